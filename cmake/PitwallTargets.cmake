@@ -1,0 +1,49 @@
+# Helpers that every folder uses to declare its targets. Sources are listed by hand.
+
+set(PITWALL_WARNINGS -Wall -Wextra)
+
+if(PITWALL_SANITIZE)
+  set(PITWALL_SAN_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_compile_options(${PITWALL_SAN_FLAGS})
+  add_link_options(${PITWALL_SAN_FLAGS})
+endif()
+
+# pw_library(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
+function(pw_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${PITWALL_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# pw_test(<name> SOURCES ... [DEPS ...] [ENV ...])
+# One GoogleTest executable; its cases are registered with CTest one by one.
+function(pw_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;ENV" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_options(${name} PRIVATE ${PITWALL_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  set(env
+    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+    "TZ=UTC" "LANG=C.UTF-8" "LC_ALL=" "LC_MESSAGES="
+    "PITWALL_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    "PITWALL_BUILD_DIR=${PROJECT_BINARY_DIR}"
+    ${ARG_ENV})
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES ENVIRONMENT "${env}")
+endfunction()
+
+# pw_bench(<name> SOURCES ... [DEPS ...])
+function(pw_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
