@@ -80,6 +80,10 @@ class WindowHost final : public Host {
       return false;
     }
     initialised_ = true;
+    // The GL library (and the driver under it) stays loaded for the rest of the process:
+    // a later window host does not load it again, and the driver's own allocations stay
+    // attributable for the leak checker at exit.
+    SDL_GL_LoadLibrary(nullptr);
     std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (driver == "offscreen" || driver == "dummy") {
       error = "no display (SDL chose its " + std::string(driver) + " driver)";
