@@ -19,6 +19,7 @@ int64_t FrameLoop::run() {
   if (script_) player.emplace(*script_);
   FrameTimer timer{std::chrono::microseconds(settings_.intervalMicros)};
   timer.start(FrameTimer::nowMicros());
+  host_.setScreenSaverEnabled(false);
   host_.setActive(true);
   while (!stopped_ && !host_.quitRequested()) {
     if (settings_.paced) {
@@ -41,6 +42,7 @@ int64_t FrameLoop::run() {
     if (settings_.frameLimit > 0 && frame_ >= settings_.frameLimit) break;
   }
   listener_.onTerminate();
+  host_.setScreenSaverEnabled(true);
   return frame_;
 }
 

@@ -16,9 +16,10 @@ struct FrameLoopSettings {
 };
 
 // The main loop: one thread that waits for the frame timer while it delivers the host's
-// events, then runs one tick. It sends become-active right after launch, moves the
-// virtual clock (when one is given) to each frame, plays the input script (when one is
-// given) before each frame's tick, and sends terminate at the end.
+// events, then runs one tick. At the start it turns the screen saver off and sends
+// become-active; it moves the virtual clock (when one is given) to each frame, plays the
+// input script (when one is given) before each frame's tick, collects finished URL
+// helpers, and at the end sends terminate and turns the screen saver back on.
 class FrameLoop {
  public:
   FrameLoop(Host& host, HostListener& listener, FrameLoopSettings settings, VirtualClock* clock = nullptr,

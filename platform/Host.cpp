@@ -71,6 +71,16 @@ void Host::rotateDevice(int orientation) {
   listener_->didRotate(orientation);
 }
 
+std::unique_ptr<Host> createHost(bool headless, const HostConfig& config, std::string& note, std::string& error) {
+  note.clear();
+  if (!headless) {
+    std::string why;
+    if (auto host = createWindowHost(config, why)) return host;
+    note = "no window (" + why + "): running headless";
+  }
+  return createHeadlessHost(config, error);
+}
+
 void Host::setScreenSaverEnabled(bool enabled) {
   screenSaverEnabled_ = enabled;
   applyScreenSaver(enabled);

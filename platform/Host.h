@@ -118,4 +118,8 @@ std::unique_ptr<Host> createWindowHost(const HostConfig& config, std::string& er
 // EGL on Mesa's surfaceless platform: an RGBA8 pbuffer of the frame size, no X server.
 std::unique_ptr<Host> createHeadlessHost(const HostConfig& config, std::string& error);
 
+// The window unless `headless`; where no window can be opened, headless, with the
+// reason in `note`. Null (and `error`) only when neither works.
+std::unique_ptr<Host> createHost(bool headless, const HostConfig& config, std::string& note, std::string& error);
+
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Clock.h"
+#include "platform/DeviceFacts.h"
 #include "platform/Language.h"
 
 namespace platform {
@@ -27,7 +28,7 @@ struct ProgramOptions {
   bool realClock = false;        // --real-clock: the wall clock even where it would be virtual
   int64_t startTimeMillis = VirtualClock::kDefaultStartMillis;  // --start-time MS: the virtual clock's start
   std::string demoForm;          // --demo-form NAME
-  std::string deviceModel;       // --device-model NAME (empty: the default model)
+  std::string deviceModel = std::string(kDefaultDeviceModel);  // --device-model NAME
 };
 
 // Parses argv[1..]; "--name value" and "--name=value" both work. On failure returns

@@ -14,8 +14,10 @@ namespace {
 class ClockWatcher : public testing::RecordingListener {
  public:
   explicit ClockWatcher(Clock& clock) : clock_(clock) {}
+  Host* host = nullptr;
   void onTick(int64_t frame) override {
     RecordingListener::onTick(frame);
+    if (host && host->screenSaverEnabled()) calls.push_back("screen saver on");
     times.push_back(clock_.currentTimeMillis());
     clock_.onSchedulerStep();  // steps within a frame do not leak into the next
   }
@@ -37,6 +39,7 @@ TEST(FrameLoop, RunsTheFramesWithTheScriptBeforeEachTickAndEndsWithTerminate) {
   ASSERT_NE(host, nullptr);
   VirtualClock clock(5000);
   ClockWatcher listener(clock);
+  listener.host = host.get();
   InputScript script;
   std::string error;
   ASSERT_TRUE(parseInputScript("2 down 1 1\n3 up 1 1\n3 suspend\n", "s", script, error)) << error;
@@ -46,6 +49,7 @@ TEST(FrameLoop, RunsTheFramesWithTheScriptBeforeEachTickAndEndsWithTerminate) {
                                                       "resign", "tick 3", "terminate"}));
   EXPECT_EQ(listener.times, (std::vector<int64_t>{5000, 5050, 5100}));
   EXPECT_EQ(host->frameNumber(), 3);
+  EXPECT_TRUE(host->screenSaverEnabled());  // off while the game ran, on again at the end
 }
 
 class Stopper : public testing::RecordingListener {

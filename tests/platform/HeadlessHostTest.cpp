@@ -181,5 +181,18 @@ TEST(HeadlessHost, PresentHandsTheFrameToTheScreenshotWriterBeforeTheSwap) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(CreateHost, FallsBackToHeadlessWithoutADisplay) {
+  ::unsetenv("DISPLAY");
+  ::unsetenv("WAYLAND_DISPLAY");
+  std::string note, error;
+  auto host = createHost(false, {}, note, error);
+  ASSERT_NE(host, nullptr) << error;
+  EXPECT_TRUE(host->isHeadless());
+  EXPECT_TRUE(note.starts_with("no window (")) << note;
+  host = createHost(true, {}, note, error);
+  ASSERT_NE(host, nullptr) << error;
+  EXPECT_EQ(note, "");
+}
+
 }  // namespace
 }  // namespace platform

@@ -18,6 +18,7 @@ TEST(ProgramOptions, DefaultsAreAWindowOnTheWallClock) {
   EXPECT_EQ(options.language, LanguageSetting::FromLocale);
   EXPECT_FALSE(options.seed);
   EXPECT_EQ(options.startTimeMillis, VirtualClock::kDefaultStartMillis);
+  EXPECT_EQ(deviceClassForModel(options.deviceModel), 2);
   EXPECT_FALSE(usesVirtualClock(options));
 }
 
