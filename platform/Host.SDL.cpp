@@ -53,6 +53,41 @@ int textureSide(int size, bool npot) {
   return side;
 }
 
+// SDL's video and its GL library come up with the first window host and stay up for
+// the rest of the process: taking them down and up again loses the GL driver's state
+// (a second window then gets no surface), and while the driver stays loaded its own
+// allocations stay attributable for the leak checker at exit.
+bool startVideo(std::string& error) {
+  static bool started = false;
+  static std::string failure;
+  if (!started) {
+    started = true;
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");  // the game decides (setScreenSaverEnabled)
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // made, then ignored by their mouse id
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      failure = std::string("SDL video: ") + SDL_GetError();
+      error = failure;
+      return false;
+    }
+    // OpenGL ES 1.1, RGBA8, no depth buffer.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+      failure = std::string("SDL's GL library: ") + SDL_GetError();
+    }
+  }
+  error = failure;
+  return failure.empty();
+}
+
 class WindowHost final : public Host {
  public:
   explicit WindowHost(const HostConfig& config) : Host(config, std::make_shared<SpawnUrlOpener>()) {}
@@ -67,36 +102,15 @@ class WindowHost final : public Host {
     if (presentContext_) SDL_GL_DeleteContext(presentContext_);
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
-    if (initialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
   bool open(const HostConfig& config, std::string& error) {
-    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");  // the game decides (setScreenSaverEnabled)
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // made, then ignored by their mouse id
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      error = std::string("SDL video: ") + SDL_GetError();
-      return false;
-    }
-    initialised_ = true;
-    // The GL library (and the driver under it) stays loaded for the rest of the process:
-    // a later window host does not load it again, and the driver's own allocations stay
-    // attributable for the leak checker at exit.
-    SDL_GL_LoadLibrary(nullptr);
+    if (!startVideo(error)) return false;
     std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (driver == "offscreen" || driver == "dummy") {
       error = "no display (SDL chose its " + std::string(driver) + " driver)";
       return false;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
 
     int windowWidth = config.windowWidth;
     int windowHeight = config.windowHeight;
@@ -351,7 +365,6 @@ class WindowHost final : public Host {
     }
   }
 
-  bool initialised_ = false;
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   SDL_GLContext presentContext_ = nullptr;

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,8 +12,7 @@
 #include "platform/GL.h"
 #include "platform/Host.h"
 #include "platform/Png.h"
-
-extern char** environ;
+#include "platform/UrlOpener.h"
 
 namespace platform {
 namespace {
@@ -26,11 +24,8 @@ constexpr const char* kInsideVariable = "PITWALL_WINDOW_TEST_MARKER";
 
 // Runs a program found on PATH and waits for it; its exit status, or -1.
 int run(const std::vector<std::string>& argv) {
-  std::vector<char*> args;
-  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-  args.push_back(nullptr);
   pid_t pid = 0;
-  if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return -1;
+  if (posixSpawnp(argv, &pid) != 0) return -1;
   int status = 0;
   if (waitpid(pid, &status, 0) != pid) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
