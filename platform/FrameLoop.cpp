@@ -43,6 +43,7 @@ int64_t FrameLoop::run() {
   }
   listener_.onTerminate();
   host_.setScreenSaverEnabled(true);
+  host_.setListener(nullptr);
   return frame_;
 }
 

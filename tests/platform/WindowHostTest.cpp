@@ -164,6 +164,21 @@ TEST_F(WindowHostInXvfb, RotationTurnsTheFrameTarget) {
   EXPECT_EQ(screen.rgba(320, 470), 0x000000ffu);
 }
 
+TEST_F(WindowHostInXvfb, TheWindowTurnsWithTheFrame) {
+  host_.reset();
+  std::string error;
+  host_ = createWindowHost({}, error);  // fitted to the 640x480 screen: 320x480, centred
+  ASSERT_NE(host_, nullptr) << error;
+  host_->setListener(&listener_);
+  showAndCapture(320, 240, 0xff0000ffu);
+  host_->rotateDevice(1);
+  // Now 480x320 with the same top-left corner (160, 0): red reaches x 600 and ends at y 320.
+  RgbaImage screen = showAndCapture(600, 100, 0xff0000ffu);
+  ASSERT_EQ(screen.width, 640);
+  EXPECT_EQ(screen.rgba(600, 100), 0xff0000ffu);
+  EXPECT_NE(screen.rgba(320, 400), 0xff0000ffu);
+}
+
 TEST_F(WindowHostInXvfb, AMouseClickBecomesATouchAtTheViewPoint) {
   showAndCapture(320, 240, 0xff0000ffu);
   ASSERT_EQ(run({"xdotool", "mousemove", "400", "100", "click", "1"}), 0);
