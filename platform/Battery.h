@@ -5,8 +5,8 @@
 namespace platform {
 
 struct BatteryReading {
-  bool onBattery = false;  // running unplugged
-  int percent = -1;        // charge 0..100, -1 when the system does not say
+    bool onBattery = false; // running unplugged
+    int percent = -1;       // charge 0..100, -1 when the system does not say
 };
 
 using BatteryReader = std::function<BatteryReading()>;
@@ -16,7 +16,7 @@ BatteryReading readSystemBattery();
 
 // A reader that always gives the same answer (deterministic runs, tests).
 inline BatteryReader fixedBattery(BatteryReading reading) {
-  return [reading] { return reading; };
+    return [reading] { return reading; };
 }
 
-}  // namespace platform
+} // namespace platform

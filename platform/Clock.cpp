@@ -5,8 +5,8 @@
 namespace platform {
 
 int64_t SystemClock::currentTimeMillis() {
-  auto now = std::chrono::floor<std::chrono::milliseconds>(std::chrono::system_clock::now());
-  return now.time_since_epoch().count();
+    auto now = std::chrono::floor<std::chrono::milliseconds>(std::chrono::system_clock::now());
+    return now.time_since_epoch().count();
 }
 
-}  // namespace platform
+} // namespace platform

@@ -12,21 +12,21 @@ int64_t nextDeadline(int64_t deadline, int64_t firedAt, int64_t interval);
 
 // A repeating deadline on the monotonic clock, in microseconds.
 class FrameTimer {
- public:
-  explicit FrameTimer(std::chrono::microseconds interval) : interval_(interval.count()) {}
+  public:
+    explicit FrameTimer(std::chrono::microseconds interval) : interval_(interval.count()) {}
 
-  static int64_t nowMicros();
+    static int64_t nowMicros();
 
-  // The first tick comes one interval after the start.
-  void start(int64_t now) { deadline_ = now + interval_; }
-  bool due(int64_t now) const { return now >= deadline_; }
-  int64_t microsUntilDue(int64_t now) const { return due(now) ? 0 : deadline_ - now; }
-  void fired(int64_t now) { deadline_ = nextDeadline(deadline_, now, interval_); }
-  int64_t deadline() const { return deadline_; }
+    // The first tick comes one interval after the start.
+    void start(int64_t now) { deadline_ = now + interval_; }
+    bool due(int64_t now) const { return now >= deadline_; }
+    int64_t microsUntilDue(int64_t now) const { return due(now) ? 0 : deadline_ - now; }
+    void fired(int64_t now) { deadline_ = nextDeadline(deadline_, now, interval_); }
+    int64_t deadline() const { return deadline_; }
 
- private:
-  int64_t interval_;
-  int64_t deadline_ = 0;
+  private:
+    int64_t interval_;
+    int64_t deadline_ = 0;
 };
 
-}  // namespace platform
+} // namespace platform

@@ -26,53 +26,56 @@ bool gLoaded = false;
 
 template <typename Fn>
 void fetch(const ProcAddressLoader& load, const char* name, Fn& target, std::string& missing) {
-  target = reinterpret_cast<Fn>(load(name));
-  if (target == nullptr) {
-    if (!missing.empty()) missing += ", ";
-    missing += name;
-  }
+    target = reinterpret_cast<Fn>(load(name));
+    if (target == nullptr) {
+        if (!missing.empty()) missing += ", ";
+        missing += name;
+    }
 }
 
-}  // namespace
+} // namespace
 
 bool loadFramebufferFunctions(const ProcAddressLoader& load, std::string* missingOut) {
-  std::string missing;
-  fetch(load, "glIsRenderbufferOES", glIsRenderbufferOES, missing);
-  fetch(load, "glBindRenderbufferOES", glBindRenderbufferOES, missing);
-  fetch(load, "glDeleteRenderbuffersOES", glDeleteRenderbuffersOES, missing);
-  fetch(load, "glGenRenderbuffersOES", glGenRenderbuffersOES, missing);
-  fetch(load, "glRenderbufferStorageOES", glRenderbufferStorageOES, missing);
-  fetch(load, "glGetRenderbufferParameterivOES", glGetRenderbufferParameterivOES, missing);
-  fetch(load, "glIsFramebufferOES", glIsFramebufferOES, missing);
-  fetch(load, "glBindFramebufferOES", glBindFramebufferOES, missing);
-  fetch(load, "glDeleteFramebuffersOES", glDeleteFramebuffersOES, missing);
-  fetch(load, "glGenFramebuffersOES", glGenFramebuffersOES, missing);
-  fetch(load, "glCheckFramebufferStatusOES", glCheckFramebufferStatusOES, missing);
-  fetch(load, "glFramebufferRenderbufferOES", glFramebufferRenderbufferOES, missing);
-  fetch(load, "glFramebufferTexture2DOES", glFramebufferTexture2DOES, missing);
-  fetch(load, "glGetFramebufferAttachmentParameterivOES", glGetFramebufferAttachmentParameterivOES, missing);
-  fetch(load, "glGenerateMipmapOES", glGenerateMipmapOES, missing);
-  gLoaded = missing.empty();
-  if (missingOut) *missingOut = missing;
-  return gLoaded;
+    std::string missing;
+    fetch(load, "glIsRenderbufferOES", glIsRenderbufferOES, missing);
+    fetch(load, "glBindRenderbufferOES", glBindRenderbufferOES, missing);
+    fetch(load, "glDeleteRenderbuffersOES", glDeleteRenderbuffersOES, missing);
+    fetch(load, "glGenRenderbuffersOES", glGenRenderbuffersOES, missing);
+    fetch(load, "glRenderbufferStorageOES", glRenderbufferStorageOES, missing);
+    fetch(load, "glGetRenderbufferParameterivOES", glGetRenderbufferParameterivOES, missing);
+    fetch(load, "glIsFramebufferOES", glIsFramebufferOES, missing);
+    fetch(load, "glBindFramebufferOES", glBindFramebufferOES, missing);
+    fetch(load, "glDeleteFramebuffersOES", glDeleteFramebuffersOES, missing);
+    fetch(load, "glGenFramebuffersOES", glGenFramebuffersOES, missing);
+    fetch(load, "glCheckFramebufferStatusOES", glCheckFramebufferStatusOES, missing);
+    fetch(load, "glFramebufferRenderbufferOES", glFramebufferRenderbufferOES, missing);
+    fetch(load, "glFramebufferTexture2DOES", glFramebufferTexture2DOES, missing);
+    fetch(load, "glGetFramebufferAttachmentParameterivOES", glGetFramebufferAttachmentParameterivOES,
+          missing);
+    fetch(load, "glGenerateMipmapOES", glGenerateMipmapOES, missing);
+    gLoaded = missing.empty();
+    if (missingOut) *missingOut = missing;
+    return gLoaded;
 }
 
-bool framebufferFunctionsLoaded() { return gLoaded; }
+bool framebufferFunctionsLoaded() {
+    return gLoaded;
+}
 
 bool hasExtension(const char* name) {
-  const auto* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-  if (list == nullptr) return false;
-  std::string_view extensions(list);
-  std::string_view wanted(name);
-  size_t at = 0;
-  while ((at = extensions.find(wanted, at)) != std::string_view::npos) {
-    bool startOk = at == 0 || extensions[at - 1] == ' ';
-    size_t end = at + wanted.size();
-    bool endOk = end == extensions.size() || extensions[end] == ' ';
-    if (startOk && endOk) return true;
-    at = end;
-  }
-  return false;
+    const auto* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (list == nullptr) return false;
+    std::string_view extensions(list);
+    std::string_view wanted(name);
+    size_t at = 0;
+    while ((at = extensions.find(wanted, at)) != std::string_view::npos) {
+        bool startOk = at == 0 || extensions[at - 1] == ' ';
+        size_t end = at + wanted.size();
+        bool endOk = end == extensions.size() || extensions[end] == ' ';
+        if (startOk && endOk) return true;
+        at = end;
+    }
+    return false;
 }
 
-}  // namespace platform::gl
+} // namespace platform::gl

@@ -39,4 +39,4 @@ bool framebufferFunctionsLoaded();
 // Whether the current context lists the extension in GL_EXTENSIONS.
 bool hasExtension(const char* name);
 
-}  // namespace platform::gl
+} // namespace platform::gl

@@ -8,82 +8,84 @@
 namespace platform {
 
 Host::Host(const HostConfig& config, std::shared_ptr<UrlOpener> defaultOpener)
-    : width_(config.width),
-      height_(config.height),
+    : width_(config.width), height_(config.height),
       urlOpener_(config.urlOpener ? config.urlOpener : std::move(defaultOpener)) {}
 
 Host::~Host() = default;
 
 bool Host::setSize(int width, int height) {
-  if (width <= 0 || height <= 0) return false;
-  if (width == width_ && height == height_) return true;
-  if (!resizeFrame(width, height)) return false;
-  width_ = width;
-  height_ = height;
-  listener_->onResize(width, height);
-  return true;
+    if (width <= 0 || height <= 0) return false;
+    if (width == width_ && height == height_) return true;
+    if (!resizeFrame(width, height)) return false;
+    width_ = width;
+    height_ = height;
+    listener_->onResize(width, height);
+    return true;
 }
 
 RgbaImage Host::readFrame() {
-  makeCurrent();
-  GLint previous = 0;
-  glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &previous);
-  if (gl::glBindFramebufferOES) gl::glBindFramebufferOES(GL_FRAMEBUFFER_OES, frameFramebuffer());
-  RgbaImage image(width_, height_);
-  glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
-  if (gl::glBindFramebufferOES) gl::glBindFramebufferOES(GL_FRAMEBUFFER_OES, static_cast<GLuint>(previous));
-  // GL rows run from the bottom up; the picture's rows from the top down.
-  size_t row = static_cast<size_t>(width_) * 4;
-  for (int y = 0; y < height_ / 2; ++y) {
-    std::swap_ranges(image.pixels.begin() + y * row, image.pixels.begin() + (y + 1) * row,
-                     image.pixels.begin() + (height_ - 1 - y) * row);
-  }
-  return image;
+    makeCurrent();
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &previous);
+    if (gl::glBindFramebufferOES) gl::glBindFramebufferOES(GL_FRAMEBUFFER_OES, frameFramebuffer());
+    RgbaImage image(width_, height_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    if (gl::glBindFramebufferOES) gl::glBindFramebufferOES(GL_FRAMEBUFFER_OES, static_cast<GLuint>(previous));
+    // GL rows run from the bottom up; the picture's rows from the top down.
+    size_t row = static_cast<size_t>(width_) * 4;
+    for (int y = 0; y < height_ / 2; ++y) {
+        std::swap_ranges(image.pixels.begin() + y * row, image.pixels.begin() + (y + 1) * row,
+                         image.pixels.begin() + (height_ - 1 - y) * row);
+    }
+    return image;
 }
 
 void Host::present() {
-  if (screenshots_) screenshots_->framePresented(frame_, [this] { return readFrame(); });
-  swapBuffers();
+    if (screenshots_) screenshots_->framePresented(frame_, [this] { return readFrame(); });
+    swapBuffers();
 }
 
-void Host::setListener(HostListener* listener) { listener_ = listener ? listener : &idle_; }
+void Host::setListener(HostListener* listener) {
+    listener_ = listener ? listener : &idle_;
+}
 
 void Host::setActive(bool active) {
-  if (active == active_) return;
-  active_ = active;
-  if (active) {
-    listener_->onBecomeActive();
-  } else {
-    listener_->onResignActive();
-  }
+    if (active == active_) return;
+    active_ = active;
+    if (active) {
+        listener_->onBecomeActive();
+    } else {
+        listener_->onResignActive();
+    }
 }
 
 void Host::rotateDevice(int orientation) {
-  if (orientation < 0 || orientation > 3) return;
-  deviceOrientation_ = orientation;
-  if (!listener_->shouldAutorotate(orientation)) return;
-  listener_->willRotate(orientation);
-  int shortSide = std::min(width_, height_);
-  int longSide = std::max(width_, height_);
-  bool landscape = orientation % 2 == 1;
-  setSize(landscape ? longSide : shortSide, landscape ? shortSide : longSide);
-  listener_->didRotate(orientation);
+    if (orientation < 0 || orientation > 3) return;
+    deviceOrientation_ = orientation;
+    if (!listener_->shouldAutorotate(orientation)) return;
+    listener_->willRotate(orientation);
+    int shortSide = std::min(width_, height_);
+    int longSide = std::max(width_, height_);
+    bool landscape = orientation % 2 == 1;
+    setSize(landscape ? longSide : shortSide, landscape ? shortSide : longSide);
+    listener_->didRotate(orientation);
 }
 
-std::unique_ptr<Host> createHost(bool headless, const HostConfig& config, std::string& note, std::string& error) {
-  note.clear();
-  if (!headless) {
-    std::string why;
-    if (auto host = createWindowHost(config, why)) return host;
-    note = "no window (" + why + "): running headless";
-  }
-  return createHeadlessHost(config, error);
+std::unique_ptr<Host> createHost(bool headless, const HostConfig& config, std::string& note,
+                                 std::string& error) {
+    note.clear();
+    if (!headless) {
+        std::string why;
+        if (auto host = createWindowHost(config, why)) return host;
+        note = "no window (" + why + "): running headless";
+    }
+    return createHeadlessHost(config, error);
 }
 
 void Host::setScreenSaverEnabled(bool enabled) {
-  screenSaverEnabled_ = enabled;
-  applyScreenSaver(enabled);
+    screenSaverEnabled_ = enabled;
+    applyScreenSaver(enabled);
 }
 
-}  // namespace platform
+} // namespace platform

@@ -11,32 +11,32 @@ namespace platform {
 // What a host tells the application. Everything arrives on the one main thread, between
 // frames: a touch or key never arrives while a tick runs.
 class HostListener {
- public:
-  virtual ~HostListener() = default;
+  public:
+    virtual ~HostListener() = default;
 
-  // One tick of the 20-frames-a-second timer; frames count from 1.
-  virtual void onTick(int64_t /*frame*/) {}
+    // One tick of the 20-frames-a-second timer; frames count from 1.
+    virtual void onTick(int64_t /*frame*/) {}
 
-  virtual void onTouch(const TouchRecord& /*record*/) {}
-  virtual void onKey(const KeyEvent& /*event*/) {}
-  // Text typed while text input is on (UTF-8).
-  virtual void onText(const std::string& /*text*/) {}
+    virtual void onTouch(const TouchRecord& /*record*/) {}
+    virtual void onKey(const KeyEvent& /*event*/) {}
+    // Text typed while text input is on (UTF-8).
+    virtual void onText(const std::string& /*text*/) {}
 
-  // The application lost or regained the focus; only changes are told, and the frame
-  // loop sends one become-active right after launch.
-  virtual void onResignActive() {}
-  virtual void onBecomeActive() {}
-  // The last call: the window was closed or the run is over.
-  virtual void onTerminate() {}
+    // The application lost or regained the focus; only changes are told, and the frame
+    // loop sends one become-active right after launch.
+    virtual void onResignActive() {}
+    virtual void onBecomeActive() {}
+    // The last call: the window was closed or the run is over.
+    virtual void onTerminate() {}
 
-  // The device turned to orientation index 0..3. When the answer is yes the host calls
-  // willRotate, resizes the frame (480x320 for 1 and 3, 320x480 for 0 and 2), then didRotate.
-  virtual bool shouldAutorotate(int /*orientation*/) { return true; }
-  virtual void willRotate(int /*orientation*/) {}
-  virtual void didRotate(int /*orientation*/) {}
+    // The device turned to orientation index 0..3. When the answer is yes the host calls
+    // willRotate, resizes the frame (480x320 for 1 and 3, 320x480 for 0 and 2), then didRotate.
+    virtual bool shouldAutorotate(int /*orientation*/) { return true; }
+    virtual void willRotate(int /*orientation*/) {}
+    virtual void didRotate(int /*orientation*/) {}
 
-  // The logical frame has a new size (after a rotation or Host::setSize).
-  virtual void onResize(int /*width*/, int /*height*/) {}
+    // The logical frame has a new size (after a rotation or Host::setSize).
+    virtual void onResize(int /*width*/, int /*height*/) {}
 };
 
-}  // namespace platform
+} // namespace platform

@@ -36,18 +36,18 @@ class Host;
 class HostListener;
 
 struct ScriptEvent {
-  enum class Type { Touch, Key, Rotate, Suspend, Resume };
+    enum class Type { Touch, Key, Rotate, Suspend, Resume };
 
-  int64_t frame = 0;
-  Type type = Type::Touch;
-  TouchRecord touch;
-  KeyEvent key;
-  int orientation = 0;
-  int line = 0;  // where it was written
+    int64_t frame = 0;
+    Type type = Type::Touch;
+    TouchRecord touch;
+    KeyEvent key;
+    int orientation = 0;
+    int line = 0; // where it was written
 };
 
 struct InputScript {
-  std::vector<ScriptEvent> events;  // in delivery order
+    std::vector<ScriptEvent> events; // in delivery order
 };
 
 // Parses the text; errors read "NAME:LINE: what is wrong".
@@ -56,17 +56,17 @@ bool loadInputScript(const std::string& path, InputScript& script, std::string& 
 
 // Plays a script frame by frame.
 class InputScriptPlayer {
- public:
-  explicit InputScriptPlayer(const InputScript& script) : script_(script) {}
+  public:
+    explicit InputScriptPlayer(const InputScript& script) : script_(script) {}
 
-  // Delivers every event of the frames up to `frame` not delivered yet: touches and keys
-  // to the listener, rotations and focus changes through the host.
-  void play(int64_t frame, Host& host, HostListener& listener);
-  bool finished() const { return next_ >= script_.events.size(); }
+    // Delivers every event of the frames up to `frame` not delivered yet: touches and keys
+    // to the listener, rotations and focus changes through the host.
+    void play(int64_t frame, Host& host, HostListener& listener);
+    bool finished() const { return next_ >= script_.events.size(); }
 
- private:
-  const InputScript& script_;
-  size_t next_ = 0;
+  private:
+    const InputScript& script_;
+    size_t next_ = 0;
 };
 
-}  // namespace platform
+} // namespace platform

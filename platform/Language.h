@@ -21,7 +21,11 @@ void setLanguageSetting(LanguageSetting setting);
 
 // kLanguageJapanese or kLanguageEnglish, worked out on the first call and kept.
 int getLanguage();
-inline bool isJapanese() { return getLanguage() == kLanguageJapanese; }
-inline bool isEnglish() { return getLanguage() == kLanguageEnglish; }
+inline bool isJapanese() {
+    return getLanguage() == kLanguageJapanese;
+}
+inline bool isEnglish() {
+    return getLanguage() == kLanguageEnglish;
+}
 
-}  // namespace platform
+} // namespace platform

@@ -7,42 +7,42 @@
 namespace platform {
 
 bool writePng(const std::string& path, const RgbaImage& image, std::string& error) {
-  if (image.empty() || image.pixels.size() != static_cast<size_t>(image.width) * image.height * 4) {
-    error = "cannot write " + path + ": the picture is empty";
-    return false;
-  }
-  png_image png;
-  std::memset(&png, 0, sizeof png);
-  png.version = PNG_IMAGE_VERSION;
-  png.width = static_cast<png_uint_32>(image.width);
-  png.height = static_cast<png_uint_32>(image.height);
-  png.format = PNG_FORMAT_RGBA;
-  if (!png_image_write_to_file(&png, path.c_str(), 0, image.pixels.data(), 0, nullptr)) {
-    error = "cannot write " + path + ": " + png.message;
-    png_image_free(&png);
-    return false;
-  }
-  return true;
+    if (image.empty() || image.pixels.size() != static_cast<size_t>(image.width) * image.height * 4) {
+        error = "cannot write " + path + ": the picture is empty";
+        return false;
+    }
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(image.width);
+    png.height = static_cast<png_uint_32>(image.height);
+    png.format = PNG_FORMAT_RGBA;
+    if (!png_image_write_to_file(&png, path.c_str(), 0, image.pixels.data(), 0, nullptr)) {
+        error = "cannot write " + path + ": " + png.message;
+        png_image_free(&png);
+        return false;
+    }
+    return true;
 }
 
 bool readPng(const std::string& path, RgbaImage& image, std::string& error) {
-  png_image png;
-  std::memset(&png, 0, sizeof png);
-  png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&png, path.c_str())) {
-    error = "cannot read " + path + ": " + png.message;
-    png_image_free(&png);
-    return false;
-  }
-  png.format = PNG_FORMAT_RGBA;
-  RgbaImage result(static_cast<int>(png.width), static_cast<int>(png.height));
-  if (!png_image_finish_read(&png, nullptr, result.pixels.data(), 0, nullptr)) {
-    error = "cannot read " + path + ": " + png.message;
-    png_image_free(&png);
-    return false;
-  }
-  image = std::move(result);
-  return true;
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str())) {
+        error = "cannot read " + path + ": " + png.message;
+        png_image_free(&png);
+        return false;
+    }
+    png.format = PNG_FORMAT_RGBA;
+    RgbaImage result(static_cast<int>(png.width), static_cast<int>(png.height));
+    if (!png_image_finish_read(&png, nullptr, result.pixels.data(), 0, nullptr)) {
+        error = "cannot read " + path + ": " + png.message;
+        png_image_free(&png);
+        return false;
+    }
+    image = std::move(result);
+    return true;
 }
 
-}  // namespace platform
+} // namespace platform

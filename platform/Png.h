@@ -13,4 +13,4 @@ bool writePng(const std::string& path, const RgbaImage& image, std::string& erro
 // Reads any PNG into 8-bit RGBA.
 bool readPng(const std::string& path, RgbaImage& image, std::string& error);
 
-}  // namespace platform
+} // namespace platform

@@ -19,25 +19,25 @@ std::string screenshotFileName(std::string_view pattern, int64_t frame);
 // keeps the last presented frame and writes it to `file` in finish(); otherwise it
 // writes every frame whose number is a multiple of `every` to the pattern `file`.
 class ScreenshotWriter {
- public:
-  ScreenshotWriter(std::string file, int64_t every) : file_(std::move(file)), every_(every) {}
+  public:
+    ScreenshotWriter(std::string file, int64_t every) : file_(std::move(file)), every_(every) {}
 
-  // `read` gives the frame's pixels; it is called only when the frame is wanted.
-  void framePresented(int64_t frame, const std::function<RgbaImage()>& read);
-  // Writes the kept frame (every 0). False when any write failed or no frame was shown.
-  bool finish();
+    // `read` gives the frame's pixels; it is called only when the frame is wanted.
+    void framePresented(int64_t frame, const std::function<RgbaImage()>& read);
+    // Writes the kept frame (every 0). False when any write failed or no frame was shown.
+    bool finish();
 
-  const std::string& error() const { return error_; }
-  const std::vector<std::string>& written() const { return written_; }
+    const std::string& error() const { return error_; }
+    const std::vector<std::string>& written() const { return written_; }
 
- private:
-  void save(const std::string& path, const RgbaImage& image);
+  private:
+    void save(const std::string& path, const RgbaImage& image);
 
-  std::string file_;
-  int64_t every_;
-  RgbaImage last_;
-  std::string error_;
-  std::vector<std::string> written_;
+    std::string file_;
+    int64_t every_;
+    RgbaImage last_;
+    std::string error_;
+    std::vector<std::string> written_;
 };
 
-}  // namespace platform
+} // namespace platform

@@ -14,24 +14,24 @@ inline constexpr int kTouchMoved = 3;
 // One platform touch callback: up to five points in view coordinates (points of the
 // 320x480 or 480x320 view). Copied by value; a sixth and later point is dropped.
 struct TouchRecord {
-  static constexpr int kMaxPoints = 5;
+    static constexpr int kMaxPoints = 5;
 
-  std::array<int32_t, kMaxPoints> actions{-1, -1, -1, -1, -1};
-  std::array<float, kMaxPoints> xPositions{};
-  std::array<float, kMaxPoints> yPositions{};
-  std::array<int32_t, kMaxPoints> indexes{-1, -1, -1, -1, -1};
-  int32_t count = 0;
+    std::array<int32_t, kMaxPoints> actions{-1, -1, -1, -1, -1};
+    std::array<float, kMaxPoints> xPositions{};
+    std::array<float, kMaxPoints> yPositions{};
+    std::array<int32_t, kMaxPoints> indexes{-1, -1, -1, -1, -1};
+    int32_t count = 0;
 
-  void add(int action, float x, float y) {
-    if (count >= kMaxPoints) return;
-    actions[count] = action;
-    xPositions[count] = x;
-    yPositions[count] = y;
-    indexes[count] = count;
-    ++count;
-  }
+    void add(int action, float x, float y) {
+        if (count >= kMaxPoints) return;
+        actions[count] = action;
+        xPositions[count] = x;
+        yPositions[count] = y;
+        indexes[count] = count;
+        ++count;
+    }
 
-  bool operator==(const TouchRecord&) const = default;
+    bool operator==(const TouchRecord&) const = default;
 };
 
-}  // namespace platform
+} // namespace platform

@@ -11,14 +11,14 @@ namespace platform {
 // Where the logical frame sits in a window: scaled to fit, centred, black bars on the
 // two other sides.
 struct Letterbox {
-  float scale = 1;
-  float x = 0, y = 0;           // top-left corner of the picture in the window
-  float width = 0, height = 0;  // size of the picture in the window
-  int viewWidth = 0, viewHeight = 0;
+    float scale = 1;
+    float x = 0, y = 0;          // top-left corner of the picture in the window
+    float width = 0, height = 0; // size of the picture in the window
+    int viewWidth = 0, viewHeight = 0;
 
-  bool contains(float windowX, float windowY) const;
-  // Window position to view point; clamped to the view when `clamp` is set.
-  void toView(float windowX, float windowY, bool clamp, float& viewX, float& viewY) const;
+    bool contains(float windowX, float windowY) const;
+    // Window position to view point; clamped to the view when `clamp` is set.
+    void toView(float windowX, float windowY, bool clamp, float& viewX, float& viewY) const;
 };
 
 Letterbox fitLetterbox(int windowWidth, int windowHeight, int viewWidth, int viewHeight);
@@ -30,34 +30,35 @@ Letterbox fitLetterbox(int windowWidth, int windowHeight, int viewWidth, int vie
 // that the system makes from touches, and touch events made from the mouse, are ignored,
 // so no press counts twice.
 class TouchTranslator {
- public:
-  enum class FingerPhase { Down, Motion, Up };
+  public:
+    enum class FingerPhase { Down, Motion, Up };
 
-  std::optional<TouchRecord> mouseButton(bool pressed, float windowX, float windowY, bool fromTouch,
-                                         const Letterbox& box);
-  std::optional<TouchRecord> mouseMotion(float windowX, float windowY, bool fromTouch, const Letterbox& box);
+    std::optional<TouchRecord> mouseButton(bool pressed, float windowX, float windowY, bool fromTouch,
+                                           const Letterbox& box);
+    std::optional<TouchRecord> mouseMotion(float windowX, float windowY, bool fromTouch,
+                                           const Letterbox& box);
 
-  // A finger event; a finished record goes to `out` when the kind changes or the same
-  // finger comes again.
-  void finger(FingerPhase phase, int64_t fingerId, float windowX, float windowY, bool fromMouse,
-              const Letterbox& box, std::vector<TouchRecord>& out);
-  // Ends the current gathering (call after each batch of events and before any other event).
-  void flush(std::vector<TouchRecord>& out);
+    // A finger event; a finished record goes to `out` when the kind changes or the same
+    // finger comes again.
+    void finger(FingerPhase phase, int64_t fingerId, float windowX, float windowY, bool fromMouse,
+                const Letterbox& box, std::vector<TouchRecord>& out);
+    // Ends the current gathering (call after each batch of events and before any other event).
+    void flush(std::vector<TouchRecord>& out);
 
-  // Focus lost: a cancel record when anything was pressed.
-  std::optional<TouchRecord> focusLost();
+    // Focus lost: a cancel record when anything was pressed.
+    std::optional<TouchRecord> focusLost();
 
-  bool mousePressed() const { return mousePressed_; }
-  size_t fingersDown() const { return fingers_.size(); }
+    bool mousePressed() const { return mousePressed_; }
+    size_t fingersDown() const { return fingers_.size(); }
 
- private:
-  bool tracked(int64_t fingerId) const;
+  private:
+    bool tracked(int64_t fingerId) const;
 
-  bool mousePressed_ = false;
-  std::vector<int64_t> fingers_;
-  std::optional<FingerPhase> pendingPhase_;
-  std::vector<int64_t> pendingFingers_;  // one point per finger in a record
-  TouchRecord pending_;
+    bool mousePressed_ = false;
+    std::vector<int64_t> fingers_;
+    std::optional<FingerPhase> pendingPhase_;
+    std::vector<int64_t> pendingFingers_; // one point per finger in a record
+    TouchRecord pending_;
 };
 
-}  // namespace platform
+} // namespace platform

@@ -14,30 +14,30 @@ namespace platform {
 bool isOpenableUrl(std::string_view url);
 
 enum class UrlOpenResult {
-  Opened,       // handed to the system (or recorded)
-  Rejected,     // not an http or https address
-  Unavailable,  // no program to open it with
-  Failed,       // the program could not be started
+    Opened,      // handed to the system (or recorded)
+    Rejected,    // not an http or https address
+    Unavailable, // no program to open it with
+    Failed,      // the program could not be started
 };
 
 class UrlOpener {
- public:
-  virtual ~UrlOpener() = default;
-  virtual UrlOpenResult open(const std::string& url) = 0;
-  // Collects finished helper processes; the frame loop calls it every frame.
-  virtual void reap() {}
+  public:
+    virtual ~UrlOpener() = default;
+    virtual UrlOpenResult open(const std::string& url) = 0;
+    // Collects finished helper processes; the frame loop calls it every frame.
+    virtual void reap() {}
 };
 
 // Headless: keeps every address it is given and prints it on stdout.
 class RecordingUrlOpener final : public UrlOpener {
- public:
-  explicit RecordingUrlOpener(bool print = true) : print_(print) {}
-  UrlOpenResult open(const std::string& url) override;
-  const std::vector<std::string>& urls() const { return urls_; }
+  public:
+    explicit RecordingUrlOpener(bool print = true) : print_(print) {}
+    UrlOpenResult open(const std::string& url) override;
+    const std::vector<std::string>& urls() const { return urls_; }
 
- private:
-  bool print_;
-  std::vector<std::string> urls_;
+  private:
+    bool print_;
+    std::vector<std::string> urls_;
 };
 
 // Starts a program with argv (argv[0] is looked up on PATH, no shell) and stores its
@@ -49,16 +49,16 @@ int posixSpawnp(const std::vector<std::string>& argv, pid_t* pid);
 // reaped without blocking, in reap() and on every further open; a missing xdg-open
 // is ignored.
 class SpawnUrlOpener final : public UrlOpener {
- public:
-  explicit SpawnUrlOpener(SpawnFunction spawn = posixSpawnp) : spawn_(std::move(spawn)) {}
-  ~SpawnUrlOpener() override;
-  UrlOpenResult open(const std::string& url) override;
-  void reap() override;
-  size_t runningChildren() const { return children_.size(); }
+  public:
+    explicit SpawnUrlOpener(SpawnFunction spawn = posixSpawnp) : spawn_(std::move(spawn)) {}
+    ~SpawnUrlOpener() override;
+    UrlOpenResult open(const std::string& url) override;
+    void reap() override;
+    size_t runningChildren() const { return children_.size(); }
 
- private:
-  SpawnFunction spawn_;
-  std::vector<pid_t> children_;
+  private:
+    SpawnFunction spawn_;
+    std::vector<pid_t> children_;
 };
 
-}  // namespace platform
+} // namespace platform
