@@ -33,10 +33,12 @@ function(pw_test name)
     "PITWALL_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
     "PITWALL_BUILD_DIR=${PROJECT_BINARY_DIR}"
     ${ARG_ENV})
+  # The environment goes in through a launcher: gtest_discover_tests splits a list given
+  # as PROPERTIES ENVIRONMENT into separate properties, so only its first entry would hold.
+  set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env ${env})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "${env}")
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()
 
 # pw_bench(<name> SOURCES ... [DEPS ...])
