@@ -6,50 +6,58 @@
 namespace {
 
 struct SessionState {
-  bool otherAudioForTesting = false;
-  AudioSessionCategory category = AudioSessionCategory::None;
-  bool active = false;
+    bool otherAudioForTesting = false;
+    AudioSessionCategory category = AudioSessionCategory::None;
+    bool active = false;
 };
 
 SessionState& session() {
-  static SessionState state;
-  return state;
+    static SessionState state;
+    return state;
 }
 
-}  // namespace
+} // namespace
 
-bool queryOtherAudioPlaying() { return session().otherAudioForTesting; }
+bool queryOtherAudioPlaying() {
+    return session().otherAudioForTesting;
+}
 
-void setOtherAudioPlayingForTesting(bool playing) { session().otherAudioForTesting = playing; }
+void setOtherAudioPlayingForTesting(bool playing) {
+    session().otherAudioForTesting = playing;
+}
 
 void applyAudioCategory() {
-  refreshOtherAudioPlaying();
-  SessionState& s = session();
-  if (isOtherAudioPlaying()) {
-    s.category = AudioSessionCategory::AmbientSound;
-    s.active = false;
-  } else {
-    s.category = AudioSessionCategory::SoloAmbientSound;
-    s.active = true;
-  }
+    refreshOtherAudioPlaying();
+    SessionState& s = session();
+    if (isOtherAudioPlaying()) {
+        s.category = AudioSessionCategory::AmbientSound;
+        s.active = false;
+    } else {
+        s.category = AudioSessionCategory::SoloAmbientSound;
+        s.active = true;
+    }
 }
 
-AudioSessionCategory getAudioSessionCategory() { return session().category; }
+AudioSessionCategory getAudioSessionCategory() {
+    return session().category;
+}
 
-bool isAudioSessionActive() { return session().active; }
+bool isAudioSessionActive() {
+    return session().active;
+}
 
 void startAudioAtLaunch() {
-  initBackGroundMusic();
-  clearSoundEffects();
-  applyAudioCategory();
+    initBackGroundMusic();
+    clearSoundEffects();
+    applyAudioCategory();
 }
 
 void suspendAudio() {
-  releaseAllSoundEffects();
-  pauseBackGroundMusic();
+    releaseAllSoundEffects();
+    pauseBackGroundMusic();
 }
 
 void terminateAudio() {
-  releaseAllSoundEffects();
-  releaseBackGroundMusic();
+    releaseAllSoundEffects();
+    releaseBackGroundMusic();
 }

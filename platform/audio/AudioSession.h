@@ -7,9 +7,9 @@
 // test sets it through setOtherAudioPlayingForTesting.
 
 enum class AudioSessionCategory {
-  None,              // not applied yet
-  AmbientSound,      // other audio plays: the game's music stays silent
-  SoloAmbientSound,  // the game's sound alone
+    None,             // not applied yet
+    AmbientSound,     // other audio plays: the game's music stays silent
+    SoloAmbientSound, // the game's sound alone
 };
 
 // Whether another application's audio plays now.

@@ -8,21 +8,21 @@
 // one stream. While another application's audio plays (Music.h) the operations do
 // nothing and isPlaying answers false.
 class BackGroundMusic {
- public:
-  class Impl;
+  public:
+    class Impl;
 
-  BackGroundMusic(const std::string& name, const std::string& extension);
+    BackGroundMusic(const std::string& name, const std::string& extension);
 
-  void play(bool loop);
-  void stop();
-  bool isPlaying() const;
-  void setVolume(float gain);
+    void play(bool loop);
+    void stop();
+    bool isPlaying() const;
+    void setVolume(float gain);
 
-  // The gain the stream plays at (1.0 until set).
-  float getVolume() const;
-  // Feeds the sound device; the main loop calls it once per frame (Music.h).
-  void update();
+    // The gain the stream plays at (1.0 until set).
+    float getVolume() const;
+    // Feeds the sound device; the main loop calls it once per frame (Music.h).
+    void update();
 
- private:
-  boost::shared_ptr<Impl> impl;
+  private:
+    boost::shared_ptr<Impl> impl;
 };
