@@ -68,9 +68,7 @@ void BackGroundMusic::Impl::play(bool loopWanted) {
         file.reset();
         return;
     }
-    for (int i = 0; i < kBufferCount; ++i)
-        deriveBufferSize();
-    currentPacket = 0;
+    deriveBufferSize(); // once for the three buffers
     for (int i = 0; i < kBufferCount; ++i)
         fillBuffer(i);
     if (enqueued.empty()) { // a file without a single packet: nothing to play

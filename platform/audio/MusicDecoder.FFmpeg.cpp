@@ -2,6 +2,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/dict.h>
 #include <libswresample/swresample.h>
 }
 
@@ -25,7 +26,12 @@ class FfmpegMusicDecoder final : public MusicDecoder {
     }
 
     bool open(const std::string& path) {
-        if (avformat_open_input(&input_, path.c_str(), nullptr, nullptr) < 0) return false;
+        // A bundle file and nothing else: no network or other protocols, whatever the name.
+        AVDictionary* options = nullptr;
+        av_dict_set(&options, "protocol_whitelist", "file", 0);
+        int opened = avformat_open_input(&input_, ("file:" + path).c_str(), nullptr, &options);
+        av_dict_free(&options);
+        if (opened < 0) return false;
         if (avformat_find_stream_info(input_, nullptr) < 0) return false;
         const AVCodec* decoder = nullptr;
         stream_ = av_find_best_stream(input_, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);

@@ -101,4 +101,11 @@ TEST(MusicDecoderTest, MissingOrDamagedFileGivesNoDecoder) {
     EXPECT_FALSE(openMusicDecoder(folder.file("empty.m4a")));
 }
 
+TEST(MusicDecoderTest, PathsAreFilesNeverProtocols) {
+    TempFolder folder;
+    writeToneM4a(folder.file("a:b.m4a"), 0.2);
+    EXPECT_TRUE(openMusicDecoder(folder.file("a:b.m4a")));
+    EXPECT_FALSE(openMusicDecoder("concat:" + folder.file("a:b.m4a") + "|" + folder.file("a:b.m4a")));
+}
+
 } // namespace
