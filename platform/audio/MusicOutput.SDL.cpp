@@ -1,0 +1,93 @@
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "platform/audio/MusicDecoder.h"
+#include "platform/audio/MusicOutput.h"
+
+namespace {
+
+class SdlMusicOutput final : public MusicOutput {
+  public:
+    explicit SdlMusicOutput(SDL_AudioDeviceID device) : device_(device) {}
+    ~SdlMusicOutput() override { SDL_CloseAudioDevice(device_); }
+
+    void start() override {
+        SDL_ClearQueuedAudio(device_);
+        SDL_PauseAudioDevice(device_, 0);
+    }
+    void stop() override {
+        SDL_PauseAudioDevice(device_, 1);
+        SDL_ClearQueuedAudio(device_);
+    }
+    void clear() override { SDL_ClearQueuedAudio(device_); }
+    std::size_t queuedBytes() const override { return SDL_GetQueuedAudioSize(device_); }
+    void queue(const std::int16_t* samples, std::size_t count) override {
+        if (count == 0) return;
+        if (SDL_QueueAudio(device_, samples, static_cast<Uint32>(count * sizeof(std::int16_t))) != 0) {
+            // The device went away: what it cannot take is lost, the game goes on.
+            SDL_ClearError();
+        }
+    }
+
+  private:
+    SDL_AudioDeviceID device_;
+};
+
+enum class DeviceState { Untried, Open, Unavailable };
+
+struct OutputState {
+    DeviceState state = DeviceState::Untried;
+    SdlMusicOutput* output = nullptr;
+    int attempts = 0;
+};
+
+OutputState& outputState() {
+    static OutputState state;
+    return state;
+}
+
+SdlMusicOutput* openDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::fprintf(stderr, "music: no sound device (%s); music stays silent\n", SDL_GetError());
+        return nullptr;
+    }
+    SDL_AudioSpec wanted{};
+    wanted.freq = kMusicOutputRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = kMusicOutputChannels;
+    wanted.samples = 1024;
+    // No changes allowed: SDL converts to what the device takes.
+    SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (device == 0) {
+        std::fprintf(stderr, "music: no sound device (%s); music stays silent\n", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    return new SdlMusicOutput(device);
+}
+
+} // namespace
+
+MusicOutput* sharedMusicOutput() {
+    OutputState& s = outputState();
+    if (s.state == DeviceState::Untried) {
+        ++s.attempts;
+        s.output = openDevice();
+        s.state = s.output ? DeviceState::Open : DeviceState::Unavailable;
+    }
+    return s.output;
+}
+
+void closeSharedMusicOutput() {
+    OutputState& s = outputState();
+    if (s.state != DeviceState::Open) return;
+    delete s.output;
+    s.output = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    s.state = DeviceState::Untried;
+}
+
+int musicOutputOpenAttempts() {
+    return outputState().attempts;
+}
