@@ -7,6 +7,70 @@
 
 #include <memory>
 
+namespace {
+
+// The piece rules of split written directly over String's searches and cuts,
+// which walk the text again at every call; split must give the same pieces.
+std::string referenceUnescape(const String& piece)
+{
+    std::string result;
+    int position = 0;
+    const int n = piece.length();
+    while (position < n) {
+        const int i = piece.indexOf("\\", position);
+        if (i < 0) {
+            result += piece.substring(position);
+            break;
+        }
+        result += piece.substring(position, i);
+        if (i + 1 < n) {
+            const std::string next = piece.charAt(i + 1);
+            result += next == "\\" ? "\\" : next == "t" ? "\t" : next == "n" ? "\n" : "";
+        }
+        position = i + 2;
+    }
+    return result;
+}
+
+std::vector<std::string> referenceSplit(const String& text, const String& delimiter, bool escapes)
+{
+    std::vector<std::string> pieces;
+    if (text.text.empty()) {
+        return pieces;
+    }
+    const int delimiterLength = mbLength(1, delimiter.text);
+    int from = 0;
+    std::string piece;
+    bool found = true;
+    while (found) {
+        const int i = delimiterLength > 0 ? text.indexOf(delimiter.text, from) : -1;
+        found = i >= 0;
+        if (!found) {
+            piece += text.substring(from);
+        } else {
+            if (escapes) {
+                int backslashes = 0;
+                while (i - backslashes - 1 >= from && std::string(text.charAt(i - backslashes - 1)) == "\\") {
+                    ++backslashes;
+                }
+                if (backslashes % 2 == 1) {
+                    piece += text.substring(from, i - 1);
+                    piece += delimiter.text;
+                    from = i + delimiterLength;
+                    continue;
+                }
+            }
+            piece += text.substring(from, i);
+            from = i + delimiterLength;
+        }
+        pieces.push_back(escapes ? referenceUnescape(String(piece)) : piece);
+        piece.clear();
+    }
+    return pieces;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0) {
@@ -28,6 +92,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (void)text.trim();
         (void)text.hashCode();
         (void)split(text, pattern, true, false, true);
+        for (bool escapes : {false, true}) {
+            Ary<String>* pieces = split(text, pattern, false, false, escapes);
+            const std::vector<std::string> expected = referenceSplit(text, pattern, escapes);
+            if (static_cast<size_t>(pieces->length) != expected.size()) {
+                __builtin_trap();
+            }
+            for (int k = 0; k < pieces->length; ++k) {
+                if (pieces->get(k)->text != expected[static_cast<size_t>(k)]) {
+                    __builtin_trap();
+                }
+            }
+        }
         (void)replaceAll(text, pattern, String("<>"));
         (void)pad(text, n + 3, '.', true);
         (void)parseInt(pattern, 16);
