@@ -1,0 +1,305 @@
+#pragma once
+
+#include "core/Ary.h"
+#include "core/ByteArray.h"
+#include "core/Integer.h"
+#include "core/NumArray.h"
+#include "core/Object.h"
+#include "core/Property.h"
+#include "core/String.h"
+#include "core/StringArray.h"
+#include "core/Vector.h"
+#include "game/data/BaseData.h"
+#include "game/data/Car.h"
+#include "game/data/CarData.h"
+#include "game/data/Character.h"
+#include "game/data/ChipModel.h"
+#include "game/data/CircuitData.h"
+#include "game/data/DelayEvent.h"
+#include "game/data/DriveData.h"
+#include "game/data/EntryData.h"
+#include "game/data/EventData.h"
+#include "game/data/Group.h"
+#include "game/data/Human.h"
+#include "game/data/ItemData.h"
+#include "game/data/PartsData.h"
+#include "game/data/PartsTypeData.h"
+#include "game/data/SponsorData.h"
+#include "game/data/TeamData.h"
+#include "game/data/TrainingData.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class BootForm;
+class Canvas;
+class Graphics;
+class Image;
+class Map;
+class RaceForm;
+class ResourceManager;
+class RoomForm;
+class TitleForm;
+
+// The game state: the one object that every screen, the race and every rule
+// reads and changes. Made by the first getInstance of the run and owned by
+// instancePool from then on.
+class AppData : public virtual Object {
+public:
+    static AppData* getInstance();
+    ~AppData() override;
+
+    // ----- The long-lived forms (owned by instancePool).
+    BootForm* bootForm = nullptr;
+    TitleForm* titleForm = nullptr;
+    RoomForm* roomForm = nullptr;
+    RaceForm* raceForm = nullptr;
+
+    // ----- Resource packs and picture caches. A pack member is null or a pack
+    // that the game state deletes; the forms that make a pack delete it again.
+    std::vector<int> packFlags;
+    ResourceManager* comPack = nullptr;
+    ResourceManager* titlePack = nullptr;
+    ResourceManager* bodyPack = nullptr;
+    std::vector<int> bodyBankBase;
+    Ary<Ary<Image>> bodyImages;
+    ResourceManager* headPack = nullptr;
+    Ary<Ary<Image>> headImages;
+    ResourceManager* capsPack = nullptr;
+    ResourceManager* designPack = nullptr;
+    ResourceManager* raceImagePack = nullptr;
+    ResourceManager* residentPack = nullptr;
+    ResourceManager* racePack = nullptr;
+    ResourceManager* roomPack = nullptr;
+    ResourceManager* circuitPack = nullptr;
+    ResourceManager* prizePack = nullptr;
+    ResourceManager* vehiclePack = nullptr;
+    Ary<Ary<Image>> carImages;
+
+    // ----- Sound cues.
+    std::vector<String> soundNames;
+    int currentBgm = -1;
+    int appliedBgmVolume = -1;
+
+    // ----- Records.
+    Property settingsRecord;
+    Property* gameRecord = nullptr;
+
+    // ----- Notices, pending room entries and the text tables read at boot.
+    Vector<Vector<Object>> notices;
+    Vector<Ary<Object>> sceneArrays;
+    std::vector<int> newsKeys;
+    std::vector<String> newsTitles;
+    std::vector<String> newsTexts;
+    Ary<ChipModel> chips;
+    Map* map = nullptr;
+    Vector<Human> humans;
+    Ary<Vector<Human>> teamHumans;
+    Image* raceImage = nullptr;
+    Ary<ByteArray> courseImages;
+    Ary<ByteArray> courseMaps;
+    std::vector<std::string> courseMapFiles;
+    std::vector<std::vector<int>> courseInfo;
+    // Three slots; slot 0 the pack "chip". Held as plain slots that the game
+    // state disposes of through the engine hooks.
+    std::vector<ResourceManager*> chipPacks;
+    Vector<NumArray<int>> timedEffects;
+    Vector<NumArray<int>> particles;
+    Ary<String> manualLines;
+    Image* offscreenImage = nullptr;
+    Graphics* offscreenGraphics = nullptr;
+    Image* offscreenImage2 = nullptr;
+    Graphics* offscreenGraphics2 = nullptr;
+
+    // ----- Data tables.
+    Ary<EventData> events;
+    std::vector<int> eventRunCounts;
+    Vector<DelayEvent> delayEvents;
+    Ary<EventData> eventsById;
+    Ary<String> eventMessages;
+    Ary<Character> characters;
+    Ary<String> characterLines;
+    Ary<CarData> carBodies;
+    Ary<DriveData> drives;
+    Ary<ItemData> items;
+    Ary<TrainingData> trainings;
+    Ary<PartsData> parts;
+    Ary<PartsTypeData> partsTypes;
+    // The lines of "talk.txt".
+    Ary<String> talkLines;
+
+    String platformName;
+    int flag1 = -1;
+    int flag2 = 0;
+    int flag3 = 0;
+    int flag4 = -1;
+    int flag5 = -1;
+    int flag6 = -1;
+
+    // Two tables, 0 the month and 1 the year; each row 0 income and row 1
+    // expense over the six finance categories.
+    std::vector<std::vector<std::vector<long long>>> ledger;
+    std::vector<int> drawQueueCounts;
+    std::vector<std::vector<std::vector<int>>> drawQueue;
+    Vector<String> savedStrings;
+    Ary<TeamData> teams;
+    Ary<Group> groups;
+    Ary<CircuitData> circuits;
+    Ary<EntryData> entries;
+    Ary<SponsorData> sponsors;
+    Ary<Car> cars;
+    Vector<Integer> contractedSponsors;
+    int unlockCooldown = 0;
+    std::vector<int> checkCursors;
+    Ary<Ary<BaseData>> checkGroups;
+    // Carry-over rows kept in settings byte array 1: 10 ints per car body,
+    // 8 per part, 7 per person.
+    std::vector<std::vector<int>> carryCars;
+    std::vector<std::vector<int>> carryParts;
+    std::vector<std::vector<int>> carryPeople;
+    int saveProgress = 0;
+    std::vector<int> sharedRect;
+    String scriptName;
+    std::vector<int> scriptParams;
+    std::vector<int> isoPoint;
+    std::vector<int> isoCentre;
+    std::vector<int> skewResult;
+    std::vector<int> pairA;
+    int intA = 0;
+    std::vector<int> pairB;
+    std::vector<std::vector<int>> grid2x2;
+    std::vector<int> pairC;
+    Vector<Human> imageHumans;
+
+    // The key state holder, cached by init.
+    static Canvas* canvas;
+
+    // ----- Class-level tables built by the constructor (directions by init).
+    // Entry 0 the save-record names, entry 1 the resource-pack names.
+    static Ary<StringArray> nameTables;
+    static NumArray<int> defaultSettingsInts;
+    static NumArray<long long> defaultSettingsLongs;
+    static std::vector<NumArray<int>> bodyAnimTable;
+    static std::vector<NumArray<int>> chipSegments;
+    static std::vector<NumArray<int>> objectSegments;
+    static std::vector<NumArray<int>> diagonalSteps;
+    static std::vector<NumArray<int>> popupLabelTable;
+    static std::vector<NumArray<float>> directions;
+
+    // ----- Default sections of the two records.
+    static Ary<Property> defaultSettingsChildren;
+    static std::vector<String> defaultSettingsStrings;
+    static std::vector<std::vector<char>> defaultSettingsByteArrays;
+    static Ary<Property> defaultGameChildren;
+    static std::vector<int> defaultGameInts;
+    static std::vector<long long> defaultGameLongs;
+    static std::vector<String> defaultGameStrings;
+    static std::vector<std::vector<char>> defaultGameByteArrays;
+
+    // ----- Constant tables of the screens.
+    static StringArray softKeyCaptions;
+    static StringArray financeCategoryNames;
+    // Bit 1 shows a category's income, bit 2 its expense.
+    static NumArray<int> financeColumnMask;
+    static StringArray teamColourNames;
+    static StringArray teamColourCodes;
+    static NumArray<int> teamColourPrices;
+    static String magazineTitle;
+    static StringArray ratingMarks;
+    static NumArray<int> rankValues;
+    static const int textButtonFillColour;
+    static const int textButtonTextColour;
+    static const int accentColour;
+
+    // ----- Money bounds, one above the smallest 64-bit value and the largest.
+    static constexpr long long MONEY_MIN = -9223372036854775807LL;
+    static constexpr long long MONEY_MAX = 9223372036854775807LL;
+
+    // ----- Data tables as a whole.
+    // The thirteen table files in the order the boot loader reads them.
+    static const char* const tableFileNames[13];
+    // Builds the table of the named file from its lines: one record per line,
+    // the id-indexed tables put into id order, the people's lines kept. A
+    // faulty line or a table beyond the limits of the save format raises a
+    // plain text naming the file and the line; the table is then unchanged.
+    void loadTable(const String& fileName, Ary<String>* lines);
+    // Puts the records of a table of kind 0 to 6 at the index of their id.
+    Object* reindexById(Object* table, int kind);
+
+    // ----- Settings record (record 0).
+    void saveSystem();
+    // True when the store held records and record 0 was read. A damaged or
+    // missing record 0 raises and leaves the settings as they were.
+    bool loadSystem();
+    // loadSystem for the two start-up callers: a damaged record is kept aside
+    // under the key "SAVE_0-damaged", one console line says so, and the
+    // defaults take its place. False unless a record was read.
+    bool loadSystemOrDefaults();
+    void saveTables();
+    void loadCarryOver();
+    void resetSettings();
+
+    // ----- Game record.
+    // A new game record from the default sections.
+    static Property* newGameRecord();
+    // text with its placeholders filled from the tab-separated values and
+    // every "<name>" replaced by the team name.
+    String replaceName(const String& text, const String& values);
+
+    // ----- Money, research data and the finance ledger.
+    long long addMoney(int amount);
+    long long spendMoney(int amount);
+    int addResearchData(int n);
+    int useResearchData(int n);
+    // Two tables of 2 x 6 zeros.
+    void resetLedger();
+    void addLedger(int row, int category, int amount);
+    long long getBestMoney();
+    void setBestMoney(long long value);
+    long long getBestScore();
+    void setBestScore(long long value);
+    long long getRecordValue1();
+    long long getRecordValue3();
+    // 0..n-1 from two draws of the random source.
+    static int random(int n);
+    static void seedRandom(int seed);
+    // The source of random draws: the C library's rand unless replaced; an
+    // empty function restores rand.
+    static void setRandomSource(std::function<int()> source);
+    static int gradeOf(int value);
+    static int round(float x);
+    static bool isNightHour(int seconds);
+    bool isNight();
+    bool isNightDrawingEnabled() { return false; }
+    int getGarageCapacity();
+    int countRepairableCars();
+    int sumGroupMemberSalaries();
+
+    // ----- Text services and the stored log.
+    // Digits of |value| grouped by three with ","; a leading "-" when
+    // negative. The result is overwritten by the next call.
+    static const String& formatWithCommas(long long value);
+    static String padNumber(int value, int width, char fill);
+    static String formatLapTime(int ms);
+    void appendLog(const String& text);
+    void loadCourseInfo(const String& text);
+
+    // ----- Sound and music cues.
+    void playBgm(int cue);
+    void stopBgm();
+    void setBgmVolume(int level);
+    void playSe(int cue);
+
+private:
+    AppData();
+    void init();
+    static void buildTables();
+    static Property defaultSettings();
+    static void buildDirections();
+    // Cue n's file name without the given extension; false for a cue outside
+    // the table.
+    bool cueName(int cue, const char* extension, std::string& name) const;
+
+    static AppData* instance;
+};

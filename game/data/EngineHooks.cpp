@@ -1,0 +1,27 @@
+#include "game/data/EngineHooks.h"
+
+#include "core/Language.h"
+
+#include <cstring>
+
+namespace {
+
+QuietEngineHooks quietHooks;
+EngineHooks* installedHooks = nullptr;
+
+} // namespace
+
+bool QuietEngineHooks::isJapaneseLanguage()
+{
+    return std::strcmp(getLanguageFolder(), "Japanese.lproj") == 0;
+}
+
+EngineHooks& engineHooks()
+{
+    return installedHooks != nullptr ? *installedHooks : quietHooks;
+}
+
+void setEngineHooks(EngineHooks* hooks)
+{
+    installedHooks = hooks;
+}

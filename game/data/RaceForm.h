@@ -1,0 +1,13 @@
+#pragma once
+
+#include "game/data/FormStandIn.h"
+
+class AppData;
+
+// The race form (id 3), made last by the game state's start-up.
+class RaceForm : public FormStandIn {
+public:
+    RaceForm();
+
+    AppData* appData;
+};

@@ -1,0 +1,9 @@
+#include "game/data/RoomForm.h"
+
+#include "game/data/AppData.h"
+
+RoomForm::RoomForm()
+    : FormStandIn(2)
+    , appData(AppData::getInstance())
+{
+}

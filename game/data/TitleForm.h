@@ -1,0 +1,12 @@
+#pragma once
+
+#include "game/data/FormStandIn.h"
+
+// The title form (id 1).
+class TitleForm : public FormStandIn {
+public:
+    TitleForm()
+        : FormStandIn(1)
+    {
+    }
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/String.h"
+#include "game/data/EngineHooks.h"
+
+#include <string>
+#include <vector>
+
+// Engine hooks that write every call into a log, one line per call.
+class FakeEngineHooks : public EngineHooks {
+public:
+    bool japanese = false;
+    std::vector<std::string> calls;
+
+    bool isJapaneseLanguage() override { return japanese; }
+    Canvas* getCanvas() override { return nullptr; }
+    std::string getPlatformName() override { return "win"; }
+    void buildPortalUrl(const String& text) override { calls.push_back("portal '" + text.text + "'"); }
+    void playBackGroundMusic(const std::string& name, bool loop) override
+    {
+        calls.push_back("music " + name + (loop ? " loop" : ""));
+    }
+    void stopBackGroundMusic() override { calls.push_back("music stop"); }
+    void setBackGroundMusicVolume(int level) override { calls.push_back("music volume " + std::to_string(level)); }
+    void playSoundEffect(int slot, const std::string& name, bool) override
+    {
+        calls.push_back("effect " + std::to_string(slot) + " " + name);
+    }
+    void setSoundEffectVolume(int slot, int level) override
+    {
+        calls.push_back("effect volume " + std::to_string(slot) + " " + std::to_string(level));
+    }
+    void stopAllSoundEffects() override { calls.push_back("effects stop"); }
+    void destroy(ResourceManager*) override { calls.push_back("destroy pack"); }
+    void destroy(Image*) override { calls.push_back("destroy image"); }
+    void destroy(Map*) override { calls.push_back("destroy map"); }
+};
