@@ -39,7 +39,10 @@ struct Installation {
 
 int runProgram(const platform::ProgramOptions& options, GameHooks& hooks, const std::string& defaultBundle,
                std::ostream& err) {
-    const std::string bundle = options.bundleDir.empty() ? defaultBundle : options.bundleDir;
+    const char* fromEnvironment = std::getenv("PITWALL_BUNDLE");
+    std::string bundle = options.bundleDir;
+    if (bundle.empty())
+        bundle = fromEnvironment != nullptr && *fromEnvironment != 0 ? fromEnvironment : defaultBundle;
     setBundleRoot(bundle);
     if (!options.saveDir.empty()) setSaveFolder(options.saveDir);
     platform::setLanguageSetting(options.language);

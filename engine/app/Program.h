@@ -7,7 +7,8 @@
 
 class GameHooks;
 
-// Runs the game with parsed options: the bundle and save folders, the
+// Runs the game with parsed options: the bundle (--bundle, else
+// PITWALL_BUNDLE, else defaultBundle) and save folders, the
 // language, the clock (virtual in deterministic runs), the window or the
 // headless host, the input script and screenshots, then the frame loop until
 // it ends. Returns the process exit code: 0, 1 when the game could not run
