@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/app/MainView.h"
+#include "platform/HostListener.h"
+
+class ViewTarget;
+
+// The application's side of the operating system: launch, suspend, resume and
+// terminate, and the host's ticks, touches and rotations, which go to the GL
+// view. Resign and become-active events are counted, so nested ones act only
+// on the outermost pair.
+class AppDelegate : public platform::HostListener {
+  public:
+    explicit AppDelegate(ViewTarget& target);
+    ~AppDelegate() override;
+
+    // Classifies the device, prepares sound and the audio session, switches
+    // the screen saver off and makes the GL view.
+    void applicationDidFinishLaunching();
+    // The first resign of a nesting suspends the game: no frames, no sound
+    // effects, the music paused.
+    void applicationWillResignActive();
+    // The activation right after launch does nothing; the last become-active
+    // of a nesting resumes the game.
+    void applicationDidBecomeActive();
+    // The screen saver back on, the sound effects and the music released.
+    void applicationWillTerminate();
+    // Terminates (once) and deletes the singletons with the GL context current.
+    void shutdown();
+
+    MainView* view() { return view_.get(); }
+    // -1 after launch, then the resigns not yet matched by become-actives.
+    int suspendCount() const { return suspendCount_; }
+
+    void onTick(int64_t frame) override;
+    void onTouch(const platform::TouchRecord& record) override;
+    void onResignActive() override { applicationWillResignActive(); }
+    void onBecomeActive() override { applicationDidBecomeActive(); }
+    void onTerminate() override { shutdown(); }
+    bool shouldAutorotate(int orientation) override;
+    void willRotate(int orientation) override;
+    void didRotate(int orientation) override;
+    void onResize(int width, int height) override;
+
+  private:
+    void applyAudioCategory();
+
+    ViewTarget& target_;
+    std::unique_ptr<MainView> view_;
+    int suspendCount_ = -1;
+    bool terminated_ = false;
+};

@@ -1,0 +1,171 @@
+#include "engine/app/Main.h"
+
+#include <memory>
+#include <string>
+
+#include "core/Ary.h"
+#include "core/BundleFiles.h"
+#include "core/Checksum.h"
+#include "core/GlobalObjects.h"
+#include "core/JarInflater.h"
+#include "core/RecordStore.h"
+#include "core/ResourceConnection.h"
+#include "core/StringUtils.h"
+#include "engine/app/Canvas.h"
+#include "engine/app/DeviceFacts.h"
+#include "engine/app/ExceptionText.h"
+#include "engine/app/GameHooks.h"
+#include "engine/forms/FormManager.h"
+
+namespace {
+
+int mutedEffect = -1;
+int restoreDelay = 0;
+
+// The rows of a table file of the pack: every line split at its tabs. Null
+// when the file has no lines.
+std::unique_ptr<Ary<Ary<String>>> readTable(JarInflater* pack, const char* name) {
+    Ary<String>* lines = readLines(pack, String(name), false);
+    if (lines == nullptr || lines->length < 1) return nullptr;
+    auto rows = std::make_unique<Ary<Ary<String>>>(lines->length);
+    for (int i = 0; i < lines->length; ++i) {
+        String* line = lines->get(i);
+        rows->set(i, split(line != nullptr ? *line : String(), String("\t"), false, false, false));
+    }
+    return rows;
+}
+
+// The scrambler key: the constants laid out least significant byte first.
+std::vector<char> keyBytes(const std::vector<int>& constants) {
+    std::vector<char> key;
+    key.reserve(constants.size() * 4);
+    for (int value : constants) {
+        const auto bits = static_cast<unsigned int>(value);
+        for (int b = 0; b < 4; ++b)
+            key.push_back(static_cast<char>((bits >> (8 * b)) & 0xFF));
+    }
+    return key;
+}
+
+} // namespace
+
+Main* Main::instance = nullptr;
+
+Main* Main::getInstance(bool create) {
+    if (instance == nullptr && create) {
+        instance = new Main();
+        instancePool.addElement(instance);
+    }
+    return instance;
+}
+
+Main::Main() {
+    mutedEffect = -1;
+    restoreDelay = 0;
+    currentApp = this;
+    clearTextInput();
+    suspended = false;
+    textInputState = 0;
+}
+
+Main::~Main() {
+    if (instance == this) instance = nullptr;
+}
+
+void Main::run() {
+    if (initState == 0) {
+        initialise();
+    } else if (initState == 1) {
+        runFrame();
+    }
+}
+
+void Main::initialise() {
+    GameHooks& hooks = gameHooks();
+    setSize(String("ガレリオ"), 320, 480);
+    setFrameRate(20);
+    Canvas::getInstance();
+    hooks.createGameState();
+    hooks.formManager()->changeForm(hooks.bootForm());
+
+    const std::vector<std::vector<String>> lists = hooks.nameLists();
+    const std::vector<String>& packNames = lists.at(1);
+    RecordStore::setDataFileNames(packNames);
+    setScrambleKey(keyBytes(hooks.scramblerKey()));
+    setResourceChecksums(hooks.resourceChecksums(), true);
+    hooks.createSurfaceManager();
+
+    std::string packFile = packNames.empty() ? std::string("title") : packNames.front().text;
+    if (!endsWith(String(packFile), ".dat")) packFile += ".dat";
+    ByteArray* bytes = nullptr;
+    try {
+        bytes = RecordStore::loadRecord(1, 0);
+    } catch (...) {
+        throw StartupError("the pack \"" + packFile +
+                           "\" is damaged: " + exceptionText(std::current_exception()));
+    }
+    if (bytes == nullptr) throw StartupError("the pack \"" + packFile + "\" is missing");
+    std::unique_ptr<JarInflater> pack;
+    try {
+        pack = std::make_unique<JarInflater>(bytes);
+    } catch (...) {
+        throw StartupError("the pack \"" + packFile +
+                           "\" is damaged: " + exceptionText(std::current_exception()));
+    }
+    if (auto rows = readTable(pack.get(), "softkey.txt")) hooks.loadSoftKeyTable(rows.get());
+    if (auto rows = readTable(pack.get(), "text.txt")) hooks.loadTextTable(rows.get());
+    pack->close();
+    pack.reset();
+
+    if (!hooks.loadSystem()) {
+        hooks.setPadMode(1);
+        setStatusBarMode(1);
+        ::applyStatusBar(true);
+    } else {
+        const std::vector<int> settings = hooks.systemSettings();
+        const int mode = settings.size() > 18 ? settings[18] : 0;
+        hooks.setPadMode(mode);
+        if (mode == 1) {
+            setStatusBarMode(1);
+            ::applyStatusBar(true);
+        }
+    }
+    hooks.initBackGroundMusic();
+    hooks.clearSoundEffects();
+    initState = 1;
+}
+
+void Main::runFrame() {
+    GameHooks& hooks = gameHooks();
+    hooks.createGameState();
+    FormManager* forms = hooks.formManager();
+    while (forms->step() == 0) {
+    }
+    if (mutedEffect >= 0 && !hooks.isSePlaying(mutedEffect)) {
+        if (restoreDelay-- <= 0) muteMusicForEffect(-1);
+    }
+    clearStatics();
+}
+
+void runApplicationFrame(Main* app) {
+    app->mainLoop();
+}
+
+void muteMusicForEffect(int effect) {
+    GameHooks& hooks = gameHooks();
+    mutedEffect = effect;
+    restoreDelay = 20;
+    if (effect >= 1) {
+        hooks.setBgmVolume(0);
+    } else {
+        const std::vector<int> settings = hooks.systemSettings();
+        hooks.setBgmVolume(settings.size() > 3 ? settings[3] : 0);
+    }
+}
+
+int musicMuteEffect() {
+    return mutedEffect;
+}
+int musicRestoreDelay() {
+    return restoreDelay;
+}

@@ -1,0 +1,118 @@
+#include "engine/app/Program.h"
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <ostream>
+
+#include "core/BundleFiles.h"
+#include "core/Language.h"
+#include "core/SystemTime.h"
+#include "core/UserDefaults.h"
+#include "engine/app/AppDelegate.h"
+#include "engine/app/DeviceFacts.h"
+#include "engine/app/ExceptionText.h"
+#include "engine/app/GameHooks.h"
+#include "engine/app/ViewTarget.h"
+#include "platform/Battery.h"
+#include "platform/Clock.h"
+#include "platform/DeviceFacts.h"
+#include "platform/FrameLoop.h"
+#include "platform/Host.h"
+#include "platform/InputScript.h"
+#include "platform/Language.h"
+#include "platform/Screenshots.h"
+
+namespace {
+
+// Undoes what the run installed in the process, whichever way it ends.
+struct Installation {
+    ~Installation() {
+        setGameHooks(nullptr);
+        installDeviceFacts(nullptr);
+        setClock({});
+        setLanguageHook({});
+    }
+};
+
+} // namespace
+
+int runProgram(const platform::ProgramOptions& options, GameHooks& hooks, const std::string& defaultBundle,
+               std::ostream& err) {
+    const char* fromEnvironment = std::getenv("PITWALL_BUNDLE");
+    std::string bundle = options.bundleDir;
+    if (bundle.empty())
+        bundle = fromEnvironment != nullptr && *fromEnvironment != 0 ? fromEnvironment : defaultBundle;
+    setBundleRoot(bundle);
+    if (!options.saveDir.empty()) setSaveFolder(options.saveDir);
+    platform::setLanguageSetting(options.language);
+    if (options.seed) std::srand(static_cast<unsigned>(*options.seed));
+
+    std::optional<platform::InputScript> script;
+    if (!options.inputFile.empty()) {
+        script.emplace();
+        std::string error;
+        if (!platform::loadInputScript(options.inputFile, *script, error)) {
+            err << "pitwall: " << error << "\n";
+            return 2;
+        }
+    }
+
+    const bool deterministic = platform::usesVirtualClock(options);
+    std::optional<platform::VirtualClock> clock;
+    if (deterministic) clock.emplace(options.startTimeMillis);
+    platform::DeviceFacts facts(coreClock(),
+                                deterministic ? platform::fixedBattery({false, 100})
+                                              : platform::BatteryReader(platform::readSystemBattery),
+                                options.deviceModel);
+    Installation installation;
+    if (clock) setClock([&clock] { return clock->currentTimeMillis(); });
+    installDeviceFacts(&facts);
+    setGameHooks(&hooks);
+
+    platform::HostConfig config;
+    std::string note;
+    std::string error;
+    std::unique_ptr<platform::Host> host = platform::createHost(options.headless, config, note, error);
+    if (!host) {
+        err << "pitwall: no GL context: " << error << "\n";
+        return 1;
+    }
+    if (!note.empty()) err << "pitwall: " << note << "\n";
+
+    std::optional<platform::ScreenshotWriter> screenshots;
+    if (!options.screenshot.empty()) {
+        screenshots.emplace(options.screenshot, options.screenshotEvery);
+        host->setScreenshotWriter(&*screenshots);
+    }
+
+    HostViewTarget target(*host);
+    AppDelegate delegate(target);
+    int status = 0;
+    try {
+        host->setListener(&delegate);
+        delegate.applicationDidFinishLaunching();
+        platform::FrameLoopSettings settings;
+        settings.frameLimit = options.frames;
+        settings.paced = !host->isHeadless();
+        platform::FrameLoop loop(*host, delegate, settings, clock ? &*clock : nullptr,
+                                 script ? &*script : nullptr);
+        loop.run();
+    } catch (...) {
+        err << "pitwall: " << exceptionText(std::current_exception()) << " (bundle " << bundle << ")\n";
+        status = 1;
+    }
+    try {
+        delegate.shutdown();
+    } catch (...) {
+        err << "pitwall: while shutting down: " << exceptionText(std::current_exception()) << "\n";
+        status = 1;
+    }
+    host->setListener(nullptr);
+    host->setScreenshotWriter(nullptr);
+    if (screenshots && status == 0 && !screenshots->finish()) {
+        err << "pitwall: " << screenshots->error() << "\n";
+        status = 1;
+    }
+    return status;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+#include "platform/ProgramOptions.h"
+
+class GameHooks;
+
+// Runs the game with parsed options: the bundle (--bundle, else
+// PITWALL_BUNDLE, else defaultBundle) and save folders, the
+// language, the clock (virtual in deterministic runs), the window or the
+// headless host, the input script and screenshots, then the frame loop until
+// it ends. Returns the process exit code: 0, 1 when the game could not run
+// (a missing or damaged pack, no GL context, a screenshot not written), 2 for
+// an unreadable input script. Messages go to `err`.
+int runProgram(const platform::ProgramOptions& options, GameHooks& hooks, const std::string& defaultBundle,
+               std::ostream& err);

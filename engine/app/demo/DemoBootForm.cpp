@@ -1,0 +1,11 @@
+#include "engine/app/demo/DemoBootForm.h"
+
+#include "engine/app/DeviceFacts.h"
+#include "engine/app/demo/DemoPaint.h"
+
+void DemoBootForm::paint(Graphics* /*g*/) {
+    const int w = getScreenWidth();
+    const int h = getScreenHeight();
+    fillViewRect(0, 0, w, h, kBackground);
+    fillViewRect(w / 4, h / 4, w / 2, h / 2, kPanel);
+}

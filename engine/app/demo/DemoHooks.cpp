@@ -1,0 +1,45 @@
+#include "engine/app/demo/DemoHooks.h"
+
+#include "core/GlobalObjects.h"
+#include "engine/app/demo/DemoBootForm.h"
+#include "engine/app/demo/ReportForm.h"
+#include "engine/forms/FormManager.h"
+
+std::vector<const char*> DemoHooks::formNames() {
+    return {"report"};
+}
+
+bool DemoHooks::hasForm(const std::string& name) {
+    for (const char* known : formNames())
+        if (name == known) return true;
+    return false;
+}
+
+DemoHooks::DemoHooks(std::string form, std::ostream& out) : form_(std::move(form)), out_(out) {}
+
+void DemoHooks::createGameState() {
+    if (boot_ != nullptr) return;
+    if (form_ == "report") {
+        boot_ = new ReportForm(out_);
+    } else {
+        boot_ = new DemoBootForm();
+    }
+    instancePool.addElement(boot_);
+}
+
+FormBase* DemoHooks::bootForm() {
+    createGameState();
+    return boot_;
+}
+
+std::vector<std::vector<String>> DemoHooks::nameLists() {
+    return {{}, {String("title")}};
+}
+
+FormManager* DemoHooks::formManager() {
+    if (forms_ == nullptr) {
+        forms_ = new FormManager();
+        instancePool.addElement(forms_);
+    }
+    return forms_;
+}

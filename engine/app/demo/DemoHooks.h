@@ -1,0 +1,36 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/app/GameHooks.h"
+
+// The hooks of the executable until the game is there: a form stack showing
+// the demo's boot form, or a named test form, with no settings and no sound.
+class DemoHooks : public GameHooks {
+  public:
+    static std::vector<const char*> formNames();
+    static bool hasForm(const std::string& name);
+
+    // form: the test form to show first (empty: the boot form); out: where
+    // the test forms report.
+    DemoHooks(std::string form, std::ostream& out);
+
+    void createGameState() override;
+    FormBase* bootForm() override;
+    std::vector<std::vector<String>> nameLists() override;
+    bool loadSystem() override { return false; }
+    std::vector<int> systemSettings() override { return {}; }
+    void setBgmVolume(int /*level*/) override {}
+    void reapplyBgmVolume() override {}
+    bool isSePlaying(int /*id*/) override { return false; }
+    FormManager* formManager() override;
+
+  private:
+    std::string form_;
+    std::ostream& out_;
+    // Both live in instancePool once made.
+    FormBase* boot_ = nullptr;
+    FormManager* forms_ = nullptr;
+};
