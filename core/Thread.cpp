@@ -8,6 +8,12 @@
 
 Thread* Thread::instance = nullptr;
 long long Thread::stepBudget = 0;
+std::function<void()> Thread::stepHook;
+
+void Thread::setStepHook(std::function<void()> hook)
+{
+    stepHook = std::move(hook);
+}
 
 Runnable::~Runnable()
 {
@@ -69,6 +75,9 @@ bool Thread::run(long long budget)
     for (;;) {
         const long long start = currentTimeMillis();
         const int finished = r->run();
+        if (stepHook) {
+            stepHook();
+        }
         if (!contains(r)) {
             return false; // destroyed or taken out during its own step
         }

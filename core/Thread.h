@@ -2,6 +2,7 @@
 
 #include "core/Object.h"
 
+#include <functional>
 #include <vector>
 
 class Runnable;
@@ -31,10 +32,15 @@ public:
     bool run(long long budget);
     // Does nothing.
     static void yield() {}
+    // Called after every single step, before its time is measured. A virtual
+    // clock uses it to move time on by a fixed amount per step, so that runs
+    // with that clock end their turns the same way every time.
+    static void setStepHook(std::function<void()> hook);
 
 private:
     friend class Runnable;
     static Thread* instance;
+    static std::function<void()> stepHook;
     void remove(Runnable* r);
 
     std::vector<Runnable*> runnables;

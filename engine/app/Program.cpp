@@ -15,6 +15,7 @@
 #include "engine/app/GameHooks.h"
 #include "engine/app/ViewTarget.h"
 #include "platform/Battery.h"
+#include "core/Thread.h"
 #include "platform/Clock.h"
 #include "platform/DeviceFacts.h"
 #include "platform/FrameLoop.h"
@@ -31,6 +32,7 @@ struct Installation {
         setGameHooks(nullptr);
         installDeviceFacts(nullptr);
         setClock({});
+        Thread::setStepHook({});
         setLanguageHook({});
     }
 };
@@ -66,7 +68,10 @@ int runProgram(const platform::ProgramOptions& options, GameHooks& hooks, const 
                                               : platform::BatteryReader(platform::readSystemBattery),
                                 options.deviceModel);
     Installation installation;
-    if (clock) setClock([&clock] { return clock->currentTimeMillis(); });
+    if (clock) {
+        setClock([&clock] { return clock->currentTimeMillis(); });
+        Thread::setStepHook([&clock] { clock->onSchedulerStep(); });
+    }
     installDeviceFacts(&facts);
     setGameHooks(&hooks);
 

@@ -141,3 +141,23 @@ TEST_F(ThreadTest, SingletonAndDestroyedRunnables)
     Counter late(log, 3, 1);
     // Destroying a Runnable now neither touches nor creates the scheduler.
 }
+
+TEST_F(ThreadTest, TheStepHookRunsAfterEveryStepAndCountsTowardsItsTime)
+{
+    Thread thread;
+    std::vector<int> log;
+    Counter steps(log, 1, 3, 20);
+    thread.add(&steps);
+    int hooked = 0;
+    Thread::setStepHook([&] {
+        ++hooked;
+        fakeNow += 29; // 20 + 29 ms: still inside the budget
+    });
+    EXPECT_FALSE(thread.run(50));
+    EXPECT_EQ(hooked, 3);
+    Counter slower(log, 2, 3, 21);
+    thread.add(&slower);
+    EXPECT_TRUE(thread.run(50)); // 21 + 29 ms: the first step ends the turn
+    Thread::setStepHook({});
+    EXPECT_EQ(log, std::vector<int>({1, 1, 1, 2}));
+}
