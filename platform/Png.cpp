@@ -25,6 +25,33 @@ bool writePng(const std::string& path, const RgbaImage& image, std::string& erro
     return true;
 }
 
+bool encodePng(const RgbaImage& image, std::vector<uint8_t>& bytes, std::string& error) {
+    if (image.empty() || image.pixels.size() != static_cast<size_t>(image.width) * image.height * 4) {
+        error = "cannot encode a PNG: the picture is empty";
+        return false;
+    }
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(image.width);
+    png.height = static_cast<png_uint_32>(image.height);
+    png.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&png, nullptr, &size, 0, image.pixels.data(), 0, nullptr)) {
+        error = std::string("cannot encode a PNG: ") + png.message;
+        png_image_free(&png);
+        return false;
+    }
+    bytes.resize(size);
+    if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, image.pixels.data(), 0, nullptr)) {
+        error = std::string("cannot encode a PNG: ") + png.message;
+        png_image_free(&png);
+        return false;
+    }
+    bytes.resize(size);
+    return true;
+}
+
 bool readPng(const std::string& path, RgbaImage& image, std::string& error) {
     png_image png;
     std::memset(&png, 0, sizeof png);
