@@ -1,0 +1,103 @@
+#include "tools/bundle/Art.h"
+
+#include "platform/Png.h"
+#include "tools/bundle/Source.h"
+
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+
+#include <cmath>
+#include <memory>
+
+const std::vector<TeamColour>& teamColours()
+{
+    static const std::vector<TeamColour> colours = {
+        {"R", "#d42a24", "#8c1612"},
+        {"B", "#2a5ad4", "#15307c"},
+        {"G", "#26a448", "#136026"},
+        {"K", "#34343a", "#121216"},
+        {"Y", "#f2d227", "#a48a10"},
+        {"P", "#f27ab6", "#b04684"},
+        {"WR", "#d42a24", "#f4f4f4"},
+        {"WB", "#2a5ad4", "#f4f4f4"},
+        {"C", "#64caf2", "#2a92c2"},
+        {"N", "#1e2c64", "#0c1636"},
+    };
+    return colours;
+}
+
+std::string paintTemplate(const std::string& svg, int colour)
+{
+    const TeamColour& c = teamColours().at(static_cast<size_t>(colour));
+    std::string text = svg;
+    const std::pair<const char*, const char*> marks[] = {{"{{team}}", c.primary}, {"{{team2}}", c.secondary}};
+    for (const auto& [mark, value] : marks) {
+        const std::string from(mark);
+        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
+            text.replace(at, from.size(), value);
+        }
+    }
+    return text;
+}
+
+platform::RgbaImage renderSvg(const std::string& svg, const std::string& file)
+{
+    GError* error = nullptr;
+    std::unique_ptr<RsvgHandle, void (*)(gpointer)> handle(
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error), g_object_unref);
+    if (!handle) {
+        const std::string why = error != nullptr ? error->message : "unreadable";
+        if (error != nullptr) {
+            g_error_free(error);
+        }
+        throw SourceError(file, 0, "the SVG cannot be read: " + why);
+    }
+    rsvg_handle_set_dpi(handle.get(), 96.0);
+    gdouble w = 0;
+    gdouble h = 0;
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle.get(), &w, &h) || w < 1 || h < 1) {
+        throw SourceError(file, 0, "the SVG needs a width and a height in pixels");
+    }
+    const int width = static_cast<int>(std::lround(w));
+    const int height = static_cast<int>(std::lround(h));
+    std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> surface(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height), cairo_surface_destroy);
+    std::unique_ptr<cairo_t, void (*)(cairo_t*)> cr(cairo_create(surface.get()), cairo_destroy);
+    const RsvgRectangle viewport{0, 0, static_cast<double>(width), static_cast<double>(height)};
+    if (!rsvg_handle_render_document(handle.get(), cr.get(), &viewport, &error)) {
+        const std::string why = error != nullptr ? error->message : "unknown";
+        if (error != nullptr) {
+            g_error_free(error);
+        }
+        throw SourceError(file, 0, "the SVG cannot be drawn: " + why);
+    }
+    cairo_surface_flush(surface.get());
+    const unsigned char* data = cairo_image_surface_get_data(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    platform::RgbaImage image(width, height);
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < width; ++x) {
+            // Cairo keeps premultiplied ARGB in native words.
+            const uint32_t p = row[x];
+            const unsigned a = p >> 24;
+            uint8_t* out = image.pixel(x, y);
+            auto straight = [a](unsigned c) { return a == 0 ? 0u : (c * 255 + a / 2) / a; };
+            out[0] = static_cast<uint8_t>(straight((p >> 16) & 0xFF));
+            out[1] = static_cast<uint8_t>(straight((p >> 8) & 0xFF));
+            out[2] = static_cast<uint8_t>(straight(p & 0xFF));
+            out[3] = static_cast<uint8_t>(a);
+        }
+    }
+    return image;
+}
+
+std::vector<char> pngBytes(const platform::RgbaImage& image, const std::string& file)
+{
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!platform::encodePng(image, bytes, error)) {
+        throw SourceError(file, 0, error);
+    }
+    return std::vector<char>(bytes.begin(), bytes.end());
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/Image.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The ten team colours by colour number: the code used in picture names and
+// the two shades a picture template is painted with.
+struct TeamColour {
+    const char* code;
+    const char* primary;
+    const char* secondary;
+};
+const std::vector<TeamColour>& teamColours();
+
+// An SVG text with "{{team}}" and "{{team2}}" replaced by the shades of
+// colour number colour (0..9).
+std::string paintTemplate(const std::string& svg, int colour);
+
+// Rasterises an SVG document at its own width and height (librsvg with
+// cairo) into straight 8-bit RGBA. Raises a SourceError naming file for a
+// document librsvg cannot read or one without a size.
+platform::RgbaImage renderSvg(const std::string& svg, const std::string& file);
+
+// PNG bytes without time chunks, so that the same pixels give the same bytes.
+std::vector<char> pngBytes(const platform::RgbaImage& image, const std::string& file);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A fault of a built bundle: the file ("com.dat", or an entry of a pack as
+// "xls.dat/charas.txt"), the row of a table or text list it concerns (0 for
+// the first line or piece; -1 for the file as a whole) and what is wrong.
+struct BundleProblem {
+    std::string file;
+    int row = -1;
+    std::string reason;
+};
+
+// Reads a bundle folder the way the game does (the key file, the checksum
+// test and descrambling of every data file, the pack reader, index files,
+// tables and text lists) and checks that everything the program and the data
+// name exists: the packs of the boot loader with the banks and frames the
+// screens index, the tables' columns, their references to each other, to
+// pictures, banks, frames, sound cues and courses, every condition and every
+// script step, the text lists, the sound list, the course files and the
+// localised strings. An empty list means the bundle is sound.
+//
+// The check registers the bundle's key and table with the loader while it
+// runs and leaves the loader as it found it (no bundle folder, no key, no
+// table) afterwards.
+std::vector<BundleProblem> checkBundle(const std::string& folder);

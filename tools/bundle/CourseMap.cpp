@@ -1,0 +1,239 @@
+#include "tools/bundle/CourseMap.h"
+
+#include "core/ByteArrayOutputStream.h"
+#include "core/StreamFunctions.h"
+
+#include <cmath>
+#include <cstring>
+#include <map>
+
+namespace {
+
+int inRange(const std::string& s, int low, int high, const std::string& file, int line, const char* what)
+{
+    const int v = requireInt(s, file, line, what);
+    if (v < low || v > high) {
+        throw SourceError(file, line,
+            std::string(what) + " " + s + " is outside " + std::to_string(low) + ".." + std::to_string(high));
+    }
+    return v;
+}
+
+// "C,R" as a grid point.
+std::pair<int, int> readGridPoint(const std::string& token, const std::string& file, int line)
+{
+    const std::vector<std::string> v = splitText(token, ',');
+    if (v.size() != 2) {
+        throw SourceError(file, line, "a grid point is COLUMN,ROW, not \"" + token + "\"");
+    }
+    return gridPoint(inRange(v[0], -500, 500, file, line, "a column"), inRange(v[1], -500, 500, file, line, "a row"));
+}
+
+// The nearest of the eight directions (2,-1), (2,0), (2,1), (0,1), (-2,1),
+// (-2,0), (-2,-1), (0,-1) to a straight of the map.
+int sectorOf(int dx, int dy)
+{
+    static const double dirs[8][2] = {{2, -1}, {2, 0}, {2, 1}, {0, 1}, {-2, 1}, {-2, 0}, {-2, -1}, {0, -1}};
+    int best = 0;
+    double bestDot = -1e9;
+    const double len = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
+    for (int k = 0; k < 8; ++k) {
+        const double dl = std::sqrt(dirs[k][0] * dirs[k][0] + dirs[k][1] * dirs[k][1]);
+        const double dot = (dx * dirs[k][0] + dy * dirs[k][1]) / (len * dl);
+        if (dot > bestDot) {
+            bestDot = dot;
+            best = k;
+        }
+    }
+    return best;
+}
+
+void writeFloat32(OutputStream* out, float v)
+{
+    uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    writeInt(out, static_cast<int>(bits));
+}
+
+} // namespace
+
+std::pair<int, int> gridPoint(int column, int row)
+{
+    return {(column - row) * 30 + 30, (column + row) * 15};
+}
+
+std::vector<char> encodeCourseMap(const CourseMap& map)
+{
+    ByteArrayOutputStream out;
+    writeByte(&out, map.columns);
+    writeByte(&out, map.rows);
+    writeByte(&out, map.imageList);
+    writeByte(&out, map.header[0]);
+    writeByte(&out, map.header[1]);
+    writeByte(&out, map.startDirection);
+    writeByte(&out, static_cast<int>(map.slots.size()));
+    for (const auto& [c, r] : map.slots) {
+        writeShort(&out, static_cast<short>(c));
+        writeShort(&out, static_cast<short>(r));
+    }
+    writeInt(&out, map.startX);
+    writeInt(&out, map.startY);
+    writeShort(&out, static_cast<short>(map.marker.first));
+    writeShort(&out, static_cast<short>(map.marker.second));
+    for (const auto& edge : map.edges) {
+        writeByte(&out, static_cast<int>(edge.size()));
+        for (const auto& [x, y] : edge) {
+            writeShort(&out, static_cast<short>(x));
+            writeShort(&out, static_cast<short>(y));
+        }
+    }
+    for (const auto& group : map.barriers) {
+        writeByte(&out, static_cast<int>(group.size()));
+        for (const CourseBarrier& b : group) {
+            writeInt(&out, b.x1);
+            writeInt(&out, b.y1);
+            writeInt(&out, b.x2);
+            writeInt(&out, b.y2);
+            writeFloat32(&out, b.dx);
+            writeFloat32(&out, b.dz);
+        }
+    }
+    for (const std::vector<CourseChip>& cell : map.cells) {
+        writeByte(&out, static_cast<int>(cell.size()));
+        for (const CourseChip& chip : cell) {
+            if (chip.type == 0) {
+                writeByte(&out, 0x80 | chip.model);
+            } else {
+                writeByte(&out, chip.model);
+                writeByte(&out, chip.type);
+            }
+        }
+    }
+    return out.toByteVector();
+}
+
+CourseMap parseCourseMap(const std::string& file, const std::vector<SourceLine>& lines)
+{
+    CourseMap map;
+    std::map<char, std::vector<CourseChip>> legend;
+    int edgeCount = 0;
+    int rowsRead = 0;
+    int lastLine = 0;
+    for (const SourceLine& source : lines) {
+        const std::string text = trimText(source.text);
+        if (text.empty() || text[0] == '#') {
+            continue;
+        }
+        const std::vector<std::string> w = splitWords(text);
+        const int line = source.number;
+        lastLine = line;
+        const std::string& key = w[0];
+        if (key == "size" && w.size() == 3) {
+            map.columns = inRange(w[1], 1, 255, file, line, "the column count");
+            map.rows = inRange(w[2], 1, 255, file, line, "the row count");
+        } else if (key == "image-list" && w.size() == 2) {
+            map.imageList = inRange(w[1], 0, 127, file, line, "the image list number");
+        } else if (key == "header" && w.size() == 3) {
+            map.header[0] = inRange(w[1], -128, 127, file, line, "a header value");
+            map.header[1] = inRange(w[2], -128, 127, file, line, "a header value");
+        } else if (key == "start-direction" && w.size() == 2) {
+            map.startDirection = inRange(w[1], 0, 3, file, line, "the start direction");
+        } else if (key == "slot" && w.size() == 2) {
+            const std::vector<std::string> v = splitText(w[1], ',');
+            if (v.size() != 2) {
+                throw SourceError(file, line, "a slot is COLUMN,ROW");
+            }
+            map.slots.emplace_back(inRange(v[0], 0, 255, file, line, "a column"),
+                inRange(v[1], 0, 255, file, line, "a row"));
+        } else if (key == "start" && w.size() == 2) {
+            const auto p = readGridPoint(w[1], file, line);
+            map.startX = p.first;
+            map.startY = p.second;
+        } else if (key == "marker" && w.size() == 2) {
+            const std::vector<std::string> v = splitText(w[1], ',');
+            if (v.size() != 2) {
+                throw SourceError(file, line, "the marker is COLUMN,ROW");
+            }
+            map.marker = {inRange(v[0], 0, 255, file, line, "a column"), inRange(v[1], 0, 255, file, line, "a row")};
+        } else if (key == "edge" && w.size() >= 3) {
+            if (edgeCount == 2) {
+                throw SourceError(file, line, "a course has two edge polylines");
+            }
+            for (size_t i = 1; i < w.size(); ++i) {
+                map.edges[edgeCount].push_back(readGridPoint(w[i], file, line));
+            }
+            ++edgeCount;
+        } else if (key == "barrier" && w.size() == 8) {
+            const int group = inRange(w[1], 0, 1, file, line, "the barrier group");
+            CourseBarrier b;
+            b.x1 = requireInt(w[2], file, line, "x1");
+            b.y1 = requireInt(w[3], file, line, "y1");
+            b.x2 = requireInt(w[4], file, line, "x2");
+            b.y2 = requireInt(w[5], file, line, "y2");
+            b.dx = static_cast<float>(requireInt(w[6], file, line, "dx"));
+            b.dz = static_cast<float>(requireInt(w[7], file, line, "dz"));
+            map.barriers[group].push_back(b);
+        } else if (key == "legend" && w.size() >= 3 && w[1].size() == 1) {
+            std::vector<CourseChip> stack;
+            if (!(w.size() == 3 && w[2] == "-")) {
+                for (size_t i = 2; i < w.size(); ++i) {
+                    const std::vector<std::string> v = splitText(w[i], ':');
+                    CourseChip chip;
+                    chip.model = inRange(v[0], 0, 127, file, line, "a chip model");
+                    chip.type = v.size() > 1 ? inRange(v[1], 0, 127, file, line, "a chip type") : 0;
+                    stack.push_back(chip);
+                }
+            }
+            legend[w[1][0]] = stack;
+        } else if (key == "row" && w.size() == 2) {
+            if (map.columns == 0) {
+                throw SourceError(file, line, "the size comes before the rows");
+            }
+            if (static_cast<int>(w[1].size()) != map.columns) {
+                throw SourceError(file, line,
+                    "a row holds " + std::to_string(map.columns) + " cells, this one " + std::to_string(w[1].size()));
+            }
+            if (rowsRead == map.rows) {
+                throw SourceError(file, line, "more rows than the size says");
+            }
+            for (char c : w[1]) {
+                const auto found = legend.find(c);
+                if (found == legend.end()) {
+                    throw SourceError(file, line, std::string("the cell \"") + c + "\" has no legend line");
+                }
+                map.cells.push_back(found->second);
+            }
+            ++rowsRead;
+        } else {
+            throw SourceError(file, line, "\"" + key + "\" is no course line of this form");
+        }
+    }
+    if (rowsRead != map.rows || map.rows == 0) {
+        throw SourceError(file, lastLine, "the course needs its size and as many rows as it says");
+    }
+    if (edgeCount != 2 || map.edges[0].size() != map.edges[1].size() || map.edges[0].size() < 2 ||
+        map.edges[0].size() > 127) {
+        throw SourceError(file, lastLine, "a course has two edge polylines of the same 2 to 127 points");
+    }
+    if (map.slots.size() > 127 || map.barriers[0].size() > 127 || map.barriers[1].size() > 127) {
+        throw SourceError(file, lastLine, "at most 127 slots and 127 barriers a group");
+    }
+    const size_t n = map.edges[0].size();
+    std::vector<int> sectors;
+    for (size_t i = 0; i < n; ++i) {
+        const auto& a = map.edges[0][i];
+        const auto& b = map.edges[0][(i + 1) % n];
+        if (a == b) {
+            throw SourceError(file, lastLine, "straight " + std::to_string(i) + " has no length");
+        }
+        sectors.push_back(sectorOf(b.first - a.first, b.second - a.second));
+    }
+    for (size_t i = 0; i < n; ++i) {
+        int turn = sectors[i] - sectors[(i + n - 1) % n];
+        turn = turn < -3 ? turn + 8 : turn > 4 ? turn - 8 : turn;
+        if (turn == 4 || turn == -4) {
+            throw SourceError(file, lastLine, "corner " + std::to_string(i) + " turns back on itself");
+        }
+    }
+    return map;
+}
