@@ -1,14 +1,33 @@
 #include "engine/app/GameHooks.h"
 
 #include <stdexcept>
+#include <string>
 
+#include "core/BundleKeys.h"
 #include "engine/forms/FormManager.h"
 
 namespace {
 
 GameHooks* installed = nullptr;
 
+// The key file of the bundle folder; a bundle without one has no key and no
+// table.
+BundleKeys bundleKeys() {
+    BundleKeys keys;
+    std::string error;
+    if (!loadBundleKeys(keys, error)) throw std::runtime_error(error);
+    return keys;
+}
+
 } // namespace
+
+std::vector<int> GameHooks::scramblerKey() {
+    return bundleKeys().keyWords;
+}
+
+std::vector<long long> GameHooks::resourceChecksums() {
+    return bundleKeys().checksums;
+}
 
 void GameHooks::resumeForms() {
     formManager()->resume();

@@ -45,11 +45,12 @@ class GameHooks {
 
     // --- Build configuration of the resource packs ---
     // The eleven 32-bit constants of the data scrambler's key (empty: the
-    // packs are not scrambled).
-    virtual std::vector<int> scramblerKey() { return {}; }
+    // packs are not scrambled). By default those of the bundle folder's key
+    // file (core/BundleKeys.h); a damaged key file throws its reason.
+    virtual std::vector<int> scramblerKey();
     // Pairs {checksum of a data file's name, checksum of its content}; empty
-    // checks nothing.
-    virtual std::vector<long long> resourceChecksums() { return {}; }
+    // checks nothing. By default the table of the bundle folder's key file.
+    virtual std::vector<long long> resourceChecksums();
 
     // --- Sound, until the music and sound effects exist ---
     virtual void initBackGroundMusic() {}

@@ -5,6 +5,7 @@
 
 #include "core/Ary.h"
 #include "core/BundleFiles.h"
+#include "core/BundleKeys.h"
 #include "core/Checksum.h"
 #include "core/GlobalObjects.h"
 #include "core/JarInflater.h"
@@ -33,18 +34,6 @@ std::unique_ptr<Ary<Ary<String>>> readTable(JarInflater* pack, const char* name)
         rows->set(i, split(line != nullptr ? *line : String(), String("\t"), false, false, false));
     }
     return rows;
-}
-
-// The scrambler key: the constants laid out least significant byte first.
-std::vector<char> keyBytes(const std::vector<int>& constants) {
-    std::vector<char> key;
-    key.reserve(constants.size() * 4);
-    for (int value : constants) {
-        const auto bits = static_cast<unsigned int>(value);
-        for (int b = 0; b < 4; ++b)
-            key.push_back(static_cast<char>((bits >> (8 * b)) & 0xFF));
-    }
-    return key;
 }
 
 } // namespace
@@ -91,7 +80,7 @@ void Main::initialise() {
     const std::vector<std::vector<String>> lists = hooks.nameLists();
     const std::vector<String>& packNames = lists.at(1);
     RecordStore::setDataFileNames(packNames);
-    setScrambleKey(keyBytes(hooks.scramblerKey()));
+    setScrambleKey(scrambleKeyBytes(hooks.scramblerKey()));
     setResourceChecksums(hooks.resourceChecksums(), true);
     hooks.createSurfaceManager();
 
