@@ -9,25 +9,17 @@
 #include <cmath>
 #include <memory>
 
-const std::vector<TeamColour>& teamColours()
-{
+const std::vector<TeamColour>& teamColours() {
     static const std::vector<TeamColour> colours = {
-        {"R", "#d42a24", "#8c1612"},
-        {"B", "#2a5ad4", "#15307c"},
-        {"G", "#26a448", "#136026"},
-        {"K", "#34343a", "#121216"},
-        {"Y", "#f2d227", "#a48a10"},
-        {"P", "#f27ab6", "#b04684"},
-        {"WR", "#d42a24", "#f4f4f4"},
-        {"WB", "#2a5ad4", "#f4f4f4"},
-        {"C", "#64caf2", "#2a92c2"},
+        {"R", "#d42a24", "#8c1612"},  {"B", "#2a5ad4", "#15307c"},  {"G", "#26a448", "#136026"},
+        {"K", "#34343a", "#121216"},  {"Y", "#f2d227", "#a48a10"},  {"P", "#f27ab6", "#b04684"},
+        {"WR", "#d42a24", "#f4f4f4"}, {"WB", "#2a5ad4", "#f4f4f4"}, {"C", "#64caf2", "#2a92c2"},
         {"N", "#1e2c64", "#0c1636"},
     };
     return colours;
 }
 
-std::string paintTemplate(const std::string& svg, int colour)
-{
+std::string paintTemplate(const std::string& svg, int colour) {
     const TeamColour& c = teamColours().at(static_cast<size_t>(colour));
     std::string text = svg;
     const std::pair<const char*, const char*> marks[] = {{"{{team}}", c.primary}, {"{{team2}}", c.secondary}};
@@ -40,11 +32,11 @@ std::string paintTemplate(const std::string& svg, int colour)
     return text;
 }
 
-platform::RgbaImage renderSvg(const std::string& svg, const std::string& file)
-{
+platform::RgbaImage renderSvg(const std::string& svg, const std::string& file) {
     GError* error = nullptr;
     std::unique_ptr<RsvgHandle, void (*)(gpointer)> handle(
-        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error), g_object_unref);
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error),
+        g_object_unref);
     if (!handle) {
         const std::string why = error != nullptr ? error->message : "unreadable";
         if (error != nullptr) {
@@ -92,8 +84,7 @@ platform::RgbaImage renderSvg(const std::string& svg, const std::string& file)
     return image;
 }
 
-std::vector<char> pngBytes(const platform::RgbaImage& image, const std::string& file)
-{
+std::vector<char> pngBytes(const platform::RgbaImage& image, const std::string& file) {
     std::vector<uint8_t> bytes;
     std::string error;
     if (!platform::encodePng(image, bytes, error)) {

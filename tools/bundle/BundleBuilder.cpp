@@ -42,22 +42,19 @@ struct PackBuild {
     std::vector<std::pair<std::string, bool>> translationEntries;
 };
 
-std::string replaceAll(std::string text, const std::string& from, const std::string& to)
-{
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
         text.replace(at, from.size(), to);
     }
     return text;
 }
 
-std::vector<char> bytesOf(const std::string& s)
-{
+std::vector<char> bytesOf(const std::string& s) {
     return std::vector<char>(s.begin(), s.end());
 }
 
 // "A" or "A-B" as a range of non-negative numbers.
-std::pair<int, int> readRange(const std::string& text, const std::string& file, int line, const char* what)
-{
+std::pair<int, int> readRange(const std::string& text, const std::string& file, int line, const char* what) {
     const size_t dash = text.find('-');
     const int first = requireInt(dash == std::string::npos ? text : text.substr(0, dash), file, line, what);
     const int last = dash == std::string::npos ? first : requireInt(text.substr(dash + 1), file, line, what);
@@ -68,12 +65,8 @@ std::pair<int, int> readRange(const std::string& text, const std::string& file, 
 }
 
 class Builder {
-public:
-    Builder(const BundleOptions& options)
-        : options(options)
-        , sources(options.sources)
-    {
-    }
+  public:
+    Builder(const BundleOptions& options) : options(options), sources(options.sources) {}
 
     void build();
     // Writes every file into folder.
@@ -81,13 +74,13 @@ public:
     std::vector<std::string> describe(const std::vector<BundleProblem>& problems) const;
     const Sources& read() const { return sources; }
 
-private:
+  private:
     void buildPack(PackBuild& pack);
     void addEntry(PackBuild& pack, const std::string& name, std::vector<char> content, int line);
     void addBuiltText(PackBuild& pack, const BuiltText& built, int line);
     RecordFile records(const std::string& path, const std::string& referrer, int line);
     std::vector<char> picture(const std::string& source, int colour, platform::RgbaImage* pixels,
-        const std::string& referrer, int line);
+                              const std::string& referrer, int line);
 
     const BundleOptions& options;
     Sources sources;
@@ -110,14 +103,12 @@ private:
     std::map<std::string, SourcePlace> fileSources;
 };
 
-RecordFile Builder::records(const std::string& path, const std::string& referrer, int line)
-{
+RecordFile Builder::records(const std::string& path, const std::string& referrer, int line) {
     return parseRecordFile(path, sources.readLines(path, referrer, line));
 }
 
 std::vector<char> Builder::picture(const std::string& source, int colour, platform::RgbaImage* pixels,
-    const std::string& referrer, int line)
-{
+                                   const std::string& referrer, int line) {
     if (source.size() < 4 || source.compare(source.size() - 4, 4, ".svg") != 0) {
         throw SourceError(referrer, line, "a picture source is an .svg file, not \"" + source + "\"");
     }
@@ -132,8 +123,7 @@ std::vector<char> Builder::picture(const std::string& source, int colour, platfo
     return pngBytes(image, source);
 }
 
-void Builder::addEntry(PackBuild& pack, const std::string& name, std::vector<char> content, int line)
-{
+void Builder::addEntry(PackBuild& pack, const std::string& name, std::vector<char> content, int line) {
     for (const PackEntry& entry : pack.entries) {
         if (entry.name == name) {
             throw SourceError(pack.description, line, "the pack already holds an entry \"" + name + "\"");
@@ -142,14 +132,12 @@ void Builder::addEntry(PackBuild& pack, const std::string& name, std::vector<cha
     pack.entries.push_back({name, std::move(content)});
 }
 
-void Builder::addBuiltText(PackBuild& pack, const BuiltText& built, int line)
-{
+void Builder::addBuiltText(PackBuild& pack, const BuiltText& built, int line) {
     addEntry(pack, built.name, bytesOf(built.text), line);
     rowSources[pack.name + ".dat/" + built.name] = built.rows;
 }
 
-void Builder::buildPack(PackBuild& pack)
-{
+void Builder::buildPack(PackBuild& pack) {
     const std::vector<SourceLine> lines = sources.readLines(pack.description);
     const std::string& file = pack.description;
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -177,7 +165,8 @@ void Builder::buildPack(PackBuild& pack)
             pack.imageIndex.push_back(std::to_string(id) + "\t" + w[2]);
             if (w[3] == "-") {
                 if (w[2].find('/') == std::string::npos || w.size() != 4) {
-                    throw SourceError(file, line, "an image without a source is one of another pack: FOLDER/NAME -");
+                    throw SourceError(file, line,
+                                      "an image without a source is one of another pack: FOLDER/NAME -");
                 }
                 continue;
             }
@@ -207,9 +196,11 @@ void Builder::buildPack(PackBuild& pack)
             }
             for (int c = 0; c < 10; ++c) {
                 if (first + c < 0 || !pack.imageIds.insert(first + c).second) {
-                    throw SourceError(file, line, "the image id " + std::to_string(first + c) + " is used twice");
+                    throw SourceError(file, line,
+                                      "the image id " + std::to_string(first + c) + " is used twice");
                 }
-                const std::string name = replaceAll(w[2], "{code}", teamColours()[static_cast<size_t>(c)].code);
+                const std::string name =
+                    replaceAll(w[2], "{code}", teamColours()[static_cast<size_t>(c)].code);
                 pack.imageIndex.push_back(std::to_string(first + c) + "\t" + name);
                 addEntry(pack, name, picture(w[3], c, nullptr, file, line), line);
             }
@@ -225,7 +216,8 @@ void Builder::buildPack(PackBuild& pack)
                 platform::RgbaImage pixels;
                 addEntry(pack, name + ".png", picture(w[2], c, &pixels, file, line), line);
                 addEntry(pack, name + ".opt",
-                    encodeChipTable(identityChipTable(pixels.width, pixels.height, cw, ch, w[2], 0)), line);
+                         encodeChipTable(identityChipTable(pixels.width, pixels.height, cw, ch, w[2], 0)),
+                         line);
             }
         } else if (what == "bank") {
             needWords(5, 5, "bank ID NAME frames N");
@@ -241,8 +233,8 @@ void Builder::buildPack(PackBuild& pack)
                 throw SourceError(file, line, "the name of a range of banks holds {id}");
             }
             std::vector<SourceLine> block;
-            while (i + 1 < lines.size() &&
-                (lines[i + 1].text.empty() || lines[i + 1].text[0] == ' ' || lines[i + 1].text[0] == '\t')) {
+            while (i + 1 < lines.size() && (lines[i + 1].text.empty() || lines[i + 1].text[0] == ' ' ||
+                                            lines[i + 1].text[0] == '\t')) {
                 ++i;
                 const std::string inner = trimText(lines[i].text);
                 if (!inner.empty() && inner[0] != '#') {
@@ -269,14 +261,14 @@ void Builder::buildPack(PackBuild& pack)
             }
             addBuiltText(pack, buildTable(*layout, records(w[2], file, line), translations), line);
         } else if (what == "talk" || what == "messages" || what == "strings" || what == "news" ||
-            what == "manual") {
+                   what == "manual") {
             needWords(3, 3, "KIND NAME SOURCE");
             const RecordFile source = records(w[2], file, line);
-            const BuiltText built = what == "talk" ? buildTalk(w[1], source, translations)
-                : what == "messages"              ? buildMessages(w[1], source, translations)
-                : what == "strings"               ? buildStringTable(w[1], source, translations)
-                : what == "news"                  ? buildNews(w[1], source, translations)
-                                                  : buildManual(w[1], source);
+            const BuiltText built = what == "talk"       ? buildTalk(w[1], source, translations)
+                                    : what == "messages" ? buildMessages(w[1], source, translations)
+                                    : what == "strings"  ? buildStringTable(w[1], source, translations)
+                                    : what == "news"     ? buildNews(w[1], source, translations)
+                                                         : buildManual(w[1], source);
             addBuiltText(pack, built, line);
         } else if (what == "texts") {
             needWords(2, 2, "texts SOURCE");
@@ -292,7 +284,8 @@ void Builder::buildPack(PackBuild& pack)
             pack.translationEntries.emplace_back(w[1], true);
         } else if (what == "course") {
             needWords(3, 3, "course NAME SOURCE");
-            addEntry(pack, w[1], encodeCourseMap(parseCourseMap(w[2], sources.readLines(w[2], file, line))), line);
+            addEntry(pack, w[1], encodeCourseMap(parseCourseMap(w[2], sources.readLines(w[2], file, line))),
+                     line);
         } else if (what == "index") {
             needWords(2, 2, "index none");
             if (w[1] != "none") {
@@ -321,8 +314,7 @@ void Builder::buildPack(PackBuild& pack)
     pack.entries.insert(pack.entries.begin(), indexes.begin(), indexes.end());
 }
 
-void Builder::build()
-{
+void Builder::build() {
     const std::string manifest = "bundle.txt";
     std::vector<std::pair<int, std::string>> cues;
     for (const SourceLine& source : sources.readLines(manifest)) {
@@ -364,7 +356,8 @@ void Builder::build()
             cues.emplace_back(requireInt(w[1], manifest, line, "the cue number"), w[2]);
             if (cues.back().first != static_cast<int>(cues.size()) - 1) {
                 throw SourceError(manifest, line,
-                    "cue " + w[1] + " comes where cue " + std::to_string(cues.size() - 1) + " is due");
+                                  "cue " + w[1] + " comes where cue " + std::to_string(cues.size() - 1) +
+                                      " is due");
             }
         } else if (w[0] == "strings" && w.size() == 3) {
             const std::string text = sources.read(w[2], manifest, line);
@@ -376,7 +369,8 @@ void Builder::build()
             looseFiles[w[1] + "/" + STRINGS_FILE] = bytesOf(text);
             fileSources[w[1] + "/" + STRINGS_FILE] = {w[2], 0};
         } else {
-            throw SourceError(manifest, line,
+            throw SourceError(
+                manifest, line,
                 "a line of bundle.txt is \"pack NAME SOURCE\", \"sound FILE SOURCE\", \"cue N FILE\" or "
                 "\"strings FOLDER SOURCE\"");
         }
@@ -424,8 +418,7 @@ void Builder::build()
     looseFiles[BUNDLE_KEYS_FILE] = encodeBundleKeys(keys);
 }
 
-void Builder::writeTo(const fs::path& folder) const
-{
+void Builder::writeTo(const fs::path& folder) const {
     for (const auto& [name, bytes] : looseFiles) {
         const fs::path path = folder / name;
         fs::create_directories(path.parent_path());
@@ -447,8 +440,7 @@ void Builder::writeTo(const fs::path& folder) const
     }
 }
 
-std::vector<std::string> Builder::describe(const std::vector<BundleProblem>& problems) const
-{
+std::vector<std::string> Builder::describe(const std::vector<BundleProblem>& problems) const {
     std::vector<std::string> lines;
     for (const BundleProblem& p : problems) {
         std::string where = p.file;
@@ -463,16 +455,15 @@ std::vector<std::string> Builder::describe(const std::vector<BundleProblem>& pro
                 where = found->second.file;
             }
         }
-        lines.push_back(where + ": " + p.reason + " (" + p.file + (p.row >= 0 ? " row " + std::to_string(p.row) : "") +
-            ")");
+        lines.push_back(where + ": " + p.reason + " (" + p.file +
+                        (p.row >= 0 ? " row " + std::to_string(p.row) : "") + ")");
     }
     return lines;
 }
 
 // Makes target hold exactly the files of staged: new and changed files are
 // copied, unchanged ones keep their time stamps, others are removed.
-void syncFolder(const fs::path& staged, const fs::path& target)
-{
+void syncFolder(const fs::path& staged, const fs::path& target) {
     fs::create_directories(target);
     std::set<fs::path> wanted;
     for (const fs::directory_entry& e : fs::recursive_directory_iterator(staged)) {
@@ -507,8 +498,7 @@ void syncFolder(const fs::path& staged, const fs::path& target)
     }
 }
 
-void writeDepfile(const BundleOptions& options, const std::set<std::string>& files)
-{
+void writeDepfile(const BundleOptions& options, const std::set<std::string>& files) {
     std::ofstream out(options.depfile, std::ios::trunc);
     auto escape = [](const std::string& s) {
         std::string e;
@@ -531,8 +521,7 @@ void writeDepfile(const BundleOptions& options, const std::set<std::string>& fil
 
 } // namespace
 
-bool parseKeyWords(const std::string& text, std::vector<int>& words, std::string& error)
-{
+bool parseKeyWords(const std::string& text, std::vector<int>& words, std::string& error) {
     words.clear();
     for (const std::string& piece : splitText(text, ',')) {
         const std::string t = trimText(piece);
@@ -548,8 +537,7 @@ bool parseKeyWords(const std::string& text, std::vector<int>& words, std::string
     return true;
 }
 
-bool buildBundle(const BundleOptions& options, std::ostream& err)
-{
+bool buildBundle(const BundleOptions& options, std::ostream& err) {
     Builder builder(options);
     const fs::path output(options.output);
     const fs::path staging = output.string() + ".staging";

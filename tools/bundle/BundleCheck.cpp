@@ -30,12 +30,13 @@ namespace fs = std::filesystem;
 namespace {
 
 // The data files the boot loader, the surfaces and the figure loader open.
-const char* const kRequiredPacks[] = {"xls", "com", "title", "room", "race", "chip", "chip2", "road", "tchip",
-    "body", "head", "caps", "resident", "vehicle", "vehicle2", "map", "load", "system"};
-const char* const kTextEntries[] = {"talk.txt", "evtmsgs.txt", "strtbl.txt", "news.txt", "manual.txt",
-    "softkey.txt", "text.txt"};
-const char* const kStringKeys[] = {"buttonOK", "buttonBack", "keyboardInputMax", "keyboardInputNone",
-    "keyboardInputSystem", "Pick a Music1"};
+const char* const kRequiredPacks[] = {"xls",      "com",     "title",    "room", "race", "chip",
+                                      "chip2",    "road",    "tchip",    "body", "head", "caps",
+                                      "resident", "vehicle", "vehicle2", "map",  "load", "system"};
+const char* const kTextEntries[] = {"talk.txt",   "evtmsgs.txt", "strtbl.txt", "news.txt",
+                                    "manual.txt", "softkey.txt", "text.txt"};
+const char* const kStringKeys[] = {"buttonOK",          "buttonBack",          "keyboardInputMax",
+                                   "keyboardInputNone", "keyboardInputSystem", "Pick a Music1"};
 // Pictures of the pad and the game view.
 const char* const kSystemPictures[] = {"keypad01.png", "keypad02.png", "battery.png", "buttoneffect.png"};
 constexpr int kEventCount = 274;
@@ -49,13 +50,11 @@ constexpr int kParameterCount = 15;
 constexpr int kMaxSavedIndex = 127;
 constexpr int kParamRef = -2147483647 - 1;
 
-bool isParamRef(int v)
-{
+bool isParamRef(int v) {
     return v <= kParamRef + 99;
 }
 
-std::string str(int v)
-{
+std::string str(int v) {
     return std::to_string(v);
 }
 
@@ -65,8 +64,7 @@ struct BankInfo {
     int maxImage = -1;
 };
 
-std::optional<BankInfo> readBank(const std::vector<char>& b, std::string& why)
-{
+std::optional<BankInfo> readBank(const std::vector<char>& b, std::string& why) {
     size_t at = 0;
     auto byte = [&]() -> int {
         if (at >= b.size()) {
@@ -150,29 +148,26 @@ std::optional<BankInfo> readBank(const std::vector<char>& b, std::string& why)
 }
 
 // The width and height of PNG bytes, or nothing.
-std::optional<std::pair<int, int>> pngSize(const std::vector<char>& b)
-{
+std::optional<std::pair<int, int>> pngSize(const std::vector<char>& b) {
     static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (b.size() < 24 || !std::equal(sig, sig + 8, reinterpret_cast<const unsigned char*>(b.data())) ||
         std::string(b.data() + 12, 4) != "IHDR") {
         return std::nullopt;
     }
     auto be = [&](size_t at) {
-        return static_cast<int>((static_cast<unsigned char>(b[at]) << 24) |
-            (static_cast<unsigned char>(b[at + 1]) << 16) | (static_cast<unsigned char>(b[at + 2]) << 8) |
-            static_cast<unsigned char>(b[at + 3]));
+        return static_cast<int>(
+            (static_cast<unsigned char>(b[at]) << 24) | (static_cast<unsigned char>(b[at + 1]) << 16) |
+            (static_cast<unsigned char>(b[at + 2]) << 8) | static_cast<unsigned char>(b[at + 3]));
     };
     return std::make_pair(be(16), be(20));
 }
 
-std::string textAt(const StringArray& texts, int i)
-{
+std::string textAt(const StringArray& texts, int i) {
     const String* s = texts.slots.at(static_cast<size_t>(i));
     return s != nullptr ? s->text : std::string();
 }
 
-std::vector<char> bytesOf(ByteArray* a)
-{
+std::vector<char> bytesOf(ByteArray* a) {
     std::vector<char> v;
     if (a != nullptr && a->length > 0) {
         v.assign(a->getData(), a->getData() + a->length);
@@ -180,8 +175,7 @@ std::vector<char> bytesOf(ByteArray* a)
     return v;
 }
 
-std::string textOf(const std::vector<char>& b)
-{
+std::string textOf(const std::vector<char>& b) {
     std::string s(b.begin(), b.end());
     s.erase(std::remove(s.begin(), s.end(), '\r'), s.end());
     return s;
@@ -189,8 +183,7 @@ std::string textOf(const std::vector<char>& b)
 
 // The pieces of a text split at one character, each trimmed, empty ones kept
 // (the list readers of the boot loader).
-std::vector<std::string> pieces(const std::string& text, const char* separator)
-{
+std::vector<std::string> pieces(const std::string& text, const char* separator) {
     std::vector<std::string> out;
     Ary<String>* parts = split(String(text), String(separator), true, false, false);
     for (int i = 0; i < parts->length; ++i) {
@@ -223,17 +216,13 @@ struct Table {
 };
 
 class Checker {
-public:
-    explicit Checker(std::string folder)
-        : folder(std::move(folder))
-    {
-    }
+  public:
+    explicit Checker(std::string folder) : folder(std::move(folder)) {}
 
     std::vector<BundleProblem> run();
 
-private:
-    void fail(const std::string& file, int row, const std::string& reason)
-    {
+  private:
+    void fail(const std::string& file, int row, const std::string& reason) {
         problems.push_back({file, row, reason});
     }
     void checkKeys();
@@ -259,13 +248,11 @@ private:
     std::optional<std::vector<int>> list(const Table& t, size_t row, const char* column);
     std::optional<std::vector<std::vector<int>>> groups(const Table& t, size_t row, const char* column);
 
-    Pack* pack(const std::string& name)
-    {
+    Pack* pack(const std::string& name) {
         const auto found = packs.find(name);
         return found == packs.end() ? nullptr : &found->second;
     }
-    int bankFrames(const std::string& pack, int bank)
-    {
+    int bankFrames(const std::string& pack, int bank) {
         Pack* p = this->pack(pack);
         if (p == nullptr) {
             return 0;
@@ -273,8 +260,7 @@ private:
         const auto found = p->bankInfo.find(bank);
         return found == p->bankInfo.end() ? 0 : found->second.frames;
     }
-    bool hasImage(const std::string& packName, int id)
-    {
+    bool hasImage(const std::string& packName, int id) {
         Pack* p = pack(packName);
         return p != nullptr && p->images.count(id) != 0;
     }
@@ -292,8 +278,7 @@ private:
     int courseCount = 0;
 };
 
-void Checker::checkKeys()
-{
+void Checker::checkKeys() {
     BundleKeys keys;
     std::string error;
     if (!fs::is_regular_file(fs::path(folder) / BUNDLE_KEYS_FILE)) {
@@ -305,7 +290,8 @@ void Checker::checkKeys()
         return;
     }
     if (keys.keyWords.size() != 11) {
-        fail(BUNDLE_KEYS_FILE, -1, "the key has " + str(static_cast<int>(keys.keyWords.size())) + " words, not 11");
+        fail(BUNDLE_KEYS_FILE, -1,
+             "the key has " + str(static_cast<int>(keys.keyWords.size())) + " words, not 11");
     }
     std::set<long long> listed;
     for (size_t i = 0; i + 1 < keys.checksums.size(); i += 2) {
@@ -328,7 +314,8 @@ void Checker::checkKeys()
             if (keys.checksums[i] == nameSum) {
                 found = true;
                 if (keys.checksums[i + 1] != crc32Of(std::vector<char>(content.begin(), content.end()))) {
-                    fail(name, -1, "its content does not match its checksum in " + std::string(BUNDLE_KEYS_FILE));
+                    fail(name, -1,
+                         "its content does not match its checksum in " + std::string(BUNDLE_KEYS_FILE));
                 }
                 break;
             }
@@ -349,12 +336,11 @@ void Checker::checkKeys()
     setResourceChecksums(keys.checksums, true);
 }
 
-void Checker::readIndexes(Pack& p)
-{
+void Checker::readIndexes(Pack& p) {
     // The id rule of the resource groups: "ID<TAB>NAME", or a line without a
     // tab, which takes the smallest id no line holds.
     const std::pair<const char*, std::map<int, std::string>*> indexes[] = {{"img.inf", &p.images},
-        {"seb.inf", &p.banks}};
+                                                                           {"seb.inf", &p.banks}};
     for (const auto& [file, into] : indexes) {
         const auto entry = p.entries.find(file);
         if (entry == p.entries.end()) {
@@ -371,7 +357,8 @@ void Checker::readIndexes(Pack& p)
             Ary<String>* columns = split(String(line), String("\t"), true, false, false);
             if (columns->length >= 2) {
                 try {
-                    lines.emplace_back(boost::lexical_cast<int>(columns->get(0)->text), columns->get(1)->text);
+                    lines.emplace_back(boost::lexical_cast<int>(columns->get(0)->text),
+                                       columns->get(1)->text);
                 } catch (const boost::bad_lexical_cast&) {
                     fail(where, i, "the id \"" + columns->get(0)->text + "\" is no number");
                 }
@@ -399,8 +386,7 @@ void Checker::readIndexes(Pack& p)
     }
 }
 
-void Checker::openPacks()
-{
+void Checker::openPacks() {
     for (const char* name : kRequiredPacks) {
         const std::string file = std::string(name) + ".dat";
         ByteArray* bytes = nullptr;
@@ -455,7 +441,8 @@ void Checker::openPacks()
             // car pictures); the other groups draw images of their own list.
             const bool figures = name == "body" || name == "vehicle";
             if (!figures && info->maxImage >= 0 && p.images.count(info->maxImage) == 0 && name != "chip") {
-                fail(name + ".dat/" + entryName, -1, "a part draws image " + str(info->maxImage) + ", which the pack does not list");
+                fail(name + ".dat/" + entryName, -1,
+                     "a part draws image " + str(info->maxImage) + ", which the pack does not list");
             }
         }
         for (const auto& [id, entryName] : p.images) {
@@ -468,7 +455,8 @@ void Checker::openPacks()
                 Pack* second = pack(file.substr(0, slash));
                 const std::string bare = file.substr(slash + 1);
                 if (second == nullptr || second->entries.count(toPlatformFileName(String(bare))) == 0) {
-                    fail(where, -1, "image " + str(id) + " names " + file + ", which that pack does not hold");
+                    fail(where, -1,
+                         "image " + str(id) + " names " + file + ", which that pack does not hold");
                 }
                 continue;
             }
@@ -482,8 +470,7 @@ void Checker::openPacks()
     }
 }
 
-void Checker::readTables()
-{
+void Checker::readTables() {
     Pack* xls = pack("xls");
     if (xls == nullptr) {
         return;
@@ -505,8 +492,9 @@ void Checker::readTables()
                 row.push_back(columns->get(c)->text);
             }
             if (row.size() < layout.columns.size()) {
-                fail(t.where, i, "the line has " + str(static_cast<int>(row.size())) + " of " +
-                        str(static_cast<int>(layout.columns.size())) + " columns");
+                fail(t.where, i,
+                     "the line has " + str(static_cast<int>(row.size())) + " of " +
+                         str(static_cast<int>(layout.columns.size())) + " columns");
                 row.resize(layout.columns.size());
             }
             int id = i;
@@ -527,8 +515,7 @@ void Checker::readTables()
     }
 }
 
-void Checker::readTexts()
-{
+void Checker::readTexts() {
     Pack* xls = pack("xls");
     if (xls == nullptr) {
         return;
@@ -545,10 +532,12 @@ void Checker::readTexts()
     news = pieces(text("news.txt"), "|");
     const std::vector<std::string> manual = pieces(text("manual.txt"), "|");
     if (static_cast<int>(manual.size()) != kManualPages) {
-        fail("xls.dat/manual.txt", -1, "the manual has " + str(static_cast<int>(manual.size())) + " entries, not 32");
+        fail("xls.dat/manual.txt", -1,
+             "the manual has " + str(static_cast<int>(manual.size())) + " entries, not 32");
     }
     if (static_cast<int>(talk.size()) < kTalkCount) {
-        fail("xls.dat/talk.txt", -1, "there are " + str(static_cast<int>(talk.size())) + " talk entries, fewer than 72");
+        fail("xls.dat/talk.txt", -1,
+             "there are " + str(static_cast<int>(talk.size())) + " talk entries, fewer than 72");
     }
     for (size_t i = 0; i < news.size(); ++i) {
         const std::vector<std::string> f = pieces(news[i], "\t");
@@ -559,15 +548,13 @@ void Checker::readTexts()
     }
 }
 
-const std::string& Checker::cell(const Table& t, size_t row, const char* column) const
-{
+const std::string& Checker::cell(const Table& t, size_t row, const char* column) const {
     static const std::string none;
     const int c = t.layout->columnIndex(column);
     return c < 0 || static_cast<size_t>(c) >= t.rows[row].size() ? none : t.rows[row][static_cast<size_t>(c)];
 }
 
-std::optional<int> Checker::integer(const Table& t, size_t row, const char* column)
-{
+std::optional<int> Checker::integer(const Table& t, size_t row, const char* column) {
     try {
         return BaseData::parseInteger(String(cell(t, row, column)));
     } catch (const boost::bad_lexical_cast&) {
@@ -576,8 +563,7 @@ std::optional<int> Checker::integer(const Table& t, size_t row, const char* colu
     }
 }
 
-std::optional<std::vector<int>> Checker::list(const Table& t, size_t row, const char* column)
-{
+std::optional<std::vector<int>> Checker::list(const Table& t, size_t row, const char* column) {
     try {
         return BaseData::parseIntList(String(cell(t, row, column)));
     } catch (const boost::bad_lexical_cast&) {
@@ -586,8 +572,7 @@ std::optional<std::vector<int>> Checker::list(const Table& t, size_t row, const 
     }
 }
 
-std::optional<std::vector<std::vector<int>>> Checker::groups(const Table& t, size_t row, const char* column)
-{
+std::optional<std::vector<std::vector<int>>> Checker::groups(const Table& t, size_t row, const char* column) {
     try {
         return BaseData::parseCondition(String(cell(t, row, column)));
     } catch (const boost::bad_lexical_cast&) {
@@ -596,8 +581,7 @@ std::optional<std::vector<std::vector<int>>> Checker::groups(const Table& t, siz
     }
 }
 
-void Checker::checkConditions(const Table& t, size_t row, const char* column)
-{
+void Checker::checkConditions(const Table& t, size_t row, const char* column) {
     const auto conditions = groups(t, row, column);
     if (!conditions) {
         return;
@@ -609,16 +593,17 @@ void Checker::checkConditions(const Table& t, size_t row, const char* column)
             continue;
         }
         const int kind = c[1];
-        const std::map<int, const char*> indexed = {{2, "events.txt"}, {7, "charas.txt"}, {9, "entries.txt"},
-            {12, "parts.txt"}, {13, "carBodies.txt"}, {14, "entries.txt"}};
+        const std::map<int, const char*> indexed = {{2, "events.txt"},     {7, "charas.txt"},
+                                                    {9, "entries.txt"},    {12, "parts.txt"},
+                                                    {13, "carBodies.txt"}, {14, "entries.txt"}};
         const auto target = indexed.find(kind);
         if (target != indexed.end()) {
             if (c.size() < 3) {
                 fail(t.where, r, std::string(column) + ": condition kind " + str(kind) + " names a record");
             } else if (!isParamRef(c[2]) && !table(target->second).has(c[2])) {
                 fail(t.where, r,
-                    std::string(column) + ": condition kind " + str(kind) + " names " + target->second + " record " +
-                        str(c[2]) + ", which does not exist");
+                     std::string(column) + ": condition kind " + str(kind) + " names " + target->second +
+                         " record " + str(c[2]) + ", which does not exist");
             }
         } else if (kind < 0 || kind > 14) {
             fail(t.where, r, std::string(column) + ": " + str(kind) + " is no condition kind");
@@ -626,8 +611,7 @@ void Checker::checkConditions(const Table& t, size_t row, const char* column)
     }
 }
 
-void Checker::checkScript(const Table& t, size_t row, const char* column, bool sponsorScript)
-{
+void Checker::checkScript(const Table& t, size_t row, const char* column, bool sponsorScript) {
     const auto steps = groups(t, row, column);
     if (!steps) {
         return;
@@ -731,8 +715,7 @@ void Checker::checkScript(const Table& t, size_t row, const char* column, bool s
     }
 }
 
-void Checker::checkFigurePicture(const Table& t, size_t row, const std::string& part, int number)
-{
+void Checker::checkFigurePicture(const Table& t, size_t row, const std::string& part, int number) {
     const int r = static_cast<int>(row);
     if (number < 0) {
         fail(t.where, r, part + " picture " + str(number) + " is negative");
@@ -742,7 +725,8 @@ void Checker::checkFigurePicture(const Table& t, size_t row, const std::string& 
         const std::string packName = part == "car" ? "vehicle" : part;
         const int id = part == "head" ? number : number + 10;
         if (!hasImage(packName, id)) {
-            fail(t.where, r, part + " picture " + str(number) + " needs image " + str(id) + " of " + packName + ".dat");
+            fail(t.where, r,
+                 part + " picture " + str(number) + " needs image " + str(id) + " of " + packName + ".dat");
         }
         return;
     }
@@ -762,8 +746,7 @@ void Checker::checkFigurePicture(const Table& t, size_t row, const std::string& 
     }
 }
 
-void Checker::checkPeople(const Table& t)
-{
+void Checker::checkPeople(const Table& t) {
     if (t.count() < kPeopleCount) {
         fail(t.where, -1, "the table has " + str(t.count()) + " people, fewer than 61");
     }
@@ -819,12 +802,12 @@ void Checker::checkPeople(const Table& t)
         checkScript(t, i, "list19", false);
     }
     if (!driverStaff || !mechanicStaff) {
-        fail(t.where, -1, "the starting staff needs a driver (flags 1, 2 and 4) and a mechanic (flags 1, 2 and 8)");
+        fail(t.where, -1,
+             "the starting staff needs a driver (flags 1, 2 and 4) and a mechanic (flags 1, 2 and 8)");
     }
 }
 
-void Checker::checkEntries(const Table& t)
-{
+void Checker::checkEntries(const Table& t) {
     if (t.count() < kEntryCount) {
         fail(t.where, -1, "the table has " + str(t.count()) + " entries, fewer than 4");
     }
@@ -848,8 +831,9 @@ void Checker::checkEntries(const Table& t)
             fail(t.where, r, "level is 1 to 8");
         }
         if (image && (*image < 0 || *image * 3 + 2 >= trophyFrames)) {
-            fail(t.where, r, "trophies of image " + str(*image) + " need frames up to " + str(*image * 3 + 2) +
-                    " of com bank 40");
+            fail(t.where, r,
+                 "trophies of image " + str(*image) + " need frames up to " + str(*image * 3 + 2) +
+                     " of com bank 40");
         }
         if (races) {
             if (races->empty() || races->size() > 9) {
@@ -888,9 +872,11 @@ void Checker::checkEntries(const Table& t)
                 }
                 if (rival[2] != -1) {
                     const bool known = people.has(rival[2]);
-                    const auto flags = known ? integer(people, people.byId.at(rival[2]), "flags") : std::nullopt;
+                    const auto flags =
+                        known ? integer(people, people.byId.at(rival[2]), "flags") : std::nullopt;
                     if (!known || rival[2] > kMaxSavedIndex || !flags || !(*flags & 4)) {
-                        fail(t.where, r, "rival driver " + str(rival[2]) + " is no driver of index 127 or below");
+                        fail(t.where, r,
+                             "rival driver " + str(rival[2]) + " is no driver of index 127 or below");
                     }
                 }
                 if (rival[3] + rival[4] + rival[5] <= 0) {
@@ -906,8 +892,7 @@ void Checker::checkEntries(const Table& t)
     }
 }
 
-void Checker::checkTables()
-{
+void Checker::checkTables() {
     if (tables.size() != tableLayouts().size()) {
         return;
     }
@@ -921,7 +906,8 @@ void Checker::checkTables()
     if (events.has(100)) {
         const auto opening = groups(events, events.byId.at(100), "script");
         if (opening && opening->empty()) {
-            fail(events.where, static_cast<int>(events.byId.at(100)), "event 100, the opening, has no script");
+            fail(events.where, static_cast<int>(events.byId.at(100)),
+                 "event 100, the opening, has no script");
         }
     }
     for (size_t i = 0; i < events.rows.size(); ++i) {
@@ -983,8 +969,10 @@ void Checker::checkTables()
         const auto icon = integer(circuits, i, "icon");
         const auto map = integer(circuits, i, "mapNumber");
         const auto surface = integer(circuits, i, "surface");
-        if (sound && *sound != -1 && (*sound < 0 || 15 + *sound >= static_cast<int>(cues.size()) || cues[15 + *sound].empty())) {
-            fail(circuits.where, r, "sound " + str(*sound) + " needs cue " + str(15 + *sound) + " in snd.inf");
+        if (sound && *sound != -1 &&
+            (*sound < 0 || 15 + *sound >= static_cast<int>(cues.size()) || cues[15 + *sound].empty())) {
+            fail(circuits.where, r,
+                 "sound " + str(*sound) + " needs cue " + str(15 + *sound) + " in snd.inf");
         }
         if (icon && (*icon < 0 || *icon >= bankFrames("com", 32))) {
             fail(circuits.where, r, "icon " + str(*icon) + " needs a frame of com bank 32");
@@ -1073,12 +1061,16 @@ void Checker::checkTables()
         const auto image = integer(bodies, i, "image");
         const auto rank = integer(bodies, i, "rank");
         const auto flags = integer(bodies, i, "flags");
-        const std::pair<const char*, size_t> sizes[] = {{"baseParams", kParameterCount}, {"upgradeGains", 4},
-            {"levelGains", 4}, {"upgradeCostRange", 2}, {"expRange", 2}};
+        const std::pair<const char*, size_t> sizes[] = {{"baseParams", kParameterCount},
+                                                        {"upgradeGains", 4},
+                                                        {"levelGains", 4},
+                                                        {"upgradeCostRange", 2},
+                                                        {"expRange", 2}};
         for (const auto& [column, size] : sizes) {
             const auto values = list(bodies, i, column);
             if (values && values->size() != size) {
-                fail(bodies.where, r, std::string(column) + " holds " + str(static_cast<int>(size)) + " values");
+                fail(bodies.where, r,
+                     std::string(column) + " holds " + str(static_cast<int>(size)) + " values");
             }
         }
         if (figure) {
@@ -1143,7 +1135,8 @@ void Checker::checkTables()
         if (rows) {
             for (const std::vector<int>& p : *rows) {
                 if (p.size() != 4 || p[0] < 0 || p[0] >= kParameterCount) {
-                    fail(parts.where, r, "a parameter row is [parameter 0-14, base, upgrade gain, experience gain]");
+                    fail(parts.where, r,
+                         "a parameter row is [parameter 0-14, base, upgrade gain, experience gain]");
                 }
             }
         }
@@ -1157,7 +1150,8 @@ void Checker::checkTables()
             if (!images || images->empty() || images->front().empty()) {
                 fail(parts.where, r, "a part of type 0 names the body picture it imposes (images)");
             } else if (!hasImage("vehicle", images->front().front())) {
-                fail(parts.where, r, "body picture " + str(images->front().front()) + " is missing from vehicle.dat");
+                fail(parts.where, r,
+                     "body picture " + str(images->front().front()) + " is missing from vehicle.dat");
             }
         }
         if (rank && (*rank < 0 || *rank > 5)) {
@@ -1181,10 +1175,11 @@ void Checker::checkTables()
         }
         if (result) {
             const bool gives = !result->empty() && result->front().size() >= 2 &&
-                ((result->front()[0] == 9 && parts.has(result->front()[1])) ||
-                    (result->front()[0] == 12 && bodies.has(result->front()[1])));
+                               ((result->front()[0] == 9 && parts.has(result->front()[1])) ||
+                                (result->front()[0] == 12 && bodies.has(result->front()[1])));
             if (!gives) {
-                fail(items.where, r, "the result script starts by giving a part (9,PART) or a car body (12,BODY)");
+                fail(items.where, r,
+                     "the result script starts by giving a part (9,PART) or a car body (12,BODY)");
             }
         }
         if (unlock && !unlock->empty()) {
@@ -1211,7 +1206,7 @@ void Checker::checkTables()
 
     // Rows the save format counts in a signed byte.
     for (const char* file : {"circuits.txt", "entries.txt", "sponsors.txt", "teams.txt", "carBodies.txt",
-             "drives.txt", "items.txt", "parts.txt", "trainings.txt", "partsType.txt"}) {
+                             "drives.txt", "items.txt", "parts.txt", "trainings.txt", "partsType.txt"}) {
         if (table(file).count() > kMaxSavedIndex) {
             fail(table(file).where, -1, "the save format holds at most 127 rows of this table");
         }
@@ -1224,25 +1219,26 @@ void Checker::checkTables()
         int speaker = 0;
         int number = 0;
         if (f.size() < 3 || !(std::istringstream(f[0]) >> speaker) || !(std::istringstream(f[1]) >> number)) {
-            fail("xls.dat/talk.txt", static_cast<int>(i), "a talk entry is SPEAKER, NUMBER and one page or more");
+            fail("xls.dat/talk.txt", static_cast<int>(i),
+                 "a talk entry is SPEAKER, NUMBER and one page or more");
         } else if (speaker != -1 && !people.has(speaker)) {
             fail("xls.dat/talk.txt", static_cast<int>(i), "speaker " + str(speaker) + " is no person");
         }
     }
 }
 
-void Checker::checkPackContents()
-{
+void Checker::checkPackContents() {
     struct BankNeed {
         const char* pack;
         int bank;
         int frames;
     };
     // Banks and frame counts the screens index.
-    std::vector<BankNeed> needs = {{"load", 0, 1}, {"load", 1, 1}, {"load", 2, 2}, {"com", 0, 2}, {"com", 5, 4},
-        {"com", 8, 32}, {"com", 10, 5}, {"com", 24, 46}, {"com", 44, 46}, {"com", 60, 46}, {"com", 61, 16},
-        {"com", 63, 46}, {"room", 30, 20}, {"resident", 0, 1}, {"vehicle", 0, 8}, {"vehicle", 1, 16},
-        {"vehicle", 2, 8}, {"vehicle", 3, 8}};
+    std::vector<BankNeed> needs = {
+        {"load", 0, 1},     {"load", 1, 1},    {"load", 2, 2},   {"com", 0, 2},      {"com", 5, 4},
+        {"com", 8, 32},     {"com", 10, 5},    {"com", 24, 46},  {"com", 44, 46},    {"com", 60, 46},
+        {"com", 61, 16},    {"com", 63, 46},   {"room", 30, 20}, {"resident", 0, 1}, {"vehicle", 0, 8},
+        {"vehicle", 1, 16}, {"vehicle", 2, 8}, {"vehicle", 3, 8}};
     for (int bank = 0; bank <= 68; ++bank) {
         needs.push_back({"com", bank, 1});
     }
@@ -1258,7 +1254,7 @@ void Checker::checkPackContents()
     for (const BankNeed& need : needs) {
         if (pack(need.pack) != nullptr && bankFrames(need.pack, need.bank) < need.frames) {
             fail(std::string(need.pack) + ".dat", -1,
-                "bank " + str(need.bank) + " with " + str(need.frames) + " frames or more is missing");
+                 "bank " + str(need.bank) + " with " + str(need.frames) + " frames or more is missing");
         }
     }
     for (int colour = 0; colour < 10; ++colour) {
@@ -1276,8 +1272,7 @@ void Checker::checkPackContents()
     }
 }
 
-void Checker::checkSounds()
-{
+void Checker::checkSounds() {
     std::unique_ptr<ByteArray> list(readBundleFile(String("snd.inf")));
     if (!list) {
         fail("snd.inf", -1, "the bundle has no sound list");
@@ -1295,8 +1290,8 @@ void Checker::checkSounds()
         const bool music = name.size() > 4 && name.compare(name.size() - 4, 4, ".m4a") == 0;
         const bool effect = name.size() > 4 && name.compare(name.size() - 4, 4, ".wav") == 0;
         if ((i < 4 && !music) || (i >= 4 && !effect)) {
-            fail("snd.inf", static_cast<int>(i), "cue " + str(static_cast<int>(i)) + " is " +
-                    (i < 4 ? "music (.m4a)" : "an effect (.wav)"));
+            fail("snd.inf", static_cast<int>(i),
+                 "cue " + str(static_cast<int>(i)) + " is " + (i < 4 ? "music (.m4a)" : "an effect (.wav)"));
         }
         if (!fs::is_regular_file(fs::path(folder) / name)) {
             fail("snd.inf", static_cast<int>(i), "the sound file " + name + " is missing");
@@ -1309,9 +1304,9 @@ void Checker::checkSounds()
     }
 }
 
-void Checker::checkStrings()
-{
-    for (const auto& [language, places] : {std::make_pair("Japanese.lproj", 2), std::make_pair("English.lproj", 1)}) {
+void Checker::checkStrings() {
+    for (const auto& [language, places] :
+         {std::make_pair("Japanese.lproj", 2), std::make_pair("English.lproj", 1)}) {
         const std::string file = std::string(language) + "/" + STRINGS_FILE;
         std::unique_ptr<ByteArray> bytes(readBundleFile(String(file)));
         if (!bytes) {
@@ -1326,7 +1321,7 @@ void Checker::checkStrings()
         }
         for (const char* key : kStringKeys) {
             const auto found = std::find_if(entries.begin(), entries.end(),
-                [key](const StringsEntry& e) { return e.key == key; });
+                                            [key](const StringsEntry& e) { return e.key == key; });
             if (found == entries.end()) {
                 fail(file, -1, std::string("the string \"") + key + "\" is missing");
             } else if (std::string(key) == "keyboardInputMax" && countNumberPlaces(found->value) != places) {
@@ -1338,8 +1333,7 @@ void Checker::checkStrings()
     }
 }
 
-void Checker::checkTranslations()
-{
+void Checker::checkTranslations() {
     Pack* xls = pack("xls");
     if (xls == nullptr) {
         return;
@@ -1377,8 +1371,7 @@ void Checker::checkTranslations()
     }
 }
 
-void Checker::checkCourses()
-{
+void Checker::checkCourses() {
     Pack* map = pack("map");
     if (map == nullptr) {
         return;
@@ -1441,7 +1434,8 @@ void Checker::checkCourses()
                             s8();
                         }
                         if (!chips.has(model)) {
-                            fail("map.dat/" + n + ".mab", -1, "a cell names chip model " + str(model) + ", which does not exist");
+                            fail("map.dat/" + n + ".mab", -1,
+                                 "a cell names chip model " + str(model) + ", which does not exist");
                         }
                     }
                 }
@@ -1459,8 +1453,7 @@ void Checker::checkCourses()
     }
 }
 
-std::vector<BundleProblem> Checker::run()
-{
+std::vector<BundleProblem> Checker::run() {
     setBundleRoot(folder);
     checkKeys();
     openPacks();
@@ -1477,8 +1470,7 @@ std::vector<BundleProblem> Checker::run()
 
 } // namespace
 
-std::vector<BundleProblem> checkBundle(const std::string& folder)
-{
+std::vector<BundleProblem> checkBundle(const std::string& folder) {
     const std::string before = getBundleRoot();
     std::vector<BundleProblem> problems;
     {

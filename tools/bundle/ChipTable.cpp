@@ -5,8 +5,7 @@
 
 namespace {
 
-void writePieces(OutputStream* out, const std::vector<ChipPiece>& pieces)
-{
+void writePieces(OutputStream* out, const std::vector<ChipPiece>& pieces) {
     for (const ChipPiece& p : pieces) {
         for (int v : {p.image, p.dx, p.dy, p.sx, p.sy, p.w, p.h}) {
             writeShort(out, static_cast<short>(v));
@@ -14,19 +13,18 @@ void writePieces(OutputStream* out, const std::vector<ChipPiece>& pieces)
     }
 }
 
-int inRange(const std::string& s, int low, int high, const std::string& file, int line, const char* what)
-{
+int inRange(const std::string& s, int low, int high, const std::string& file, int line, const char* what) {
     const int v = requireInt(s, file, line, what);
     if (v < low || v > high) {
         throw SourceError(file, line,
-            std::string(what) + " " + s + " is outside " + std::to_string(low) + ".." + std::to_string(high));
+                          std::string(what) + " " + s + " is outside " + std::to_string(low) + ".." +
+                              std::to_string(high));
     }
     return v;
 }
 
 // "IMG DX DY SX SY W H" pieces separated by ";".
-std::vector<ChipPiece> readPieces(const std::string& text, const std::string& file, int line)
-{
+std::vector<ChipPiece> readPieces(const std::string& text, const std::string& file, int line) {
     std::vector<ChipPiece> pieces;
     for (const std::string& chunk : splitText(text, ';')) {
         const std::vector<std::string> v = splitWords(chunk);
@@ -48,8 +46,7 @@ std::vector<ChipPiece> readPieces(const std::string& text, const std::string& fi
 
 } // namespace
 
-std::vector<char> encodeChipTable(const ChipTable& table)
-{
+std::vector<char> encodeChipTable(const ChipTable& table) {
     ByteArrayOutputStream out;
     if (table.regions) {
         writeByte(&out, 0xFF);
@@ -75,16 +72,15 @@ std::vector<char> encodeChipTable(const ChipTable& table)
 }
 
 ChipTable identityChipTable(int width, int height, int chipWidth, int chipHeight, const std::string& file,
-    int line)
-{
+                            int line) {
     if (chipWidth < 1 || chipWidth > 127 || chipHeight < 1 || chipHeight > 127) {
         throw SourceError(file, line, "a chip is 1 to 127 pixels wide and high");
     }
     if (width % chipWidth != 0 || height % chipHeight != 0) {
         throw SourceError(file, line,
-            "the picture of " + std::to_string(width) + " x " + std::to_string(height) +
-                " is no whole number of " + std::to_string(chipWidth) + " x " + std::to_string(chipHeight) +
-                " chips");
+                          "the picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                              " is no whole number of " + std::to_string(chipWidth) + " x " +
+                              std::to_string(chipHeight) + " chips");
     }
     ChipTable table;
     table.chipWidth = chipWidth;
@@ -96,14 +92,14 @@ ChipTable identityChipTable(int width, int height, int chipWidth, int chipHeight
     }
     for (int r = 0; r < table.rows; ++r) {
         for (int c = 0; c < table.columns; ++c) {
-            table.cells.push_back({ChipPiece{-1, 0, 0, c * chipWidth, r * chipHeight, chipWidth, chipHeight}});
+            table.cells.push_back(
+                {ChipPiece{-1, 0, 0, c * chipWidth, r * chipHeight, chipWidth, chipHeight}});
         }
     }
     return table;
 }
 
-ChipTable parseChipTable(const std::string& file, const std::vector<SourceLine>& lines)
-{
+ChipTable parseChipTable(const std::string& file, const std::vector<SourceLine>& lines) {
     ChipTable table;
     bool started = false;
     for (const SourceLine& source : lines) {
@@ -123,7 +119,8 @@ ChipTable parseChipTable(const std::string& file, const std::vector<SourceLine>&
             } else if (words[0] == "regions" && words.size() == 1) {
                 table.regions = true;
             } else {
-                throw SourceError(file, line, "a chip table starts with \"grid CW CH COLUMNS ROWS\" or \"regions\"");
+                throw SourceError(file, line,
+                                  "a chip table starts with \"grid CW CH COLUMNS ROWS\" or \"regions\"");
             }
             started = true;
             continue;

@@ -32,7 +32,7 @@ std::vector<char> encodeChipTable(const ChipTable& table);
 // of the picture itself: drawing a cell-sized region gives the same pixels
 // as the plain picture. The picture must be a whole number of cells.
 ChipTable identityChipTable(int width, int height, int chipWidth, int chipHeight, const std::string& file,
-    int line);
+                            int line);
 
 // Reads a chip-table source (see assets/README.md). Raises a SourceError for
 // anything it cannot read or that does not fit the format's fields.

@@ -9,30 +9,29 @@
 
 namespace {
 
-int inRange(const std::string& s, int low, int high, const std::string& file, int line, const char* what)
-{
+int inRange(const std::string& s, int low, int high, const std::string& file, int line, const char* what) {
     const int v = requireInt(s, file, line, what);
     if (v < low || v > high) {
         throw SourceError(file, line,
-            std::string(what) + " " + s + " is outside " + std::to_string(low) + ".." + std::to_string(high));
+                          std::string(what) + " " + s + " is outside " + std::to_string(low) + ".." +
+                              std::to_string(high));
     }
     return v;
 }
 
 // "C,R" as a grid point.
-std::pair<int, int> readGridPoint(const std::string& token, const std::string& file, int line)
-{
+std::pair<int, int> readGridPoint(const std::string& token, const std::string& file, int line) {
     const std::vector<std::string> v = splitText(token, ',');
     if (v.size() != 2) {
         throw SourceError(file, line, "a grid point is COLUMN,ROW, not \"" + token + "\"");
     }
-    return gridPoint(inRange(v[0], -500, 500, file, line, "a column"), inRange(v[1], -500, 500, file, line, "a row"));
+    return gridPoint(inRange(v[0], -500, 500, file, line, "a column"),
+                     inRange(v[1], -500, 500, file, line, "a row"));
 }
 
 // The nearest of the eight directions (2,-1), (2,0), (2,1), (0,1), (-2,1),
 // (-2,0), (-2,-1), (0,-1) to a straight of the map.
-int sectorOf(int dx, int dy)
-{
+int sectorOf(int dx, int dy) {
     static const double dirs[8][2] = {{2, -1}, {2, 0}, {2, 1}, {0, 1}, {-2, 1}, {-2, 0}, {-2, -1}, {0, -1}};
     int best = 0;
     double bestDot = -1e9;
@@ -48,8 +47,7 @@ int sectorOf(int dx, int dy)
     return best;
 }
 
-void writeFloat32(OutputStream* out, float v)
-{
+void writeFloat32(OutputStream* out, float v) {
     uint32_t bits = 0;
     std::memcpy(&bits, &v, sizeof bits);
     writeInt(out, static_cast<int>(bits));
@@ -57,13 +55,11 @@ void writeFloat32(OutputStream* out, float v)
 
 } // namespace
 
-std::pair<int, int> gridPoint(int column, int row)
-{
+std::pair<int, int> gridPoint(int column, int row) {
     return {(column - row) * 30 + 30, (column + row) * 15};
 }
 
-std::vector<char> encodeCourseMap(const CourseMap& map)
-{
+std::vector<char> encodeCourseMap(const CourseMap& map) {
     ByteArrayOutputStream out;
     writeByte(&out, map.columns);
     writeByte(&out, map.rows);
@@ -112,8 +108,7 @@ std::vector<char> encodeCourseMap(const CourseMap& map)
     return out.toByteVector();
 }
 
-CourseMap parseCourseMap(const std::string& file, const std::vector<SourceLine>& lines)
-{
+CourseMap parseCourseMap(const std::string& file, const std::vector<SourceLine>& lines) {
     CourseMap map;
     std::map<char, std::vector<CourseChip>> legend;
     int edgeCount = 0;
@@ -144,7 +139,7 @@ CourseMap parseCourseMap(const std::string& file, const std::vector<SourceLine>&
                 throw SourceError(file, line, "a slot is COLUMN,ROW");
             }
             map.slots.emplace_back(inRange(v[0], 0, 255, file, line, "a column"),
-                inRange(v[1], 0, 255, file, line, "a row"));
+                                   inRange(v[1], 0, 255, file, line, "a row"));
         } else if (key == "start" && w.size() == 2) {
             const auto p = readGridPoint(w[1], file, line);
             map.startX = p.first;
@@ -154,7 +149,8 @@ CourseMap parseCourseMap(const std::string& file, const std::vector<SourceLine>&
             if (v.size() != 2) {
                 throw SourceError(file, line, "the marker is COLUMN,ROW");
             }
-            map.marker = {inRange(v[0], 0, 255, file, line, "a column"), inRange(v[1], 0, 255, file, line, "a row")};
+            map.marker = {inRange(v[0], 0, 255, file, line, "a column"),
+                          inRange(v[1], 0, 255, file, line, "a row")};
         } else if (key == "edge" && w.size() >= 3) {
             if (edgeCount == 2) {
                 throw SourceError(file, line, "a course has two edge polylines");
@@ -191,7 +187,8 @@ CourseMap parseCourseMap(const std::string& file, const std::vector<SourceLine>&
             }
             if (static_cast<int>(w[1].size()) != map.columns) {
                 throw SourceError(file, line,
-                    "a row holds " + std::to_string(map.columns) + " cells, this one " + std::to_string(w[1].size()));
+                                  "a row holds " + std::to_string(map.columns) + " cells, this one " +
+                                      std::to_string(w[1].size()));
             }
             if (rowsRead == map.rows) {
                 throw SourceError(file, line, "more rows than the size says");

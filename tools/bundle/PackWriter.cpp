@@ -4,8 +4,7 @@
 #include "core/StreamFunctions.h"
 #include "core/String.h"
 
-std::vector<char> encodePack(const std::vector<PackEntry>& entries)
-{
+std::vector<char> encodePack(const std::vector<PackEntry>& entries) {
     ByteArrayOutputStream block;
     std::vector<int> offsets;
     int at = 0;

@@ -4,14 +4,13 @@
 
 namespace {
 
-bool validKey(const std::string& key)
-{
+bool validKey(const std::string& key) {
     if (key.empty()) {
         return false;
     }
     for (char c : key) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-            c == '.';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '_' || c == '.';
         if (!ok) {
             return false;
         }
@@ -19,8 +18,7 @@ bool validKey(const std::string& key)
     return true;
 }
 
-std::string replaceAll(std::string text, const std::string& from, const std::string& to)
-{
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
         text.replace(at, from.size(), to);
     }
@@ -29,8 +27,7 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
 
 } // namespace
 
-const RecordField* Record::find(const std::string& key) const
-{
+const RecordField* Record::find(const std::string& key) const {
     for (const RecordField& field : fields) {
         if (field.key == key) {
             return &field;
@@ -39,8 +36,7 @@ const RecordField* Record::find(const std::string& key) const
     return nullptr;
 }
 
-std::vector<const RecordField*> Record::all(const std::string& key) const
-{
+std::vector<const RecordField*> Record::all(const std::string& key) const {
     std::vector<const RecordField*> found;
     for (const RecordField& field : fields) {
         if (field.key == key) {
@@ -50,8 +46,7 @@ std::vector<const RecordField*> Record::all(const std::string& key) const
     return found;
 }
 
-const RecordField* RecordFile::lookup(const Record& record, const std::string& key) const
-{
+const RecordField* RecordFile::lookup(const Record& record, const std::string& key) const {
     if (const RecordField* field = record.find(key)) {
         return field;
     }
@@ -63,8 +58,7 @@ const RecordField* RecordFile::lookup(const Record& record, const std::string& k
     return nullptr;
 }
 
-RecordFile parseRecordFile(const std::string& path, const std::vector<SourceLine>& lines)
-{
+RecordFile parseRecordFile(const std::string& path, const std::vector<SourceLine>& lines) {
     RecordFile file;
     file.path = path;
     struct Block {
@@ -94,8 +88,10 @@ RecordFile parseRecordFile(const std::string& path, const std::vector<SourceLine
                 block.defaults = true;
             } else {
                 const size_t dash = inside.find('-', 1);
-                const std::string first = dash == std::string::npos ? inside : trimText(inside.substr(0, dash));
-                const std::string last = dash == std::string::npos ? inside : trimText(inside.substr(dash + 1));
+                const std::string first =
+                    dash == std::string::npos ? inside : trimText(inside.substr(0, dash));
+                const std::string last =
+                    dash == std::string::npos ? inside : trimText(inside.substr(dash + 1));
                 block.first = requireInt(first, path, source.number, "the record number");
                 block.last = requireInt(last, path, source.number, "the record number");
                 if (block.last < block.first) {
@@ -114,7 +110,8 @@ RecordFile parseRecordFile(const std::string& path, const std::vector<SourceLine
         }
         const std::string key = trimText(text.substr(0, equals));
         if (!validKey(key)) {
-            throw SourceError(path, source.number, "\"" + key + "\" is no key (letters, digits, \"_\" and \".\")");
+            throw SourceError(path, source.number,
+                              "\"" + key + "\" is no key (letters, digits, \"_\" and \".\")");
         }
         if (blocks.empty()) {
             throw SourceError(path, source.number, "a field comes before the first [header]");
@@ -131,7 +128,8 @@ RecordFile parseRecordFile(const std::string& path, const std::vector<SourceLine
             const auto earlier = seen.find(id);
             if (earlier != seen.end()) {
                 throw SourceError(path, block.line,
-                    "record " + std::to_string(id) + " was given on line " + std::to_string(earlier->second));
+                                  "record " + std::to_string(id) + " was given on line " +
+                                      std::to_string(earlier->second));
             }
             seen[id] = block.line;
             Record record;

@@ -13,23 +13,29 @@ extern "C" {
 namespace {
 
 // Semitones above C of the note letters.
-int letterStep(char letter)
-{
+int letterStep(char letter) {
     switch (letter) {
-    case 'C': return 0;
-    case 'D': return 2;
-    case 'E': return 4;
-    case 'F': return 5;
-    case 'G': return 7;
-    case 'A': return 9;
-    case 'B': return 11;
-    default: return -1;
+    case 'C':
+        return 0;
+    case 'D':
+        return 2;
+    case 'E':
+        return 4;
+    case 'F':
+        return 5;
+    case 'G':
+        return 7;
+    case 'A':
+        return 9;
+    case 'B':
+        return 11;
+    default:
+        return -1;
     }
 }
 
 // "C5/8" (an eighth note of C5), "F#4/4", "Bb3/2", "-/4" (a rest).
-SoundNote readNote(const std::string& token, double tempo, const std::string& file, int line)
-{
+SoundNote readNote(const std::string& token, double tempo, const std::string& file, int line) {
     const size_t slash = token.find('/');
     if (slash == std::string::npos) {
         throw SourceError(file, line, "a note is NAME/LENGTH, for example C5/8, not \"" + token + "\"");
@@ -66,8 +72,7 @@ struct Encoder {
     AVFrame* frame = nullptr;
     AVPacket* packet = nullptr;
 
-    ~Encoder()
-    {
+    ~Encoder() {
         av_packet_free(&packet);
         av_frame_free(&frame);
         avcodec_free_context(&codec);
@@ -80,8 +85,7 @@ struct Encoder {
     }
 };
 
-void check(int result, const char* step, const std::string& file)
-{
+void check(int result, const char* step, const std::string& file) {
     if (result < 0) {
         char text[AV_ERROR_MAX_STRING_SIZE] = {0};
         av_strerror(result, text, sizeof text);
@@ -89,8 +93,7 @@ void check(int result, const char* step, const std::string& file)
     }
 }
 
-void drain(Encoder& e, AVStream* stream, const std::string& file)
-{
+void drain(Encoder& e, AVStream* stream, const std::string& file) {
     while (true) {
         const int got = avcodec_receive_packet(e.codec, e.packet);
         if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) {
@@ -104,8 +107,7 @@ void drain(Encoder& e, AVStream* stream, const std::string& file)
 }
 
 void encode(const std::string& path, const char* muxer, AVCodecID codecId, AVSampleFormat sampleFormat,
-    const std::vector<float>& input, int rate, const std::string& file)
-{
+            const std::vector<float>& input, int rate, const std::string& file) {
     // FFmpeg's notes on the encoding are not the build's business.
     av_log_set_level(AV_LOG_ERROR);
     Encoder e;
@@ -149,7 +151,8 @@ void encode(const std::string& path, const char* muxer, AVCodecID codecId, AVSam
         for (int i = 0; i < frameSize; ++i) {
             const float v = std::max(-1.0f, std::min(1.0f, samples[at + static_cast<size_t>(i)]));
             if (sampleFormat == AV_SAMPLE_FMT_S16) {
-                reinterpret_cast<int16_t*>(e.frame->data[0])[i] = static_cast<int16_t>(std::lround(v * 32767.0f));
+                reinterpret_cast<int16_t*>(e.frame->data[0])[i] =
+                    static_cast<int16_t>(std::lround(v * 32767.0f));
             } else {
                 reinterpret_cast<float*>(e.frame->data[0])[i] = v;
             }
@@ -166,8 +169,7 @@ void encode(const std::string& path, const char* muxer, AVCodecID codecId, AVSam
 
 } // namespace
 
-SoundDescription parseSound(const std::string& file, const std::vector<SourceLine>& lines)
-{
+SoundDescription parseSound(const std::string& file, const std::vector<SourceLine>& lines) {
     SoundDescription sound;
     for (const SourceLine& source : lines) {
         const std::string text = trimText(source.text);
@@ -189,8 +191,8 @@ SoundDescription parseSound(const std::string& file, const std::vector<SourceLin
         } else if (words[0] == "voice" && words.size() == 3) {
             SoundVoice voice;
             voice.wave = words[1];
-            if (voice.wave != "sine" && voice.wave != "square" && voice.wave != "triangle" && voice.wave != "saw" &&
-                voice.wave != "noise") {
+            if (voice.wave != "sine" && voice.wave != "square" && voice.wave != "triangle" &&
+                voice.wave != "saw" && voice.wave != "noise") {
                 throw SourceError(file, line, "a wave is sine, square, triangle, saw or noise");
             }
             const int percent = requireInt(words[2], file, line, "the volume");
@@ -204,7 +206,8 @@ SoundDescription parseSound(const std::string& file, const std::vector<SourceLin
                 sound.voices.back().notes.push_back(readNote(token, sound.tempo, file, line));
             }
         } else {
-            throw SourceError(file, line, "a sound line is rate, tempo, voice WAVE VOLUME or notes of a voice");
+            throw SourceError(file, line,
+                              "a sound line is rate, tempo, voice WAVE VOLUME or notes of a voice");
         }
     }
     if (sound.voices.empty()) {
@@ -213,8 +216,7 @@ SoundDescription parseSound(const std::string& file, const std::vector<SourceLin
     return sound;
 }
 
-std::vector<float> synthesise(const SoundDescription& sound)
-{
+std::vector<float> synthesise(const SoundDescription& sound) {
     std::vector<float> mix;
     for (const SoundVoice& voice : sound.voices) {
         size_t at = 0;
@@ -253,12 +255,11 @@ std::vector<float> synthesise(const SoundDescription& sound)
     return mix;
 }
 
-void writeWave(const std::string& path, const std::vector<float>& samples, int rate, const std::string& file)
-{
+void writeWave(const std::string& path, const std::vector<float>& samples, int rate,
+               const std::string& file) {
     encode(path, "wav", AV_CODEC_ID_PCM_S16LE, AV_SAMPLE_FMT_S16, samples, rate, file);
 }
 
-void writeM4a(const std::string& path, const std::vector<float>& samples, int rate, const std::string& file)
-{
+void writeM4a(const std::string& path, const std::vector<float>& samples, int rate, const std::string& file) {
     encode(path, "ipod", AV_CODEC_ID_AAC, AV_SAMPLE_FMT_FLTP, samples, rate, file);
 }

@@ -9,33 +9,22 @@
 
 namespace {
 
-std::string describe(const std::string& file, int line, const std::string& reason)
-{
+std::string describe(const std::string& file, int line, const std::string& reason) {
     return line > 0 ? file + ":" + std::to_string(line) + ": " + reason : file + ": " + reason;
 }
 
 } // namespace
 
 SourceError::SourceError(const std::string& file, int line, const std::string& reason)
-    : std::runtime_error(describe(file, line, reason))
-    , file(file)
-    , line(line)
-    , reason(reason)
-{
-}
+    : std::runtime_error(describe(file, line, reason)), file(file), line(line), reason(reason) {}
 
-Sources::Sources(std::string root)
-    : folder(std::move(root))
-{
-}
+Sources::Sources(std::string root) : folder(std::move(root)) {}
 
-bool Sources::exists(const std::string& path) const
-{
+bool Sources::exists(const std::string& path) const {
     return std::filesystem::is_regular_file(std::filesystem::path(folder) / path);
 }
 
-std::string Sources::read(const std::string& path, const std::string& referrer, int line)
-{
+std::string Sources::read(const std::string& path, const std::string& referrer, int line) {
     const std::filesystem::path full = std::filesystem::path(folder) / path;
     std::ifstream in(full, std::ios::binary);
     if (!in) {
@@ -50,8 +39,7 @@ std::string Sources::read(const std::string& path, const std::string& referrer, 
     return text.str();
 }
 
-std::vector<SourceLine> Sources::readLines(const std::string& path, const std::string& referrer, int line)
-{
+std::vector<SourceLine> Sources::readLines(const std::string& path, const std::string& referrer, int line) {
     const std::string text = read(path, referrer, line);
     std::vector<SourceLine> lines;
     std::istringstream in(text);
@@ -67,8 +55,7 @@ std::vector<SourceLine> Sources::readLines(const std::string& path, const std::s
     return lines;
 }
 
-std::string trimText(const std::string& s)
-{
+std::string trimText(const std::string& s) {
     const char* blanks = " \t\r\n";
     const size_t begin = s.find_first_not_of(blanks);
     if (begin == std::string::npos) {
@@ -77,8 +64,7 @@ std::string trimText(const std::string& s)
     return s.substr(begin, s.find_last_not_of(blanks) - begin + 1);
 }
 
-std::vector<std::string> splitText(const std::string& s, char separator)
-{
+std::vector<std::string> splitText(const std::string& s, char separator) {
     std::vector<std::string> pieces;
     size_t start = 0;
     while (true) {
@@ -92,8 +78,7 @@ std::vector<std::string> splitText(const std::string& s, char separator)
     }
 }
 
-std::vector<std::string> splitWords(const std::string& s)
-{
+std::vector<std::string> splitWords(const std::string& s) {
     std::vector<std::string> words;
     std::istringstream in(s);
     std::string word;
@@ -103,8 +88,7 @@ std::vector<std::string> splitWords(const std::string& s)
     return words;
 }
 
-bool parseInt32(const std::string& s, int& value)
-{
+bool parseInt32(const std::string& s, int& value) {
     if (s.empty()) {
         return false;
     }
@@ -126,8 +110,7 @@ bool parseInt32(const std::string& s, int& value)
     return true;
 }
 
-int requireInt(const std::string& s, const std::string& file, int line, const std::string& what)
-{
+int requireInt(const std::string& s, const std::string& file, int line, const std::string& what) {
     int value = 0;
     if (!parseInt32(s, value)) {
         throw SourceError(file, line, what + " \"" + s + "\" is no whole number");
@@ -135,8 +118,7 @@ int requireInt(const std::string& s, const std::string& file, int line, const st
     return value;
 }
 
-bool isAscii(const std::string& s)
-{
+bool isAscii(const std::string& s) {
     for (unsigned char c : s) {
         if (c >= 0x80) {
             return false;

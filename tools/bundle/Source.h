@@ -9,7 +9,7 @@
 // folder), the line (0 when the fault is the file's as a whole) and what is
 // wrong. what() is "FILE:LINE: REASON", or "FILE: REASON".
 class SourceError : public std::runtime_error {
-public:
+  public:
     SourceError(const std::string& file, int line, const std::string& reason);
 
     std::string file;
@@ -26,7 +26,7 @@ struct SourceLine {
 // The sources folder. Every file read through it is remembered, so that the
 // build can be told what the bundle depends on.
 class Sources {
-public:
+  public:
     explicit Sources(std::string root);
 
     const std::string& root() const { return folder; }
@@ -34,12 +34,12 @@ public:
     std::string read(const std::string& path, const std::string& referrer = std::string(), int line = 0);
     // The file as UTF-8 lines, carriage returns dropped.
     std::vector<SourceLine> readLines(const std::string& path, const std::string& referrer = std::string(),
-        int line = 0);
+                                      int line = 0);
     bool exists(const std::string& path) const;
     // The full paths of every file read so far.
     const std::set<std::string>& filesRead() const { return read_; }
 
-private:
+  private:
     std::string folder;
     std::set<std::string> read_;
 };

@@ -7,41 +7,33 @@
 
 namespace {
 
-bool drawsWithColour(const BankKey& key)
-{
+bool drawsWithColour(const BankKey& key) {
     return (key.kind >= 0 && key.blend != 0) || (key.kind <= -2 && key.kind >= -6);
 }
 
 class KeyReader {
-public:
+  public:
     KeyReader(const std::string& file, int line, const std::vector<std::string>& words, size_t start)
-        : file(file)
-        , line(line)
-        , words(words)
-        , at(start)
-    {
-    }
+        : file(file), line(line), words(words), at(start) {}
 
     bool done() const { return at >= words.size(); }
-    std::string word()
-    {
+    std::string word() {
         if (done()) {
             throw SourceError(file, line, "the line ends too early");
         }
         return words[at++];
     }
-    int number(const char* what, int low = -32768, int high = 32767)
-    {
+    int number(const char* what, int low = -32768, int high = 32767) {
         const std::string w = word();
         const int v = requireInt(w, file, line, what);
         if (v < low || v > high) {
             throw SourceError(file, line,
-                std::string(what) + " " + w + " is outside " + std::to_string(low) + ".." + std::to_string(high));
+                              std::string(what) + " " + w + " is outside " + std::to_string(low) + ".." +
+                                  std::to_string(high));
         }
         return v;
     }
-    unsigned int colour()
-    {
+    unsigned int colour() {
         const std::string w = word();
         char* end = nullptr;
         const unsigned long v = std::strtoul(w.c_str(), &end, 16);
@@ -50,11 +42,11 @@ public:
         }
         return static_cast<unsigned int>(v);
     }
-    void expect(const char* keyword)
-    {
+    void expect(const char* keyword) {
         const std::string w = word();
         if (w != keyword) {
-            throw SourceError(file, line, std::string("\"") + keyword + "\" is due where \"" + w + "\" stands");
+            throw SourceError(file, line,
+                              std::string("\"") + keyword + "\" is due where \"" + w + "\" stands");
         }
     }
 
@@ -66,8 +58,7 @@ public:
 
 // A part: "image N src SX SY size W H at X Y [flip h|v|hv] [blend B] [colour C]",
 // "rect|outline|line size W H at X Y colour C" or "marker K at X Y [size W H]".
-BankKey readPart(KeyReader& r)
-{
+BankKey readPart(KeyReader& r) {
     BankKey key;
     const std::string what = r.word();
     if (what == "image") {
@@ -105,7 +96,8 @@ BankKey readPart(KeyReader& r)
             key.h = r.number("the height");
         }
     } else {
-        throw SourceError(r.file, r.line, "a part is image, rect, outline, line or marker, not \"" + what + "\"");
+        throw SourceError(r.file, r.line,
+                          "a part is image, rect, outline, line or marker, not \"" + what + "\"");
     }
     while (!r.done()) {
         const std::string option = r.word();
@@ -130,18 +122,17 @@ BankKey readPart(KeyReader& r)
     return key;
 }
 
-void checkFrame(const std::string& file, int line, int frame, int frameCount)
-{
+void checkFrame(const std::string& file, int line, int frame, int frameCount) {
     if (frame < 0 || frame >= frameCount) {
         throw SourceError(file, line,
-            "frame " + std::to_string(frame) + " is outside the bank's " + std::to_string(frameCount) + " frames");
+                          "frame " + std::to_string(frame) + " is outside the bank's " +
+                              std::to_string(frameCount) + " frames");
     }
 }
 
 } // namespace
 
-std::vector<char> encodeSpriteBank(const SpriteBank& bank)
-{
+std::vector<char> encodeSpriteBank(const SpriteBank& bank) {
     ByteArrayOutputStream out;
     writeByte(&out, 0xFF);
     writeShort(&out, static_cast<short>(bank.tracks.size()));
@@ -174,8 +165,7 @@ std::vector<char> encodeSpriteBank(const SpriteBank& bank)
     return out.toByteVector();
 }
 
-SpriteBank parseSpriteBank(const std::string& file, int frameCount, const std::vector<SourceLine>& lines)
-{
+SpriteBank parseSpriteBank(const std::string& file, int frameCount, const std::vector<SourceLine>& lines) {
     SpriteBank bank;
     bank.frameCount = frameCount;
     BankTrack* open = nullptr;
@@ -193,7 +183,8 @@ SpriteBank parseSpriteBank(const std::string& file, int frameCount, const std::v
             open = &bank.tracks.back();
         } else if (words[0] == "key") {
             if (open == nullptr) {
-                throw SourceError(file, source.number, "a key line belongs to a track: write \"track\" first");
+                throw SourceError(file, source.number,
+                                  "a key line belongs to a track: write \"track\" first");
             }
             const int frame = r.number("the frame");
             checkFrame(file, source.number, frame, frameCount);
@@ -242,11 +233,13 @@ SpriteBank parseSpriteBank(const std::string& file, int frameCount, const std::v
             open = nullptr;
         } else {
             throw SourceError(file, source.number,
-                "a bank line is \"track\", \"key\", \"still\" or \"strip\", not \"" + words[0] + "\"");
+                              "a bank line is \"track\", \"key\", \"still\" or \"strip\", not \"" + words[0] +
+                                  "\"");
         }
     }
     if (bank.tracks.size() > 32767) {
-        throw SourceError(file, lines.empty() ? 0 : lines.front().number, "a bank holds at most 32767 tracks");
+        throw SourceError(file, lines.empty() ? 0 : lines.front().number,
+                          "a bank holds at most 32767 tracks");
     }
     return bank;
 }

@@ -2,8 +2,7 @@
 
 namespace {
 
-std::string checkList(const std::string& value)
-{
+std::string checkList(const std::string& value) {
     if (trimText(value).empty()) {
         return std::string();
     }
@@ -18,8 +17,7 @@ std::string checkList(const std::string& value)
 
 } // namespace
 
-std::string checkColumnValue(ColumnKind kind, const std::string& value)
-{
+std::string checkColumnValue(ColumnKind kind, const std::string& value) {
     switch (kind) {
     case ColumnKind::Text:
         if (value.find_first_of("\t\r\n") != std::string::npos) {
@@ -48,14 +46,13 @@ std::string checkColumnValue(ColumnKind kind, const std::string& value)
     return std::string();
 }
 
-BuiltText buildTable(const TableLayout& layout, const RecordFile& source, Translations& translations)
-{
+BuiltText buildTable(const TableLayout& layout, const RecordFile& source, Translations& translations) {
     BuiltText built;
     built.name = layout.file;
     auto knownKey = [&layout](const std::string& key) {
         const std::string base = key.size() > 3 && key.compare(key.size() - 3, 3, ".en") == 0
-            ? key.substr(0, key.size() - 3)
-            : key;
+                                     ? key.substr(0, key.size() - 3)
+                                     : key;
         const int column = layout.columnIndex(base);
         if (column < 0 || (layout.idColumn && column == 0)) {
             return false;
@@ -64,20 +61,23 @@ BuiltText buildTable(const TableLayout& layout, const RecordFile& source, Transl
     };
     for (const RecordField& field : source.defaults) {
         if (!knownKey(field.key)) {
-            throw SourceError(source.path, field.line, "\"" + field.key + "\" is no column of " + layout.file);
+            throw SourceError(source.path, field.line,
+                              "\"" + field.key + "\" is no column of " + layout.file);
         }
     }
     int expected = 0;
     for (const Record& record : source.records) {
         if (record.id != expected) {
             throw SourceError(source.path, record.line,
-                "record " + std::to_string(record.id) + " comes where record " + std::to_string(expected) +
-                    " is due: the records of " + layout.file + " are numbered 0, 1, 2, ... in order");
+                              "record " + std::to_string(record.id) + " comes where record " +
+                                  std::to_string(expected) + " is due: the records of " + layout.file +
+                                  " are numbered 0, 1, 2, ... in order");
         }
         ++expected;
         for (const RecordField& field : record.fields) {
             if (!knownKey(field.key)) {
-                throw SourceError(source.path, field.line, "\"" + field.key + "\" is no column of " + layout.file);
+                throw SourceError(source.path, field.line,
+                                  "\"" + field.key + "\" is no column of " + layout.file);
             }
             if (record.all(field.key).size() > 1) {
                 throw SourceError(source.path, field.line, "the column \"" + field.key + "\" is given twice");
@@ -94,7 +94,8 @@ BuiltText buildTable(const TableLayout& layout, const RecordFile& source, Transl
                 const RecordField* field = source.lookup(record, column.name);
                 if (field == nullptr) {
                     throw SourceError(source.path, record.line,
-                        "record " + std::to_string(record.id) + ": the column \"" + column.name + "\" is missing");
+                                      "record " + std::to_string(record.id) + ": the column \"" +
+                                          column.name + "\" is missing");
                 }
                 value = field->value;
                 valueLine = field->line;
@@ -107,8 +108,8 @@ BuiltText buildTable(const TableLayout& layout, const RecordFile& source, Transl
                 const RecordField* english = source.lookup(record, std::string(column.name) + ".en");
                 if (english == nullptr || english->value.empty()) {
                     throw SourceError(source.path, valueLine,
-                        std::string("the English of \"") + column.name + "\" is missing (" + column.name +
-                            ".en)");
+                                      std::string("the English of \"") + column.name + "\" is missing (" +
+                                          column.name + ".en)");
                 }
                 translations.add(value, english->value, source.path, english->line);
             }

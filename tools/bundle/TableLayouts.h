@@ -7,11 +7,11 @@
 // classes read them. The bundle tool writes the tables from them and the
 // bundle checker reads them back by column name.
 enum class ColumnKind {
-    Text,      // a text
-    Integer,   // an int32 in decimal
-    List,      // "L": integers separated by ","
-    Groups,    // "LL": "L" lists separated by "&"
-    Script,    // "C": conditions or script steps, "L" lists separated by "&"
+    Text,    // a text
+    Integer, // an int32 in decimal
+    List,    // "L": integers separated by ","
+    Groups,  // "LL": "L" lists separated by "&"
+    Script,  // "C": conditions or script steps, "L" lists separated by "&"
 };
 
 struct ColumnLayout {

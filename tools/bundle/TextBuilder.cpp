@@ -2,39 +2,38 @@
 
 namespace {
 
-void checkNumbering(const RecordFile& source, const std::string& name)
-{
+void checkNumbering(const RecordFile& source, const std::string& name) {
     int expected = 0;
     for (const Record& record : source.records) {
         if (record.id != expected) {
             throw SourceError(source.path, record.line,
-                "record " + std::to_string(record.id) + " comes where record " + std::to_string(expected) +
-                    " is due: the entries of " + name + " are numbered 0, 1, 2, ... in order");
+                              "record " + std::to_string(record.id) + " comes where record " +
+                                  std::to_string(expected) + " is due: the entries of " + name +
+                                  " are numbered 0, 1, 2, ... in order");
         }
         ++expected;
     }
 }
 
-const RecordField& required(const RecordFile& source, const Record& record, const std::string& key)
-{
+const RecordField& required(const RecordFile& source, const Record& record, const std::string& key) {
     const RecordField* field = source.lookup(record, key);
     if (field == nullptr) {
         throw SourceError(source.path, record.line,
-            "record " + std::to_string(record.id) + ": the field \"" + key + "\" is missing");
+                          "record " + std::to_string(record.id) + ": the field \"" + key + "\" is missing");
     }
     return *field;
 }
 
 // A text of a list: no tab, no "|", no line break; English when not ASCII.
 std::string listText(const RecordFile& source, const Record& record, const RecordField& field,
-    const RecordField* english, Translations& translations, bool needsEnglish)
-{
+                     const RecordField* english, Translations& translations, bool needsEnglish) {
     if (field.value.find_first_of("\t|\r\n") != std::string::npos) {
         throw SourceError(source.path, field.line, "a text of this list holds no tab and no \"|\"");
     }
     if (needsEnglish && !isAscii(field.value)) {
         if (english == nullptr || english->value.empty()) {
-            throw SourceError(source.path, field.line, "the English of this text is missing (" + field.key + ".en)");
+            throw SourceError(source.path, field.line,
+                              "the English of this text is missing (" + field.key + ".en)");
         }
         translations.add(field.value, english->value, source.path, english->line);
     }
@@ -42,14 +41,12 @@ std::string listText(const RecordFile& source, const Record& record, const Recor
     return field.value;
 }
 
-const RecordField* englishOf(const RecordFile& source, const Record& record, const std::string& key)
-{
+const RecordField* englishOf(const RecordFile& source, const Record& record, const std::string& key) {
     return source.lookup(record, key + ".en");
 }
 
 void append(BuiltText& built, const std::string& text, const char* separator, const RecordFile& source,
-    const Record& record)
-{
+            const Record& record) {
     if (!built.rows.empty()) {
         built.text += separator;
     }
@@ -57,22 +54,20 @@ void append(BuiltText& built, const std::string& text, const char* separator, co
     built.rows.push_back({source.path, record.line});
 }
 
-int requiredInt(const RecordFile& source, const Record& record, const std::string& key)
-{
+int requiredInt(const RecordFile& source, const Record& record, const std::string& key) {
     const RecordField& field = required(source, record, key);
     return requireInt(field.value, source.path, field.line, key);
 }
 
 } // namespace
 
-BuiltText buildTalk(const std::string& name, const RecordFile& source, Translations& translations)
-{
+BuiltText buildTalk(const std::string& name, const RecordFile& source, Translations& translations) {
     checkNumbering(source, name);
     BuiltText built;
     built.name = name;
     for (const Record& record : source.records) {
         std::string entry = std::to_string(requiredInt(source, record, "speaker")) + "\t" +
-            std::to_string(requiredInt(source, record, "number"));
+                            std::to_string(requiredInt(source, record, "number"));
         int pages = 0;
         for (size_t i = 0; i < record.fields.size(); ++i) {
             const RecordField& field = record.fields[i];
@@ -80,11 +75,12 @@ BuiltText buildTalk(const std::string& name, const RecordFile& source, Translati
                 continue;
             }
             if (field.key != "page") {
-                throw SourceError(source.path, field.line, "\"" + field.key + "\" is no field of a talk entry");
+                throw SourceError(source.path, field.line,
+                                  "\"" + field.key + "\" is no field of a talk entry");
             }
             const RecordField* english = i + 1 < record.fields.size() && record.fields[i + 1].key == "page.en"
-                ? &record.fields[i + 1]
-                : nullptr;
+                                             ? &record.fields[i + 1]
+                                             : nullptr;
             entry += "\t" + listText(source, record, field, english, translations, true);
             ++pages;
         }
@@ -96,34 +92,31 @@ BuiltText buildTalk(const std::string& name, const RecordFile& source, Translati
     return built;
 }
 
-BuiltText buildMessages(const std::string& name, const RecordFile& source, Translations& translations)
-{
+BuiltText buildMessages(const std::string& name, const RecordFile& source, Translations& translations) {
     checkNumbering(source, name);
     BuiltText built;
     built.name = name;
     for (const Record& record : source.records) {
         const RecordField& text = required(source, record, "text");
-        append(built, listText(source, record, text, englishOf(source, record, "text"), translations, true), "|\n",
-            source, record);
+        append(built, listText(source, record, text, englishOf(source, record, "text"), translations, true),
+               "|\n", source, record);
     }
     return built;
 }
 
-BuiltText buildStringTable(const std::string& name, const RecordFile& source, Translations& translations)
-{
+BuiltText buildStringTable(const std::string& name, const RecordFile& source, Translations& translations) {
     checkNumbering(source, name);
     BuiltText built;
     built.name = name;
     for (const Record& record : source.records) {
         const RecordField& text = required(source, record, "text");
-        append(built, listText(source, record, text, englishOf(source, record, "text"), translations, true), "\n",
-            source, record);
+        append(built, listText(source, record, text, englishOf(source, record, "text"), translations, true),
+               "\n", source, record);
     }
     return built;
 }
 
-BuiltText buildNews(const std::string& name, const RecordFile& source, Translations& translations)
-{
+BuiltText buildNews(const std::string& name, const RecordFile& source, Translations& translations) {
     checkNumbering(source, name);
     BuiltText built;
     built.name = name;
@@ -132,16 +125,16 @@ BuiltText buildNews(const std::string& name, const RecordFile& source, Translati
         const RecordField& title = required(source, record, "title");
         const RecordField& text = required(source, record, "text");
         append(built,
-            std::to_string(number) + "\t" +
-                listText(source, record, title, englishOf(source, record, "title"), translations, true) + "\t" +
-                listText(source, record, text, englishOf(source, record, "text"), translations, true),
-            "|\n", source, record);
+               std::to_string(number) + "\t" +
+                   listText(source, record, title, englishOf(source, record, "title"), translations, true) +
+                   "\t" +
+                   listText(source, record, text, englishOf(source, record, "text"), translations, true),
+               "|\n", source, record);
     }
     return built;
 }
 
-BuiltText buildManual(const std::string& name, const RecordFile& source)
-{
+BuiltText buildManual(const std::string& name, const RecordFile& source) {
     checkNumbering(source, name);
     BuiltText built;
     built.name = name;
@@ -153,8 +146,8 @@ BuiltText buildManual(const std::string& name, const RecordFile& source)
     return built;
 }
 
-void readTranslationPairs(const std::string& file, const std::vector<SourceLine>& lines, Translations& translations)
-{
+void readTranslationPairs(const std::string& file, const std::vector<SourceLine>& lines,
+                          Translations& translations) {
     std::string japanese;
     int japaneseLine = 0;
     for (const SourceLine& source : lines) {
@@ -163,8 +156,10 @@ void readTranslationPairs(const std::string& file, const std::vector<SourceLine>
             continue;
         }
         const size_t equals = text.find('=');
-        const std::string key = equals == std::string::npos ? std::string() : trimText(text.substr(0, equals));
-        const std::string value = equals == std::string::npos ? std::string() : trimText(text.substr(equals + 1));
+        const std::string key =
+            equals == std::string::npos ? std::string() : trimText(text.substr(0, equals));
+        const std::string value =
+            equals == std::string::npos ? std::string() : trimText(text.substr(equals + 1));
         if (key == "ja") {
             if (japaneseLine != 0) {
                 throw SourceError(file, japaneseLine, "this Japanese text has no \"en = \" line after it");
@@ -178,7 +173,8 @@ void readTranslationPairs(const std::string& file, const std::vector<SourceLine>
             translations.add(japanese, value, file, source.number);
             japaneseLine = 0;
         } else {
-            throw SourceError(file, source.number, "a line of a translation file is \"ja = TEXT\" or \"en = TEXT\"");
+            throw SourceError(file, source.number,
+                              "a line of a translation file is \"ja = TEXT\" or \"en = TEXT\"");
         }
     }
     if (japaneseLine != 0) {

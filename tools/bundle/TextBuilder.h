@@ -27,4 +27,5 @@ BuiltText buildManual(const std::string& name, const RecordFile& source);
 
 // A file of translation pairs: "ja = JAPANESE" followed by "en = ENGLISH",
 // blank lines and "#" lines between them. Adds each pair to translations.
-void readTranslationPairs(const std::string& file, const std::vector<SourceLine>& lines, Translations& translations);
+void readTranslationPairs(const std::string& file, const std::vector<SourceLine>& lines,
+                          Translations& translations);

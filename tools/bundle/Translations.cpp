@@ -4,8 +4,7 @@
 
 namespace {
 
-void checkOneLine(const std::string& text, const std::string& file, int line, const char* what)
-{
+void checkOneLine(const std::string& text, const std::string& file, int line, const char* what) {
     if (text.find_first_of("\t\r\n") != std::string::npos) {
         throw SourceError(file, line, std::string("the ") + what + " text holds a tab or a line break");
     }
@@ -13,8 +12,8 @@ void checkOneLine(const std::string& text, const std::string& file, int line, co
 
 } // namespace
 
-void Translations::add(const std::string& japanese, const std::string& english, const std::string& file, int line)
-{
+void Translations::add(const std::string& japanese, const std::string& english, const std::string& file,
+                       int line) {
     checkOneLine(japanese, file, line, "Japanese");
     checkOneLine(english, file, line, "English");
     if (japanese.empty() || english.empty()) {
@@ -28,14 +27,13 @@ void Translations::add(const std::string& japanese, const std::string& english, 
             return;
         }
         throw SourceError(file, line,
-            "\"" + japanese + "\" is translated as \"" + row.english + "\" at " + row.file + ":" +
-                std::to_string(row.line) + " and as \"" + english + "\" here");
+                          "\"" + japanese + "\" is translated as \"" + row.english + "\" at " + row.file +
+                              ":" + std::to_string(row.line) + " and as \"" + english + "\" here");
     }
     rows_.push_back({japanese, english, file, line});
 }
 
-std::string Translations::tableText() const
-{
+std::string Translations::tableText() const {
     std::string text;
     for (size_t i = 0; i < rows_.size(); ++i) {
         if (i > 0) {

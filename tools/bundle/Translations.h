@@ -13,7 +13,7 @@ struct Translation {
 };
 
 class Translations {
-public:
+  public:
     // Adds a row; the same Japanese text again with the same English is kept
     // once, with another English it raises a SourceError naming both places.
     // Texts must hold no tab or line break.
@@ -23,6 +23,6 @@ public:
     // after the last row.
     std::string tableText() const;
 
-private:
+  private:
     std::vector<Translation> rows_;
 };

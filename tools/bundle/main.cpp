@@ -12,8 +12,7 @@
 
 namespace {
 
-int usage(const char* program)
-{
+int usage(const char* program) {
     std::cerr << "usage: " << program
               << " --sources DIR --output DIR --key W0,...,W10 [--depfile FILE --target NAME]\n";
     return 2;
@@ -21,8 +20,7 @@ int usage(const char* program)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     BundleOptions options;
     std::string key;
     for (int i = 1; i < argc; ++i) {
