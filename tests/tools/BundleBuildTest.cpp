@@ -1,0 +1,142 @@
+// The bundle tool run on copies of the sources: faulty sources stop the build
+// with the file, line and reason, and a rebuild of unchanged sources changes
+// no file.
+#include "tools/bundle/BundleBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<int> kKey = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+
+std::string readText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeText(const fs::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+class BundleBuild : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* source = std::getenv("PITWALL_SOURCE_DIR");
+        ASSERT_NE(source, nullptr);
+        char pattern[] = "/tmp/pitwall-bundle-build-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+        fs::copy(fs::path(source) / "assets", folder / "assets", fs::copy_options::recursive);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    // Replaces the first occurrence of from in a source file.
+    void edit(const std::string& file, const std::string& from, const std::string& to) {
+        const fs::path p = folder / "assets" / file;
+        std::string text = readText(p);
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from << " is not in " << file;
+        text.replace(at, from.size(), to);
+        writeText(p, text);
+    }
+
+    bool build(std::string& errors) {
+        BundleOptions options;
+        options.sources = (folder / "assets").string();
+        options.output = (folder / "bundle").string();
+        options.keyWords = kKey;
+        options.depfile = (folder / "bundle.d").string();
+        options.depTarget = "bundle.stamp";
+        std::ostringstream err;
+        const bool built = buildBundle(options, err);
+        errors = err.str();
+        return built;
+    }
+
+    fs::path folder;
+};
+
+} // namespace
+
+TEST_F(BundleBuild, FaultySourcesStopTheBuildNamingFileLineAndReason) {
+    struct Case {
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* fault;
+    };
+    std::string elevenRivals = "rivals = ";
+    for (int i = 0; i < 9; ++i) {
+        elevenRivals += "1,0,6,40,45,48,-1,-1,-1,-1,-1,-1,-1&";
+    }
+    const Case cases[] = {
+        // A missing column.
+        {"tables/teams.txt", "colour = 1\n", "",
+         "tables/teams.txt:16: record 1: the column \"colour\" is missing"},
+        // A record number given twice.
+        {"tables/circuits.txt", "[2]", "[1]", "tables/circuits.txt:33: record 1 was given on line 24"},
+        // A team id beyond what the save format keeps in a byte.
+        {"tables/entries.txt", "rivals = 1,0,6,40", "rivals = 200,0,6,40",
+         "tables/entries.txt:20: rival team 200 is no rival team"},
+        // More rival rows than the save format counts (3 + 8 = 11).
+        {"tables/entries.txt", "rivals = 1,0,6,40,45,48,-1,-1,-1,-1,-1,-1,-1&", elevenRivals.c_str(),
+         "tables/entries.txt:20: an entry has 1 to 10 rival rows"},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        edit(c.file, c.from, c.to);
+        std::string errors;
+        EXPECT_FALSE(build(errors)) << c.fault;
+        EXPECT_NE(errors.find(c.fault), std::string::npos) << errors;
+        EXPECT_FALSE(fs::exists(folder / "bundle" / "xls.dat")) << "a faulty build wrote the bundle";
+    }
+}
+
+TEST_F(BundleBuild, ARebuildOfUnchangedSourcesLeavesEveryFileAsItWas) {
+    std::string errors;
+    ASSERT_TRUE(build(errors)) << errors;
+    std::map<fs::path, std::pair<std::string, fs::file_time_type>> first;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder / "bundle")) {
+        if (e.is_regular_file()) {
+            first[e.path()] = {readText(e.path()), e.last_write_time()};
+        }
+    }
+    ASSERT_GT(first.size(), 30u);
+    const std::string depfile = readText(folder / "bundle.d");
+    EXPECT_EQ(depfile.rfind("bundle.stamp:", 0), 0u);
+    EXPECT_NE(depfile.find("tables/charas.txt"), std::string::npos);
+    EXPECT_NE(depfile.find("art/figures/helmet.svg"), std::string::npos);
+
+    writeText(folder / "bundle" / "stale.txt", "left over");
+    ASSERT_TRUE(build(errors)) << errors;
+    size_t count = 0;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder / "bundle")) {
+        if (!e.is_regular_file()) {
+            continue;
+        }
+        ++count;
+        ASSERT_EQ(first.count(e.path()), 1u) << e.path() << " is new";
+        EXPECT_EQ(readText(e.path()), first[e.path()].first) << e.path();
+        EXPECT_EQ(e.last_write_time(), first[e.path()].second) << e.path() << " was rewritten";
+    }
+    EXPECT_EQ(count, first.size()) << "the stale file stayed";
+
+    // A changed source changes its pack, and only what depends on it.
+    edit("tables/teams.txt", "name = ブルーアロー", "name = ブルーアローズ");
+    ASSERT_TRUE(build(errors)) << errors;
+    EXPECT_NE(readText(folder / "bundle" / "xls.dat"), first[folder / "bundle" / "xls.dat"].first);
+    EXPECT_EQ(readText(folder / "bundle" / "com.dat"), first[folder / "bundle" / "com.dat"].first);
+}
