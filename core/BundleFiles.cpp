@@ -1,0 +1,227 @@
+#include "core/BundleFiles.h"
+
+#include "core/Ary.h"
+#include "core/ByteArray.h"
+#include "core/ByteArrayInputStream.h"
+#include "core/Checksum.h"
+#include "core/GlobalObjects.h"
+#include "core/Language.h"
+#include "core/StreamFunctions.h"
+#include "core/StringArray.h"
+#include "core/StringUtils.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+bool searchDensityFolders = true;
+
+namespace {
+
+std::string& bundleRootSetting()
+{
+    static std::string root;
+    return root;
+}
+
+const StringArray& densityFolders()
+{
+    static const StringArray folders(4, "drawable-ldpi", "drawable-mdpi", "drawable-hdpi", "drawable-xhdpi");
+    return folders;
+}
+
+// The first density folder tried.
+constexpr int kPreferredDensity = 1;
+
+struct ChecksumTable {
+    std::vector<long long> values;
+    bool descramble = false;
+};
+
+ChecksumTable& checksums()
+{
+    static ChecksumTable table;
+    return table;
+}
+
+// A relative path that stays under the root: not absolute, no ".." part, no
+// zero byte.
+bool safeRelativePath(const std::string& path)
+{
+    if (path.empty() || path[0] == '/' || path.find('\0') != std::string::npos) {
+        return false;
+    }
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) {
+            end = path.size();
+        }
+        if (path.compare(start, end - start, "..") == 0 && end - start == 2) {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+// The whole regular file at path, or null.
+ByteArray* readWholeFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return nullptr;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 || st.st_size > INT_MAX) {
+        ::close(fd);
+        return nullptr;
+    }
+    const size_t size = static_cast<size_t>(st.st_size);
+    std::unique_ptr<char[]> buffer(new char[size]);
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::read(fd, buffer.get() + done, size - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (done < size) {
+        return nullptr;
+    }
+    return new ByteArray(buffer.release(), static_cast<int>(size));
+}
+
+} // namespace
+
+std::string getBundleRoot()
+{
+    if (!bundleRootSetting().empty()) {
+        return bundleRootSetting();
+    }
+    const char* env = std::getenv("PITWALL_BUNDLE");
+    return env != nullptr ? env : "";
+}
+
+void setBundleRoot(const std::string& folder)
+{
+    bundleRootSetting() = folder;
+}
+
+const char* toPlatformFileName(const String& name)
+{
+    static String result;
+    const String png(replaceAll(name, ".gif", ".png"));
+    result.text = replaceAll(png, ".mld", ".ogg");
+    return result.text.c_str();
+}
+
+ByteArray* readBundleFile(const String& name)
+{
+    std::string root = getBundleRoot();
+    if (root.empty() || !safeRelativePath(name.text)) {
+        return nullptr;
+    }
+    if (root.back() != '/') {
+        root.push_back('/');
+    }
+    return readWholeFile(root + name.text);
+}
+
+std::vector<String>* getCandidatePaths(const String& name)
+{
+    static std::vector<String> candidates;
+    const String key(toPlatformFileName(name));
+    Ary<String>* parts = split(key, "/", true, false, false);
+    const std::string file = parts->get(parts->length - 1)->text;
+    std::string prefix;
+    for (int i = 0; i + 1 < parts->length; ++i) {
+        prefix += parts->get(i)->text + "/";
+    }
+    const std::string lang = getLanguageFolder();
+    candidates.clear();
+    if (searchDensityFolders) {
+        const StringArray& folders = densityFolders();
+        std::vector<int> order;
+        for (int d = kPreferredDensity; d < folders.length; ++d) {
+            order.push_back(d);
+        }
+        for (int d = kPreferredDensity - 1; d >= 0; --d) {
+            order.push_back(d);
+        }
+        for (int d : order) {
+            const std::string& density = folders.slots[static_cast<size_t>(d)]->text;
+            candidates.emplace_back(prefix + density + "/" + lang + "/" + file);
+            candidates.emplace_back(prefix + density + "/" + file);
+        }
+    }
+    candidates.emplace_back(prefix + lang + "/" + file);
+    candidates.emplace_back(prefix + file);
+    return &candidates;
+}
+
+InputStream* openBundleFile(const String& path)
+{
+    ByteArray* bytes = readBundleFile(path);
+    return bytes != nullptr ? new ByteArrayInputStream(bytes) : nullptr;
+}
+
+InputStream* openBundleStream(const String& name)
+{
+    const std::vector<String> candidates = *getCandidatePaths(name);
+    for (const String& path : candidates) {
+        if (InputStream* stream = openBundleFile(path)) {
+            return stream;
+        }
+    }
+    return nullptr;
+}
+
+bool bundleFileExists(const String& name)
+{
+    std::unique_ptr<InputStream> stream(openBundleStream(name));
+    return stream != nullptr;
+}
+
+ByteArray* loadResource(const String& name)
+{
+    std::unique_ptr<InputStream> stream(openBundleStream(name));
+    if (!stream) {
+        return nullptr;
+    }
+    ByteArray* bytes = readAllBytes(stream.get());
+    addStatic(bytes);
+    const ChecksumTable& table = checksums();
+    if (!table.values.empty()) {
+        const long long nameSum = crc32Of(name.getBytes());
+        bool passed = false;
+        for (size_t i = 0; i + 1 < table.values.size(); i += 2) {
+            if (table.values[i] == nameSum) {
+                passed = table.values[i + 1] == ((crc32Update(0xFFFFFFFFLL, bytes, bytes->length) ^ 0xFFFFFFFFLL) & 0xFFFFFFFFLL);
+                break;
+            }
+        }
+        if (!passed) {
+            throw String("IllegalFileException()");
+        }
+    }
+    if (table.descramble) {
+        descramble(bytes);
+    }
+    return bytes;
+}
+
+void setResourceChecksums(const std::vector<long long>& table, bool descramble)
+{
+    checksums().values = table;
+    checksums().descramble = descramble;
+}

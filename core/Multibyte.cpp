@@ -1,0 +1,272 @@
+#include "core/Multibyte.h"
+
+#include <cstring>
+
+namespace {
+
+int utf8Length(unsigned char b)
+{
+    if (b < 0x80) {
+        return 1;
+    }
+    if (b >= 0xC0 && b <= 0xDF) {
+        return 2;
+    }
+    return 3;
+}
+
+bool sjisSingle(unsigned char b)
+{
+    return b <= 0x7F || (b >= 0xA1 && b <= 0xDF);
+}
+
+bool sjisLead(unsigned char b)
+{
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEF);
+}
+
+bool sjisTrail(unsigned char b)
+{
+    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+}
+
+unsigned char at(const char* bytes, int i)
+{
+    return static_cast<unsigned char>(bytes[i]);
+}
+
+// One step of a forward walk: the character at i of a text of n bytes.
+// length is the number of bytes it covers (at least 1, so walks always end);
+// valid tells whether those bytes form a character of the encoding.
+struct Step {
+    int length;
+    bool valid;
+};
+
+Step step(int encoding, const char* bytes, int i, int n)
+{
+    const int remaining = n - i;
+    if (encoding == 1) {
+        int len = utf8Length(at(bytes, i));
+        return {len < remaining ? len : remaining, true};
+    }
+    const unsigned char b = at(bytes, i);
+    if (sjisSingle(b)) {
+        return {1, true};
+    }
+    if (sjisLead(b)) {
+        if (remaining >= 2 && sjisTrail(at(bytes, i + 1))) {
+            return {2, true};
+        }
+        return {remaining >= 2 ? 2 : 1, false};
+    }
+    return {1, false};
+}
+
+int pack(const char* bytes, int begin, int count)
+{
+    unsigned int code = 0;
+    for (int k = 0; k < count; ++k) {
+        code = code * 256u + at(bytes, begin + k);
+    }
+    return static_cast<int>(code);
+}
+
+const int* fill(int* pair, int length, int code)
+{
+    pair[0] = length;
+    pair[1] = code;
+    return pair;
+}
+
+} // namespace
+
+const int* mbCharAt(int encoding, const char* bytes, int byteIndex)
+{
+    int len = 0;
+    if (bytes != nullptr && byteIndex >= 0) {
+        // Without a length the character must lie wholly inside the text; the
+        // terminating zero byte stops a UTF-8 character.
+        len = byteIndex + static_cast<int>(std::strlen(bytes + byteIndex)) + 1;
+    }
+    return mbCharAt(encoding, bytes, byteIndex, len);
+}
+
+const int* mbCharAt(int encoding, const char* bytes, int byteIndex, int byteLength)
+{
+    static int pair[2];
+    fill(pair, 0, 0);
+    if (bytes == nullptr || byteIndex < 0 || byteIndex >= byteLength || (encoding != 0 && encoding != 1)) {
+        return pair;
+    }
+    const unsigned char b = at(bytes, byteIndex);
+    if (encoding == 1) {
+        Step s = step(1, bytes, byteIndex, byteLength);
+        return fill(pair, s.length, pack(bytes, byteIndex, s.length));
+    }
+    if (sjisSingle(b)) {
+        return fill(pair, 1, static_cast<signed char>(b));
+    }
+    if (sjisLead(b) && byteIndex + 1 < byteLength && sjisTrail(at(bytes, byteIndex + 1))) {
+        return fill(pair, 2, pack(bytes, byteIndex, 2));
+    }
+    return pair;
+}
+
+const int* mbCharBefore(int encoding, const char* bytes, int byteIndex)
+{
+    int len = 0;
+    if (bytes != nullptr && byteIndex >= 0) {
+        len = byteIndex + 1;
+        if (encoding == 0 && bytes[byteIndex] != '\0') {
+            len += 1; // the Shift_JIS rule may look at the byte after
+        }
+    }
+    return mbCharBefore(encoding, bytes, byteIndex, len);
+}
+
+const int* mbCharBefore(int encoding, const char* bytes, int byteIndex, int byteLength)
+{
+    static int pair[2];
+    fill(pair, 0, 0);
+    if (bytes == nullptr || byteIndex < 0 || byteIndex >= byteLength) {
+        return pair;
+    }
+    const unsigned char c = at(bytes, byteIndex);
+    if (encoding == 1) {
+        if (byteIndex == 0) {
+            return c < 0x80 ? fill(pair, 1, c) : pair;
+        }
+        if (c < 0x80) {
+            return fill(pair, 1, c);
+        }
+        const unsigned char p = at(bytes, byteIndex - 1);
+        if (byteIndex == 1) {
+            if (p >= 0xC0 && p <= 0xDF) {
+                return fill(pair, 2, p * 256 + c);
+            }
+            return p < 0x80 ? fill(pair, 1, p) : pair;
+        }
+        if (p < 0x80) {
+            return fill(pair, 1, p);
+        }
+        if (p >= 0xC0 && p <= 0xDF) {
+            return fill(pair, 2, p * 256 + c);
+        }
+        const unsigned char q = at(bytes, byteIndex - 2);
+        if (q < 0x08) {
+            return pair;
+        }
+        return fill(pair, 3, q * 65536 + p * 256 + c);
+    }
+    if (encoding != 0) {
+        return pair;
+    }
+    if (byteIndex == 0) {
+        return sjisSingle(c) ? fill(pair, 1, static_cast<signed char>(c)) : pair;
+    }
+    const unsigned char p = at(bytes, byteIndex - 1);
+    if (sjisLead(p) && sjisTrail(c)) {
+        return fill(pair, 2, p * 256 + c);
+    }
+    if (sjisLead(c) && byteIndex + 1 < byteLength && sjisTrail(at(bytes, byteIndex + 1))) {
+        return fill(pair, 2, pack(bytes, byteIndex, 2));
+    }
+    return sjisSingle(c) ? fill(pair, 1, static_cast<signed char>(c)) : pair;
+}
+
+int mbLength(int encoding, const std::string& text)
+{
+    if (encoding != 0 && encoding != 1) {
+        return 0;
+    }
+    const int n = static_cast<int>(text.size());
+    int count = 0;
+    for (int i = 0; i < n;) {
+        Step s = step(encoding, text.data(), i, n);
+        count += s.valid ? 1 : 0;
+        i += s.length;
+    }
+    return count;
+}
+
+int mbCharIndex(int encoding, const std::string& text, int byteIndex)
+{
+    if (byteIndex == 0) {
+        return 0;
+    }
+    if (text.empty() || (encoding != 0 && encoding != 1)) {
+        return -1;
+    }
+    const int n = static_cast<int>(text.size());
+    int number = 0;
+    for (int i = 0; i < n;) {
+        Step s = step(encoding, text.data(), i, n);
+        if (s.valid) {
+            if (byteIndex == i + s.length - 1) {
+                return number;
+            }
+            ++number;
+        }
+        i += s.length;
+    }
+    return -1;
+}
+
+int mbByteIndex(int encoding, const std::string& text, int charIndex)
+{
+    if (charIndex == 0) {
+        return 0;
+    }
+    if (text.empty() || (encoding != 0 && encoding != 1)) {
+        return -1;
+    }
+    const int n = static_cast<int>(text.size());
+    int number = 0;
+    for (int i = 0; i < n;) {
+        Step s = step(encoding, text.data(), i, n);
+        if (s.valid) {
+            if (number == charIndex) {
+                return i;
+            }
+            ++number;
+        }
+        i += s.length;
+    }
+    return number == charIndex ? n : -1;
+}
+
+std::vector<std::string>* mbSplitChars(int encoding, const std::string& text)
+{
+    if (text.empty() || (encoding != 0 && encoding != 1)) {
+        return nullptr;
+    }
+    auto* out = new std::vector<std::string>();
+    const int n = static_cast<int>(text.size());
+    try {
+        for (int i = 0; i < n;) {
+            if (encoding == 1) {
+                const int len = utf8Length(static_cast<unsigned char>(text[static_cast<size_t>(i)]));
+                std::string ch;
+                for (int k = 0; k < len; ++k) {
+                    ch.push_back(text.at(static_cast<size_t>(i + k))); // a cut character throws here
+                }
+                if (ch.size() == 1 && ch[0] == '\0') {
+                    ch.clear();
+                }
+                out->push_back(ch);
+                i += len;
+                continue;
+            }
+            Step s = step(0, text.data(), i, n);
+            if (s.valid) {
+                out->push_back(text.substr(static_cast<size_t>(i), static_cast<size_t>(s.length)));
+            }
+            i += s.length;
+        }
+    } catch (...) {
+        delete out;
+        throw;
+    }
+    return out;
+}

@@ -1,0 +1,204 @@
+#include "core/StringUtils.h"
+
+#include "core/ByteArray.h"
+#include "core/GlobalObjects.h"
+#include "core/InputStream.h"
+#include "core/Multibyte.h"
+#include "core/StreamFunctions.h"
+#include "core/Vector.h"
+
+#include <memory>
+
+namespace {
+
+// Backslash escapes: \\ a backslash, \t a tab, \n a line feed; a backslash
+// before any other character drops both, one that ends the piece is dropped.
+std::string unescape(const String& piece)
+{
+    const std::string backslash = charToString('\\');
+    std::string result;
+    int position = 0;
+    const int n = piece.length();
+    while (position < n) {
+        const int i = piece.indexOf(backslash, position);
+        if (i < 0) {
+            result += piece.substring(position);
+            break;
+        }
+        result += piece.substring(position, i);
+        if (i + 1 < n) {
+            const std::string next = piece.charAt(i + 1);
+            if (next == "\\") {
+                result += '\\';
+            } else if (next == "t") {
+                result += '\t';
+            } else if (next == "n") {
+                result += '\n';
+            }
+        }
+        position = i + 2;
+    }
+    return result;
+}
+
+Ary<String>* toStaticArray(Vector<String>& pieces)
+{
+    auto* array = new Ary<String>(pieces.size());
+    for (int i = 0; i < pieces.size(); ++i) {
+        array->set(i, pieces.elementAt(i));
+    }
+    pieces.removeAllElements(); // the array is now the only owner
+    addStatic(array);
+    return array;
+}
+
+} // namespace
+
+Ary<String>* split(const String& text, const String& delimiter, bool trim, bool skipEmpty, bool escapes)
+{
+    Vector<String> pieces;
+    if (!text.text.empty()) {
+        const int delimiterLength = mbLength(1, delimiter.text);
+        int from = 0;
+        std::string piece;
+        bool found = true;
+        while (found) {
+            const int i = delimiterLength > 0 ? text.indexOf(delimiter.text, from) : -1;
+            found = i >= 0;
+            if (!found) {
+                piece += text.substring(from);
+            } else {
+                if (escapes) {
+                    int backslashes = 0;
+                    while (i - backslashes - 1 >= from && std::string(text.charAt(i - backslashes - 1)) == "\\") {
+                        ++backslashes;
+                    }
+                    if (backslashes % 2 == 1) {
+                        piece += text.substring(from, i - 1);
+                        piece += delimiter.text;
+                        from = i + delimiterLength;
+                        continue;
+                    }
+                }
+                piece += text.substring(from, i);
+                from = i + delimiterLength;
+            }
+            String closed(piece);
+            if (escapes) {
+                closed.text = unescape(closed);
+            }
+            if (trim) {
+                closed.text = closed.trim();
+            }
+            piece.clear();
+            if (skipEmpty && closed.text.empty()) {
+                continue;
+            }
+            pieces.addElement(new String(closed.text));
+        }
+    }
+    return toStaticArray(pieces);
+}
+
+Ary<String>* readLines(InputStream* in, bool skipEmpty)
+{
+    std::unique_ptr<ByteArray> bytes(readAllBytes(in));
+    const String text(bytes.get());
+    bytes.reset();
+    return split(text, "\n", false, skipEmpty, false);
+}
+
+const char* replaceAll(const String& text, const String& target, const String& replacement)
+{
+    static String result;
+    result.text = text.text;
+    const int targetLength = mbLength(1, target.text);
+    const int replacementLength = mbLength(1, replacement.text);
+    if (targetLength == 0) {
+        return result.text.c_str();
+    }
+    int start = 0;
+    for (;;) {
+        const int i = result.indexOf(target.text, start);
+        if (i < 0) {
+            return result.text.c_str();
+        }
+        const std::string& head = result.substring(0, i) + replacement;
+        const std::string tail = result.substring(i + targetLength);
+        result.text = head + tail;
+        start = i + replacementLength;
+    }
+}
+
+const char* fillPlaceholders(const String& text, const String& values)
+{
+    static String result;
+    String filled(text.text);
+    Ary<String>* pieces = split(values, "\t", true, false, false);
+    for (int i = 0; i < pieces->length; ++i) {
+        const String placeholder("<" + std::to_string(i) + ">");
+        filled.text = replaceAll(filled, placeholder, *pieces->get(i));
+    }
+    result.text = filled.text;
+    return result.text.c_str();
+}
+
+const char* pad(const String& text, int width, char fill, bool leftAlign)
+{
+    static String result;
+    const int missing = width - static_cast<int>(text.text.size());
+    if (missing <= 0) {
+        result.text = text.text;
+        return result.text.c_str();
+    }
+    std::string filler;
+    for (int i = 0; i < missing; ++i) {
+        filler += charToString(fill);
+    }
+    if (leftAlign) {
+        result.text = text + filler;
+    } else {
+        result.text = filler + text.text;
+    }
+    return result.text.c_str();
+}
+
+const char* padLeft(const String& text, int width)
+{
+    const String copy(text.text);
+    return pad(copy, width, ' ', false);
+}
+
+int hexDigitValue(unsigned char c)
+{
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    throw std::string("IllegalArgumentException");
+}
+
+int parseInt(const String& text, int radix)
+{
+    if (radix != 16) {
+        return 0;
+    }
+    unsigned int sum = 0;
+    unsigned int weight = 1;
+    for (size_t k = 0; k < text.text.size(); ++k) {
+        const unsigned char c = static_cast<unsigned char>(text.text[text.text.size() - 1 - k]);
+        sum += static_cast<unsigned int>(hexDigitValue(c)) * weight;
+        weight <<= 4; // 0 from the ninth digit on: only the last eight count
+    }
+    return static_cast<int>(sum);
+}
+
+std::string charToString(char c)
+{
+    return std::string(1, c);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/Ary.h"
+#include "core/String.h"
+
+#include <string>
+
+class InputStream;
+
+// Text utilities. Positions count characters; the widths of pad and the
+// digits of parseInt count bytes.
+//
+// replaceAll, pad, padLeft and fillPlaceholders return the bytes of a String
+// kept by the function (pad and padLeft share one); the pointer is valid until
+// the next call of the same function. split and readLines return a new array
+// entered with addStatic: it lives until the end of the frame unless a holder
+// takes it.
+
+// The pieces between occurrences of delimiter. trim cuts bytes 9, 10, 13 and
+// 32 off each piece, skipEmpty drops empty pieces, escapes lets a backslash
+// keep a delimiter and unescapes each piece. An empty delimiter is never
+// found.
+Ary<String>* split(const String& text, const String& delimiter, bool trim, bool skipEmpty, bool escapes);
+// Everything the stream holds, carriage returns dropped, split at "\n". The
+// stream is neither closed nor deleted.
+Ary<String>* readLines(InputStream* in, bool skipEmpty);
+// text with every occurrence of target replaced; the inserted text is never
+// searched again. An empty target is never found.
+const char* replaceAll(const String& text, const String& target, const String& replacement);
+// Puts the tab-separated values (each trimmed) into "<0>", "<1>", ... in turn.
+const char* fillPlaceholders(const String& text, const String& values);
+// fill repeated up to width bytes, before text (leftAlign false) or after.
+const char* pad(const String& text, int width, char fill, bool leftAlign);
+// pad with spaces, right-aligned.
+const char* padLeft(const String& text, int width);
+// With radix 16 the hexadecimal value of the bytes modulo 2^32; any byte that
+// is no hexadecimal digit throws the plain text "IllegalArgumentException".
+// Any other radix gives 0 without reading text.
+int parseInt(const String& text, int radix);
+// 0..15 for 0-9, A-F, a-f; any other byte throws "IllegalArgumentException".
+int hexDigitValue(unsigned char c);
+// A one-byte text holding c, also for c = 0.
+std::string charToString(char c);

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The persistent key-to-bytes store behind the save records.
+class UserDefaults {
+public:
+    virtual ~UserDefaults() = default;
+    // The bytes stored under key into out; false when the key has none.
+    virtual bool dataForKey(const std::string& key, std::vector<char>& out) = 0;
+    // Replaces the key's value durably; false (and a console line) when the
+    // value could not be stored, in which case the old value is kept.
+    virtual bool setData(const std::string& key, const std::vector<char>& data) = 0;
+};
+
+// A store in memory only, for tests.
+class MemoryUserDefaults : public UserDefaults {
+public:
+    bool dataForKey(const std::string& key, std::vector<char>& out) override;
+    bool setData(const std::string& key, const std::vector<char>& data) override;
+
+    std::map<std::string, std::vector<char>> values;
+};
+
+// One file per key in a folder. Every write goes to a temporary file of the
+// same folder (".KEY.tmp", never a key), which is synced, renamed over the
+// old file, and the folder synced: after a crash the key holds the old value
+// or the new one, never a mix. Opening the store removes stale temporary
+// files. Keys are made of letters, digits, '_' and '-'; any other key has no
+// value and cannot be written.
+class FileUserDefaults : public UserDefaults {
+public:
+    explicit FileUserDefaults(std::string folder);
+
+    bool dataForKey(const std::string& key, std::vector<char>& out) override;
+    bool setData(const std::string& key, const std::vector<char>& data) override;
+
+    const std::string& folder() const { return dir; }
+    static bool validKey(const std::string& key);
+
+protected:
+    // Called when the temporary file is written and synced, before the rename.
+    virtual void tempWritten(const std::string& /*tempPath*/) {}
+
+private:
+    std::string dir;
+};
+
+// The folder of the save files: the one set with setSaveFolder, else the
+// environment variable PITWALL_SAVE_DIR, else $XDG_DATA_HOME/pitwall/, else
+// ~/.local/share/pitwall/.
+std::string getSaveFolder();
+void setSaveFolder(const std::string& folder);
+
+// The process-wide store; by default a FileUserDefaults over getSaveFolder(),
+// made on first use.
+UserDefaults& standardUserDefaults();
+// Installs the store that standardUserDefaults() returns (null: the default
+// again, made anew on next use).
+void setStandardUserDefaults(std::unique_ptr<UserDefaults> store);

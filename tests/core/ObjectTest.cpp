@@ -1,0 +1,147 @@
+#include "Probe.h"
+
+#include "core/GlobalObjects.h"
+#include "core/String.h"
+
+#include <gtest/gtest.h>
+
+TEST(Object, NullAndSelfAreNeverListed)
+{
+    Object o;
+    o.addOwner(nullptr);
+    o.addOwner(&o);
+    EXPECT_TRUE(o.getOwners().empty());
+    EXPECT_EQ(o.getOwners().capacity(), 0u);
+    EXPECT_EQ(o.getOwner(), nullptr);
+}
+
+TEST(Object, OwnerListKeepsOrderAndNullEntries)
+{
+    Object o;
+    Holder a, b;
+    o.addOwner(&a);
+    o.addOwner(&a);
+    EXPECT_EQ(ownersOf(o), std::vector<Object*>({&a}));
+    EXPECT_GE(o.getOwners().capacity(), 5u);
+
+    o.addOwner(&b);
+    EXPECT_EQ(o.getOwner(), &b);
+    o.removeOwner(&b);
+    EXPECT_EQ(o.getOwner(), &a);
+    o.removeOwner(&a);
+    EXPECT_EQ(ownersOf(o), std::vector<Object*>({nullptr, nullptr}));
+    EXPECT_EQ(o.getOwner(), nullptr);
+}
+
+TEST(Object, ReAddingAfterRemovalAppends)
+{
+    Object o;
+    Holder a, stranger;
+    o.addOwner(&a);
+    o.removeOwner(&a);
+    o.addOwner(&a);
+    EXPECT_EQ(ownersOf(o), std::vector<Object*>({nullptr, &a}));
+    EXPECT_EQ(o.getOwner(), &a);
+
+    o.removeOwner(&stranger);
+    o.removeOwner(nullptr);
+    o.removeOwner(&o);
+    EXPECT_EQ(ownersOf(o), std::vector<Object*>({nullptr, &a}));
+}
+
+TEST(Object, CopyTakesTheOwnerList)
+{
+    Object o;
+    Holder a, b;
+    o.addOwner(&a);
+    o.addOwner(&b);
+    Object copy(o);
+    EXPECT_EQ(ownersOf(copy), std::vector<Object*>({&a, &b}));
+}
+
+TEST(Object, SafeDeleteIgnoresOwners)
+{
+    ProbeLog log;
+    safeDelete(static_cast<Probe*>(nullptr));
+    Holder h;
+    auto* p = new Probe(log, 1);
+    p->addOwner(&h);
+    safeDelete(p);
+    EXPECT_EQ(log.alive, 0);
+}
+
+TEST(GlobalObjects, StaticObjectsLiveUntilTheEndOfTheFrame)
+{
+    ProbeLog log;
+    auto* unheld = new Probe(log, 1);
+    auto* kept = new Probe(log, 2);
+    EXPECT_EQ(addStatic(unheld), unheld);
+    addStatic(kept);
+    addStatic(kept); // a second entry would delete it twice
+    EXPECT_EQ(addStatic(nullptr), nullptr);
+    EXPECT_EQ(staticObjects.size(), 3);
+
+    Vector<Probe> container;
+    container.addElement(kept);
+    clearStatics();
+    EXPECT_EQ(log.deleted, std::vector<int>({1}));
+    EXPECT_EQ(staticObjects.size(), 0);
+    EXPECT_EQ(ownersOf(*kept), std::vector<Object*>({nullptr, &container}));
+
+    clearStatics();
+    EXPECT_EQ(log.alive, 1);
+    container.removeAllElements();
+    EXPECT_EQ(log.alive, 0);
+}
+
+TEST(GlobalObjects, StringsAreRefused)
+{
+    String s("x");
+    try {
+        addStatic(&s);
+        FAIL() << "no exception";
+    } catch (const std::string& e) {
+        EXPECT_EQ(e, "Stringを入れてはだめです");
+    }
+    EXPECT_EQ(staticObjects.size(), 0);
+    EXPECT_TRUE(s.getOwners().empty());
+}
+
+TEST(GlobalObjects, EmptyingThePoolDeletesInRegistrationOrder)
+{
+    ProbeLog log;
+    for (int id = 1; id <= 3; ++id) {
+        instancePool.addElement(new Probe(log, id));
+    }
+    instancePool.removeAllElements();
+    EXPECT_EQ(log.deleted, std::vector<int>({1, 2, 3}));
+}
+
+TEST(GlobalObjects, PooledJoinsLastUntilTheFrameEnds)
+{
+    clearStatics();
+    const String s("ab");
+    const std::string& first = s + "c";
+    const std::string& second = s + s;
+    EXPECT_EQ(first, "abc");
+    EXPECT_EQ(second, "abab");
+    EXPECT_NE(&first, &second);
+    EXPECT_EQ(String() + "", "");
+
+    for (int i = 4; i <= 10239; ++i) { // joins 4 to 10,239
+        (void)(s + "x");
+    }
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            (void)(s + "x");
+            FAIL() << "join " << 10240 + attempt << " did not throw";
+        } catch (const std::string& e) {
+            EXPECT_EQ(e, "キャッシュオーバー");
+        }
+    }
+    clearStatics();
+    const std::string& again = "z" + s;
+    EXPECT_EQ(again, "zab");
+    EXPECT_EQ(&again, &first); // slot 1 again: the old reference now shows the new text
+    EXPECT_EQ(first, "zab");
+}

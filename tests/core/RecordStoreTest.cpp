@@ -1,0 +1,262 @@
+#include "BundleFixture.h"
+#include "PackBuilder.h"
+
+#include "core/RecordStore.h"
+#include "core/UserDefaults.h"
+
+#include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using Bytes = std::vector<char>;
+
+Bytes bytes(std::initializer_list<int> values)
+{
+    Bytes out;
+    for (int v : values) {
+        out.push_back(static_cast<char>(v));
+    }
+    return out;
+}
+
+Bytes contents(ByteArray* a)
+{
+    std::unique_ptr<ByteArray> owned(a);
+    return a != nullptr ? Bytes(a->data, a->data + a->length) : Bytes {'<', 'n', 'u', 'l', 'l', '>'};
+}
+
+// Save records over an in-memory store; the bundle of BundleTest serves the
+// data files.
+class RecordStoreTest : public BundleTest {
+protected:
+    void SetUp() override
+    {
+        BundleTest::SetUp();
+        auto owned = std::make_unique<MemoryUserDefaults>();
+        store = owned.get();
+        setStandardUserDefaults(std::move(owned));
+        RecordStore::setDataFileNames({});
+    }
+    void TearDown() override
+    {
+        setStandardUserDefaults(nullptr);
+        RecordStore::setDataFileNames({});
+        BundleTest::TearDown();
+    }
+
+    Bytes stored(const std::string& key) { return store->values.at(key); }
+
+    MemoryUserDefaults* store = nullptr;
+};
+
+} // namespace
+
+TEST_F(RecordStoreTest, WritesTheChecksumHeader)
+{
+    RecordStore records(0);
+    EXPECT_TRUE(records.setRecord(2, bytes({0x61, 0x62, 0x63})));
+    EXPECT_EQ(stored("SAVE_2"), bytes({0, 0, 0, 0, 0x35, 0x9A, 0x67, 0xD0, 0x61, 0x62, 0x63}));
+    records.setRecord(4, {});
+    EXPECT_EQ(stored("SAVE_4"), Bytes(8, 0));
+    EXPECT_EQ(contents(records.getRecord(4)), Bytes());
+    RecordStore dataFiles(1); // writing ignores the mode
+    dataFiles.setRecord(1, bytes({7}));
+    EXPECT_EQ(stored("SAVE_1").size(), 9u);
+}
+
+TEST_F(RecordStoreTest, ReadsBackByteForByte)
+{
+    Bytes payload;
+    for (int i = 0; i < 300; ++i) {
+        payload.push_back(static_cast<char>(i * 7));
+    }
+    RecordStore records(0);
+    records.setRecord(0, payload);
+    EXPECT_EQ(contents(records.getRecord(0)), payload);
+    EXPECT_EQ(contents(RecordStore::loadRecord(0, 0)), payload);
+    records.closeRecordStore();
+}
+
+TEST_F(RecordStoreTest, DamagedRecords)
+{
+    RecordStore records(0);
+    records.setRecord(1, bytes({1, 2, 3}));
+    const Bytes good = stored("SAVE_1");
+    struct Case {
+        const char* what;
+        Bytes value;
+    };
+    Bytes flippedPayload = good;
+    flippedPayload[9] ^= 1;
+    Bytes flippedHigh = good;
+    flippedHigh[0] = 1;
+    for (const Case& c : std::vector<Case> {{"payload byte", flippedPayload}, {"high header bytes", flippedHigh},
+             {"shorter than the header", bytes({0, 0, 0})}, {"empty", {}}}) {
+        SCOPED_TRACE(c.what);
+        store->values["SAVE_1"] = c.value;
+        expectStringFailure([&] { delete records.getRecord(1); }, "IllegalFileException()");
+    }
+    expectStringFailure([&] { delete records.getRecord(3); }, "not find game data = SAVE_3");
+    expectStringFailure([&] { delete RecordStore::loadRecord(0, 3); }, "not find game data = SAVE_3");
+}
+
+TEST_F(RecordStoreTest, ScansStopAtTheFirstMissingRecord)
+{
+    RecordStore records(0);
+    for (int k = 0; k < 5; ++k) {
+        records.setRecord(k, {});
+    }
+    EXPECT_TRUE(RecordStore::checkRecords());
+    EXPECT_EQ(RecordStore::getNumRecords(), 5);
+    store->values.clear();
+    EXPECT_FALSE(RecordStore::hasRecords());
+    EXPECT_EQ(RecordStore::getNumRecords(), 5); // a scan that stops at 0 changes no entry
+
+    // Only record 0 present: the scan stops at 1 and reports false.
+    records.setRecord(0, bytes({1}));
+    records.setRecord(2, bytes({1}));
+    EXPECT_FALSE(RecordStore::hasRecords());
+}
+
+TEST_F(RecordStoreTest, AddRecordStoresNothing)
+{
+    RecordStore records(0);
+    const int first = records.addRecord(100);
+    EXPECT_EQ(records.addRecord(0), first + 1);
+    EXPECT_EQ(records.addRecord(0), first + 2);
+    EXPECT_TRUE(store->values.empty());
+}
+
+TEST_F(RecordStoreTest, DataFilesByNumber)
+{
+    bundle.write("system.dat", "sys");
+    bundle.write("title.dat", "ttl");
+    RecordStore files(1);
+    expectStringFailure([&] { delete files.getRecord(0); }, "not find game data = SAVE_0"); // no list: save records
+    RecordStore::setDataFileNames({String("system"), String("title.dat")});
+    EXPECT_EQ(text(files.getRecord(0)), "sys");
+    EXPECT_EQ(text(RecordStore::loadRecord(1, 1)), "ttl");
+    EXPECT_EQ(files.getRecord(2), nullptr);
+    EXPECT_EQ(files.getRecord(-1), nullptr);
+    clearStatics(); // data-file bytes are frame-scoped
+}
+
+TEST(FileUserDefaults, AtomicFilesPerKey)
+{
+    TempDir dir;
+    {
+        FileUserDefaults store(dir.path() + "/saves");
+        Bytes out;
+        EXPECT_FALSE(store.dataForKey("SAVE_0", out));
+        EXPECT_TRUE(store.setData("SAVE_0", bytes({1, 2})));
+        EXPECT_TRUE(store.setData("SAVE_0", bytes({3})));
+        EXPECT_TRUE(store.dataForKey("SAVE_0", out));
+        EXPECT_EQ(out, bytes({3}));
+    }
+    EXPECT_EQ(dir.read("saves/SAVE_0"), bytes({3}));
+    EXPECT_FALSE(dir.exists("saves/.SAVE_0.tmp"));
+}
+
+TEST(FileUserDefaults, KeysNeverBecomeOtherPaths)
+{
+    TempDir dir;
+    dir.write("outside", "x");
+    dir.write("saves/.SAVE_0.tmp", "x");
+    FileUserDefaults store(dir.path() + "/saves");
+    Bytes out;
+    for (const char* key : {"../outside", ".SAVE_0.tmp", "", "a/b", "SAVE 0"}) {
+        EXPECT_FALSE(store.setData(key, bytes({1}))) << key;
+        EXPECT_FALSE(store.dataForKey(key, out)) << key;
+    }
+    EXPECT_EQ(dir.read("outside"), Bytes({'x'}));
+}
+
+TEST(FileUserDefaults, ReopenedInANewProcessReadsTheSameBytes)
+{
+    TempDir dir;
+    Bytes payload;
+    for (int i = 0; i < 1000; ++i) {
+        payload.push_back(static_cast<char>(i ^ 0x5A));
+    }
+    setStandardUserDefaults(std::make_unique<FileUserDefaults>(dir.path()));
+    RecordStore(0).setRecord(1, payload);
+    setStandardUserDefaults(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int status = 3;
+        try {
+            setStandardUserDefaults(std::make_unique<FileUserDefaults>(dir.path()));
+            std::unique_ptr<ByteArray> read(RecordStore(0).getRecord(1));
+            status = Bytes(read->data, read->data + read->length) == payload ? 0 : 1;
+        } catch (...) {
+            status = 2;
+        }
+        ::_exit(status);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(FileUserDefaults, AWriteInterruptedBeforeTheRenameKeepsTheOldRecord)
+{
+    TempDir dir;
+    struct Interrupted : FileUserDefaults {
+        using FileUserDefaults::FileUserDefaults;
+        void tempWritten(const std::string&) override { throw std::runtime_error("power cut"); }
+    };
+    setStandardUserDefaults(std::make_unique<FileUserDefaults>(dir.path()));
+    RecordStore(0).setRecord(0, bytes({1, 1, 1}));
+    setStandardUserDefaults(std::make_unique<Interrupted>(dir.path()));
+    EXPECT_THROW(RecordStore(0).setRecord(0, bytes({2, 2, 2, 2})), std::runtime_error);
+    EXPECT_TRUE(dir.exists(".SAVE_0.tmp"));
+
+    setStandardUserDefaults(std::make_unique<FileUserDefaults>(dir.path())); // the next start
+    EXPECT_FALSE(dir.exists(".SAVE_0.tmp"));
+    EXPECT_EQ(contents(RecordStore(0).getRecord(0)), bytes({1, 1, 1}));
+    setStandardUserDefaults(nullptr);
+}
+
+TEST(SaveFolder, SettingThenEnvironmentThenDataHome)
+{
+    struct Env {
+        const char* saveDir;
+        const char* xdg;
+        const char* home;
+        const char* expected;
+    };
+    const char* names[3] = {"PITWALL_SAVE_DIR", "XDG_DATA_HOME", "HOME"};
+    std::string saved[3];
+    bool had[3];
+    for (int i = 0; i < 3; ++i) {
+        const char* v = std::getenv(names[i]);
+        had[i] = v != nullptr;
+        saved[i] = had[i] ? v : "";
+    }
+    for (const Env& e : std::vector<Env> {{"/s", "/x", "/h", "/s/"}, {nullptr, "/x/", "/h", "/x/pitwall/"},
+             {"", "relative", "/h", "/h/.local/share/pitwall/"}, {nullptr, nullptr, "/h/", "/h/.local/share/pitwall/"}}) {
+        const char* values[3] = {e.saveDir, e.xdg, e.home};
+        for (int i = 0; i < 3; ++i) {
+            if (values[i] != nullptr) {
+                ::setenv(names[i], values[i], 1);
+            } else {
+                ::unsetenv(names[i]);
+            }
+        }
+        EXPECT_EQ(getSaveFolder(), e.expected);
+    }
+    setSaveFolder("/chosen");
+    EXPECT_EQ(getSaveFolder(), "/chosen/");
+    setSaveFolder("");
+    for (int i = 0; i < 3; ++i) {
+        if (had[i]) {
+            ::setenv(names[i], saved[i].c_str(), 1);
+        } else {
+            ::unsetenv(names[i]);
+        }
+    }
+}
