@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "engine/gl/GLTexture.h"
+TEST(Smoke, P) { EXPECT_EQ(nextPowerOfTwo(3), 4); }
