@@ -70,6 +70,14 @@ Graphics* Image::getGraphics() {
 
 void Image::loadChipTable(ByteArray* data, Ary<Image>* pieces) {
     if (data == nullptr) return;
+    // The caller keeps the bytes: the image holds them while the stream reads, so that the
+    // stream does not delete them when it ends.
+    struct Hold {
+        ByteArray* data;
+        Object* holder;
+        ~Hold() { data->removeOwner(holder); }
+    } hold{data, this};
+    data->addOwner(this);
     ByteArrayInputStream in(data);
     readChipTable(&in, pieces);
 }

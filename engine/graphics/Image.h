@@ -47,6 +47,7 @@ class Image : public virtual Object {
     const String& getSourceName() const { return sourceName; }
     void setSourceName(const String& s) { sourceName = s; }
 
+    // The caller keeps data.
     void loadChipTable(ByteArray* data, Ary<Image>* pieces);
     // Reads a chip-grid or region table; a count of 128 or more raises a plain text, and data
     // that ends early the stream's error, leaving what was read so far.

@@ -1,6 +1,7 @@
 #include "engine/text/LocalizedText.h"
 
 #include "core/Multibyte.h"
+#include "engine/text/TextReplace.h"
 #include "platform/Language.h"
 
 #include <string>
@@ -17,22 +18,8 @@ std::vector<Row> softKeyTable;
 // Rows grouped by the character count of their key, in file order.
 std::vector<std::vector<Row>> textTable;
 
-std::string replaceAllOf(const std::string& text, const std::string& target, const std::string& replacement) {
-    if (text.find(target) == std::string::npos) return text;
-    std::string out;
-    out.reserve(text.size() + 8);
-    size_t from = 0;
-    for (size_t at = text.find(target); at != std::string::npos; at = text.find(target, from)) {
-        out.append(text, from, at - from);
-        out += replacement;
-        from = at + target.size();
-    }
-    out.append(text, from, std::string::npos);
-    return out;
-}
-
 std::string withYen(const std::string& text) {
-    return replaceAllOf(text, "\\", kYen);
+    return replaceEvery(text, "\\", kYen);
 }
 
 bool rowOf(Ary<String>* row, Row& out) {
@@ -124,7 +111,7 @@ const char* getLocalizedText(const String& text, bool byPieces) {
             out = r;
             return out.c_str();
         }
-        const std::string s2 = replaceAllOf(s, "\n", "<br>");
+        const std::string s2 = replaceEvery(s, "\n", "<br>");
         const std::string& r2 = lookup(s2);
         out = r2 != s2 ? r2 : s;
         return out.c_str();
@@ -143,8 +130,8 @@ const char* getLocalizedText(const String& text, bool byPieces) {
         out = std::move(joined);
         return out.c_str();
     }
-    const std::string escaped = replaceAllOf(s, "\t", "\\t");
-    out = replaceAllOf(lookup(escaped), "\\t", "\t");
+    const std::string escaped = replaceEvery(s, "\t", "\\t");
+    out = replaceEvery(lookup(escaped), "\\t", "\t");
     return out.c_str();
 }
 

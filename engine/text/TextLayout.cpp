@@ -7,6 +7,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/text/LocalizedText.h"
 #include "engine/text/TextFormat.h"
+#include "engine/text/TextReplace.h"
 
 #include <algorithm>
 #include <charconv>
@@ -130,7 +131,7 @@ void TextLayout::parse() {
     int blink = 0;
     std::vector<std::unique_ptr<TextBlock>> runs;
 
-    const std::string prepared = replaceAll(String(getLocalizedText(text)), String("<br>"), String("\n"));
+    const std::string prepared = replaceEvery(getLocalizedText(text), "<br>", "\n");
     consoleWrite(prepared);
     std::unique_ptr<std::vector<std::string>> split(mbSplitChars(1, prepared));
     if (!split) return;
