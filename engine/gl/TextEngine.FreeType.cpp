@@ -8,6 +8,7 @@
 #include FT_SYNTHESIS_H
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -15,7 +16,10 @@
 namespace {
 
 std::string& facePattern() {
-    static std::string pattern = "IPAexGothic";
+    static std::string pattern = [] {
+        const char* setting = std::getenv("PITWALL_FONT");
+        return std::string(setting != nullptr && *setting != '\0' ? setting : "IPAexGothic");
+    }();
     return pattern;
 }
 

@@ -28,8 +28,8 @@ void setTextEngine(TextEngine* engine);
 // The FreeType engine itself (TextEngine.FreeType.cpp), made on first use.
 TextEngine& freeTypeTextEngine();
 
-// The fontconfig pattern of the face (default "IPAexGothic"); takes effect before the
-// FreeType engine first measures or draws.
+// The fontconfig pattern of the face (default: the PITWALL_FONT environment variable, else
+// "IPAexGothic"); takes effect when set before the FreeType engine first measures or draws.
 void setTextFace(const std::string& fontconfigPattern);
 
 // What the FreeType engine found, for the start-up check and the tests: the font file, and
