@@ -65,9 +65,9 @@ std::string fileNameOf(const std::string& line) {
 }
 
 // The comma fields of an image entry's file name, each trimmed.
-std::vector<std::string> fieldsOf(const std::string& spec) {
+std::vector<std::string> fieldsOf(const std::string& entry) {
     std::vector<std::string> fields;
-    Ary<String>* parts = split(String(spec), String(","), true, false, false);
+    Ary<String>* parts = split(String(entry), String(","), true, false, false);
     for (String* p : parts->data) fields.push_back(p != nullptr ? p->text : std::string());
     if (fields.empty()) fields.emplace_back();
     return fields;
@@ -246,7 +246,7 @@ void ResourceManager::parseStep() {
             Ary<String>* columns = split(lines[i], String("\t"), true, false, false);
             if (columns->length < 2) continue;
             const std::string idText = columns->data[0] != nullptr ? columns->data[0]->text : std::string();
-            const std::string spec = columns->data[1] != nullptr ? columns->data[1]->text : std::string();
+            const std::string entry = columns->data[1] != nullptr ? columns->data[1]->text : std::string();
             std::string reason;
             int id = -1;
             const bool ok = guarded(
@@ -258,14 +258,14 @@ void ResourceManager::parseStep() {
                 reason);
             if (ok) {
                 lineIds[i] = id;
-                lines[i] = String(spec);
+                lines[i] = String(entry);
                 continue;
             }
             // The entry fails; the others keep their places.
             lineIds[i] = kFailedId;
             lines[i] = String("");
-            if (t == kImages) failImage(fieldsOf(fileNameOf(spec))[0]);
-            if (t == kSebs) failSeb(fileNameOf(spec), reason);
+            if (t == kImages) failImage(fieldsOf(fileNameOf(entry))[0]);
+            if (t == kSebs) failSeb(fileNameOf(entry), reason);
         }
     }
 }
@@ -365,13 +365,13 @@ void ResourceManager::chipStep(JarInflater* source) {
     for (size_t i = 0; i < images.data.size() && i < lines.size(); ++i) {
         Image* image = images.data[i];
         if (image == nullptr) continue;
-        const std::string spec = fileNameOf(lines[i].text);
-        const std::string file = fieldsOf(spec)[0];
+        const std::string entry = fileNameOf(lines[i].text);
+        const std::string file = fieldsOf(entry)[0];
         const int keep = mbLength(1, file) - 3;
         std::string chipName = "opt";
         if (keep > 0) {
-            const int bytes = mbByteIndex(1, spec, keep);
-            chipName = spec.substr(0, bytes < 0 ? spec.size() : static_cast<size_t>(bytes)) + "opt";
+            const int bytes = mbByteIndex(1, entry, keep);
+            chipName = entry.substr(0, bytes < 0 ? entry.size() : static_cast<size_t>(bytes)) + "opt";
         }
         if (!source->exists(String(chipName))) continue;
         std::string reason;

@@ -26,13 +26,13 @@ bool parseWhole(const std::string& s, int& out) {
 
 } // namespace
 
-TextFormat* TextFormat::get(const String& spec) {
+TextFormat* TextFormat::get(const String& format) {
     static TextFormat* shared = nullptr;
     if (shared == nullptr) {
         shared = new TextFormat();
         instancePool.addElement(shared);
     }
-    shared->parse(spec);
+    shared->parse(format);
     return shared;
 }
 
@@ -64,12 +64,12 @@ bool TextFormat::parseAdjust(const std::string& field, std::vector<int>& adjust)
     return true;
 }
 
-void TextFormat::parse(const String& spec) {
+void TextFormat::parse(const String& format) {
     size = -1;
     xAdjust.clear();
     yAdjust.clear();
     anchorFlags = -1;
-    const std::string& text = spec.text;
+    const std::string& text = format.text;
     if (text.empty()) return;
     size_t from = 0;
     for (int field = 0; field < 4; ++field) {

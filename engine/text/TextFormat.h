@@ -12,10 +12,10 @@
 class TextFormat : public virtual Object {
   public:
     // The one shared format, created on first use (kept in the instance pool) and parsed again
-    // from spec on every call.
-    static TextFormat* get(const String& spec);
+    // from format on every call.
+    static TextFormat* get(const String& format);
 
-    void parse(const String& spec);
+    void parse(const String& format);
     int getSize() const { return size; }
     int getAnchorFlags() const { return anchorFlags; }
     float applyX(float x) const { return apply(xAdjust, x); }

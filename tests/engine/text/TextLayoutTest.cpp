@@ -235,7 +235,7 @@ TEST(TextFormatTest, FieldsAndAdjustments) {
     EXPECT_EQ(fmt->applyX(7), 7);
     EXPECT_EQ(fmt->applyY(7), 9);
     const std::pair<const char*, float> xs[] = {{",-3", 7}, {",3", 3}, {",*1.5", 15}, {",/4", 2.5f}, {",x", 10}};
-    for (auto [spec, x] : xs) EXPECT_EQ(TextFormat::get(spec)->applyX(10), x) << spec;
+    for (auto [format, x] : xs) EXPECT_EQ(TextFormat::get(format)->applyX(10), x) << format;
     fmt = TextFormat::get(" 12 , , , 2 ");
     EXPECT_EQ(fmt->getSize(), 12);
     EXPECT_EQ(fmt->mergeAnchor(4 | 16), 2 | 16);
