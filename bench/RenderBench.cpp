@@ -62,9 +62,11 @@ void frame(benchmark::State& state, bool switchEveryQuad) {
         pixels[i + 2] = 128, pixels[i + 3] = 255;
     }
     std::vector<std::unique_ptr<GLTexture>> sheets;
-    for (int i = 0; i < 5; ++i) sheets.emplace_back(GLTexture::create("sheet", pixels.data(), 64, 64));
+    for (int i = 0; i < 5; ++i)
+        sheets.emplace_back(GLTexture::create("sheet", pixels.data(), 64, 64));
     std::vector<std::string> labels;
-    for (int i = 0; i < 40; ++i) labels.push_back("P" + std::to_string(i + 1) + " Lap " + std::to_string(i % 12));
+    for (int i = 0; i < 40; ++i)
+        labels.push_back("P" + std::to_string(i + 1) + " Lap " + std::to_string(i % 12));
     GLFont font;
     font.setSizeClass(0);
     GLRender r;
@@ -90,7 +92,8 @@ void frame(benchmark::State& state, bool switchEveryQuad) {
         glFinish();
         ++frame;
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 void BM_TypicalFrame(benchmark::State& state) {
     frame(state, false);

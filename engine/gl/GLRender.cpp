@@ -14,12 +14,14 @@
 GLRender::GLRender()
     : commandCount(kLayers, 0), pools(kLayers), textLists(kLayers), textCount(kLayers, 0),
       textCaches(kLayers), retainFlags(Integer(kLayers)) {
-    for (int i = 0; i < kLayers; ++i) textCaches.set(i, new Vector<GLTexture>());
+    for (int i = 0; i < kLayers; ++i)
+        textCaches.set(i, new Vector<GLTexture>());
 }
 
 GLRender::~GLRender() {
     for (auto& pool : pools) {
-        for (RenderObj* c : pool) delete c;
+        for (RenderObj* c : pool)
+            delete c;
         pool.clear();
     }
 }
@@ -172,8 +174,8 @@ void GLRender::drawLine(float x1, float y1, float x2, float y2) {
     c->h = static_cast<float>(static_cast<int>((translateY + y2 + ey) * scaleY));
 }
 
-void GLRender::drawTexture(GLTexture* tex, float dx, float dy, float dw, float dh, float sx, float sy, float sw,
-                           float sh) {
+void GLRender::drawTexture(GLTexture* tex, float dx, float dy, float dw, float dh, float sx, float sy,
+                           float sw, float sh) {
     RenderObj* c = allocCommand();
     c->kind = RenderObj::kQuad;
     c->colour = packRGB(255, 255, 255);
@@ -282,7 +284,8 @@ void GLRender::flush(bool keepTarget) {
         for (int l = 0; l < kLayers; ++l) {
             const int n = commandCount[static_cast<size_t>(l)];
             const std::vector<RenderObj*>& pool = pools[static_cast<size_t>(l)];
-            for (int i = 0; i < n; ++i) drawCommand(pool[static_cast<size_t>(i)]);
+            for (int i = 0; i < n; ++i)
+                drawCommand(pool[static_cast<size_t>(i)]);
         }
     } else {
         flushToTarget(!keepTarget);
@@ -292,7 +295,8 @@ void GLRender::flush(bool keepTarget) {
         const int used = textCount[static_cast<size_t>(l)];
         if (used <= 0) continue;
         Vector<GLTexture>* cache = textCaches.data[static_cast<size_t>(l)];
-        while (cache->size() > used + 1) cache->removeElementAt(cache->size() - 1);
+        while (cache->size() > used + 1)
+            cache->removeElementAt(cache->size() - 1);
     }
     rebuildTextLists();
 }
@@ -305,7 +309,8 @@ void GLRender::flushToTarget(bool clearFirst) {
         endTarget();
     }
     bool any = false;
-    for (int l = 0; l < kLayers && !any; ++l) any = commandCount[static_cast<size_t>(l)] > 0;
+    for (int l = 0; l < kLayers && !any; ++l)
+        any = commandCount[static_cast<size_t>(l)] > 0;
     if (any) {
         beginTarget();
         for (int l = 0; l < kLayers; ++l) {
@@ -360,7 +365,8 @@ void GLRender::drawCommand(RenderObj* c) {
         break;
     case RenderObj::kText:
         if (c->visible)
-            drawQuad(c->texture, c->x, c->y, c->w, c->h, c->srcX, c->srcY, c->srcW, c->srcH, c->filter, c->flip);
+            drawQuad(c->texture, c->x, c->y, c->w, c->h, c->srcX, c->srcY, c->srcW, c->srcH, c->filter,
+                     c->flip);
         break;
     case RenderObj::kFill: {
         if (!c->visible) break;

@@ -88,7 +88,9 @@ class GLRender : public virtual Object {
     RenderObj* getCommand(int layer, int index) const;
     int getTextCount(int layer) const { return textCount[static_cast<size_t>(layer)]; }
     Vector<GLTexture>* getTextCache(int layer) const;
-    const std::vector<RenderObj*>& getTextList(int layer) const { return textLists[static_cast<size_t>(layer)]; }
+    const std::vector<RenderObj*>& getTextList(int layer) const {
+        return textLists[static_cast<size_t>(layer)];
+    }
 
     // Internal steps, public for the overlay and the tests.
     RenderObj* allocCommand();

@@ -107,6 +107,6 @@ void glStateTextureDeleted(unsigned texture) {
 }
 
 GLStateSnapshot glStateSnapshot() {
-    return {cache.vertexArrayOn, cache.textureOn, cache.blendOn, cache.boundTexture, cache.boundFilter,
-            cache.colour};
+    return {cache.vertexArrayOn, cache.textureOn,   cache.blendOn,
+            cache.boundTexture,  cache.boundFilter, cache.colour};
 }

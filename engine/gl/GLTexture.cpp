@@ -34,7 +34,8 @@ void setParameters(GLint filter) {
 int nextPowerOfTwo(int n) {
     if (n < 1) return 0;
     int p = 1;
-    while (p < n && p < (1 << 30)) p <<= 1;
+    while (p < n && p < (1 << 30))
+        p <<= 1;
     return p;
 }
 

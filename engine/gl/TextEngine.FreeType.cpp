@@ -101,7 +101,8 @@ class FreeTypeEngine final : public TextEngine {
         if (!ready() || pixelSize <= 0) return 0;
         decodeUtf8(text, codes_);
         FT_Pos total = 0;
-        for (char32_t cp : codes_) total += advance(cp, pixelSize);
+        for (char32_t cp : codes_)
+            total += advance(cp, pixelSize);
         return static_cast<float>(total) / 64.0f;
     }
 
@@ -123,7 +124,8 @@ class FreeTypeEngine final : public TextEngine {
                     const int y = y0 + static_cast<int>(row);
                     if (y < 0 || y >= height) continue;
                     const unsigned char* src = bm.buffer + static_cast<ptrdiff_t>(row) * bm.pitch;
-                    uint8_t* dst = rgba + static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) * 4;
+                    uint8_t* dst =
+                        rgba + static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) * 4;
                     for (unsigned col = 0; col < bm.width; ++col) {
                         const int x = x0 + static_cast<int>(col);
                         if (x < 0 || x >= width) continue;

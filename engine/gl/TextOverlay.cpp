@@ -47,11 +47,13 @@ void GLRender::trimTargetTexts() {
             RenderObj* t = pool[static_cast<size_t>(i)];
             if (t->kind != RenderObj::kText) continue;
             t->regions.clear();
-            for (int j = i + 1; j < n; ++j) trimText(t, pool[static_cast<size_t>(j)]);
+            for (int j = i + 1; j < n; ++j)
+                trimText(t, pool[static_cast<size_t>(j)]);
             for (int later = l + 1; later < kLayers; ++later) {
                 const int m = commandCount[static_cast<size_t>(later)];
                 const std::vector<RenderObj*>& other = pools[static_cast<size_t>(later)];
-                for (int j = 0; j < m; ++j) trimText(t, other[static_cast<size_t>(j)]);
+                for (int j = 0; j < m; ++j)
+                    trimText(t, other[static_cast<size_t>(j)]);
             }
         }
     }
@@ -65,7 +67,8 @@ void GLRender::rebuildTextLists() {
             list.clear();
             const std::vector<RenderObj*>& pool = pools[static_cast<size_t>(l)];
             for (int i = 0; i < n; ++i) {
-                if (pool[static_cast<size_t>(i)]->kind == RenderObj::kText) list.push_back(pool[static_cast<size_t>(i)]);
+                if (pool[static_cast<size_t>(i)]->kind == RenderObj::kText)
+                    list.push_back(pool[static_cast<size_t>(i)]);
             }
             continue;
         }

@@ -40,7 +40,8 @@ void Font::setSize(int value) {
     if (value < smallSizes().length) effectiveSize = smallSizes().values.at(static_cast<size_t>(value));
     if (glFont.getExplicitSize() != -1) {
         glFont.setExplicitSize(effectiveSize);
-        glFont.setSizeClass(static_cast<int>((static_cast<float>(effectiveSize) + 0.5f) * scalePercent / 100.0f));
+        glFont.setSizeClass(
+            static_cast<int>((static_cast<float>(effectiveSize) + 0.5f) * scalePercent / 100.0f));
     } else {
         glFont.setSizeClass(effectiveSize);
     }

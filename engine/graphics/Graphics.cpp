@@ -224,8 +224,8 @@ const int* Graphics::anchorPoint(int x, int y, int w, int h, int anchor) {
     return point;
 }
 
-void Graphics::drawImageRegionDirect(Image* img, float dx, float dy, float dw, float dh, int sx, int sy, int sw,
-                                     int sh) {
+void Graphics::drawImageRegionDirect(Image* img, float dx, float dy, float dw, float dh, int sx, int sy,
+                                     int sw, int sh) {
     // A picture without a texture (its load failed, or it is known by name only) draws nothing.
     if (renderer == nullptr || img == nullptr || img->getTexture() == nullptr) return;
     const int p = img->getScale();

@@ -87,7 +87,9 @@ class Graphics : public virtual Object {
     void drawRegion(Image* img, float x, float y, int sx, int sy, int w, int h);
     void drawString(const String& text, float x, float y, int anchor);
     void drawString(const String& text, float x, float y) { drawString(text, x, y, 17); }
-    void drawStringCore(int, const String& text, float x, float y, int anchor) { drawString(text, x, y, anchor); }
+    void drawStringCore(int, const String& text, float x, float y, int anchor) {
+        drawString(text, x, y, anchor);
+    }
     void drawStringCore(int, const String& text, float x, float y) { drawString(text, x, y, 17); }
     void drawNumber(long long value, float x, float y, int anchor);
     void drawOutlinedString(const String& text, float x, float y, int outlineRgb, int anchor);
@@ -105,9 +107,10 @@ class Graphics : public virtual Object {
     void init();
     void pushClip(float x, float y, float w, float h);
     void applyRenderMode(int mode, int src, int dst);
-    void drawImageRegionDirect(Image* img, float dx, float dy, float dw, float dh, int sx, int sy, int sw, int sh);
-    void drawPieces(Image* img, const std::vector<int16_t>& cell, float x, float y, int offX, int offY, int mirrorW,
-                    int mirrorH, bool withinRegion);
+    void drawImageRegionDirect(Image* img, float dx, float dy, float dw, float dh, int sx, int sy, int sw,
+                               int sh);
+    void drawPieces(Image* img, const std::vector<int16_t>& cell, float x, float y, int offX, int offY,
+                    int mirrorW, int mirrorH, bool withinRegion);
 
     GLRender* renderer = nullptr;
     Image* target = nullptr;

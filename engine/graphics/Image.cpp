@@ -19,7 +19,8 @@ int countOf(int byte) {
 }
 
 void readPieces(DataInputStream& in, int count, Image::Cell& cell) {
-    for (int k = 0; k < count * 7; ++k) cell.push_back(in.readShort());
+    for (int k = 0; k < count * 7; ++k)
+        cell.push_back(in.readShort());
 }
 
 } // namespace
@@ -96,7 +97,9 @@ void Image::readChipTable(InputStream* source, Ary<Image>* pieces) {
         regionTable.assign(static_cast<size_t>(n), {0, 0, 0, 0});
         for (int i = 0; i < n; ++i) {
             const int k = countOf(in.read());
-            for (int v = 0; v < 4; ++v) regionTable[static_cast<size_t>(i)][static_cast<size_t>(v)] = static_cast<int16_t>(in.read() & 0xFF);
+            for (int v = 0; v < 4; ++v)
+                regionTable[static_cast<size_t>(i)][static_cast<size_t>(v)] =
+                    static_cast<int16_t>(in.read() & 0xFF);
             readPieces(in, k, chipTable[0][static_cast<size_t>(i)]);
         }
         return;

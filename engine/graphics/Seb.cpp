@@ -96,7 +96,8 @@ Seb::Seb(InputStream* source) {
                 const int kind = r[kKind];
                 if ((kind >= 0 && r[kBlend] != 0) || (kind <= -2 && kind >= -6)) {
                     unsigned argb = 0;
-                    for (int b = 0; b < 4; ++b) argb = argb << 8 | static_cast<unsigned>(readByte(in));
+                    for (int b = 0; b < 4; ++b)
+                        argb = argb << 8 | static_cast<unsigned>(readByte(in));
                     r[kColour] = static_cast<int>(argb);
                 }
                 if (kind >= 0) {
@@ -180,14 +181,16 @@ const Seb::Record& Seb::evaluateTrack(int frame, int track) {
         state[kOffX] = interpolate(prev[kOffX], after[kOffX], t, span);
         state[kOffY] = interpolate(prev[kOffY], after[kOffY], t, span);
         if (prev[kKind] < 0) {
-            for (int f : {kSrcX, kSrcY, kWidth, kHeight}) state[f] = interpolate(prev[f], after[f], t, span);
+            for (int f : {kSrcX, kSrcY, kWidth, kHeight})
+                state[f] = interpolate(prev[f], after[f], t, span);
         }
     }
     return state;
 }
 
 const std::vector<Seb::Record>& Seb::evaluate(int frame) {
-    for (size_t t = 0; t < keys.size(); ++t) evaluateTrack(frame, static_cast<int>(t));
+    for (size_t t = 0; t < keys.size(); ++t)
+        evaluateTrack(frame, static_cast<int>(t));
     return states;
 }
 

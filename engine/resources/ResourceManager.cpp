@@ -28,13 +28,13 @@ StringArray& indexNames() {
 void resetIndexNames() {
     StringArray& names = indexNames();
     static const char* const defaults[] = {"img.inf", "seb.inf", "snd.inf"};
-    for (int i = 0; i < 3; ++i) names.slots[static_cast<size_t>(i)]->text = defaults[i];
+    for (int i = 0; i < 3; ++i)
+        names.slots[static_cast<size_t>(i)]->text = defaults[i];
 }
 
 // Runs f; the failures a damaged entry raises (plain texts, a bad number, a bad size or
 // range) give false and their text.
-template <class F>
-bool guarded(F&& f, std::string& reason) {
+template <class F> bool guarded(F&& f, std::string& reason) {
     try {
         f();
         return true;
@@ -68,13 +68,13 @@ std::string fileNameOf(const std::string& line) {
 std::vector<std::string> fieldsOf(const std::string& entry) {
     std::vector<std::string> fields;
     Ary<String>* parts = split(String(entry), String(","), true, false, false);
-    for (String* p : parts->data) fields.push_back(p != nullptr ? p->text : std::string());
+    for (String* p : parts->data)
+        fields.push_back(p != nullptr ? p->text : std::string());
     if (fields.empty()) fields.emplace_back();
     return fields;
 }
 
-template <class T>
-void resetList(Ary<T>& list, size_t size) {
+template <class T> void resetList(Ary<T>& list, size_t size) {
     list.releaseAll();
     list.data.assign(size, nullptr);
     list.length = static_cast<int>(size);
@@ -82,8 +82,7 @@ void resetList(Ary<T>& list, size_t size) {
 
 // Moves element i to the slot of ids[i]; a later line with the same id wins and the displaced
 // element is let go of.
-template <class T>
-void moveToIds(Ary<T>& list, const std::vector<int>& ids, size_t size) {
+template <class T> void moveToIds(Ary<T>& list, const std::vector<int>& ids, size_t size) {
     std::vector<T*> moved(size, nullptr);
     for (size_t i = 0; i < list.data.size(); ++i) {
         T* e = list.data[i];
@@ -159,7 +158,8 @@ void ResourceManager::readIndexes(JarInflater* source) {
         std::vector<String>& table = entries[static_cast<size_t>(t)];
         if (lines != nullptr && lines->length > 0) {
             table.clear();
-            for (String* line : lines->data) table.emplace_back(line != nullptr ? line->trim() : "");
+            for (String* line : lines->data)
+                table.emplace_back(line != nullptr ? line->trim() : "");
         }
     }
 }
@@ -167,7 +167,8 @@ void ResourceManager::readIndexes(JarInflater* source) {
 void ResourceManager::setEntries(int table, const std::vector<String>& lines) {
     std::vector<String>& target = entries.at(static_cast<size_t>(table));
     target.clear();
-    for (const String& line : lines) target.emplace_back(line.trim());
+    for (const String& line : lines)
+        target.emplace_back(line.trim());
 }
 
 bool ResourceManager::load(JarInflater* source, bool async) {
@@ -223,7 +224,8 @@ void ResourceManager::release() {
 
 bool ResourceManager::loadable(const String& line) const {
     if (line.text.empty()) return false;
-    const bool hasPath = line.text.find('\\') != std::string::npos || line.text.find('/') != std::string::npos;
+    const bool hasPath =
+        line.text.find('\\') != std::string::npos || line.text.find('/') != std::string::npos;
     return hasPath == loaded;
 }
 
@@ -287,12 +289,15 @@ bool ResourceManager::imageStep(JarInflater* source, bool async) {
                 [&] {
                     Image* image = nullptr;
                     if (kind == "res") {
-                        image = new Image(String(source != nullptr ? source->getDirectory().text + file : file));
+                        image =
+                            new Image(String(source != nullptr ? source->getDirectory().text + file : file));
                     } else {
-                        std::unique_ptr<ByteArray> data(source != nullptr ? source->getBytes(String(file)) : nullptr);
+                        std::unique_ptr<ByteArray> data(source != nullptr ? source->getBytes(String(file))
+                                                                          : nullptr);
                         if (!data) throw std::string("no entry " + file);
                         chunkBytes += data->length;
-                        image = kind == "bin" ? new Image(String(data.get())) : Image::createImage(data.get(), String(file));
+                        image = kind == "bin" ? new Image(String(data.get()))
+                                              : Image::createImage(data.get(), String(file));
                     }
                     images.set(static_cast<int>(i), image);
                     image->setSourceName(String(name.text + "/" + file));
@@ -333,7 +338,8 @@ void ResourceManager::orderStep() {
         std::vector<int>& lineIds = ids[static_cast<size_t>(t)];
         lineIds.resize(lines.size(), -1);
         int largest = -1;
-        for (int id : lineIds) largest = std::max(largest, id);
+        for (int id : lineIds)
+            largest = std::max(largest, id);
         const size_t size = std::max(lines.size(), static_cast<size_t>(largest + 1));
         std::vector<bool> used(size, false);
         for (int id : lineIds) {
@@ -343,7 +349,8 @@ void ResourceManager::orderStep() {
         size_t next = 0;
         for (int& id : lineIds) {
             if (id != -1) continue;
-            while (next < size && used[next]) ++next;
+            while (next < size && used[next])
+                ++next;
             id = static_cast<int>(next);
             used[next] = true;
         }
@@ -355,7 +362,8 @@ void ResourceManager::orderStep() {
         if (t == kSebs) moveToIds(sebs, lineIds, size);
         lines = std::move(moved);
         lineIds.resize(size);
-        for (size_t i = 0; i < size; ++i) lineIds[i] = static_cast<int>(i);
+        for (size_t i = 0; i < size; ++i)
+            lineIds[i] = static_cast<int>(i);
     }
 }
 

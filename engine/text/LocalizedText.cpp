@@ -121,7 +121,8 @@ const char* getLocalizedText(const String& text, bool byPieces) {
         size_t from = 0;
         while (true) {
             const size_t at = s.find('\t', from);
-            std::string piece = String(s.substr(from, at == std::string::npos ? std::string::npos : at - from)).trim();
+            std::string piece =
+                String(s.substr(from, at == std::string::npos ? std::string::npos : at - from)).trim();
             if (from != 0) joined += '\t';
             joined += lookup(piece);
             if (at == std::string::npos) break;

@@ -5,7 +5,8 @@
 
 #include <algorithm>
 
-TextBlock::TextBlock(const Font& runFont, int rgb, int blinkPeriod) : font(runFont), color(rgb), blink(blinkPeriod) {}
+TextBlock::TextBlock(const Font& runFont, int rgb, int blinkPeriod)
+    : font(runFont), color(rgb), blink(blinkPeriod) {}
 
 int TextBlock::charCount() const {
     return mbLength(1, text.text);
@@ -22,8 +23,9 @@ int TextBlock::draw(Graphics* g, float px, float py, float clipTop, float clipH,
         font.drawString(g, text, px + x, py + y);
     } else {
         const int bytes = mbByteIndex(1, text.text, maxChars);
-        font.drawString(g, String(text.text.substr(0, bytes < 0 ? text.text.size() : static_cast<size_t>(bytes))),
-                        px + x, py + y);
+        font.drawString(
+            g, String(text.text.substr(0, bytes < 0 ? text.text.size() : static_cast<size_t>(bytes))), px + x,
+            py + y);
     }
     return count;
 }

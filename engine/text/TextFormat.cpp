@@ -10,8 +10,10 @@ namespace {
 std::string trimmed(const std::string& s) {
     size_t b = 0, e = s.size();
     auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    while (b < e && space(s[b])) ++b;
-    while (e > b && space(s[e - 1])) --e;
+    while (b < e && space(s[b]))
+        ++b;
+    while (e > b && space(s[e - 1]))
+        --e;
     return s.substr(b, e - b);
 }
 
@@ -74,7 +76,8 @@ void TextFormat::parse(const String& format) {
     size_t from = 0;
     for (int field = 0; field < 4; ++field) {
         const size_t at = text.find(',', from);
-        const std::string value = trimmed(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
+        const std::string value =
+            trimmed(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
         if (!value.empty()) {
             int number = 0;
             switch (field) {

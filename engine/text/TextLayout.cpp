@@ -32,7 +32,8 @@ int matchTag(const std::string& candidate) {
         const std::string& entry = tags.slots[static_cast<size_t>(i)]->text;
         if (candidate == entry) return i;
         const size_t eq = entry.find('=');
-        if (hasEquals && eq != std::string::npos && candidate.compare(0, eq + 1, entry, 0, eq + 1) == 0) return i;
+        if (hasEquals && eq != std::string::npos && candidate.compare(0, eq + 1, entry, 0, eq + 1) == 0)
+            return i;
     }
     return -1;
 }
@@ -58,7 +59,8 @@ int colourOf(const std::string& value) {
         size_t from = 0;
         for (int k = 0; k < 3; ++k) {
             const size_t at = value.find(',', from);
-            channels[k] = decimalOrZero(String(value.substr(from, at == std::string::npos ? std::string::npos : at - from)).trim());
+            channels[k] = decimalOrZero(
+                String(value.substr(from, at == std::string::npos ? std::string::npos : at - from)).trim());
             if (at == std::string::npos) break;
             from = at + 1;
         }
@@ -70,7 +72,8 @@ int colourOf(const std::string& value) {
 bool startsWithAt(const std::vector<std::string>& chars, size_t at, const char* prefix) {
     const std::string p(prefix);
     std::string joined;
-    for (size_t k = at; k < chars.size() && joined.size() < p.size(); ++k) joined += chars[k];
+    for (size_t k = at; k < chars.size() && joined.size() < p.size(); ++k)
+        joined += chars[k];
     return joined.compare(0, p.size(), p) == 0;
 }
 
@@ -159,16 +162,19 @@ void TextLayout::parse() {
         const std::string& c = chars[i];
         if (c == "<") {
             size_t close = i + 1;
-            while (close < n && chars[close] != ">") ++close;
+            while (close < n && chars[close] != ">")
+                ++close;
             if (close < n) {
                 if (close - i > 32) continue; // the "<" disappears
                 std::string candidate;
-                for (size_t k = i; k <= close; ++k) candidate += chars[k];
+                for (size_t k = i; k <= close; ++k)
+                    candidate += chars[k];
                 const int tag = matchTag(candidate);
                 if (tag >= 0) {
                     const size_t eq = candidate.find('=');
-                    const std::string value =
-                        eq == std::string::npos ? std::string() : candidate.substr(eq + 1, candidate.size() - eq - 2);
+                    const std::string value = eq == std::string::npos
+                                                  ? std::string()
+                                                  : candidate.substr(eq + 1, candidate.size() - eq - 2);
                     const int number = decimalOrZero(value);
                     switch (tag) {
                     case kColour:
@@ -216,16 +222,20 @@ void TextLayout::parse() {
         }
 
         int charWidth = c == "\n" || c == "\r" ? 0 : runFont.stringWidth(String(c));
-        bool lineBreak = c == "\n" || (boxWidthSet() && static_cast<float>(width(lineText) + charWidth) > clipW);
+        bool lineBreak =
+            c == "\n" || (boxWidthSet() && static_cast<float>(width(lineText) + charWidth) > clipW);
         if (!japanese && wordStart && c != " ") {
             std::string word;
             for (size_t k = i; k < n && chars[k] != " " && chars[k] != "\n"; ++k) {
                 if (chars[k] == "<") {
-                    static const char* const skipped[] = {"<co=", "<si=", "<st=", "<po=", "<bl=", "</", "<br>"};
+                    static const char* const skipped[] = {
+                        "<co=", "<si=", "<st=", "<po=", "<bl=", "</", "<br>"};
                     size_t close = k + 1;
-                    while (close < n && chars[close] != ">") ++close;
+                    while (close < n && chars[close] != ">")
+                        ++close;
                     bool skip = false;
-                    for (const char* p : skipped) skip = skip || startsWithAt(chars, k, p);
+                    for (const char* p : skipped)
+                        skip = skip || startsWithAt(chars, k, p);
                     if (skip && close < n) {
                         k = close;
                         continue;
@@ -330,8 +340,8 @@ void TextLayout::draw(Graphics* g, float x, float y, int scrollY) {
     if (boxWidthSet()) g->popClip();
 }
 
-void TextLayout::drawText(TextFormat* fmt, Graphics* g, const String& text, float x, float y, float w, float h,
-                          int rgb, int lineSpacing, int anchor) {
+void TextLayout::drawText(TextFormat* fmt, Graphics* g, const String& text, float x, float y, float w,
+                          float h, int rgb, int lineSpacing, int anchor) {
     if (g == nullptr) return;
     Font* font = g->getFont();
     if (font == nullptr) return;

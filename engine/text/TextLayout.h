@@ -58,7 +58,8 @@ class TextLayout : public virtual Object {
                          int lineSpacing) {
         drawText(nullptr, g, text, x, y, w, h, rgb, lineSpacing, 17);
     }
-    static void drawText(TextFormat* fmt, Graphics* g, const String& text, float x, float y, int rgb, int anchor) {
+    static void drawText(TextFormat* fmt, Graphics* g, const String& text, float x, float y, int rgb,
+                         int anchor) {
         drawText(fmt, g, text, x, y, -1, -1, rgb, 0, anchor);
     }
 

@@ -87,7 +87,8 @@ class FakeTextEngine : public TextEngine {
         auto it = widths.find({text, pixelSize});
         if (it != widths.end()) return it->second;
         int chars = 0;
-        for (unsigned char c : text) chars += (c & 0xC0) != 0x80 && c >= 0x20 ? 1 : 0;
+        for (unsigned char c : text)
+            chars += (c & 0xC0) != 0x80 && c >= 0x20 ? 1 : 0;
         return static_cast<float>(chars * pixelSize) / 2.0f;
     }
 
@@ -123,7 +124,8 @@ class ConsoleCapture {
     }
     int countStartingWith(const std::string& prefix) const {
         int n = 0;
-        for (const std::string& l : lines) n += l.rfind(prefix, 0) == 0 ? 1 : 0;
+        for (const std::string& l : lines)
+            n += l.rfind(prefix, 0) == 0 ? 1 : 0;
         return n;
     }
     std::vector<std::string> lines;

@@ -143,7 +143,8 @@ TEST(GoldenScene, MatchesTheCommittedPicture) {
         GTEST_SKIP() << "wrote " << golden;
     }
     platform::RgbaImage expected;
-    ASSERT_TRUE(platform::readPng(golden, expected, error)) << error << " (PITWALL_UPDATE_GOLDEN=1 writes it)";
+    ASSERT_TRUE(platform::readPng(golden, expected, error))
+        << error << " (PITWALL_UPDATE_GOLDEN=1 writes it)";
     ASSERT_EQ(expected.width, actual.width);
     ASSERT_EQ(expected.height, actual.height);
     // Within a small tolerance: a few pixels of antialiased edges may move by a shade.
@@ -151,7 +152,8 @@ TEST(GoldenScene, MatchesTheCommittedPicture) {
     int worst = 0;
     for (size_t i = 0; i < actual.pixels.size(); i += 4) {
         int d = 0;
-        for (size_t c = 0; c < 4; ++c) d = std::max(d, std::abs(actual.pixels[i + c] - expected.pixels[i + c]));
+        for (size_t c = 0; c < 4; ++c)
+            d = std::max(d, std::abs(actual.pixels[i + c] - expected.pixels[i + c]));
         worst = std::max(worst, d);
         if (d > 24) ++differing;
     }

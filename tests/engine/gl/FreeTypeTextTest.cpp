@@ -55,10 +55,10 @@ TEST_F(FreeTypeTextTest, MeasuringAgreesWithDrawing) {
 }
 
 TEST_F(FreeTypeTextTest, TheTopOfTheTextIsInTheLastRows) {
-    const Extent top = raster("T", 16, 32, 32);      // a bar at the top
-    const Extent bottom = raster("_", 16, 32, 32);   // a bar at the bottom
+    const Extent top = raster("T", 16, 32, 32);    // a bar at the top
+    const Extent bottom = raster("_", 16, 32, 32); // a bar at the bottom
     EXPECT_GT(top.highestRow, bottom.highestRow);
-    EXPECT_GE(top.highestRow, 32 - 20);              // inside the 16 + 4 rows the renderer shows
+    EXPECT_GE(top.highestRow, 32 - 20); // inside the 16 + 4 rows the renderer shows
     EXPECT_GE(bottom.lowestRow, 32 - 20);
     const Extent nothing = raster("", 16, 32, 32);
     EXPECT_EQ(nothing.right, -1);

@@ -33,7 +33,7 @@ TEST(GLFontTest, WidthsAreMeasuredOncePerSecondAndSize) {
     font.setExplicitSize(0);
     EXPECT_EQ(font.stringWidth("abc", false), 24); // 16 px
     EXPECT_EQ(font.stringWidth("abc", true), 18);  // 12 px
-    EXPECT_EQ(engine.measures, 2);                  // one pair
+    EXPECT_EQ(engine.measures, 2);                 // one pair
     now += 1000;
     font.stringWidth("abc");
     EXPECT_EQ(engine.measures, 2);

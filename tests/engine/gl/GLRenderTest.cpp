@@ -127,7 +127,8 @@ TEST(GLRenderRecording, LineEndsMoveAwayFromZeroBySign) {
 TEST(GLRenderRecording, RenderModeGivesTheAlpha) {
     struct Case {
         int mode, src, dst, alpha;
-    } cases[] = {{1, 128, 127, 128}, {1, 128, 128, 128}, {1, 128, 100, 255}, {2, 128, 127, 255}, {0, 255, 0, 255}};
+    } cases[] = {
+        {1, 128, 127, 128}, {1, 128, 128, 128}, {1, 128, 100, 255}, {2, 128, 127, 255}, {0, 255, 0, 255}};
     for (const Case& c : cases) {
         GLRender r;
         r.setRenderMode(c.mode, c.src, c.dst);
@@ -193,7 +194,8 @@ TEST_F(GLRenderTest, TextTexturesAreCachedPerLayerAndPosition) {
     GLRender r;
     auto frame = [&](std::initializer_list<const char*> texts) {
         r.clear();
-        for (const char* t : texts) r.drawString(&font, t, 0, 0, 17);
+        for (const char* t : texts)
+            r.drawString(&font, t, 0, 0, 17);
         r.flush(true);
     };
     frame({"lap"});
@@ -243,8 +245,8 @@ TEST_F(GLRenderTest, FlushDrawsLayersInOrderWithPremultipliedBlending) {
     r.fillRect(20, 0, -10, 10); // a negative width draws over x 10 to 20
     r.flush(true);
     platform::RgbaImage frame = readFrame();
-    EXPECT_EQ(rgbAt(frame, 2, 2), 0x0000FFu);     // layer 1 over layer 0
-    EXPECT_EQ(rgbAt(frame, 7, 2), 0x8080FFu);     // half white over blue: 128 + 127 * 0
+    EXPECT_EQ(rgbAt(frame, 2, 2), 0x0000FFu); // layer 1 over layer 0
+    EXPECT_EQ(rgbAt(frame, 7, 2), 0x8080FFu); // half white over blue: 128 + 127 * 0
     EXPECT_EQ(rgbAt(frame, 12, 2), 0x00FF00u);
     EXPECT_EQ(rgbAt(frame, 20, 2), 0x000000u);
 }

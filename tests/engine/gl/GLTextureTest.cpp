@@ -22,7 +22,8 @@ std::array<int, 4> currentColour() {
     GLfloat c[4] = {};
     glGetFloatv(GL_CURRENT_COLOR, c);
     std::array<int, 4> out{};
-    for (int i = 0; i < 4; ++i) out[static_cast<size_t>(i)] = static_cast<int>(c[i] * 255.0f + 0.5f);
+    for (int i = 0; i < 4; ++i)
+        out[static_cast<size_t>(i)] = static_cast<int>(c[i] * 255.0f + 0.5f);
     return out;
 }
 
@@ -38,9 +39,11 @@ std::unique_ptr<GLTexture> decoded(const platform::RgbaImage& image) {
 }
 
 TEST(NextPowerOfTwo, RoundsUpToAPowerOfTwo) {
-    const std::pair<int, int> cases[] = {{-5, 0}, {0, 0}, {1, 1}, {2, 2},     {3, 4},     {4, 4},
-                                         {5, 8},  {240, 256}, {256, 256}, {257, 512}, {1 << 30, 1 << 30}};
-    for (auto [n, expected] : cases) EXPECT_EQ(nextPowerOfTwo(n), expected) << n;
+    const std::pair<int, int> cases[] = {
+        {-5, 0},           {0, 0}, {1, 1}, {2, 2}, {3, 4}, {4, 4}, {5, 8}, {240, 256}, {256, 256}, {257, 512},
+        {1 << 30, 1 << 30}};
+    for (auto [n, expected] : cases)
+        EXPECT_EQ(nextPowerOfTwo(n), expected) << n;
 }
 
 TEST_F(GLTextureTest, ColourIsPremultipliedAndTruncated) {
@@ -110,7 +113,8 @@ TEST_F(GLTextureTest, RenderTargetsArePowersOfTwoAndComplete) {
     glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &previous);
     EXPECT_EQ(static_cast<unsigned>(previous), glHost().frameFramebuffer()); // put back
     glBindFramebufferOES(GL_FRAMEBUFFER_OES, target->getFramebuffer());
-    EXPECT_EQ(glCheckFramebufferStatusOES(GL_FRAMEBUFFER_OES), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE_OES));
+    EXPECT_EQ(glCheckFramebufferStatusOES(GL_FRAMEBUFFER_OES),
+              static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE_OES));
     glBindFramebufferOES(GL_FRAMEBUFFER_OES, static_cast<GLuint>(previous));
     EXPECT_TRUE(console.lines.empty());
 

@@ -165,7 +165,7 @@ TEST_F(TextOverlayTest, OverlayPositionsFollowTheShownScale) {
     r()->drawString(&font, "abcd", 30, 10, 17);
     r()->flush(true);
     GLRender::drawTextOverlay(r(), 133, 133, 80, 0); // at (119.9, 13.3), its own 24 x 16
-    EXPECT_EQ(r()->getTextList(0).at(0)->x, 30);    // put back afterwards
+    EXPECT_EQ(r()->getTextList(0).at(0)->x, 30);     // put back afterwards
     platform::RgbaImage frame = readFrame();
     EXPECT_EQ(rgbAt(frame, 120, 14), 0xFFFFFFu);
     EXPECT_EQ(rgbAt(frame, 143, 28), 0xFFFFFFu);

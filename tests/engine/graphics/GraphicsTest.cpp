@@ -74,7 +74,8 @@ TEST_F(GraphicsTest, RenderModesAndTheirStack) {
     EXPECT_EQ(g.getRenderModeDepth(), 0);
 
     // Pushes past the 32 entries are left out whole.
-    for (int i = 0; i < 32; ++i) g.pushRenderMode(1, i, 255 - i);
+    for (int i = 0; i < 32; ++i)
+        g.pushRenderMode(1, i, 255 - i);
     g.pushRenderMode(1, 200, 55);
     EXPECT_EQ(g.getRenderModeDepth(), 32);
     EXPECT_EQ(r.getAlpha(), 31);
@@ -104,14 +105,17 @@ TEST_F(GraphicsTest, ClipStackPushesIntersectAndPopsToTheBase) {
 }
 
 TEST_F(GraphicsTest, ClipPushesPastTheStackAreCountedNotStored) {
-    for (int i = 0; i < 40; ++i) g.clipRect(static_cast<float>(i), 0, 200, 200);
+    for (int i = 0; i < 40; ++i)
+        g.clipRect(static_cast<float>(i), 0, 200, 200);
     EXPECT_EQ(g.getClipDepth(), 41);
     EXPECT_EQ(g.getTopClip()[0], 30); // the 31st push is the last stored
-    for (int i = 0; i < 9; ++i) g.popClip(); // the nine uncounted pushes go first
+    for (int i = 0; i < 9; ++i)
+        g.popClip(); // the nine uncounted pushes go first
     EXPECT_EQ(g.getClipDepth(), 32);
     EXPECT_EQ(g.getTopClip()[0], 30);
     EXPECT_EQ(r.getClipX(), 30);
-    for (int i = 0; i < 40; ++i) g.popClip();
+    for (int i = 0; i < 40; ++i)
+        g.popClip();
     EXPECT_EQ(g.getClipDepth(), 1);
 }
 

@@ -71,7 +71,8 @@ TEST_F(ImageTest, ChipGridTables) {
     for (int cell = 0; cell < 6; ++cell) {
         full.u8(cell == 4 ? 2 : 0);
         if (cell == 4) {
-            for (int v = 0; v < 14; ++v) full.s16(v - 1);
+            for (int v = 0; v < 14; ++v)
+                full.s16(v - 1);
         }
     }
     readTable(img, full, nullptr);
@@ -118,7 +119,8 @@ TEST_F(ImageTest, DamagedTablesFailWithATextAndKeepWhatWasRead) {
     EXPECT_THROW(img.loadChipTable(data.get(), nullptr), std::string);
 
     Bytes shortTable;
-    shortTable.u8(16).u8(16).u8(2).u8(1).u8(1).s16(-1).s16(0).s16(0).s16(0).s16(0).s16(4).s16(4).u8(1).s16(-1);
+    shortTable.u8(16).u8(16).u8(2).u8(1).u8(1).s16(-1).s16(0).s16(0).s16(0).s16(0).s16(4).s16(4).u8(1).s16(
+        -1);
     std::unique_ptr<ByteArray> cut(byteArray(shortTable.data));
     EXPECT_THROW(img.loadChipTable(cut.get(), nullptr), std::string);
     ASSERT_EQ(img.getChipTable().size(), 1u);

@@ -20,11 +20,14 @@ std::unique_ptr<Seb> bank(const Bytes& bytes) {
 
 // A version-1 key: frame, kind, offX, offY, blend, colour when it has one, sx and sy for an
 // image part, w, h, flip bits for an image part.
-void key1(Bytes& b, int frame, int kind, int offX, int offY, int blend, uint32_t argb, int sx, int sy, int w, int h,
-          int flips) {
+void key1(Bytes& b, int frame, int kind, int offX, int offY, int blend, uint32_t argb, int sx, int sy, int w,
+          int h, int flips) {
     b.s16(frame).s16(kind).s16(offX).s16(offY).u8(blend);
     if ((kind >= 0 && blend != 0) || (kind <= -2 && kind >= -6)) {
-        b.u8(static_cast<int>(argb >> 24)).u8(static_cast<int>(argb >> 16)).u8(static_cast<int>(argb >> 8)).u8(static_cast<int>(argb));
+        b.u8(static_cast<int>(argb >> 24))
+            .u8(static_cast<int>(argb >> 16))
+            .u8(static_cast<int>(argb >> 8))
+            .u8(static_cast<int>(argb));
     }
     if (kind >= 0) b.s16(sx).s16(sy);
     b.s16(w).s16(h);
@@ -49,7 +52,8 @@ TEST(SebTest, TheFirstByteSaysTheVersion) {
     EXPECT_EQ(a->getFrameCount(), 5);
     Bytes v0;
     v0.u8(0x00).u8(0x03).s16(4);
-    for (int t = 0; t < 3; ++t) v0.s16(0).s16(0);
+    for (int t = 0; t < 3; ++t)
+        v0.s16(0).s16(0);
     auto b = bank(v0);
     EXPECT_EQ(b->getVersion(), 0);
     EXPECT_EQ(b->getTrackCount(), 3);
@@ -60,7 +64,8 @@ TEST(SebTest, VersionZeroShapeColours) {
     struct Case {
         int flags, value, blend;
         uint32_t colour;
-    } cases[] = {{0x20FF, 0x1234, 1, 0x80FF1234}, {0x0012, 0x1234, 0, 0xFF121234}, {0x80AB, 0x0001, 3, 0x80AB0001}};
+    } cases[] = {
+        {0x20FF, 0x1234, 1, 0x80FF1234}, {0x0012, 0x1234, 0, 0xFF121234}, {0x80AB, 0x0001, 3, 0x80AB0001}};
     for (const Case& c : cases) {
         Bytes b;
         b.u8(0).u8(1).s16(1).s16(1).s16(0);
@@ -95,7 +100,8 @@ TEST(SebTest, VersionOneImageKeys) {
 TEST(SebTest, KeysInterpolateInFixedPoint) {
     auto s = mover(10, 100);
     const std::pair<int, int> frames[] = {{5, 50}, {3, 30}, {10, 100}, {12, 100}};
-    for (auto [frame, offX] : frames) EXPECT_EQ(s->evaluateTrack(frame, 0)[Seb::kOffX], offX) << frame;
+    for (auto [frame, offX] : frames)
+        EXPECT_EQ(s->evaluateTrack(frame, 0)[Seb::kOffX], offX) << frame;
     EXPECT_EQ(s->evaluateTrack(5, 0)[Seb::kWidth], 15); // shapes move their size too
 
     auto t = mover(3, 10);
@@ -159,7 +165,7 @@ TEST_F(SebDrawing, StatesDrawShapesAndImageParts) {
     key1(b, 0, 0, 5, 5, 0, 0, 2, 2, 8, 8, 1);
     b.s16(1);
     key1(b, 0, 1, 0, 0, 0, 0, 0, 0, 8, 8, 0); // slot 1 failed to load: left out
-    b.s16(0);                                  // a track without keys
+    b.s16(0);                                 // a track without keys
     auto s = bank(b);
     s->opaqueParts = false;
     s->draw(&g, 100, 200, &images, 2);

@@ -46,7 +46,10 @@ class ResourceManagerTest : public ::testing::Test {
 
 TEST_F(ResourceManagerTest, IndexLinesGiveSlotsByIdAndInOrder) {
     ResourceManager m("group");
-    open(m, {{"img.inf", text("a.png\n5\tb.png\nc.png\n")}, {"a.png", png()}, {"b.png", png(3)}, {"c.png", png()}});
+    open(m, {{"img.inf", text("a.png\n5\tb.png\nc.png\n")},
+             {"a.png", png()},
+             {"b.png", png(3)},
+             {"c.png", png()}});
     ASSERT_TRUE(m.isLoaded());
     ASSERT_EQ(m.images.length, 6);
     EXPECT_EQ(nameOf(m.images.get(0)), "group/a.png");
@@ -139,8 +142,8 @@ TEST_F(ResourceManagerTest, DrawSebTakesTheCounterModuloTheFrames) {
     m.drawSeb(&g, 0, 0, 0, 25);
     ASSERT_EQ(r.getCommandCount(0), 1);
     EXPECT_EQ(r.getCommand(0, 0)->x, 50); // frame 5
-    m.drawSeb(&g, 0, 0, 1, 25); // no frames
-    m.drawSeb(&g, 0, 0, 2, 25); // an empty slot
+    m.drawSeb(&g, 0, 0, 1, 25);           // no frames
+    m.drawSeb(&g, 0, 0, 2, 25);           // an empty slot
     m.drawSebTrack(&g, 0, 0, 0, 13, 0);
     ASSERT_EQ(r.getCommandCount(0), 2);
     EXPECT_EQ(r.getCommand(0, 1)->x, 30);
@@ -189,7 +192,8 @@ TEST_F(ResourceManagerTest, AGroupDestroyedWhileQueuedLeavesTheScheduler) {
 TEST_F(ResourceManagerTest, SchedulerRunsAGroupToTheEnd) {
     ResourceManager m("g");
     open(m, {{"img.inf", text("a.png")}, {"a.png", png()}}, true);
-    for (int frame = 0; frame < 10 && !m.isLoaded(); ++frame) Thread::getInstance()->run(1000);
+    for (int frame = 0; frame < 10 && !m.isLoaded(); ++frame)
+        Thread::getInstance()->run(1000);
     EXPECT_TRUE(m.isLoaded());
     EXPECT_FALSE(Thread::getInstance()->contains(&m));
 }
@@ -199,8 +203,11 @@ TEST_F(ResourceManagerTest, EntriesCanBeGivenInPlaceOfAnIndex) {
     ResourceManager m(&empty, nullptr, nullptr);
     EXPECT_EQ(ResourceManager::getIndexName(1).text, "seb.inf");
     m.setEntries(0, {String(" one.png "), String("two.png")});
-    std::unique_ptr<JarInflater> pack(new JarInflater(new ByteArray(buildPack(
-        {{"img.inf", text("ignored.png")}, {"one.png", png()}, {"two.png", png()}, {"ignored.png", png()}}))));
+    std::unique_ptr<JarInflater> pack(
+        new JarInflater(new ByteArray(buildPack({{"img.inf", text("ignored.png")},
+                                                 {"one.png", png()},
+                                                 {"two.png", png()},
+                                                 {"ignored.png", png()}}))));
     EXPECT_TRUE(m.load(pack.get(), false));
     ASSERT_EQ(m.images.length, 2);
     EXPECT_EQ(nameOf(m.images.get(0)), "/one.png");

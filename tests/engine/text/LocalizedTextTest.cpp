@@ -16,7 +16,8 @@ Ary<Ary<String>>* rows(std::initializer_list<std::initializer_list<const char*>>
     for (auto line : lines) {
         auto* row = new Ary<String>(static_cast<int>(line.size()));
         int j = 0;
-        for (const char* column : line) row->set(j++, new String(column));
+        for (const char* column : line)
+            row->set(j++, new String(column));
         table->set(i++, row);
     }
     return table;
@@ -44,23 +45,24 @@ TEST(LocalizedTextTest, LookupsByPiecesLineBreaksAndMarkers) {
                                                   {"円\\", "Yen\\"}}));
     loadTextTable(table.get());
     const std::pair<const char*, const char*> cases[] = {
-        {"はい", "Yes"},                // the earlier row of a key wins
-        {"unknown\\", "unknown¥"},       // no entry: unchanged but for the yen sign
+        {"はい", "Yes"},                     // the earlier row of a key wins
+        {"unknown\\", "unknown¥"},           // no entry: unchanged but for the yen sign
         {"はい\tいいえ\t他", "Yes\tNo\t他"}, // pieces one by one
-        {"一行\n二行", "Two lines"},     // retried with <br>
+        {"一行\n二行", "Two lines"},         // retried with <br>
         {"三行\n四行", "三行\n四行"},
         {"はい\x08", "はい"}, // typed by the player: never translated
         {"短", "短"},
         {"円\\", "Yen¥"}, // outside Japanese the rows' backslashes are yen signs too
     };
-    for (auto [text, expected] : cases) EXPECT_EQ(shown(text), expected) << text;
+    for (auto [text, expected] : cases)
+        EXPECT_EQ(shown(text), expected) << text;
 }
 
 TEST(LocalizedTextTest, InJapaneseTheRowsKeepTheirBackslashes) {
     LanguageScope language(true);
     std::unique_ptr<Ary<Ary<String>>> table(rows({{"円\\", "Yen\\"}, {"a\\tb", "tab\\tkept"}}));
     loadTextTable(table.get());
-    EXPECT_EQ(shown("円\\"), "円¥"); // the looked-up text has a yen sign, the key a backslash
+    EXPECT_EQ(shown("円\\"), "円¥");              // the looked-up text has a yen sign, the key a backslash
     EXPECT_EQ(shown("a\tb", false), "tab\tkept"); // one text: its tab written as backslash-t
     EXPECT_EQ(shown("a\tb"), "a\tb");
     EXPECT_TRUE(isJapaneseLanguage());

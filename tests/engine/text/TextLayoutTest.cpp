@@ -27,12 +27,14 @@ class TextLayoutTest : public ::testing::Test {
     };
     static std::vector<Run> runs(TextLayout& layout) {
         std::vector<Run> out;
-        for (TextBlock* b : layout.getBlocks()->data) out.push_back({b->text.text, b->color, b->x, b->y});
+        for (TextBlock* b : layout.getBlocks()->data)
+            out.push_back({b->text.text, b->color, b->x, b->y});
         return out;
     }
     static std::vector<std::string> texts(TextLayout& layout) {
         std::vector<std::string> out;
-        for (const Run& r : runs(layout)) out.push_back(r.text);
+        for (const Run& r : runs(layout))
+            out.push_back(r.text);
         return out;
     }
     std::vector<std::string> layOut(const char* text, float clipW = -1, bool japanese = false) {
@@ -45,7 +47,8 @@ class TextLayoutTest : public ::testing::Test {
     // The texts the renderer recorded.
     std::vector<std::string> drawn() {
         std::vector<std::string> out;
-        for (int i = 0; i < r.getCommandCount(0); ++i) out.push_back(r.getCommand(0, i)->text.text);
+        for (int i = 0; i < r.getCommandCount(0); ++i)
+            out.push_back(r.getCommand(0, i)->text.text);
         return out;
     }
 
@@ -72,7 +75,8 @@ TEST_F(TextLayoutTest, ColourTagsSplitRuns) {
     EXPECT_EQ(layout.getCharCount(), 3);
     EXPECT_TRUE(console.has("<co=000080>ab</co>c"));
 
-    const std::pair<const char*, int> colours[] = {{"<co=0,0,200>x", 0x0000C8}, {"<co=zz>x", 0}, {"<co=FF8000>x", 0xFF8000}};
+    const std::pair<const char*, int> colours[] = {
+        {"<co=0,0,200>x", 0x0000C8}, {"<co=zz>x", 0}, {"<co=FF8000>x", 0xFF8000}};
     for (auto [text, rgb] : colours) {
         layout.setText(text);
         ASSERT_EQ(runs(layout).size(), 1u) << text;
@@ -86,13 +90,13 @@ TEST_F(TextLayoutTest, WhatIsNotATagIsText) {
     EXPECT_EQ(layOut("<xy=1>"), (Texts{"<xy=1>"}));
     const std::string far = "<" + std::string(40, 'x') + ">";
     EXPECT_EQ(layOut(far.c_str()), (Texts{std::string(40, 'x') + ">"})); // the "<" disappears
-    EXPECT_EQ(layOut("<si=-1>x"), (Texts{"x"}));                           // a negative size is left out
+    EXPECT_EQ(layOut("<si=-1>x"), (Texts{"x"}));                         // a negative size is left out
 }
 
 TEST_F(TextLayoutTest, EnglishWrapsAtSpacesJapaneseAnywhere) {
-    EXPECT_EQ(layOut("abc def", 20), (Texts{"abc", "def"})); // the breaking space is dropped
-    EXPECT_EQ(layOut("ab cdef", 30), (Texts{"ab ", "cdef"})); // the word does not fit: it moves down
-    EXPECT_EQ(layOut("abcdefgh", 30), (Texts{"abcde", "fgh"}));  // a word wider than the box breaks
+    EXPECT_EQ(layOut("abc def", 20), (Texts{"abc", "def"}));    // the breaking space is dropped
+    EXPECT_EQ(layOut("ab cdef", 30), (Texts{"ab ", "cdef"}));   // the word does not fit: it moves down
+    EXPECT_EQ(layOut("abcdefgh", 30), (Texts{"abcde", "fgh"})); // a word wider than the box breaks
     EXPECT_EQ(layOut("ab cdef", 20, true), (Texts{"ab ", "cde", "f"}));
     EXPECT_EQ(layOut("abcdef", 20, true), (Texts{"abc", "def"}));
 }
@@ -120,11 +124,11 @@ TEST_F(TextLayoutTest, AlignmentWithAndWithoutABox) {
         float clipW, clipH;
         float x1, x2, y1;
     } cases[] = {
-        {4 | 16, -1, -1, -12, -18, 0},   // right, no box: lines end at the draw position
-        {2 | 16, -1, -1, -6, -9, 0},     // centred on it
-        {4 | 16, 100, -1, 88, 82, 0},    // right within the box
-        {1 | 32, 100, 100, 0, 0, 38},    // middle of the box: (100 - 24) / 2
-        {1 | 64, -1, -1, 0, 0, -24},     // bottom, no box
+        {4 | 16, -1, -1, -12, -18, 0}, // right, no box: lines end at the draw position
+        {2 | 16, -1, -1, -6, -9, 0},   // centred on it
+        {4 | 16, 100, -1, 88, 82, 0},  // right within the box
+        {1 | 32, 100, 100, 0, 0, 38},  // middle of the box: (100 - 24) / 2
+        {1 | 64, -1, -1, 0, 0, -24},   // bottom, no box
     };
     for (const Case& c : cases) {
         TextLayout layout;
@@ -181,8 +185,10 @@ TEST_F(TextLayoutTest, RevealAndBlink) {
         shownCount.push_back(r.getCommandCount(0));
         layout.update();
     }
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(shownCount[static_cast<size_t>(i)], 2) << i;
-    for (int i = 10; i < 20; ++i) EXPECT_EQ(shownCount[static_cast<size_t>(i)], 1) << i;
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(shownCount[static_cast<size_t>(i)], 2) << i;
+    for (int i = 10; i < 20; ++i)
+        EXPECT_EQ(shownCount[static_cast<size_t>(i)], 1) << i;
     EXPECT_EQ(shownCount[20], 2);
 }
 
@@ -221,7 +227,8 @@ TEST_F(TextLayoutTest, TheStaticDrawParsesOncePerCachedLayout) {
     g.drawText("cached", 0, 0, 17);
     g.drawText("cached", 0, 0, 17);
     EXPECT_EQ(TextLayout::parseCount(), before + 1);
-    for (int i = 0; i < 8; ++i) g.drawText(String(("other" + std::to_string(i)).c_str()), 0, 0, 17);
+    for (int i = 0; i < 8; ++i)
+        g.drawText(String(("other" + std::to_string(i)).c_str()), 0, 0, 17);
     EXPECT_EQ(TextLayout::parseCount(), before + 9);
     g.drawText("cached", 0, 0, 17); // its slot went to the ninth text
     EXPECT_EQ(TextLayout::parseCount(), before + 10);
@@ -234,8 +241,10 @@ TEST(TextFormatTest, FieldsAndAdjustments) {
     EXPECT_EQ(fmt->getSize(), 10);
     EXPECT_EQ(fmt->applyX(7), 7);
     EXPECT_EQ(fmt->applyY(7), 9);
-    const std::pair<const char*, float> xs[] = {{",-3", 7}, {",3", 3}, {",*1.5", 15}, {",/4", 2.5f}, {",x", 10}};
-    for (auto [format, x] : xs) EXPECT_EQ(TextFormat::get(format)->applyX(10), x) << format;
+    const std::pair<const char*, float> xs[] = {
+        {",-3", 7}, {",3", 3}, {",*1.5", 15}, {",/4", 2.5f}, {",x", 10}};
+    for (auto [format, x] : xs)
+        EXPECT_EQ(TextFormat::get(format)->applyX(10), x) << format;
     fmt = TextFormat::get(" 12 , , , 2 ");
     EXPECT_EQ(fmt->getSize(), 12);
     EXPECT_EQ(fmt->mergeAnchor(4 | 16), 2 | 16);
