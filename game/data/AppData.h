@@ -19,6 +19,7 @@
 #include "game/data/DriveData.h"
 #include "game/data/EntryData.h"
 #include "game/data/EventData.h"
+#include "game/data/FormStandIn.h"
 #include "game/data/Group.h"
 #include "game/data/Human.h"
 #include "game/data/ItemData.h"
@@ -273,8 +274,41 @@ public:
     bool isNight();
     bool isNightDrawingEnabled() { return false; }
     int getGarageCapacity();
+    // Cars that are ready and below their maximum durability.
     int countRepairableCars();
+    // The fees of every group's mechanics.
     int sumGroupMemberSalaries();
+
+    // ----- The player's team.
+    // Renews the set of free people on the hiring market; weeks is the time
+    // passed since the last renewal (4 at a month change, 0 at a new game).
+    void rotateHiringMarket(int weeks);
+    // Index of car in the car table; -1 for null or absent.
+    int indexOfCar(Car* car);
+    // The first person figure of the scene with that person's index.
+    Human* findPersonFigure(int id);
+    // A kind-4 effect particle {4, x, y, z, counter, delay}.
+    void addParticle4(int x, int y, int z, int counter = 0, int delay = 0);
+    // The rank value of rank 0 to 5.
+    static int getRankValue(int rank);
+    // The format version of the game record in hand (game-record int32 13);
+    // the current version when there is none.
+    int saveVersion();
+
+    // ----- Rules that later work completes. Until then each call is written
+    // into deferredCalls, one line per call, and the forms opened above the
+    // active one are kept in openedForms.
+    std::vector<std::string> deferredCalls;
+    Vector<FormStandIn> openedForms;
+    void openFormAboveActive(FormStandIn* form);
+    // Runs script from startStep with the tab-separated values and the
+    // parameters (null for none); the window where it stopped, or null.
+    FormStandIn* runScript(const std::vector<std::vector<int>>* script, const String& values,
+        const std::vector<int>* params, int startStep);
+    // True when every condition holds; an empty list holds.
+    bool checkConditions(const std::vector<std::vector<int>>& conditions);
+    // Lays the room figures of group g out again.
+    void layoutGroupMembers(int g);
 
     // ----- Text services and the stored log.
     // Digits of |value| grouped by three with ","; a leading "-" when

@@ -22,6 +22,9 @@ public:
     virtual Canvas* getCanvas() = 0;
     virtual std::string getPlatformName() = 0;
     virtual void buildPortalUrl(const String& text) = 0;
+    // The text of the device language for text; text itself when the
+    // localised table has no row for it.
+    virtual String getLocalizedText(const String& text) = 0;
 
     // The bundle file name + ".m4a" replaces the music and starts it.
     virtual void playBackGroundMusic(const std::string& name, bool loop) = 0;
@@ -48,6 +51,7 @@ public:
     Canvas* getCanvas() override { return nullptr; }
     std::string getPlatformName() override { return "win"; }
     void buildPortalUrl(const String&) override {}
+    String getLocalizedText(const String& text) override;
     void playBackGroundMusic(const std::string&, bool) override {}
     void stopBackGroundMusic() override {}
     void setBackGroundMusicVolume(int) override {}

@@ -3,6 +3,7 @@
 #include "core/String.h"
 #include "game/data/EngineHooks.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,11 +12,18 @@ class FakeEngineHooks : public EngineHooks {
 public:
     bool japanese = false;
     std::vector<std::string> calls;
+    // Localised texts by their Japanese key.
+    std::map<std::string, std::string> localized;
 
     bool isJapaneseLanguage() override { return japanese; }
     Canvas* getCanvas() override { return nullptr; }
     std::string getPlatformName() override { return "win"; }
     void buildPortalUrl(const String& text) override { calls.push_back("portal '" + text.text + "'"); }
+    String getLocalizedText(const String& text) override
+    {
+        const auto it = localized.find(text.text);
+        return it == localized.end() ? text : String(it->second);
+    }
     void playBackGroundMusic(const std::string& name, bool loop) override
     {
         calls.push_back("music " + name + (loop ? " loop" : ""));

@@ -1,6 +1,6 @@
 #include "GameStateFixture.h"
 
-#include "TableLines.h"
+#include "TableRows.h"
 
 #include <string>
 #include <vector>
@@ -76,14 +76,15 @@ TEST_F(TableLoadTest, ReindexingKeepsTheRecordsAndHandlesEmptyTables)
 TEST_F(TableLoadTest, LineTablesKeepLineOrderAndThePeopleKeepTheirLines)
 {
     AppData& g = game();
-    g.loadTable(String("charas.txt"), tableLines({"x", "y", "z"}));
+    const std::string y = PersonRow{.name = "y"}.line();
+    g.loadTable(String("charas.txt"), tableLines({PersonRow{.name = "x"}.line(), y, PersonRow{.name = "z"}.line()}));
     ASSERT_EQ(g.characters.length, 3);
     EXPECT_EQ(g.characters.get(2)->id, 2);
     ASSERT_EQ(g.characterLines.length, 3);
     clearStatics();
-    EXPECT_EQ(g.characterLines.get(1)->text, "y");
+    EXPECT_EQ(g.characterLines.get(1)->text, tableLines({y})->get(0)->text);
 
-    g.loadTable(String("parts.txt"), tableLines({"", ""}));
+    g.loadTable(String("parts.txt"), tableLines(fullRows("parts.txt", 2)));
     EXPECT_EQ(g.parts.length, 2);
     EXPECT_EQ(g.parts.get(1)->id, 1);
 }
@@ -115,12 +116,11 @@ TEST_F(TableLoadTest, FaultyLinesAreNamedAndLeaveTheTableAsItWas)
 TEST_F(TableLoadTest, TablesCountedInASavedByteHoldAtMost127Rows)
 {
     AppData& g = game();
-    std::vector<std::string> rows127(127, "");
-    std::vector<std::string> rows128(128, "");
     for (const char* file : {"entries.txt", "carBodies.txt", "drives.txt", "items.txt", "trainings.txt", "parts.txt",
              "partsType.txt"}) {
-        EXPECT_EQ(loadFailure(g, file, rows127), "(loaded)") << file;
-        EXPECT_EQ(loadFailure(g, file, rows128), std::string(file) + " line 128: the table has 128 rows, more than 127");
+        EXPECT_EQ(loadFailure(g, file, fullRows(file, 127)), "(loaded)") << file;
+        EXPECT_EQ(loadFailure(g, file, fullRows(file, 128)),
+            std::string(file) + " line 128: the table has 128 rows, more than 127");
     }
     std::vector<std::string> ids128;
     for (int i = 0; i < 128; ++i) {
@@ -128,5 +128,5 @@ TEST_F(TableLoadTest, TablesCountedInASavedByteHoldAtMost127Rows)
     }
     EXPECT_EQ(loadFailure(g, "teams.txt", ids128), "teams.txt line 128: the table has 128 rows, more than 127");
     // The people and the events have no such limit.
-    EXPECT_EQ(loadFailure(g, "charas.txt", rows128), "(loaded)");
+    EXPECT_EQ(loadFailure(g, "charas.txt", fullRows("charas.txt", 128)), "(loaded)");
 }
