@@ -48,13 +48,9 @@ FormStandIn* AppData::runScript(const std::vector<std::vector<int>>* script, con
     return nullptr;
 }
 
-bool AppData::checkConditions(const std::vector<std::vector<int>>& conditions)
+void AppData::queueMessage(int kind, const String& text)
 {
-    if (conditions.empty()) {
-        return true;
-    }
-    deferredCalls.push_back("checkConditions " + listText(conditions));
-    return false;
+    deferredCalls.push_back("queueMessage " + std::to_string(kind) + " " + text.text);
 }
 
 void AppData::layoutGroupMembers(int g)

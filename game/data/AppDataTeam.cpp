@@ -147,3 +147,11 @@ int AppData::saveVersion()
 {
     return gameRecord != nullptr ? gameRecord->ints.at(SAVE_VERSION) : CURRENT_SAVE_VERSION;
 }
+
+void AppData::signSponsor(SponsorData* sponsor)
+{
+    sponsor->periodPoints = 0;
+    sponsor->monthsContracted = 0;
+    sponsor->setState(SponsorData::UNDER_CONTRACT);
+    contractedSponsors.addElement(new Integer(sponsor->id));
+}

@@ -1,6 +1,7 @@
 #include "game/data/BaseData.h"
 
 #include "core/StringUtils.h"
+#include "game/data/AppData.h"
 
 #include <boost/lexical_cast.hpp>
 
@@ -81,4 +82,9 @@ void BaseData::resetState(int& state, bool& isNew)
     if (hasFlag(1)) {
         stepState(state, isNew, 1);
     }
+}
+
+bool BaseData::conditionsHold(const std::vector<std::vector<int>>& conditions)
+{
+    return AppData::getInstance()->checkConditions(conditions);
 }

@@ -62,6 +62,18 @@ protected:
     // The new-game state: no marker, locked, then available when the record
     // has flag 1.
     void resetState(int& state, bool& isNew);
+    // The unlock test of the tables with conditions: when the conditions
+    // hold in the game in hand, unlock runs; the answer is whether they held.
+    template <class Unlock>
+    static bool unlockWhenHeld(const std::vector<std::vector<int>>& conditions, Unlock unlock)
+    {
+        const bool holds = conditionsHold(conditions);
+        if (holds) {
+            unlock();
+        }
+        return holds;
+    }
+    static bool conditionsHold(const std::vector<std::vector<int>>& conditions);
 };
 
 // The columns of one table line, read by index. A column past the last one

@@ -86,11 +86,7 @@ Character::Character(int lineIndex, String* line)
 
 bool Character::checkCondition()
 {
-    const bool holds = AppData::getInstance()->checkConditions(unlockConditions);
-    if (holds) {
-        unlock();
-    }
-    return holds;
+    return unlockWhenHeld(unlockConditions, [this] { unlock(); });
 }
 
 void Character::setState(int s)

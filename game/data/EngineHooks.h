@@ -1,12 +1,23 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class Canvas;
 class Image;
 class Map;
 class ResourceManager;
 class String;
+
+// The state of one track (layer) of a sprite-bank frame, as far as the data
+// tables read it: the picture kind (-1 nothing shown, -9 a marker part), the
+// size and the vertical offset.
+struct SebTrackState {
+    int kind = -1;
+    int width = 0;
+    int height = 0;
+    int offsetY = 0;
+};
 
 // What the game state needs of the platform shell, the presentation engine
 // and the race: the device language, the key state holder, the platform tag,
@@ -36,6 +47,12 @@ public:
     virtual void setSoundEffectVolume(int slot, int level) = 0;
     virtual void stopAllSoundEffects() = 0;
 
+    // Frames of sprite bank bank of pack; -1 when the pack is null or has no
+    // such bank.
+    virtual int getSebFrameCount(ResourceManager* pack, int bank) = 0;
+    // Every track of one frame of that bank, in track order.
+    virtual std::vector<SebTrackState> evaluateSeb(ResourceManager* pack, int bank, int frame) = 0;
+
     // Deletes an object of the engine or the race through its virtual
     // destructor. Called only with non-null pointers.
     virtual void destroy(ResourceManager* pack) = 0;
@@ -58,6 +75,8 @@ public:
     void playSoundEffect(int, const std::string&, bool) override {}
     void setSoundEffectVolume(int, int) override {}
     void stopAllSoundEffects() override {}
+    int getSebFrameCount(ResourceManager*, int) override { return -1; }
+    std::vector<SebTrackState> evaluateSeb(ResourceManager*, int, int) override { return {}; }
     void destroy(ResourceManager*) override {}
     void destroy(Image*) override {}
     void destroy(Map*) override {}

@@ -39,7 +39,7 @@ protected:
         g.loadTable(String("carBodies.txt"), tableLines(fullRows("carBodies.txt", 2)));
         g.loadTable(String("parts.txt"), tableLines(fullRows("parts.txt", 1)));
         g.loadTable(String("charas.txt"), tableLines(fullRows("charas.txt", 3)));
-        g.loadTable(String("sponsors.txt"), tableLines({"0", "1"}));
+        g.loadTable(String("sponsors.txt"), tableLines(idRows("sponsors.txt", {"0", "1"})));
     }
 };
 

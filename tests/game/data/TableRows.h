@@ -127,6 +127,116 @@ struct ItemRow {
     std::string line() const { return name + "|1|5|0|0|10|" + std::to_string(rank) + "||0||||text|" + std::to_string(flags); }
 };
 
+struct ChipRow {
+    std::string id = "0";
+    int sebId = 5;
+    std::string value6 = "2";
+    std::string flaggedFrames = "";
+    int flags = 0;
+
+    std::string line() const
+    {
+        return id + "|Chip|sub|0|-1|" + std::to_string(sebId) + "|" + value6 + "|3|2|0|1,2|0|t12|3|" + flaggedFrames +
+               "|" + std::to_string(flags);
+    }
+};
+
+struct CircuitRow {
+    std::string id = "0";
+    int mapNumber = 3;
+    int flags = 0;
+
+    std::string line() const
+    {
+        return id + "|Ring|sub|-1|0|" + std::to_string(mapNumber) + "|0|0|0|0|0|t11|t12|" + std::to_string(flags);
+    }
+};
+
+struct EventRow {
+    std::string id = "0";
+    int checkGroup = 0;
+    std::string conditions = "";
+    std::string script = "0,100";
+
+    std::string line() const
+    {
+        return id + "|Event|0|" + std::to_string(checkGroup) + "|" + conditions + "|" + script;
+    }
+};
+
+struct SponsorRow {
+    std::string id = "0";
+    int category = 0;
+    int pointsTarget = 40;
+    int basePayment = 1000;
+    int levelPayment = 100;
+    int checkGroup = 0;
+    std::string unlockConditions = "";
+    std::string unlockScript = "";
+    int flags = 0;
+
+    std::string line() const
+    {
+        return id + "|Sponsor|" + std::to_string(category) + "|" + std::to_string(pointsTarget) + "|" +
+               std::to_string(basePayment) + "|" + std::to_string(levelPayment) + "|7|sub|" +
+               std::to_string(checkGroup) + "|" + unlockConditions + "|" + unlockScript + "||||text|" +
+               std::to_string(flags);
+    }
+};
+
+struct TeamRow {
+    std::string id = "0";
+    std::string name = "Team";
+    int colour = 0;
+    int flags = 0;
+
+    std::string line() const
+    {
+        return id + "|" + name + "|0|" + std::to_string(colour) + "|text|" + std::to_string(flags);
+    }
+};
+
+struct TrainingRow {
+    std::string name = "Training";
+    int checkGroup = 0;
+    std::string unlockConditions = "";
+    std::string unlockScript = "";
+    int flags = 0;
+
+    std::string line() const
+    {
+        return name + "|1&0&0&0&0&0|0|0|10|5|" + std::to_string(checkGroup) + "|" + unlockConditions + "|" +
+               unlockScript + "|text|" + std::to_string(flags);
+    }
+};
+
+// A full line of a table with an id column, with this id.
+inline std::string idRow(const std::string& file, const std::string& id)
+{
+    if (file == "chips.txt") {
+        return ChipRow{.id = id}.line();
+    }
+    if (file == "circuits.txt") {
+        return CircuitRow{.id = id}.line();
+    }
+    if (file == "events.txt") {
+        return EventRow{.id = id}.line();
+    }
+    if (file == "sponsors.txt") {
+        return SponsorRow{.id = id}.line();
+    }
+    return TeamRow{.id = id}.line();
+}
+
+inline std::vector<std::string> idRows(const std::string& file, const std::vector<std::string>& ids)
+{
+    std::vector<std::string> rows;
+    for (const std::string& id : ids) {
+        rows.push_back(idRow(file, id));
+    }
+    return rows;
+}
+
 // n lines of a table, each with every column filled.
 inline std::vector<std::string> fullRows(const std::string& file, int n)
 {
@@ -145,6 +255,8 @@ inline std::vector<std::string> fullRows(const std::string& file, int n)
         row = EntryRow{}.line();
     } else if (file == "items.txt") {
         row = ItemRow{}.line();
+    } else if (file == "trainings.txt") {
+        row = TrainingRow{}.line();
     }
     return std::vector<std::string>(static_cast<size_t>(n), row);
 }
