@@ -2,6 +2,17 @@
 
 set(PITWALL_WARNINGS -Wall -Wextra)
 
+if(PITWALL_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "PITWALL_FUZZ needs clang (configure with -DCMAKE_CXX_COMPILER=clang++)")
+  endif()
+  # Everything is instrumented for coverage and checked by ASan and UBSan; only
+  # the fuzz targets link libFuzzer's main.
+  set(PITWALL_FUZZ_FLAGS -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_compile_options(${PITWALL_FUZZ_FLAGS})
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 if(PITWALL_SANITIZE)
   set(PITWALL_SAN_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_compile_options(${PITWALL_SAN_FLAGS})

@@ -57,7 +57,7 @@ public:
     }
 
     // Range-tested read of a slot: out of range raises std::out_of_range.
-    T* get(int index) { return data.at(static_cast<size_t>(index)); }
+    T* get(int index) const { return data.at(static_cast<size_t>(index)); }
 
     // Lets go of every element and removes the slots; length stays.
     void releaseAll()

@@ -1,6 +1,7 @@
 #include "core/Multibyte.h"
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -61,6 +62,27 @@ Step step(int encoding, const char* bytes, int i, int n)
         return {remaining >= 2 ? 2 : 1, false};
     }
     return {1, false};
+}
+
+// Calls visit(number, first byte, byte count) for each character of the
+// forward walk until it returns true; returns the number of characters
+// visited before that.
+template <class F>
+int forEachChar(int encoding, const std::string& text, F visit)
+{
+    const int n = static_cast<int>(text.size());
+    int number = 0;
+    for (int i = 0; i < n;) {
+        const Step s = step(encoding, text.data(), i, n);
+        if (s.valid) {
+            if (visit(number, i, s.length)) {
+                return number;
+            }
+            ++number;
+        }
+        i += s.length;
+    }
+    return number;
 }
 
 int pack(const char* bytes, int begin, int count)
@@ -180,14 +202,7 @@ int mbLength(int encoding, const std::string& text)
     if (encoding != 0 && encoding != 1) {
         return 0;
     }
-    const int n = static_cast<int>(text.size());
-    int count = 0;
-    for (int i = 0; i < n;) {
-        Step s = step(encoding, text.data(), i, n);
-        count += s.valid ? 1 : 0;
-        i += s.length;
-    }
-    return count;
+    return forEachChar(encoding, text, [](int, int, int) { return false; });
 }
 
 int mbCharIndex(int encoding, const std::string& text, int byteIndex)
@@ -198,19 +213,15 @@ int mbCharIndex(int encoding, const std::string& text, int byteIndex)
     if (text.empty() || (encoding != 0 && encoding != 1)) {
         return -1;
     }
-    const int n = static_cast<int>(text.size());
-    int number = 0;
-    for (int i = 0; i < n;) {
-        Step s = step(encoding, text.data(), i, n);
-        if (s.valid) {
-            if (byteIndex == i + s.length - 1) {
-                return number;
-            }
-            ++number;
+    int found = -1;
+    forEachChar(encoding, text, [&](int number, int start, int length) {
+        if (byteIndex == start + length - 1) {
+            found = number;
+            return true;
         }
-        i += s.length;
-    }
-    return -1;
+        return false;
+    });
+    return found;
 }
 
 int mbByteIndex(int encoding, const std::string& text, int charIndex)
@@ -221,19 +232,18 @@ int mbByteIndex(int encoding, const std::string& text, int charIndex)
     if (text.empty() || (encoding != 0 && encoding != 1)) {
         return -1;
     }
-    const int n = static_cast<int>(text.size());
-    int number = 0;
-    for (int i = 0; i < n;) {
-        Step s = step(encoding, text.data(), i, n);
-        if (s.valid) {
-            if (number == charIndex) {
-                return i;
-            }
-            ++number;
+    int found = -1;
+    const int count = forEachChar(encoding, text, [&](int number, int start, int) {
+        if (number == charIndex) {
+            found = start;
+            return true;
         }
-        i += s.length;
+        return false;
+    });
+    if (found >= 0) {
+        return found;
     }
-    return number == charIndex ? n : -1;
+    return count == charIndex ? static_cast<int>(text.size()) : -1;
 }
 
 std::vector<std::string>* mbSplitChars(int encoding, const std::string& text)
@@ -241,32 +251,25 @@ std::vector<std::string>* mbSplitChars(int encoding, const std::string& text)
     if (text.empty() || (encoding != 0 && encoding != 1)) {
         return nullptr;
     }
-    auto* out = new std::vector<std::string>();
-    const int n = static_cast<int>(text.size());
-    try {
-        for (int i = 0; i < n;) {
-            if (encoding == 1) {
-                const int len = utf8Length(static_cast<unsigned char>(text[static_cast<size_t>(i)]));
-                std::string ch;
-                for (int k = 0; k < len; ++k) {
-                    ch.push_back(text.at(static_cast<size_t>(i + k))); // a cut character throws here
-                }
-                if (ch.size() == 1 && ch[0] == '\0') {
-                    ch.clear();
-                }
-                out->push_back(ch);
-                i += len;
-                continue;
-            }
-            Step s = step(0, text.data(), i, n);
-            if (s.valid) {
-                out->push_back(text.substr(static_cast<size_t>(i), static_cast<size_t>(s.length)));
-            }
-            i += s.length;
-        }
-    } catch (...) {
-        delete out;
-        throw;
+    auto out = std::make_unique<std::vector<std::string>>();
+    if (encoding == 0) {
+        forEachChar(0, text, [&](int, int start, int length) {
+            out->push_back(text.substr(static_cast<size_t>(start), static_cast<size_t>(length)));
+            return false;
+        });
+        return out.release();
     }
-    return out;
+    for (size_t i = 0; i < text.size();) {
+        const size_t len = static_cast<size_t>(utf8Length(static_cast<unsigned char>(text[i])));
+        std::string ch;
+        for (size_t k = 0; k < len; ++k) {
+            ch.push_back(text.at(i + k)); // a character cut short by the end throws here
+        }
+        if (ch == std::string(1, '\0')) {
+            ch.clear(); // a zero byte gives an empty entry
+        }
+        out->push_back(ch);
+        i += len;
+    }
+    return out.release();
 }

@@ -41,6 +41,88 @@ std::string unescape(const String& piece)
     return result;
 }
 
+// The characters of a text found by one forward walk, with the searches and
+// cuts of String over them: indexOf(pattern, from) and substring by
+// character positions, with the same results.
+class CharIndex {
+public:
+    explicit CharIndex(const std::string& text)
+        : text(text)
+    {
+        const int n = static_cast<int>(text.size());
+        for (int b = 0; b < n; b += mbCharAt(1, text.data(), b, n)[0]) {
+            starts.push_back(b);
+        }
+        starts.push_back(n);
+    }
+
+    int count() const { return static_cast<int>(starts.size()) - 1; }
+
+    // The byte at which character k begins; the byte length for k = count();
+    // -1 outside.
+    int byteIndex(int k) const { return k >= 0 && k <= count() ? starts[static_cast<size_t>(k)] : -1; }
+
+    int indexOf(const std::string& pattern, int from) const
+    {
+        if (from < 0 || from >= count()) {
+            return -1;
+        }
+        const int n = static_cast<int>(text.size());
+        const int code = mbCharAt(1, pattern.data(), 0, static_cast<int>(pattern.size()))[1];
+        for (int k = from; k < count(); ++k) {
+            const int b = starts[static_cast<size_t>(k)];
+            if (mbCharAt(1, text.data(), b, n)[1] != code) {
+                continue;
+            }
+            bool match = true;
+            for (size_t j = 0; j < pattern.size() && static_cast<size_t>(b) + j < text.size(); ++j) {
+                if (text[static_cast<size_t>(b) + j] != pattern[j]) {
+                    match = false;
+                    break;
+                }
+            }
+            if (match) {
+                return k;
+            }
+        }
+        return -1;
+    }
+
+    // substring(begin, end) as bytes.
+    std::string range(int begin, int end) const
+    {
+        const int b = byteIndex(begin);
+        const int e = byteIndex(end);
+        if (end < begin || b < 0 || e - b < 1) {
+            return std::string();
+        }
+        return text.substr(static_cast<size_t>(b), static_cast<size_t>(e - b));
+    }
+
+    // substring(begin) as bytes.
+    std::string tail(int begin) const
+    {
+        const int b = byteIndex(begin);
+        if (b < 0 || b >= static_cast<int>(text.size())) {
+            return std::string();
+        }
+        return text.substr(static_cast<size_t>(b));
+    }
+
+    // charAt(k) as bytes.
+    std::string character(int k) const { return range(k, k + 1); }
+
+private:
+    const std::string& text;
+    std::vector<int> starts;
+};
+
+// Appends bytes up to the first zero byte, as appending a C text does.
+void appendCText(std::string& out, const std::string& bytes)
+{
+    out.append(bytes.c_str());
+}
+
 Ary<String>* toStaticArray(Vector<String>& pieces)
 {
     auto* array = new Ary<String>(pieces.size());
@@ -58,29 +140,32 @@ Ary<String>* split(const String& text, const String& delimiter, bool trim, bool 
 {
     Vector<String> pieces;
     if (!text.text.empty()) {
+        // One walk finds every character; the searches and cuts below then
+        // give what indexOf and substring give, without walking again.
+        const CharIndex chars(text.text);
         const int delimiterLength = mbLength(1, delimiter.text);
         int from = 0;
         std::string piece;
         bool found = true;
         while (found) {
-            const int i = delimiterLength > 0 ? text.indexOf(delimiter.text, from) : -1;
+            const int i = delimiterLength > 0 ? chars.indexOf(delimiter.text, from) : -1;
             found = i >= 0;
             if (!found) {
-                piece += text.substring(from);
+                appendCText(piece, chars.tail(from));
             } else {
                 if (escapes) {
                     int backslashes = 0;
-                    while (i - backslashes - 1 >= from && std::string(text.charAt(i - backslashes - 1)) == "\\") {
+                    while (i - backslashes - 1 >= from && chars.character(i - backslashes - 1) == "\\") {
                         ++backslashes;
                     }
                     if (backslashes % 2 == 1) {
-                        piece += text.substring(from, i - 1);
+                        appendCText(piece, chars.range(from, i - 1));
                         piece += delimiter.text;
                         from = i + delimiterLength;
                         continue;
                     }
                 }
-                piece += text.substring(from, i);
+                appendCText(piece, chars.range(from, i));
                 from = i + delimiterLength;
             }
             String closed(piece);

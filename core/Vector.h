@@ -35,8 +35,8 @@ public:
     int size() const { return static_cast<int>(elements.size()); }
 
     // Out of range raises std::out_of_range ("vector::_M_range_check...").
-    T* elementAt(int index) { return elements.at(static_cast<size_t>(index)); }
-    T* firstElement() { return elements.at(0); }
+    T* elementAt(int index) const { return elements.at(static_cast<size_t>(index)); }
+    T* firstElement() const { return elements.at(0); }
 
     void addElement(T* e)
     {

@@ -116,8 +116,9 @@ TEST_F(BundleTest, NamesNeverLeaveTheBundle)
     std::unique_ptr<ByteArray> empty(readBundleFile("empty.txt"));
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->length, 0);
+    ScopedEnv env;
+    env.set("PITWALL_BUNDLE", nullptr);
     setBundleRoot("");
-    ::unsetenv("PITWALL_BUNDLE");
     EXPECT_EQ(readBundleFile("sub/ok.txt"), nullptr);
 }
 
@@ -125,9 +126,9 @@ TEST_F(BundleTest, BundleRootFromTheEnvironment)
 {
     bundle.write("e.txt", "env");
     setBundleRoot("");
-    ::setenv("PITWALL_BUNDLE", bundle.path().c_str(), 1);
+    ScopedEnv env;
+    env.set("PITWALL_BUNDLE", bundle.path().c_str());
     std::unique_ptr<ByteArray> bytes(readBundleFile("e.txt"));
-    ::unsetenv("PITWALL_BUNDLE");
     EXPECT_EQ(text(bytes.get()), "env");
 }
 
@@ -173,32 +174,14 @@ TEST(Language, FolderFollowsTheHookOrTheEnvironment)
         const char* lang;
         int expected;
     };
-    const char* saved[3];
-    const char* names[3] = {"LC_ALL", "LC_MESSAGES", "LANG"};
-    std::string keep[3];
-    for (int i = 0; i < 3; ++i) {
-        saved[i] = std::getenv(names[i]);
-        keep[i] = saved[i] != nullptr ? saved[i] : "";
-    }
     for (const Env& e : std::vector<Env> {{"ja_JP.UTF-8", nullptr, nullptr, 0}, {"", "C", "ja_JP.UTF-8", 1}, {nullptr, nullptr, "ja", 0},
              {nullptr, nullptr, nullptr, 1}, {"POSIX", nullptr, "ja_JP", 1}, {nullptr, "", "en_US.UTF-8", 1}}) {
-        const char* values[3] = {e.lcAll, e.lcMessages, e.lang};
-        for (int i = 0; i < 3; ++i) {
-            if (values[i] != nullptr) {
-                ::setenv(names[i], values[i], 1);
-            } else {
-                ::unsetenv(names[i]);
-            }
-        }
+        ScopedEnv env;
+        env.set("LC_ALL", e.lcAll);
+        env.set("LC_MESSAGES", e.lcMessages);
+        env.set("LANG", e.lang);
         EXPECT_EQ(languageFromEnvironment(), e.expected);
         EXPECT_STREQ(getLanguageFolder(), e.expected == 0 ? "Japanese.lproj" : "English.lproj");
-    }
-    for (int i = 0; i < 3; ++i) {
-        if (saved[i] != nullptr) {
-            ::setenv(names[i], keep[i].c_str(), 1);
-        } else {
-            ::unsetenv(names[i]);
-        }
     }
     setLanguageHook([] { return 0; });
     EXPECT_STREQ(getLanguageFolder(), "Japanese.lproj");

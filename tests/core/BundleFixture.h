@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestSupport.h"
 #include "TempDir.h"
 
 #include "core/BundleFiles.h"
@@ -32,13 +33,3 @@ protected:
     TempDir bundle;
 };
 
-template <class F>
-void expectStringFailure(F f, const std::string& message)
-{
-    try {
-        f();
-        FAIL() << "no exception";
-    } catch (const String& e) {
-        EXPECT_EQ(e.text, message);
-    }
-}

@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "Probe.h"
 
 #include "core/Ary.h"
@@ -8,28 +9,6 @@
 #include <stdexcept>
 
 namespace {
-
-template <class F>
-void expectRangeFailure(F f)
-{
-    try {
-        f();
-        FAIL() << "no exception";
-    } catch (const std::out_of_range& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("vector::_M_range_check", 0), 0u) << e.what();
-    }
-}
-
-template <class F>
-void expectPlainText(F f, const std::string& text)
-{
-    try {
-        f();
-        FAIL() << "no exception";
-    } catch (const std::string& e) {
-        EXPECT_EQ(e, text);
-    }
-}
 
 std::vector<int> ids(Vector<Probe>& v)
 {

@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "core/DegreeMath.h"
 
 #include <gtest/gtest.h>
@@ -9,17 +10,6 @@ namespace {
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 const float kInf = std::numeric_limits<float>::infinity();
-
-template <class F>
-void expectPlainText(F f, const std::string& text)
-{
-    try {
-        f();
-        FAIL() << "no exception";
-    } catch (const std::string& e) {
-        EXPECT_EQ(e, text);
-    }
-}
 
 } // namespace
 

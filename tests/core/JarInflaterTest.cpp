@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "BundleFixture.h"
 #include "PackBuilder.h"
 #include "Probe.h"
@@ -25,17 +26,6 @@ ByteArray* packOf(const std::vector<PackEntry>& entries)
 }
 
 const std::vector<PackEntry> kExample = {{"a.txt", chars("abc")}, {"b.bin", {1, 2}}};
-
-template <class F>
-void expectPlainText(F f, const std::string& text)
-{
-    try {
-        f();
-        FAIL() << "no exception";
-    } catch (const std::string& e) {
-        EXPECT_EQ(e, text);
-    }
-}
 
 using JarInflaterTest = BundleTest;
 

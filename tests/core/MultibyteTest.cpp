@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "core/Multibyte.h"
 
 #include <gtest/gtest.h>
@@ -6,15 +7,6 @@
 #include <stdexcept>
 
 namespace {
-
-std::string bytes(std::initializer_list<int> values)
-{
-    std::string out;
-    for (int v : values) {
-        out.push_back(static_cast<char>(v));
-    }
-    return out;
-}
 
 std::vector<int> pair(const int* p)
 {
@@ -25,7 +17,7 @@ std::vector<int> pair(const int* p)
 
 TEST(Multibyte, Utf8IndexMaps)
 {
-    const std::string text = bytes({0x61, 0xE3, 0x81, 0x82, 0x62});
+    const std::string text = byteText({0x61, 0xE3, 0x81, 0x82, 0x62});
     EXPECT_EQ(mbLength(1, text), 3);
     const int byteIndexes[] = {0, 1, 4, 5, -1};
     for (int c = 0; c < 5; ++c) {
@@ -40,21 +32,21 @@ TEST(Multibyte, Utf8IndexMaps)
     }
     std::unique_ptr<std::vector<std::string>> chars(mbSplitChars(1, text));
     ASSERT_TRUE(chars);
-    EXPECT_EQ(*chars, std::vector<std::string>({"a", bytes({0xE3, 0x81, 0x82}), "b"}));
+    EXPECT_EQ(*chars, std::vector<std::string>({"a", byteText({0xE3, 0x81, 0x82}), "b"}));
 }
 
 TEST(Multibyte, Utf8CharacterDescriptions)
 {
-    const std::string yen = bytes({0xC2, 0xA5, 0x31});
+    const std::string yen = byteText({0xC2, 0xA5, 0x31});
     EXPECT_EQ(mbLength(1, yen), 2);
     EXPECT_EQ(pair(mbCharAt(1, yen.data(), 0)), std::vector<int>({2, 0xC2 * 256 + 0xA5}));
     EXPECT_EQ(pair(mbCharBefore(1, yen.data(), 2)), std::vector<int>({1, 0x31}));
     EXPECT_EQ(pair(mbCharBefore(1, yen.data(), 1)), std::vector<int>({2, 0xC2 * 256 + 0xA5}));
     std::unique_ptr<std::vector<std::string>> chars(mbSplitChars(1, yen));
-    EXPECT_EQ(*chars, std::vector<std::string>({bytes({0xC2, 0xA5}), "1"}));
-    EXPECT_EQ(mbLength(1, bytes({0xC3, 0x97})), 1);
+    EXPECT_EQ(*chars, std::vector<std::string>({byteText({0xC2, 0xA5}), "1"}));
+    EXPECT_EQ(mbLength(1, byteText({0xC3, 0x97})), 1);
     EXPECT_EQ(mbLength(1, "\r\n"), 2);
-    const std::string kana = bytes({0xE3, 0x81, 0x82});
+    const std::string kana = byteText({0xE3, 0x81, 0x82});
     EXPECT_EQ(pair(mbCharBefore(1, kana.data(), 2)), std::vector<int>({3, 0xE38182}));
 }
 
@@ -76,23 +68,23 @@ TEST(Multibyte, EmptyTextAndUnknownEncoding)
 
 TEST(Multibyte, ShiftJis)
 {
-    const std::string pairText = bytes({0x82, 0xA0});
+    const std::string pairText = byteText({0x82, 0xA0});
     EXPECT_EQ(mbLength(0, pairText), 1);
     EXPECT_EQ(pair(mbCharAt(0, pairText.data(), 0)), std::vector<int>({2, 0x82 * 256 + 0xA0}));
-    const std::string kana = bytes({0xB1});
+    const std::string kana = byteText({0xB1});
     EXPECT_EQ(pair(mbCharAt(0, kana.data(), 0)), std::vector<int>({1, static_cast<signed char>(0xB1)}));
-    const std::string broken = bytes({0x82, 0x20, 0x41});
+    const std::string broken = byteText({0x82, 0x20, 0x41});
     EXPECT_EQ(mbLength(0, broken), 1);
     std::unique_ptr<std::vector<std::string>> chars(mbSplitChars(0, broken));
     EXPECT_EQ(*chars, std::vector<std::string>({"A"}));
-    EXPECT_EQ(mbByteIndex(0, bytes({0x41, 0x82, 0xA0, 0x42}), 2), 3);
-    EXPECT_EQ(mbCharIndex(0, bytes({0x41, 0x82, 0xA0, 0x42}), 2), 1);
+    EXPECT_EQ(mbByteIndex(0, byteText({0x41, 0x82, 0xA0, 0x42}), 2), 3);
+    EXPECT_EQ(mbCharIndex(0, byteText({0x41, 0x82, 0xA0, 0x42}), 2), 1);
     EXPECT_EQ(pair(mbCharBefore(0, pairText.data(), 1)), std::vector<int>({2, 0x82 * 256 + 0xA0}));
 }
 
 TEST(Multibyte, CutCharacters)
 {
-    const std::string cut = bytes({0x61, 0xE3, 0x81});
+    const std::string cut = byteText({0x61, 0xE3, 0x81});
     EXPECT_EQ(mbLength(1, cut), 2);
     EXPECT_EQ(mbByteIndex(1, cut, 2), 3);
     EXPECT_EQ(mbCharIndex(1, cut, 2), 1);

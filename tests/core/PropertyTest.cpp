@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "core/ByteArray.h"
 #include "core/ByteArrayInputStream.h"
 #include "core/Property.h"
@@ -7,15 +8,6 @@
 namespace {
 
 using Bytes = std::vector<char>;
-
-Bytes bytes(std::initializer_list<int> values)
-{
-    Bytes out;
-    for (int v : values) {
-        out.push_back(static_cast<char>(v));
-    }
-    return out;
-}
 
 Bytes operator+(Bytes a, const Bytes& b)
 {
@@ -39,17 +31,6 @@ const Bytes kEmptyTree = be32(5) + section(0, 0) + section(1, 0) + section(2, 0)
 void load(Property& tree, const Bytes& stream)
 {
     tree.load(new ByteArray(stream));
-}
-
-template <class F>
-void expectStringFailure(F f, const std::string& text)
-{
-    try {
-        f();
-        FAIL() << "no exception";
-    } catch (const String& e) {
-        EXPECT_EQ(e.text, text);
-    }
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "BundleFixture.h"
 #include "PackBuilder.h"
 
@@ -11,15 +12,6 @@
 namespace {
 
 using Bytes = std::vector<char>;
-
-Bytes bytes(std::initializer_list<int> values)
-{
-    Bytes out;
-    for (int v : values) {
-        out.push_back(static_cast<char>(v));
-    }
-    return out;
-}
 
 Bytes contents(ByteArray* a)
 {
@@ -229,34 +221,15 @@ TEST(SaveFolder, SettingThenEnvironmentThenDataHome)
         const char* home;
         const char* expected;
     };
-    const char* names[3] = {"PITWALL_SAVE_DIR", "XDG_DATA_HOME", "HOME"};
-    std::string saved[3];
-    bool had[3];
-    for (int i = 0; i < 3; ++i) {
-        const char* v = std::getenv(names[i]);
-        had[i] = v != nullptr;
-        saved[i] = had[i] ? v : "";
-    }
     for (const Env& e : std::vector<Env> {{"/s", "/x", "/h", "/s/"}, {nullptr, "/x/", "/h", "/x/pitwall/"},
              {"", "relative", "/h", "/h/.local/share/pitwall/"}, {nullptr, nullptr, "/h/", "/h/.local/share/pitwall/"}}) {
-        const char* values[3] = {e.saveDir, e.xdg, e.home};
-        for (int i = 0; i < 3; ++i) {
-            if (values[i] != nullptr) {
-                ::setenv(names[i], values[i], 1);
-            } else {
-                ::unsetenv(names[i]);
-            }
-        }
+        ScopedEnv env;
+        env.set("PITWALL_SAVE_DIR", e.saveDir);
+        env.set("XDG_DATA_HOME", e.xdg);
+        env.set("HOME", e.home);
         EXPECT_EQ(getSaveFolder(), e.expected);
     }
     setSaveFolder("/chosen");
     EXPECT_EQ(getSaveFolder(), "/chosen/");
     setSaveFolder("");
-    for (int i = 0; i < 3; ++i) {
-        if (had[i]) {
-            ::setenv(names[i], saved[i].c_str(), 1);
-        } else {
-            ::unsetenv(names[i]);
-        }
-    }
 }

@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "Probe.h"
 
 #include "core/ByteArray.h"
@@ -15,37 +16,6 @@
 namespace {
 
 using Bytes = std::vector<char>;
-
-Bytes bytes(std::initializer_list<int> values)
-{
-    Bytes out;
-    for (int v : values) {
-        out.push_back(static_cast<char>(v));
-    }
-    return out;
-}
-
-template <class F>
-void expectPlainText(F f, const std::string& text)
-{
-    try {
-        f();
-        FAIL() << "no exception";
-    } catch (const std::string& e) {
-        EXPECT_EQ(e, text);
-    }
-}
-
-template <class F>
-void expectStringFailure(F f, const std::string& text)
-{
-    try {
-        f();
-        FAIL() << "no exception";
-    } catch (const String& e) {
-        EXPECT_EQ(e.text, text);
-    }
-}
 
 Bytes contents(ByteArray* a)
 {

@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "Probe.h"
 
 #include "core/ByteArray.h"
@@ -7,17 +8,8 @@
 
 namespace {
 
-std::string bytes(std::initializer_list<int> values)
-{
-    std::string out;
-    for (int v : values) {
-        out.push_back(static_cast<char>(v));
-    }
-    return out;
-}
-
-const std::string kKana = bytes({0xE3, 0x81, 0x82}); // あ
-const std::string kDay = bytes({0xE6, 0x97, 0xA5});  // 日
+const std::string kKana = byteText({0xE3, 0x81, 0x82}); // あ
+const std::string kDay = byteText({0xE6, 0x97, 0xA5});  // 日
 
 } // namespace
 
@@ -152,10 +144,10 @@ TEST(String, CutCharactersNeverReadPastTheText)
     EXPECT_EQ(std::string(cut.substring(1)), kKana.substr(0, 2));
     EXPECT_EQ(std::string(cut.substring(0, 2)), cut.text);
     EXPECT_EQ(cut.indexOf("a"), 0);
-    const String lone(bytes({0xE3}));
+    const String lone(byteText({0xE3}));
     EXPECT_EQ(lone.length(), 1);
-    EXPECT_EQ(std::string(lone.charAt(0)), bytes({0xE3}));
-    EXPECT_EQ(String(bytes({0x81, 0x82})).lastIndexOf(bytes({0x82})), -1);
+    EXPECT_EQ(std::string(lone.charAt(0)), byteText({0xE3}));
+    EXPECT_EQ(String(byteText({0x81, 0x82})).lastIndexOf(byteText({0x82})), -1);
 }
 
 TEST(String, AppendAndGetBytes)

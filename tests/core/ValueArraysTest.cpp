@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "Probe.h"
 
 #include "core/BoolArray.h"
@@ -10,28 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-template <class F>
-void expectStringFailure(F f, const char* text)
-{
-    try {
-        f();
-        FAIL() << "no exception";
-    } catch (const String& e) {
-        EXPECT_EQ(e.text, text);
-    }
-}
-
-template <class F>
-void expectPlainText(F f, const std::string& text)
-{
-    try {
-        f();
-        FAIL() << "no exception";
-    } catch (const std::string& e) {
-        EXPECT_EQ(e, text);
-    }
-}
 
 } // namespace
 

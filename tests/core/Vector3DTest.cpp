@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "core/Vector3D.h"
 
 #include <gtest/gtest.h>
@@ -8,17 +9,6 @@
 namespace {
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
-
-template <class F>
-void expectPlainText(F f, const std::string& text)
-{
-    try {
-        f();
-        FAIL() << "no exception";
-    } catch (const std::string& e) {
-        EXPECT_EQ(e, text);
-    }
-}
 
 } // namespace
 
