@@ -237,8 +237,9 @@ public:
     void rebuildCharacters();
     // Once the thirteen tables are in: refuses a condition shorter than its
     // kind needs or naming a missing record, and a rival or race row naming
-    // a missing team, person, car body or circuit, with a plain text naming
-    // the file, the line and the values.
+    // a missing team, person, car body or circuit, and a part of a missing
+    // part type, with a plain text naming the file, the line and the values.
+    // The boot loader calls it after the thirteenth table.
     void validateTables();
 
     // ----- Settings record (record 0).

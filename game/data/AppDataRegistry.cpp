@@ -149,6 +149,11 @@ void AppData::validateTables()
     for (int i = 0; i < trainings.length; ++i) {
         checkList("trainings.txt", i, trainings.get(i)->unlockConditions);
     }
+    for (int i = 0; i < parts.length; ++i) {
+        if (!hasRecord(partsTypes, parts.get(i)->typeId)) {
+            fail("parts.txt", i, "the part type " + std::to_string(parts.get(i)->typeId) + " is not in partsType.txt");
+        }
+    }
     for (int i = 0; i < entries.length; ++i) {
         EntryData* e = entries.get(i);
         if (e == nullptr) {

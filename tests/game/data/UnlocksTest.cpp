@@ -194,6 +194,7 @@ TEST_F(UnlocksTest, ConditionsAndRowsNamingNothingAreRefused)
     load("circuits.txt", {CircuitRow{}.line()});
     load("carBodies.txt", {CarBodyRow{}.line()});
     load("parts.txt", {PartRow{}.line()});
+    load("partsType.txt", {PartTypeRow{}.line()});
     load("items.txt", {ItemRow{}.line()});
     load("trainings.txt", {TrainingRow{}.line()});
     load("sponsors.txt", {SponsorRow{}.line()});
@@ -203,7 +204,7 @@ TEST_F(UnlocksTest, ConditionsAndRowsNamingNothingAreRefused)
     EXPECT_NO_THROW(g().validateTables());
     const std::map<std::string, std::string> sound = {{"events.txt", EventRow{}.line()},
         {"charas.txt", PersonRow{}.line()}, {"items.txt", ItemRow{}.line()}, {"trainings.txt", TrainingRow{}.line()},
-        {"sponsors.txt", SponsorRow{}.line()}, {"entries.txt", EntryRow{}.line()}};
+        {"sponsors.txt", SponsorRow{}.line()}, {"entries.txt", EntryRow{}.line()}, {"parts.txt", PartRow{}.line()}};
 
     const struct {
         const char* file;
@@ -231,6 +232,8 @@ TEST_F(UnlocksTest, ConditionsAndRowsNamingNothingAreRefused)
         {"entries.txt", {EntryRow{.rivals = "1,3,-1,1,1,1"}.line()},
             "entries.txt line 1: the rival 1,3,-1,1,1,1 names no car body"},
         {"entries.txt", {EntryRow{.races = "4,1,3"}.line()}, "entries.txt line 1: the race 4,1,3 names no circuit"},
+        {"parts.txt", {PartRow{}.line(), PartRow{.typeId = 1}.line()},
+            "parts.txt line 2: the part type 1 is not in partsType.txt"},
     };
     for (const auto& c : cases) {
         load(c.file, c.lines);
