@@ -19,6 +19,7 @@
 #include "game/data/DriveData.h"
 #include "game/data/EntryData.h"
 #include "game/data/EventData.h"
+#include "game/data/FormStandIn.h"
 #include "game/data/Group.h"
 #include "game/data/Human.h"
 #include "game/data/ItemData.h"
@@ -29,6 +30,7 @@
 #include "game/data/TrainingData.h"
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -226,6 +228,19 @@ public:
     void loadTable(const String& fileName, Ary<String>* lines);
     // Puts the records of a table of kind 0 to 6 at the index of their id.
     Object* reindexById(Object* table, int kind);
+    // The tables in the order in which resetTables resets them.
+    static const char* const tableResetOrder[12];
+    // The new-game state of every record (the events keep theirs), rival
+    // drivers in their row's team, then the check lists built again.
+    void resetTables();
+    // The people table made afresh from the kept lines of "charas.txt".
+    void rebuildCharacters();
+    // Once the thirteen tables are in: refuses a condition shorter than its
+    // kind needs or naming a missing record, and a rival or race row naming
+    // a missing team, person, car body or circuit, and a part of a missing
+    // part type, with a plain text naming the file, the line and the values.
+    // The boot loader calls it after the thirteenth table.
+    void validateTables();
 
     // ----- Settings record (record 0).
     void saveSystem();
@@ -273,8 +288,66 @@ public:
     bool isNight();
     bool isNightDrawingEnabled() { return false; }
     int getGarageCapacity();
+    // Cars that are ready and below their maximum durability.
     int countRepairableCars();
+    // The fees of every group's mechanics.
     int sumGroupMemberSalaries();
+
+    // ----- The player's team.
+    // Renews the set of free people on the hiring market; weeks is the time
+    // passed since the last renewal (4 at a month change, 0 at a new game).
+    void rotateHiringMarket(int weeks);
+    // Index of car in the car table; -1 for null or absent.
+    int indexOfCar(Car* car);
+    // The first person figure of the scene with that person's index.
+    Human* findPersonFigure(int id);
+    // A kind-4 effect particle {4, x, y, z, counter, delay}.
+    void addParticle4(int x, int y, int z, int counter = 0, int delay = 0);
+    // The rank value of rank 0 to 5.
+    static int getRankValue(int rank);
+    // Puts the sponsor under contract.
+    void signSponsor(SponsorData* sponsor);
+    // The format version of the game record in hand (game-record int32 13);
+    // the current version when there is none.
+    int saveVersion();
+
+    // ----- Unlock conditions, check groups and events.
+    // One condition {negation, kind, arguments...}.
+    bool testCondition(const std::vector<int>& condition);
+    // True when every condition holds; an empty list holds.
+    bool checkConditions(const std::vector<std::vector<int>>& conditions);
+    // Check groups 1 to 5 from the tables, every cursor at the end of its
+    // list, no cooldown.
+    void buildCheckLists();
+    // One pass of the room step: unlocks at most one record, then skips 40
+    // to 79 passes.
+    void runUnlockPass();
+    // The calendar's re-opening of groups 2 to 5, on every calendar step.
+    void stepCheckCountdowns(bool quarterChanged, bool weekChanged, bool monthChanged);
+    // The new game's sweep: every record whose conditions hold is unlocked.
+    void sweepUnlocks();
+    bool isEventDone(int eventIndex);
+    // Marks the event as run without running it; nothing for an index
+    // outside the run counts.
+    void markEventRun(int eventIndex);
+    // Runs the event's script with values (the team name when empty),
+    // counting the run; null for an index outside the table.
+    FormStandIn* runEvent(int eventIndex, const String& values, const std::vector<int>* params);
+
+    // ----- Rules that later work completes. Until then each call is written
+    // into deferredCalls, one line per call, and the forms opened above the
+    // active one are kept in openedForms.
+    std::vector<std::string> deferredCalls;
+    Vector<FormStandIn> openedForms;
+    void openFormAboveActive(FormStandIn* form);
+    // Runs script from startStep with the tab-separated values and the
+    // parameters (null for none); the window where it stopped, or null.
+    FormStandIn* runScript(const std::vector<std::vector<int>>* script, const String& values,
+        const std::vector<int>* params, int startStep);
+    // A notice banner of kind with text.
+    void queueMessage(int kind, const String& text);
+    // Lays the room figures of group g out again.
+    void layoutGroupMembers(int g);
 
     // ----- Text services and the stored log.
     // Digits of |value| grouped by three with ","; a leading "-" when
@@ -302,4 +375,6 @@ private:
     bool cueName(int cue, const char* extension, std::string& name) const;
 
     static AppData* instance;
+    // Per table file, the line (from 1) of the record at each table index.
+    std::map<std::string, std::vector<int>> recordLines;
 };

@@ -187,17 +187,3 @@ int AppData::getGarageCapacity()
         return 6;
     }
 }
-
-// The cars' condition comes with the team-car rules; until then no car can
-// need a repair.
-int AppData::countRepairableCars()
-{
-    return 0;
-}
-
-// The members' pay comes with the work-group and people rules; until then
-// the groups cost nothing.
-int AppData::sumGroupMemberSalaries()
-{
-    return 0;
-}

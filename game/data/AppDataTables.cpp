@@ -45,9 +45,11 @@ void reindex(Ary<X>& table)
 
 // One record per line, then id order for the id-indexed tables. A failure
 // names the line and leaves table as it was. maxRows and maxId are limits of
-// the save format (NO_LIMIT for none).
+// the save format (NO_LIMIT for none). Returns the line of the record at
+// each table index (0 where there is none).
 template <class X>
-void buildTable(Ary<X>& table, const String& fileName, Ary<String>* lines, bool idOrder, int maxRows, int maxId)
+std::vector<int> buildTable(
+    Ary<X>& table, const String& fileName, Ary<String>* lines, bool idOrder, int maxRows, int maxId)
 {
     if (maxRows != NO_LIMIT && lines->length > maxRows) {
         tableFailure(fileName, maxRows + 1,
@@ -74,10 +76,20 @@ void buildTable(Ary<X>& table, const String& fileName, Ary<String>* lines, bool 
             tableFailure(fileName, i + 1, "the id " + std::to_string(id) + " is above " + std::to_string(maxId));
         }
     }
+    std::vector<int> ids;
+    for (X* record : built.data) {
+        ids.push_back(record->id);
+    }
     if (idOrder) {
         reindex(built);
     }
+    // A later line with the same id is the one that stays.
+    std::vector<int> lineOf(static_cast<size_t>(built.length), 0);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        lineOf[idOrder ? static_cast<size_t>(ids[i]) : i] = static_cast<int>(i) + 1;
+    }
     table = built;
+    return lineOf;
 }
 
 } // namespace
@@ -87,36 +99,39 @@ void AppData::loadTable(const String& fileName, Ary<String>* lines)
     const std::string& name = fileName.text;
     const int rows = MAX_SAVED_ROWS;
     const int none = NO_LIMIT;
+    std::vector<int> lineOf;
     if (name == "events.txt") {
-        buildTable(events, fileName, lines, true, none, none);
+        lineOf = buildTable(events, fileName, lines, true, none, none);
+        eventsById = events;
     } else if (name == "charas.txt") {
-        buildTable(characters, fileName, lines, true, none, none);
+        lineOf = buildTable(characters, fileName, lines, true, none, none);
         characterLines = *lines;
     } else if (name == "chips.txt") {
-        buildTable(chips, fileName, lines, true, none, none);
+        lineOf = buildTable(chips, fileName, lines, true, none, none);
     } else if (name == "circuits.txt") {
-        buildTable(circuits, fileName, lines, true, rows, MAX_SAVED_ID);
+        lineOf = buildTable(circuits, fileName, lines, true, rows, MAX_SAVED_ID);
     } else if (name == "entries.txt") {
-        buildTable(entries, fileName, lines, true, rows, none);
+        lineOf = buildTable(entries, fileName, lines, true, rows, none);
     } else if (name == "sponsors.txt") {
-        buildTable(sponsors, fileName, lines, true, rows, MAX_SAVED_ID);
+        lineOf = buildTable(sponsors, fileName, lines, true, rows, MAX_SAVED_ID);
     } else if (name == "teams.txt") {
-        buildTable(teams, fileName, lines, true, rows, MAX_SAVED_ID);
+        lineOf = buildTable(teams, fileName, lines, true, rows, MAX_SAVED_ID);
     } else if (name == "carBodies.txt") {
-        buildTable(carBodies, fileName, lines, false, rows, none);
+        lineOf = buildTable(carBodies, fileName, lines, false, rows, none);
     } else if (name == "drives.txt") {
-        buildTable(drives, fileName, lines, false, rows, none);
+        lineOf = buildTable(drives, fileName, lines, false, rows, none);
     } else if (name == "items.txt") {
-        buildTable(items, fileName, lines, false, rows, none);
+        lineOf = buildTable(items, fileName, lines, false, rows, none);
     } else if (name == "trainings.txt") {
-        buildTable(trainings, fileName, lines, false, rows, none);
+        lineOf = buildTable(trainings, fileName, lines, false, rows, none);
     } else if (name == "parts.txt") {
-        buildTable(parts, fileName, lines, false, rows, none);
+        lineOf = buildTable(parts, fileName, lines, false, rows, none);
     } else if (name == "partsType.txt") {
-        buildTable(partsTypes, fileName, lines, false, rows, none);
+        lineOf = buildTable(partsTypes, fileName, lines, false, rows, none);
     } else {
         throw "no data table is named " + name;
     }
+    recordLines[name] = lineOf;
 }
 
 Object* AppData::reindexById(Object* table, int kind)

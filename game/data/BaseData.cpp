@@ -1,6 +1,7 @@
 #include "game/data/BaseData.h"
 
 #include "core/StringUtils.h"
+#include "game/data/AppData.h"
 
 #include <boost/lexical_cast.hpp>
 
@@ -45,7 +46,45 @@ std::vector<std::vector<int>> BaseData::parseCondition(const String& text)
     return parseIntGroups(text);
 }
 
+int BaseData::valueAt(const std::vector<int>& list, int index)
+{
+    if (index < 0 || index >= static_cast<int>(list.size())) {
+        return 0;
+    }
+    return list[static_cast<size_t>(index)];
+}
+
+int BaseData::checkRank(int rank)
+{
+    if (rank < 0 || rank > 5) {
+        throw "the rank " + std::to_string(rank) + " is outside 0 to 5";
+    }
+    return rank;
+}
+
 void BaseData::parseIdColumn(String* line)
 {
     id = parseInteger(*splitColumns(line)->get(0));
+}
+
+void BaseData::stepState(int& state, bool& isNew, int s)
+{
+    if (state == 0 && s == 1) {
+        isNew = true;
+    }
+    state = s;
+}
+
+void BaseData::resetState(int& state, bool& isNew)
+{
+    isNew = false;
+    stepState(state, isNew, 0);
+    if (hasFlag(1)) {
+        stepState(state, isNew, 1);
+    }
+}
+
+bool BaseData::conditionsHold(const std::vector<std::vector<int>>& conditions)
+{
+    return AppData::getInstance()->checkConditions(conditions);
 }

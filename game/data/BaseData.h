@@ -43,7 +43,58 @@ public:
     static std::vector<std::vector<int>> parseIntGroups(const String& text);
     static std::vector<std::vector<int>> parseCondition(const String& text);
 
+    // Entry index of a list read from data; 0 where the list ends first, so
+    // a short or empty list never reads past its end.
+    static int valueAt(const std::vector<int>& list, int index);
+    // A rank column: 0 to 5, which selects a row of the rank tables. Anything
+    // else raises a plain text naming the value, which the table loader
+    // turns into a load failure naming the line.
+    static int checkRank(int rank);
+    // A column of level counts: -1 stands for 5.
+    static int levelsOrDefault(int levels) { return levels == -1 ? 5 : levels; }
+
 protected:
     // Sets id from column 0, for the tables that have an id column.
     void parseIdColumn(String* line);
+    // The state step of the tables with a new marker: the marker is set on
+    // the step from 0 (locked) to 1 (available).
+    static void stepState(int& state, bool& isNew, int s);
+    // The new-game state: no marker, locked, then available when the record
+    // has flag 1.
+    void resetState(int& state, bool& isNew);
+    // The unlock test of the tables with conditions: when the conditions
+    // hold in the game in hand, unlock runs; the answer is whether they held.
+    template <class Unlock>
+    static bool unlockWhenHeld(const std::vector<std::vector<int>>& conditions, Unlock unlock)
+    {
+        const bool holds = conditionsHold(conditions);
+        if (holds) {
+            unlock();
+        }
+        return holds;
+    }
+    static bool conditionsHold(const std::vector<std::vector<int>>& conditions);
+};
+
+// The columns of one table line, read by index. A column past the last one
+// raises the range failure of Ary::get.
+class Columns {
+public:
+    explicit Columns(String* line)
+        : pieces(BaseData::splitColumns(line))
+    {
+    }
+
+    int count() const { return pieces->length; }
+    String text(int i) { return String(*pieces->get(i)); }
+    int integer(int i) { return BaseData::parseInteger(*pieces->get(i)); }
+    // An "L" column.
+    std::vector<int> list(int i) { return BaseData::parseIntList(*pieces->get(i)); }
+    // An "LL" column.
+    std::vector<std::vector<int>> groups(int i) { return BaseData::parseIntGroups(*pieces->get(i)); }
+    // A "C" column.
+    std::vector<std::vector<int>> conditions(int i) { return BaseData::parseCondition(*pieces->get(i)); }
+
+private:
+    Ary<String>* pieces;
 };

@@ -1,6 +1,7 @@
 #include "game/data/EngineHooks.h"
 
 #include "core/Language.h"
+#include "core/String.h"
 
 #include <cstring>
 
@@ -14,6 +15,11 @@ EngineHooks* installedHooks = nullptr;
 bool QuietEngineHooks::isJapaneseLanguage()
 {
     return std::strcmp(getLanguageFolder(), "Japanese.lproj") == 0;
+}
+
+String QuietEngineHooks::getLocalizedText(const String& text)
+{
+    return text;
 }
 
 EngineHooks& engineHooks()

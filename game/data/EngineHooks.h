@@ -1,12 +1,23 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class Canvas;
 class Image;
 class Map;
 class ResourceManager;
 class String;
+
+// The state of one track (layer) of a sprite-bank frame, as far as the data
+// tables read it: the picture kind (-1 nothing shown, -9 a marker part), the
+// size and the vertical offset.
+struct SebTrackState {
+    int kind = -1;
+    int width = 0;
+    int height = 0;
+    int offsetY = 0;
+};
 
 // What the game state needs of the platform shell, the presentation engine
 // and the race: the device language, the key state holder, the platform tag,
@@ -22,6 +33,9 @@ public:
     virtual Canvas* getCanvas() = 0;
     virtual std::string getPlatformName() = 0;
     virtual void buildPortalUrl(const String& text) = 0;
+    // The text of the device language for text; text itself when the
+    // localised table has no row for it.
+    virtual String getLocalizedText(const String& text) = 0;
 
     // The bundle file name + ".m4a" replaces the music and starts it.
     virtual void playBackGroundMusic(const std::string& name, bool loop) = 0;
@@ -32,6 +46,12 @@ public:
     virtual void playSoundEffect(int slot, const std::string& name, bool flag) = 0;
     virtual void setSoundEffectVolume(int slot, int level) = 0;
     virtual void stopAllSoundEffects() = 0;
+
+    // Frames of sprite bank bank of pack; -1 when the pack is null or has no
+    // such bank.
+    virtual int getSebFrameCount(ResourceManager* pack, int bank) = 0;
+    // Every track of one frame of that bank, in track order.
+    virtual std::vector<SebTrackState> evaluateSeb(ResourceManager* pack, int bank, int frame) = 0;
 
     // Deletes an object of the engine or the race through its virtual
     // destructor. Called only with non-null pointers.
@@ -48,12 +68,15 @@ public:
     Canvas* getCanvas() override { return nullptr; }
     std::string getPlatformName() override { return "win"; }
     void buildPortalUrl(const String&) override {}
+    String getLocalizedText(const String& text) override;
     void playBackGroundMusic(const std::string&, bool) override {}
     void stopBackGroundMusic() override {}
     void setBackGroundMusicVolume(int) override {}
     void playSoundEffect(int, const std::string&, bool) override {}
     void setSoundEffectVolume(int, int) override {}
     void stopAllSoundEffects() override {}
+    int getSebFrameCount(ResourceManager*, int) override { return -1; }
+    std::vector<SebTrackState> evaluateSeb(ResourceManager*, int, int) override { return {}; }
     void destroy(ResourceManager*) override {}
     void destroy(Image*) override {}
     void destroy(Map*) override {}

@@ -2,13 +2,35 @@
 
 #include "game/data/BaseData.h"
 
-// One record of "partsType.txt": a part type; its id is its line number. The columns,
-// run-time state and save block come with the rules of this table.
+#include <vector>
+
+class InputStream;
+class OutputStream;
+
+// One record of "partsType.txt": a category of parts, each part naming its
+// type by line number. Flag 2 marks the types tested where two fitted parts
+// share a type.
 class PartsTypeData : public virtual BaseData {
 public:
-    PartsTypeData(int lineIndex, String* line)
-    {
-        id = lineIndex;
-        (void)line;
-    }
+    String name;
+    int icon = 0;
+    // Size of the type's picture; half of it centres the picture.
+    int imageSize = 0;
+    int startValue1 = 0;
+    int startValue2 = 0;
+    std::vector<int> values;
+    String text;
+
+    int state = 0;
+    bool isNew = false;
+    int value1 = 0;
+    int value2 = 0;
+
+    PartsTypeData(int lineIndex, String* line);
+
+    void setState(int s);
+    void reset();
+    // 10 bytes.
+    void save(OutputStream* out);
+    void load(InputStream* in);
 };

@@ -2,13 +2,31 @@
 
 #include "game/data/BaseData.h"
 
-// One record of "teams.txt": a rival team; its id is column 0. The columns,
-// run-time state and save block come with the rules of this table.
+class InputStream;
+class OutputStream;
+
+// One record of "teams.txt": a racing team; its id is column 0 and the table
+// is in id order. Team 0 is the player's, whose name and colour are chosen at
+// a new game. Colours (0 to 9) are unique within a class.
 class TeamData : public virtual BaseData {
 public:
-    TeamData(int lineIndex, String* line)
-    {
-        id = lineIndex;
-        parseIdColumn(line);
-    }
+    static constexpr int PLAYER = 0;
+
+    String name;
+    int teamClass = 0;
+    int colour = 0;
+    String text;
+    int counter = 0;
+    int state = 0;
+    bool isNew = false;
+
+    TeamData(int lineIndex, String* line);
+
+    // Sets the new marker on every step to 1.
+    void setState(int s);
+    // The player's team is always available.
+    void reset();
+    // The player's team saves its name too; the others take 11 bytes.
+    void save(OutputStream* out);
+    void load(InputStream* in);
 };

@@ -1,5 +1,5 @@
 #include "GameStateFixture.h"
-#include "TableLines.h"
+#include "TableRows.h"
 
 #include "core/RecordStore.h"
 
@@ -36,10 +36,10 @@ protected:
     // Tables of 2 car bodies, 1 part, 3 people and 2 sponsors.
     void loadSmallTables(AppData& g)
     {
-        g.loadTable(String("carBodies.txt"), tableLines({"a", "b"}));
-        g.loadTable(String("parts.txt"), tableLines({"a"}));
-        g.loadTable(String("charas.txt"), tableLines({"a", "b", "c"}));
-        g.loadTable(String("sponsors.txt"), tableLines({"0", "1"}));
+        g.loadTable(String("carBodies.txt"), tableLines(fullRows("carBodies.txt", 2)));
+        g.loadTable(String("parts.txt"), tableLines(fullRows("parts.txt", 1)));
+        g.loadTable(String("charas.txt"), tableLines(fullRows("charas.txt", 3)));
+        g.loadTable(String("sponsors.txt"), tableLines(idRows("sponsors.txt", {"0", "1"})));
     }
 };
 

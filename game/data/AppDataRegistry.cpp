@@ -1,0 +1,182 @@
+#include "game/data/AppData.h"
+
+#include <string>
+
+const char* const AppData::tableResetOrder[12] = {"chips.txt", "charas.txt", "teams.txt", "circuits.txt",
+    "entries.txt", "sponsors.txt", "carBodies.txt", "drives.txt", "items.txt", "trainings.txt", "partsType.txt",
+    "parts.txt"};
+
+namespace {
+
+template <class X>
+void resetEach(Ary<X>& table)
+{
+    for (X* record : table.data) {
+        if (record != nullptr) {
+            record->reset();
+        }
+    }
+}
+
+template <class X>
+bool hasRecord(Ary<X>& table, int index)
+{
+    return index >= 0 && index < table.length && table.get(index) != nullptr;
+}
+
+std::string listText(const std::vector<int>& values)
+{
+    std::string text;
+    for (size_t i = 0; i < values.size(); ++i) {
+        text += (i > 0 ? "," : "") + std::to_string(values[i]);
+    }
+    return text;
+}
+
+} // namespace
+
+void AppData::resetTables()
+{
+    for (const char* file : tableResetOrder) {
+        const std::string name = file;
+        if (name == "chips.txt") {
+            resetEach(chips);
+        } else if (name == "charas.txt") {
+            resetEach(characters);
+        } else if (name == "teams.txt") {
+            resetEach(teams);
+        } else if (name == "circuits.txt") {
+            resetEach(circuits);
+        } else if (name == "entries.txt") {
+            resetEach(entries);
+        } else if (name == "sponsors.txt") {
+            resetEach(sponsors);
+        } else if (name == "carBodies.txt") {
+            resetEach(carBodies);
+        } else if (name == "drives.txt") {
+            resetEach(drives);
+        } else if (name == "items.txt") {
+            resetEach(items);
+        } else if (name == "trainings.txt") {
+            resetEach(trainings);
+        } else if (name == "partsType.txt") {
+            resetEach(partsTypes);
+        } else if (name == "parts.txt") {
+            resetEach(parts);
+        }
+    }
+    // A person driving in several rival rows keeps the team of the last.
+    for (EntryData* entry : entries.data) {
+        if (entry == nullptr) {
+            continue;
+        }
+        for (const std::vector<int>& rival : entry->rivals) {
+            const int driver = BaseData::valueAt(rival, 2);
+            if (driver != -1 && hasRecord(characters, driver)) {
+                characters.get(driver)->team = BaseData::valueAt(rival, 0);
+            }
+        }
+    }
+    buildCheckLists();
+}
+
+void AppData::rebuildCharacters()
+{
+    Ary<Character> rebuilt(characterLines.length);
+    for (int i = 0; i < characterLines.length; ++i) {
+        rebuilt.set(i, new Character(i, characterLines.get(i)));
+    }
+    characters = rebuilt;
+    reindexById(&characters, 0);
+}
+
+void AppData::validateTables()
+{
+    auto fail = [this](const char* file, int index, const std::string& what) {
+        const std::vector<int>& lines = recordLines[file];
+        const int line = index >= 0 && index < static_cast<int>(lines.size()) ? lines[static_cast<size_t>(index)]
+                                                                               : index + 1;
+        throw std::string(file) + " line " + std::to_string(line) + ": " + what;
+    };
+    // A condition's length and the record its kind names.
+    auto checkList = [this, &fail](const char* file, int index, const std::vector<std::vector<int>>& conditions) {
+        for (const std::vector<int>& c : conditions) {
+            const std::string text = "the condition " + listText(c);
+            const int kind = c.size() > 1 ? c[1] : -1;
+            const bool indexed = kind == 2 || kind == 7 || kind == 9 || kind == 10 || kind == 11 || kind == 12 ||
+                                 kind == 13 || kind == 14;
+            if (c.size() < 2 || (indexed && c.size() < 3)) {
+                fail(file, index, text + " is too short for its kind");
+            }
+            const int target = indexed ? c[2] : 0;
+            std::string missing;
+            if (kind == 7 && !hasRecord(characters, target)) {
+                missing = "person";
+            } else if ((kind == 9 || kind == 14) && !hasRecord(entries, target)) {
+                missing = "entry";
+            } else if ((kind == 12 || ((kind == 10 || kind == 11) && target >= 1000 && target < 2000)) &&
+                       !hasRecord(parts, kind == 12 ? target : target % 1000)) {
+                missing = "part";
+            } else if ((kind == 13 || ((kind == 10 || kind == 11) && target >= 2000)) &&
+                       !hasRecord(carBodies, kind == 13 ? target : target % 1000)) {
+                missing = "car body";
+            }
+            if (!missing.empty()) {
+                fail(file, index, text + " names no " + missing + " " +
+                                      std::to_string(kind == 10 || kind == 11 ? target % 1000 : target));
+            }
+        }
+    };
+    for (int i = 0; i < characters.length; ++i) {
+        if (Character* p = characters.get(i)) {
+            checkList("charas.txt", i, p->unlockConditions);
+        }
+    }
+    for (int i = 0; i < events.length; ++i) {
+        if (EventData* e = events.get(i)) {
+            checkList("events.txt", i, e->conditions);
+        }
+    }
+    for (int i = 0; i < items.length; ++i) {
+        checkList("items.txt", i, items.get(i)->unlockConditions);
+    }
+    for (int i = 0; i < sponsors.length; ++i) {
+        if (SponsorData* s = sponsors.get(i)) {
+            checkList("sponsors.txt", i, s->unlockConditions);
+            checkList("sponsors.txt", i, s->rewardConditions);
+        }
+    }
+    for (int i = 0; i < trainings.length; ++i) {
+        checkList("trainings.txt", i, trainings.get(i)->unlockConditions);
+    }
+    for (int i = 0; i < parts.length; ++i) {
+        if (!hasRecord(partsTypes, parts.get(i)->typeId)) {
+            fail("parts.txt", i, "the part type " + std::to_string(parts.get(i)->typeId) + " is not in partsType.txt");
+        }
+    }
+    for (int i = 0; i < entries.length; ++i) {
+        EntryData* e = entries.get(i);
+        if (e == nullptr) {
+            continue;
+        }
+        checkList("entries.txt", i, e->unlockConditions);
+        checkList("entries.txt", i, e->rewardConditions);
+        for (const std::vector<int>& race : e->races) {
+            if (!hasRecord(circuits, BaseData::valueAt(race, 0))) {
+                fail("entries.txt", i, "the race " + listText(race) + " names no circuit");
+            }
+        }
+        for (const std::vector<int>& rival : e->rivals) {
+            const int driver = BaseData::valueAt(rival, 2);
+            if (!hasRecord(teams, BaseData::valueAt(rival, 0))) {
+                fail("entries.txt", i, "the rival " + listText(rival) + " names no team");
+            }
+            if (!hasRecord(carBodies, BaseData::valueAt(rival, 1))) {
+                fail("entries.txt", i, "the rival " + listText(rival) + " names no car body");
+            }
+            if (driver != -1 && !hasRecord(characters, driver)) {
+                fail("entries.txt", i, "the rival " + listText(rival) + " names no person");
+            }
+        }
+    }
+}
