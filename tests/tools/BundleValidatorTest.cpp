@@ -112,6 +112,11 @@ TEST_F(BundleValidator, TheGameLoadsEveryTableAndTheCourseListInBothLanguages) {
                 ADD_FAILURE() << failure;
             }
         }
+        try {
+            game.validateTables();
+        } catch (const std::string& failure) {
+            ADD_FAILURE() << failure;
+        }
         EXPECT_EQ(game.events.length, 274);
         EXPECT_GE(game.characters.length, 61);
         EXPECT_EQ(game.characterLines.length, game.characters.length);
@@ -133,6 +138,27 @@ TEST_F(BundleValidator, TheGameLoadsEveryTableAndTheCourseListInBothLanguages) {
         // "course00.gif" is found as the .png the bundle ships.
         EXPECT_GE(map.indexOf(String("course00.gif")), 0);
         EXPECT_GE(map.indexOf(String("course00.mab")), 0);
+
+        // A new game's table reset, its unlock sweep and one unlock pass of
+        // the room run over the bundle's conditions and unlock actions.
+        delete game.gameRecord;
+        game.gameRecord = AppData::newGameRecord();
+        game.eventRunCounts.assign(static_cast<size_t>(game.events.length), 0);
+        game.resetTables();
+        game.sweepUnlocks();
+        game.runUnlockPass();
+        EXPECT_EQ(game.characters.get(1)->state, 1) << "the starting driver is not available";
+        EXPECT_EQ(game.characters.get(3)->state, 0) << "person 3 joins in May, not at the start";
+        EXPECT_EQ(game.entries.get(0)->state, 1);
+        EXPECT_EQ(game.entries.get(2)->state, 0) << "the junior series opens after the opening event";
+        game.markEventRun(100);
+        game.gameRecord->ints[1] = 4;
+        game.unlockCooldown = 0;
+        game.checkCursors.assign(6, 0);
+        for (int pass = 0; pass < 400 && game.entries.get(2)->state == 0; ++pass) {
+            game.runUnlockPass();
+        }
+        EXPECT_EQ(game.entries.get(2)->state, 1) << "the junior series opens in May after the opening";
 
         std::unique_ptr<ByteArray> strings(
             readBundleFile(String(std::string(getLanguageFolder()) + "/strings.txt")));

@@ -551,7 +551,10 @@ bool buildBundle(const BundleOptions& options, std::ostream& err) {
         fs::remove_all(staging);
         return false;
     }
-    const std::vector<BundleProblem> problems = checkBundle(staging.string());
+    std::vector<BundleProblem> problems = checkBundle(staging.string());
+    if (problems.empty()) {
+        problems = loadTablesWithTheGame(staging.string());
+    }
     if (!problems.empty()) {
         for (const std::string& line : builder.describe(problems)) {
             err << line << "\n";

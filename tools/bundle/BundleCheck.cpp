@@ -1483,3 +1483,64 @@ std::vector<BundleProblem> checkBundle(const std::string& folder) {
     clearStatics();
     return problems;
 }
+
+namespace {
+
+// "charas.txt line 12: reason" as the problem of row 11 of that table.
+BundleProblem problemOf(const std::string& failure) {
+    BundleProblem p;
+    p.reason = failure;
+    const size_t space = failure.find(" line ");
+    const size_t colon = failure.find(": ", space == std::string::npos ? 0 : space);
+    if (space != std::string::npos && colon != std::string::npos) {
+        p.file = "xls.dat/" + failure.substr(0, space);
+        try {
+            p.row = std::stoi(failure.substr(space + 6, colon - space - 6)) - 1;
+        } catch (const std::exception&) {
+            p.row = -1;
+        }
+        p.reason = "the game's loader refuses it: " + failure.substr(colon + 2);
+    } else {
+        p.file = "xls.dat";
+    }
+    return p;
+}
+
+} // namespace
+
+std::vector<BundleProblem> loadTablesWithTheGame(const std::string& folder) {
+    std::vector<BundleProblem> problems;
+    const std::string before = getBundleRoot();
+    setBundleRoot(folder);
+    BundleKeys keys;
+    std::string error;
+    if (!loadBundleKeys(keys, error)) {
+        problems.push_back({BUNDLE_KEYS_FILE, -1, error});
+    } else {
+        setScrambleKey(scrambleKeyBytes(keys.keyWords));
+        setResourceChecksums(keys.checksums, true);
+        try {
+            ByteArray* archive = openResource(3, false, String("xls.dat"));
+            if (archive == nullptr) {
+                problems.push_back({"xls.dat", -1, "the bundle has no text archive"});
+            } else {
+                JarInflater xls(archive);
+                AppData& game = *AppData::getInstance();
+                for (const char* table : AppData::tableFileNames) {
+                    game.loadTable(String(table), readLines(&xls, String(table), false));
+                }
+                game.validateTables();
+            }
+        } catch (const std::string& failure) {
+            problems.push_back(problemOf(failure));
+        } catch (const String& failure) {
+            problems.push_back({"xls.dat", -1, failure.text});
+        }
+    }
+    instancePool.removeAllElements();
+    setResourceChecksums({}, false);
+    setScrambleKey({});
+    setBundleRoot(before);
+    clearStatics();
+    return problems;
+}
