@@ -11,6 +11,8 @@
 #include "tools/bundle/Sound.h"
 #include "tools/bundle/SpriteBank.h"
 
+#include "SourceLines.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -27,27 +29,6 @@ std::vector<char> bytes(std::initializer_list<int> values) {
         out.push_back(static_cast<char>(v));
     }
     return out;
-}
-
-std::vector<SourceLine> lines(const std::string& text) {
-    std::vector<SourceLine> out;
-    std::istringstream in(text);
-    std::string line;
-    int n = 0;
-    while (std::getline(in, line)) {
-        out.push_back({++n, line});
-    }
-    return out;
-}
-
-// The SourceError text of a reader given these lines, or "" when it reads.
-template <class Read> std::string faultOf(Read read) {
-    try {
-        read();
-    } catch (const SourceError& e) {
-        return e.what();
-    }
-    return "";
 }
 
 std::string fileBytes(const std::string& path) {
@@ -116,7 +97,7 @@ TEST(SpriteBankWriter, WritesVersionOneKeysByKind) {
 
 TEST(SpriteBankWriter, ReadsDescriptionsAndNamesFaultyLines) {
     const SpriteBank strip =
-        parseSpriteBank("b.txt", 4, lines("strip image 3 cell 16 8 columns 2 at -8 -4\n"));
+        parseSpriteBank("b.txt", 4, sourceLines("strip image 3 cell 16 8 columns 2 at -8 -4\n"));
     ASSERT_EQ(strip.tracks.size(), 1u);
     ASSERT_EQ(strip.tracks[0].keys.size(), 4u);
     EXPECT_EQ(strip.tracks[0].keys[3].sx, 16);
@@ -137,7 +118,7 @@ TEST(SpriteBankWriter, ReadsDescriptionsAndNamesFaultyLines) {
              Case{"still image 0 src 0 0 size 99999 1 at 0 0", "b.txt:1: the width 99999 is outside"},
              Case{"still marker -2 at 0 0", "b.txt:1: a marker kind is -1, -5, -6 or -9"},
          }) {
-        EXPECT_EQ(faultOf([&] { parseSpriteBank("b.txt", 4, lines(c.text)); }).rfind(c.fault, 0), 0u)
+        EXPECT_EQ(faultOf([&] { parseSpriteBank("b.txt", 4, sourceLines(c.text)); }).rfind(c.fault, 0), 0u)
             << c.text;
     }
 }
@@ -147,9 +128,9 @@ TEST(ChipTableWriter, GridsAndRegions) {
     EXPECT_EQ(encodeChipTable(identity),
               bytes({32, 32, 2, 1,    1,    0xFF, 0xFF, 0, 0, 0, 0,  0, 0, 0, 0,  0, 32,
                      0,  32, 1, 0xFF, 0xFF, 0,    0,    0, 0, 0, 32, 0, 0, 0, 32, 0, 32}));
-    const ChipTable regions =
-        parseChipTable("c.txt", lines("# two regions\nregions\nregion 200 255 3 4: 1 0 0 5 6 7 8\nregion 0 0 "
-                                      "1 1: -1 0 0 0 0 1 1; 2 1 1 0 0 1 1\n"));
+    const ChipTable regions = parseChipTable(
+        "c.txt", sourceLines("# two regions\nregions\nregion 200 255 3 4: 1 0 0 5 6 7 8\nregion 0 0 "
+                             "1 1: -1 0 0 0 0 1 1; 2 1 1 0 0 1 1\n"));
     EXPECT_EQ(
         encodeChipTable(regions),
         bytes({0xFF, 2, 1, 200, 255, 3, 4, 0, 1, 0, 0, 0, 0, 0, 5, 0, 6, 0, 7, 0, 8, 2, 0, 0, 1, 1, 0xFF,
@@ -159,7 +140,7 @@ TEST(ChipTableWriter, GridsAndRegions) {
               }).find("p.svg:3: the picture of 60 x 32"),
               std::string::npos);
     EXPECT_EQ(faultOf([] {
-                  parseChipTable("c.txt", lines("grid 8 8 2 2\ncell 2 0: -1 0 0 0 0 8 8"));
+                  parseChipTable("c.txt", sourceLines("grid 8 8 2 2\ncell 2 0: -1 0 0 0 0 8 8"));
               }).rfind("c.txt:2: the column 2 is outside 0..1", 0),
               0u);
 }
@@ -188,7 +169,7 @@ TEST(CourseMapWriter, CourseBytesAndFaults) {
     EXPECT_EQ(gridPoint(1, 0), std::make_pair(60, 15));
 
     const std::string ring = "size 1 1\nedge 0,0 4,0 4,4 0,4\nedge 1,1 3,1 3,3 1,3\nlegend . 0\nrow .\n";
-    EXPECT_EQ(faultOf([&] { parseCourseMap("m.txt", lines(ring)); }), "");
+    EXPECT_EQ(faultOf([&] { parseCourseMap("m.txt", sourceLines(ring)); }), "");
     struct Case {
         const char* text;
         const char* fault;
@@ -203,7 +184,8 @@ TEST(CourseMapWriter, CourseBytesAndFaults) {
              Case{"size 1 1\nedge 0,0 1,0\nedge 0,0 1,0\nrow x\n",
                   "m.txt:4: the cell \"x\" has no legend line"},
          }) {
-        EXPECT_NE(faultOf([&] { parseCourseMap("m.txt", lines(c.text)); }).find(c.fault), std::string::npos)
+        EXPECT_NE(faultOf([&] { parseCourseMap("m.txt", sourceLines(c.text)); }).find(c.fault),
+                  std::string::npos)
             << c.text;
     }
 }
@@ -236,7 +218,7 @@ TEST(ArtWriter, TemplatesAreRasterisedInTheTeamColours) {
 
 TEST(SoundWriter, NotesBecomeSamplesAndTheSameSamplesTheSameFiles) {
     const SoundDescription sound =
-        parseSound("s.txt", lines("rate 8000\ntempo 120\nvoice square 50\n  A4/4 -/4\n"));
+        parseSound("s.txt", sourceLines("rate 8000\ntempo 120\nvoice square 50\n  A4/4 -/4\n"));
     ASSERT_EQ(sound.voices.size(), 1u);
     EXPECT_NEAR(sound.voices[0].notes[0].frequency, 440.0, 1e-9);
     EXPECT_DOUBLE_EQ(sound.voices[0].notes[0].seconds, 0.5);
@@ -244,7 +226,7 @@ TEST(SoundWriter, NotesBecomeSamplesAndTheSameSamplesTheSameFiles) {
     EXPECT_EQ(samples.size(), 8000u);
     EXPECT_FLOAT_EQ(samples[4500], 0.0f);
     EXPECT_NE(faultOf([] {
-                  parseSound("s.txt", lines("voice square 50\n H4/4\n"));
+                  parseSound("s.txt", sourceLines("voice square 50\n H4/4\n"));
               }).find("s.txt:2: \"H4\" is no note"),
               std::string::npos);
 

@@ -8,34 +8,16 @@
 
 #include "game/data/AppData.h"
 
+#include "SourceLines.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 namespace {
 
-std::vector<SourceLine> lines(const std::string& text) {
-    std::vector<SourceLine> out;
-    std::istringstream in(text);
-    std::string line;
-    int n = 0;
-    while (std::getline(in, line)) {
-        out.push_back({++n, line});
-    }
-    return out;
-}
-
 RecordFile records(const std::string& text) {
-    return parseRecordFile("r.txt", lines(text));
-}
-
-template <class Read> std::string faultOf(Read read) {
-    try {
-        read();
-    } catch (const SourceError& e) {
-        return e.what();
-    }
-    return "";
+    return parseRecordFile("r.txt", sourceLines(text));
 }
 
 const std::string teamDefaults = "[defaults]\ntext =\nflags = 1\n";
@@ -149,14 +131,15 @@ TEST(TextSources, ListsJoinTheirEntriesAsTheLoaderSplitsThem) {
 
 TEST(TextSources, TranslationPairsAndTheirConflicts) {
     Translations translations;
-    readTranslationPairs("p.txt", lines("# captions\nja = 戻る\nen = Back\n\nja = 戻る\nen = Back\n"),
+    readTranslationPairs("p.txt", sourceLines("# captions\nja = 戻る\nen = Back\n\nja = 戻る\nen = Back\n"),
                          translations);
     EXPECT_EQ(translations.rows().size(), 1u);
-    EXPECT_EQ(
-        faultOf([&] { readTranslationPairs("p.txt", lines("ja = 戻る\nen = Return\n"), translations); }),
-        "p.txt:2: \"戻る\" is translated as \"Back\" at p.txt:3 and as \"Return\" here");
-    EXPECT_EQ(faultOf([&] { readTranslationPairs("p.txt", lines("ja = a\nja = b\n"), translations); }),
+    EXPECT_EQ(faultOf([&] {
+                  readTranslationPairs("p.txt", sourceLines("ja = 戻る\nen = Return\n"), translations);
+              }),
+              "p.txt:2: \"戻る\" is translated as \"Back\" at p.txt:3 and as \"Return\" here");
+    EXPECT_EQ(faultOf([&] { readTranslationPairs("p.txt", sourceLines("ja = a\nja = b\n"), translations); }),
               "p.txt:1: this Japanese text has no \"en = \" line after it");
-    EXPECT_EQ(faultOf([&] { readTranslationPairs("p.txt", lines("en = b\n"), translations); }),
+    EXPECT_EQ(faultOf([&] { readTranslationPairs("p.txt", sourceLines("en = b\n"), translations); }),
               "p.txt:1: an \"en = \" line follows a \"ja = \" line");
 }

@@ -13,16 +13,6 @@ void writePieces(OutputStream* out, const std::vector<ChipPiece>& pieces) {
     }
 }
 
-int inRange(const std::string& s, int low, int high, const std::string& file, int line, const char* what) {
-    const int v = requireInt(s, file, line, what);
-    if (v < low || v > high) {
-        throw SourceError(file, line,
-                          std::string(what) + " " + s + " is outside " + std::to_string(low) + ".." +
-                              std::to_string(high));
-    }
-    return v;
-}
-
 // "IMG DX DY SX SY W H" pieces separated by ";".
 std::vector<ChipPiece> readPieces(const std::string& text, const std::string& file, int line) {
     std::vector<ChipPiece> pieces;
@@ -34,7 +24,7 @@ std::vector<ChipPiece> readPieces(const std::string& text, const std::string& fi
         ChipPiece p;
         int* fields[] = {&p.image, &p.dx, &p.dy, &p.sx, &p.sy, &p.w, &p.h};
         for (size_t i = 0; i < 7; ++i) {
-            *fields[i] = inRange(v[i], -32768, 32767, file, line, "a piece value");
+            *fields[i] = requireIntIn(v[i], -32768, 32767, file, line, "a piece value");
         }
         pieces.push_back(p);
     }
@@ -111,10 +101,10 @@ ChipTable parseChipTable(const std::string& file, const std::vector<SourceLine>&
         const int line = source.number;
         if (!started) {
             if (words[0] == "grid" && words.size() == 5) {
-                table.chipWidth = inRange(words[1], 1, 127, file, line, "the chip width");
-                table.chipHeight = inRange(words[2], 1, 127, file, line, "the chip height");
-                table.columns = inRange(words[3], 1, 127, file, line, "the column count");
-                table.rows = inRange(words[4], 1, 127, file, line, "the row count");
+                table.chipWidth = requireIntIn(words[1], 1, 127, file, line, "the chip width");
+                table.chipHeight = requireIntIn(words[2], 1, 127, file, line, "the chip height");
+                table.columns = requireIntIn(words[3], 1, 127, file, line, "the column count");
+                table.rows = requireIntIn(words[4], 1, 127, file, line, "the row count");
                 table.cells.assign(static_cast<size_t>(table.columns * table.rows), {});
             } else if (words[0] == "regions" && words.size() == 1) {
                 table.regions = true;
@@ -135,8 +125,8 @@ ChipTable parseChipTable(const std::string& file, const std::vector<SourceLine>&
             if (head.size() != 3 || head[0] != "cell") {
                 throw SourceError(file, line, "a grid line is \"cell COLUMN ROW: pieces\"");
             }
-            const int c = inRange(head[1], 0, table.columns - 1, file, line, "the column");
-            const int r = inRange(head[2], 0, table.rows - 1, file, line, "the row");
+            const int c = requireIntIn(head[1], 0, table.columns - 1, file, line, "the column");
+            const int r = requireIntIn(head[2], 0, table.rows - 1, file, line, "the row");
             table.cells[static_cast<size_t>(r * table.columns + c)] = pieces;
         } else {
             if (head.size() != 5 || head[0] != "region") {
@@ -144,7 +134,7 @@ ChipTable parseChipTable(const std::string& file, const std::vector<SourceLine>&
             }
             std::vector<int> rect;
             for (size_t i = 1; i < 5; ++i) {
-                rect.push_back(inRange(head[i], 0, 255, file, line, "a region value"));
+                rect.push_back(requireIntIn(head[i], 0, 255, file, line, "a region value"));
             }
             table.rects.push_back(rect);
             table.cells.push_back(pieces);

@@ -9,24 +9,14 @@
 
 namespace {
 
-int inRange(const std::string& s, int low, int high, const std::string& file, int line, const char* what) {
-    const int v = requireInt(s, file, line, what);
-    if (v < low || v > high) {
-        throw SourceError(file, line,
-                          std::string(what) + " " + s + " is outside " + std::to_string(low) + ".." +
-                              std::to_string(high));
-    }
-    return v;
-}
-
 // "C,R" as a grid point.
 std::pair<int, int> readGridPoint(const std::string& token, const std::string& file, int line) {
     const std::vector<std::string> v = splitText(token, ',');
     if (v.size() != 2) {
         throw SourceError(file, line, "a grid point is COLUMN,ROW, not \"" + token + "\"");
     }
-    return gridPoint(inRange(v[0], -500, 500, file, line, "a column"),
-                     inRange(v[1], -500, 500, file, line, "a row"));
+    return gridPoint(requireIntIn(v[0], -500, 500, file, line, "a column"),
+                     requireIntIn(v[1], -500, 500, file, line, "a row"));
 }
 
 // The nearest of the eight directions (2,-1), (2,0), (2,1), (0,1), (-2,1),
@@ -124,22 +114,22 @@ CourseMap parseCourseMap(const std::string& file, const std::vector<SourceLine>&
         lastLine = line;
         const std::string& key = w[0];
         if (key == "size" && w.size() == 3) {
-            map.columns = inRange(w[1], 1, 255, file, line, "the column count");
-            map.rows = inRange(w[2], 1, 255, file, line, "the row count");
+            map.columns = requireIntIn(w[1], 1, 255, file, line, "the column count");
+            map.rows = requireIntIn(w[2], 1, 255, file, line, "the row count");
         } else if (key == "image-list" && w.size() == 2) {
-            map.imageList = inRange(w[1], 0, 127, file, line, "the image list number");
+            map.imageList = requireIntIn(w[1], 0, 127, file, line, "the image list number");
         } else if (key == "header" && w.size() == 3) {
-            map.header[0] = inRange(w[1], -128, 127, file, line, "a header value");
-            map.header[1] = inRange(w[2], -128, 127, file, line, "a header value");
+            map.header[0] = requireIntIn(w[1], -128, 127, file, line, "a header value");
+            map.header[1] = requireIntIn(w[2], -128, 127, file, line, "a header value");
         } else if (key == "start-direction" && w.size() == 2) {
-            map.startDirection = inRange(w[1], 0, 3, file, line, "the start direction");
+            map.startDirection = requireIntIn(w[1], 0, 3, file, line, "the start direction");
         } else if (key == "slot" && w.size() == 2) {
             const std::vector<std::string> v = splitText(w[1], ',');
             if (v.size() != 2) {
                 throw SourceError(file, line, "a slot is COLUMN,ROW");
             }
-            map.slots.emplace_back(inRange(v[0], 0, 255, file, line, "a column"),
-                                   inRange(v[1], 0, 255, file, line, "a row"));
+            map.slots.emplace_back(requireIntIn(v[0], 0, 255, file, line, "a column"),
+                                   requireIntIn(v[1], 0, 255, file, line, "a row"));
         } else if (key == "start" && w.size() == 2) {
             const auto p = readGridPoint(w[1], file, line);
             map.startX = p.first;
@@ -149,8 +139,8 @@ CourseMap parseCourseMap(const std::string& file, const std::vector<SourceLine>&
             if (v.size() != 2) {
                 throw SourceError(file, line, "the marker is COLUMN,ROW");
             }
-            map.marker = {inRange(v[0], 0, 255, file, line, "a column"),
-                          inRange(v[1], 0, 255, file, line, "a row")};
+            map.marker = {requireIntIn(v[0], 0, 255, file, line, "a column"),
+                          requireIntIn(v[1], 0, 255, file, line, "a row")};
         } else if (key == "edge" && w.size() >= 3) {
             if (edgeCount == 2) {
                 throw SourceError(file, line, "a course has two edge polylines");
@@ -160,7 +150,7 @@ CourseMap parseCourseMap(const std::string& file, const std::vector<SourceLine>&
             }
             ++edgeCount;
         } else if (key == "barrier" && w.size() == 8) {
-            const int group = inRange(w[1], 0, 1, file, line, "the barrier group");
+            const int group = requireIntIn(w[1], 0, 1, file, line, "the barrier group");
             CourseBarrier b;
             b.x1 = requireInt(w[2], file, line, "x1");
             b.y1 = requireInt(w[3], file, line, "y1");
@@ -175,8 +165,8 @@ CourseMap parseCourseMap(const std::string& file, const std::vector<SourceLine>&
                 for (size_t i = 2; i < w.size(); ++i) {
                     const std::vector<std::string> v = splitText(w[i], ':');
                     CourseChip chip;
-                    chip.model = inRange(v[0], 0, 127, file, line, "a chip model");
-                    chip.type = v.size() > 1 ? inRange(v[1], 0, 127, file, line, "a chip type") : 0;
+                    chip.model = requireIntIn(v[0], 0, 127, file, line, "a chip model");
+                    chip.type = v.size() > 1 ? requireIntIn(v[1], 0, 127, file, line, "a chip type") : 0;
                     stack.push_back(chip);
                 }
             }

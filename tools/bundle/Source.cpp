@@ -118,6 +118,17 @@ int requireInt(const std::string& s, const std::string& file, int line, const st
     return value;
 }
 
+int requireIntIn(const std::string& s, int low, int high, const std::string& file, int line,
+                 const char* what) {
+    const int v = requireInt(s, file, line, what);
+    if (v < low || v > high) {
+        throw SourceError(file, line,
+                          std::string(what) + " " + s + " is outside " + std::to_string(low) + ".." +
+                              std::to_string(high));
+    }
+    return v;
+}
+
 bool isAscii(const std::string& s) {
     for (unsigned char c : s) {
         if (c >= 0x80) {

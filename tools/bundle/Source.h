@@ -53,5 +53,8 @@ std::vector<std::string> splitWords(const std::string& s);
 bool parseInt32(const std::string& s, int& value);
 // parseInt32, or a SourceError naming what the number is for.
 int requireInt(const std::string& s, const std::string& file, int line, const std::string& what);
+// requireInt within low..high, or a SourceError saying the range.
+int requireIntIn(const std::string& s, int low, int high, const std::string& file, int line,
+                 const char* what);
 // True when every byte is below 0x80.
 bool isAscii(const std::string& s);

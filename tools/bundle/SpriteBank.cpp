@@ -24,14 +24,7 @@ class KeyReader {
         return words[at++];
     }
     int number(const char* what, int low = -32768, int high = 32767) {
-        const std::string w = word();
-        const int v = requireInt(w, file, line, what);
-        if (v < low || v > high) {
-            throw SourceError(file, line,
-                              std::string(what) + " " + w + " is outside " + std::to_string(low) + ".." +
-                                  std::to_string(high));
-        }
-        return v;
+        return requireIntIn(word(), low, high, file, line, what);
     }
     unsigned int colour() {
         const std::string w = word();

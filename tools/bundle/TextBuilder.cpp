@@ -92,28 +92,26 @@ BuiltText buildTalk(const std::string& name, const RecordFile& source, Translati
     return built;
 }
 
-BuiltText buildMessages(const std::string& name, const RecordFile& source, Translations& translations) {
+// One "text" field a record, the records joined by separator.
+static BuiltText buildTextList(const std::string& name, const RecordFile& source, Translations& translations,
+                               const char* separator) {
     checkNumbering(source, name);
     BuiltText built;
     built.name = name;
     for (const Record& record : source.records) {
         const RecordField& text = required(source, record, "text");
         append(built, listText(source, record, text, englishOf(source, record, "text"), translations, true),
-               "|\n", source, record);
+               separator, source, record);
     }
     return built;
 }
 
+BuiltText buildMessages(const std::string& name, const RecordFile& source, Translations& translations) {
+    return buildTextList(name, source, translations, "|\n");
+}
+
 BuiltText buildStringTable(const std::string& name, const RecordFile& source, Translations& translations) {
-    checkNumbering(source, name);
-    BuiltText built;
-    built.name = name;
-    for (const Record& record : source.records) {
-        const RecordField& text = required(source, record, "text");
-        append(built, listText(source, record, text, englishOf(source, record, "text"), translations, true),
-               "\n", source, record);
-    }
-    return built;
+    return buildTextList(name, source, translations, "\n");
 }
 
 BuiltText buildNews(const std::string& name, const RecordFile& source, Translations& translations) {
