@@ -49,6 +49,16 @@ class KeyReader {
     size_t at;
 };
 
+// "size W H at X Y" of a part.
+void readSizeAndPlace(KeyReader& r, BankKey& key) {
+    r.expect("size");
+    key.w = r.number("the width");
+    key.h = r.number("the height");
+    r.expect("at");
+    key.offX = r.number("x");
+    key.offY = r.number("y");
+}
+
 // A part: "image N src SX SY size W H at X Y [flip h|v|hv] [blend B] [colour C]",
 // "rect|outline|line size W H at X Y colour C" or "marker K at X Y [size W H]".
 BankKey readPart(KeyReader& r) {
@@ -59,20 +69,10 @@ BankKey readPart(KeyReader& r) {
         r.expect("src");
         key.sx = r.number("src x");
         key.sy = r.number("src y");
-        r.expect("size");
-        key.w = r.number("the width");
-        key.h = r.number("the height");
-        r.expect("at");
-        key.offX = r.number("x");
-        key.offY = r.number("y");
+        readSizeAndPlace(r, key);
     } else if (what == "rect" || what == "outline" || what == "line") {
         key.kind = what == "rect" ? -2 : what == "outline" ? -3 : -4;
-        r.expect("size");
-        key.w = r.number("the width");
-        key.h = r.number("the height");
-        r.expect("at");
-        key.offX = r.number("x");
-        key.offY = r.number("y");
+        readSizeAndPlace(r, key);
         r.expect("colour");
         key.colour = r.colour();
     } else if (what == "marker") {
