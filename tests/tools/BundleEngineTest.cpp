@@ -20,6 +20,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -159,4 +160,23 @@ TEST(ToolOutputInTheEngine, EveryBankChipTableAndPictureOfTheBundleReads) {
     setScrambleKey({});
     setBundleRoot("");
     clearStatics();
+}
+
+TEST(ToolOutputInTheEngine, TheProgramStartsOnTheBuiltBundleWithoutAConsoleError) {
+    const char* build = std::getenv("PITWALL_BUILD_DIR");
+    ASSERT_NE(build, nullptr);
+    char pattern[] = "/tmp/pitwall-bundle-start-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::filesystem::path dir = pattern;
+    for (const char* language : {"ja", "en"}) {
+        const std::string err = (dir / "err.txt").string();
+        const std::string command = std::string(build) + "/pitwall --headless --frames 5 --lang " + language +
+                                    " --save-dir " + (dir / "saves").string() + " --bundle " + build +
+                                    "/bundle > /dev/null 2> " + err;
+        EXPECT_EQ(std::system(command.c_str()), 0) << language;
+        std::ifstream in(err);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text, "") << language;
+    }
+    std::filesystem::remove_all(dir);
 }
