@@ -209,7 +209,8 @@ class WindowHost final : public Host {
         const float sy = box.height / static_cast<float>(height());
         SDL_Rect rect{static_cast<int>(box.x + static_cast<float>(x) * sx),
                       static_cast<int>(box.y + static_cast<float>(y) * sy),
-                      static_cast<int>(static_cast<float>(w) * sx), static_cast<int>(static_cast<float>(h) * sy)};
+                      static_cast<int>(static_cast<float>(w) * sx),
+                      static_cast<int>(static_cast<float>(h) * sy)};
         SDL_SetTextInputRect(&rect);
     }
 

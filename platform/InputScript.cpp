@@ -100,7 +100,8 @@ class LineParser {
         return true;
     }
 
-    bool parse(std::string_view line, const std::vector<std::string_view>& words, std::vector<ScriptEvent>& out) {
+    bool parse(std::string_view line, const std::vector<std::string_view>& words,
+               std::vector<ScriptEvent>& out) {
         int64_t frame;
         if (!parseInteger(words[0], frame) || frame < 1) {
             return fail("'" + std::string(words[0]) + "' is not a frame number (1 or more)");

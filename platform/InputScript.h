@@ -4,9 +4,10 @@
 // deterministic runs (--input FILE) by either host.
 //
 // One event per line, "FRAME COMMAND ARGUMENTS"; blank lines and everything after a
-// "#" outside a quoted text are ignored. FRAME is the number of the frame (from 1) before whose tick the event
-// is delivered; frame numbers never decrease from one line to the next. Positions are
-// view points (320x480, or 480x320 when turned) and may have decimals.
+// "#" outside a quoted text are ignored. FRAME is the number of the frame (from 1)
+// before whose tick the event is delivered; frame numbers never decrease from one line
+// to the next. Positions are view points (320x480, or 480x320 when turned) and may have
+// decimals.
 //
 //   12 down 160 240            touch began at one point
 //   13 move 170 250            touch moved
