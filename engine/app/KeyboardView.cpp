@@ -35,11 +35,6 @@ constexpr int kButtonSize = 15;
 constexpr int kFieldPadding = 5;
 constexpr int kCornerRadius = 6;
 
-// The field's text as shown: the committed text with the composition after it.
-std::string shownText(const std::string& text, const std::string& composition) {
-    return text + composition;
-}
-
 // The bytes of the first `characters` code points of text.
 std::string firstCharacters(const std::string& text, int characters) {
     size_t i = 0;
@@ -244,7 +239,8 @@ void KeyboardView::paintField() {
 
     // The caret follows the composition's cursor, else the end of the text; the text
     // scrolls left when the caret would leave the field.
-    const std::string shown = shownText(text_, composition_);
+    // The committed text with the composition after it.
+    const std::string shown = text_ + composition_;
     const float textWidth = fieldFont_.stringWidth(String(text_), false);
     const float caretAt =
         composition_.empty()

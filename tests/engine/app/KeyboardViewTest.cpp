@@ -221,6 +221,7 @@ void paintGameFrame() {
 
 TEST_F(KeyboardViewTest, TheOverlayDarkensTheGameAndShowsItsControls) {
     beginFrame();
+    ASSERT_TRUE(textFaceInfo().coversKana);
     auto view = open("ピット");
     view->setComposition("うぉ", 1);
     view->touch(touchAt(0, 240, 180)); // Back held down
