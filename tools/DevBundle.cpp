@@ -1,6 +1,6 @@
 // Writes the development bundle into a folder: a "title" pack that holds empty
 // soft-key and text tables, enough for the game to start until the sample
-// bundle exists.
+// bundle exists, and the interface strings of both language folders.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -46,6 +46,23 @@ std::vector<char> packBytes(const std::vector<Entry>& entries) {
     return out.toByteVector();
 }
 
+// The interface strings, "key = value" per line. "keyboardInputMax" is a format:
+// its "%d" places take the maximum and twice it in Japanese, twice it in English.
+constexpr const char* kJapaneseStrings = "# The shell's interface strings (Japanese)\n"
+                                         "buttonOK = OK\n"
+                                         "buttonBack = 戻る\n"
+                                         "keyboardInputMax = 全角%d文字（半角%d文字）まで入力できます\n"
+                                         "keyboardInputNone = 名前を入力してください\n"
+                                         "keyboardInputSystem = / | < > ¥ は使えません\n"
+                                         "Pick a Music1 = 曲を選んでください\n";
+constexpr const char* kEnglishStrings = "# The shell's interface strings (English)\n"
+                                        "buttonOK = OK\n"
+                                        "buttonBack = Back\n"
+                                        "keyboardInputMax = Up to %d characters\n"
+                                        "keyboardInputNone = Please enter a name\n"
+                                        "keyboardInputSystem = / | < > ¥ cannot be used\n"
+                                        "Pick a Music1 = Pick a piece of music\n";
+
 bool writeFile(const std::filesystem::path& path, const std::vector<char>& bytes) {
     const std::filesystem::path temp = path.string() + ".tmp";
     {
@@ -73,9 +90,19 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::vector<Entry> title = {{"softkey.txt", {}}, {"text.txt", {}}};
-    if (!writeFile(folder / "title.dat", packBytes(title))) {
-        std::cerr << argv[0] << ": cannot write " << (folder / "title.dat") << "\n";
-        return 1;
+    const std::string japanese = kJapaneseStrings;
+    const std::string english = kEnglishStrings;
+    const std::vector<std::pair<std::filesystem::path, std::vector<char>>> files = {
+        {"Japanese.lproj/strings.txt", {japanese.begin(), japanese.end()}},
+        {"English.lproj/strings.txt", {english.begin(), english.end()}},
+        {"title.dat", packBytes(title)},
+    };
+    for (const auto& [name, bytes] : files) {
+        std::filesystem::create_directories((folder / name).parent_path(), error);
+        if (error || !writeFile(folder / name, bytes)) {
+            std::cerr << argv[0] << ": cannot write " << (folder / name) << "\n";
+            return 1;
+        }
     }
     return 0;
 }
