@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -81,6 +82,8 @@ bool startVideo(std::string& error) {
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1"); // the game decides (setScreenSaverEnabled)
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1"); // made, then ignored by their mouse id
+        // Compositions longer than an editing event's 32 bytes arrive whole.
+        SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             failure = std::string("SDL video: ") + SDL_GetError();
             error = failure;
@@ -198,6 +201,18 @@ class WindowHost final : public Host {
 
     void startTextInput() override { SDL_StartTextInput(); }
     void stopTextInput() override { SDL_StopTextInput(); }
+
+    void setTextInputArea(int x, int y, int w, int h) override {
+        // Frame points to window points, through the letterbox.
+        Letterbox box = windowLetterbox();
+        const float sx = box.width / static_cast<float>(width());
+        const float sy = box.height / static_cast<float>(height());
+        SDL_Rect rect{static_cast<int>(box.x + static_cast<float>(x) * sx),
+                      static_cast<int>(box.y + static_cast<float>(y) * sy),
+                      static_cast<int>(static_cast<float>(w) * sx),
+                      static_cast<int>(static_cast<float>(h) * sy)};
+        SDL_SetTextInputRect(&rect);
+    }
 
     void* procAddress(const char* name) override { return SDL_GL_GetProcAddress(name); }
 
@@ -339,6 +354,16 @@ class WindowHost final : public Host {
         case SDL_TEXTINPUT:
             listener().onText(event.text.text);
             break;
+        case SDL_TEXTEDITING:
+            listener().onTextEditing(event.edit.text, event.edit.start);
+            break;
+        case SDL_TEXTEDITING_EXT: {
+            // The long form's text belongs to the event's receiver.
+            std::string text = event.editExt.text != nullptr ? event.editExt.text : "";
+            SDL_free(event.editExt.text);
+            listener().onTextEditing(text, event.editExt.start);
+            break;
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (event.button.button == SDL_BUTTON_LEFT) {

@@ -78,9 +78,13 @@ class Host {
     void setScreenSaverEnabled(bool enabled);
     bool screenSaverEnabled() const { return screenSaverEnabled_; }
 
-    // Text input for the text-entry overlay: while on, typed text arrives as onText.
+    // Text input for the text-entry overlay: while on, typed text arrives as onText and
+    // the input method's composition as onTextEditing.
     virtual void startTextInput() {}
     virtual void stopTextInput() {}
+    // Where the text is typed, in frame points: the input method shows its candidates
+    // beside it.
+    virtual void setTextInputArea(int /*x*/, int /*y*/, int /*width*/, int /*height*/) {}
 
     UrlOpenResult openUrl(const std::string& url) { return urlOpener_->open(url); }
     UrlOpener& urlOpener() { return *urlOpener_; }

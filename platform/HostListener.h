@@ -19,8 +19,12 @@ class HostListener {
 
     virtual void onTouch(const TouchRecord& /*record*/) {}
     virtual void onKey(const KeyEvent& /*event*/) {}
-    // Text typed while text input is on (UTF-8).
+    // Text typed while text input is on (UTF-8): a key's character, or what the input
+    // method committed.
     virtual void onText(const std::string& /*text*/) {}
+    // The input method's text being composed while text input is on (UTF-8), with its
+    // cursor counted in characters; an empty text ends the composition.
+    virtual void onTextEditing(const std::string& /*text*/, int /*cursor*/) {}
 
     // The application lost or regained the focus; only changes are told, and the frame
     // loop sends one become-active right after launch.

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/Host.h"
+#include "platform/Utf8.h"
 
 namespace platform {
 namespace {
@@ -28,6 +29,21 @@ std::vector<std::string_view> splitWords(std::string_view line) {
 bool parseInteger(std::string_view word, int64_t& value) {
     auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
     return ec == std::errc() && end == word.data() + word.size();
+}
+
+// The line without its comment: from the first "#" that is not inside a quoted text.
+std::string_view withoutComment(std::string_view line) {
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (quoted && line[i] == '\\') {
+            ++i;
+        } else if (line[i] == '"') {
+            quoted = !quoted;
+        } else if (line[i] == '#' && !quoted) {
+            return line.substr(0, i);
+        }
+    }
+    return line;
 }
 
 bool parseCoordinate(std::string_view word, float& value) {
@@ -60,7 +76,32 @@ class LineParser {
         return true;
     }
 
-    bool parse(const std::vector<std::string_view>& words, std::vector<ScriptEvent>& out) {
+    // A text in double quotes, the whole rest of the line.
+    bool quotedText(std::string_view rest, std::string& text) {
+        const char* usage = "text wants one text in double quotes";
+        while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t'))
+            rest.remove_prefix(1);
+        while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r'))
+            rest.remove_suffix(1);
+        if (rest.size() < 2 || rest.front() != '"' || rest.back() != '"') return fail(usage);
+        text.clear();
+        for (size_t i = 1; i + 1 < rest.size(); ++i) {
+            char c = rest[i];
+            if (c == '"') return fail(usage);
+            if (c == '\\') {
+                if (i + 2 >= rest.size() || (rest[i + 1] != '"' && rest[i + 1] != '\\'))
+                    return fail("in a text a backslash goes before \" or \\ only");
+                c = rest[++i];
+            }
+            text.push_back(c);
+        }
+        if (text.empty()) return fail("text wants at least one character");
+        if (!isUtf8(text)) return fail("the text is not UTF-8");
+        return true;
+    }
+
+    bool parse(std::string_view line, const std::vector<std::string_view>& words,
+               std::vector<ScriptEvent>& out) {
         int64_t frame;
         if (!parseInteger(words[0], frame) || frame < 1) {
             return fail("'" + std::string(words[0]) + "' is not a frame number (1 or more)");
@@ -129,6 +170,13 @@ class LineParser {
             }
             return true;
         }
+        if (command == "text") {
+            const size_t end = static_cast<size_t>(command.data() - line.data()) + command.size();
+            if (!quotedText(line.substr(end), event.text)) return false;
+            event.type = ScriptEvent::Type::Text;
+            out.push_back(event);
+            return true;
+        }
         if (command == "rotate") {
             if (!arguments(1)) return false;
             int64_t orientation;
@@ -168,12 +216,12 @@ bool parseInputScript(std::string_view text, std::string_view name, InputScript&
         std::string_view line = text.substr(at, end - at);
         at = end + 1;
         ++lineNumber;
-        line = line.substr(0, line.find('#'));
+        line = withoutComment(line);
         std::vector<std::string_view> words = splitWords(line);
         if (words.empty()) continue;
         LineParser parser(name, lineNumber, error);
         size_t before = events.size();
-        if (!parser.parse(words, events)) return false;
+        if (!parser.parse(line, words, events)) return false;
         int64_t frame = events[before].frame;
         if (frame < lastFrame) {
             return parser.fail("frame " + std::to_string(frame) + " comes after frame " +
@@ -208,6 +256,9 @@ void InputScriptPlayer::play(int64_t frame, Host& host, HostListener& listener) 
             break;
         case ScriptEvent::Type::Key:
             listener.onKey(event.key);
+            break;
+        case ScriptEvent::Type::Text:
+            listener.onText(event.text);
             break;
         case ScriptEvent::Type::Rotate:
             host.rotateDevice(event.orientation);

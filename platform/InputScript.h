@@ -4,9 +4,10 @@
 // deterministic runs (--input FILE) by either host.
 //
 // One event per line, "FRAME COMMAND ARGUMENTS"; blank lines and everything after a
-// "#" are ignored. FRAME is the number of the frame (from 1) before whose tick the event
-// is delivered; frame numbers never decrease from one line to the next. Positions are
-// view points (320x480, or 480x320 when turned) and may have decimals.
+// "#" outside a quoted text are ignored. FRAME is the number of the frame (from 1)
+// before whose tick the event is delivered; frame numbers never decrease from one line
+// to the next. Positions are view points (320x480, or 480x320 when turned) and may have
+// decimals.
 //
 //   12 down 160 240            touch began at one point
 //   13 move 170 250            touch moved
@@ -18,6 +19,9 @@
 //   40 key down left           key pressed (names: see platform/Keys.h)
 //   41 key up left             key released
 //   42 key press return        pressed at this frame, released the frame after
+//   43 text "Team 7"           text typed, as a key's character or what an input method
+//                              commits (UTF-8; inside the quotes \" is a quote and \\ a
+//                              backslash, and a # is part of the text)
 //   50 rotate 1                the device turned to orientation 1 (0 to 3)
 //   60 suspend                 the application lost the focus
 //   70 resume                  and got it back
@@ -36,12 +40,13 @@ class Host;
 class HostListener;
 
 struct ScriptEvent {
-    enum class Type { Touch, Key, Rotate, Suspend, Resume };
+    enum class Type { Touch, Key, Text, Rotate, Suspend, Resume };
 
     int64_t frame = 0;
     Type type = Type::Touch;
     TouchRecord touch;
     KeyEvent key;
+    std::string text; // what a Text event types
     int orientation = 0;
     int line = 0; // where it was written
 };
@@ -59,8 +64,8 @@ class InputScriptPlayer {
   public:
     explicit InputScriptPlayer(const InputScript& script) : script_(script) {}
 
-    // Delivers every event of the frames up to `frame` not delivered yet: touches and keys
-    // to the listener, rotations and focus changes through the host.
+    // Delivers every event of the frames up to `frame` not delivered yet: touches, keys
+    // and typed text to the listener, rotations and focus changes through the host.
     void play(int64_t frame, Host& host, HostListener& listener);
     bool finished() const { return next_ >= script_.events.size(); }
 

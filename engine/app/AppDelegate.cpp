@@ -1,11 +1,17 @@
 #include "engine/app/AppDelegate.h"
 
+#include "core/BundleFiles.h"
 #include "core/Language.h"
 #include "engine/app/DeviceFacts.h"
 #include "engine/app/GameHooks.h"
+#include "engine/app/KeyboardView.h"
 #include "engine/app/Main.h"
 #include "engine/app/ViewTarget.h"
+#include "engine/app/iPodView.h"
 #include "platform/DeviceFacts.h"
+#include "platform/audio/AudioFiles.h"
+#include "platform/audio/AudioSession.h"
+#include "platform/audio/Music.h"
 
 AppDelegate::AppDelegate(ViewTarget& target) : target_(target) {}
 
@@ -17,29 +23,25 @@ void AppDelegate::applicationDidFinishLaunching() {
     IApplication::setFixedOrientation(0);
     // The bundle's language folder follows the one language decision.
     setLanguageHook([] { return getLanguage(); });
-    GameHooks& hooks = gameHooks();
-    hooks.initBackGroundMusic();
-    hooks.clearSoundEffects();
-    hooks.initAudioSession();
-    applyAudioCategory();
+    // Music and effects are loose files of the bundle.
+    setAudioPathResolver(bundleDirectoryResolver(getBundleRoot()));
+    // A stopped music object, empty effect slots, then the audio category.
+    startAudioAtLaunch();
     suspendCount_ = -1;
     target_.setScreenSaverEnabled(false);
     view_ = std::make_unique<MainView>(target_);
-}
-
-void AppDelegate::applyAudioCategory() {
-    GameHooks& hooks = gameHooks();
-    hooks.refreshOtherAudioPlaying();
-    const bool other = hooks.isOtherAudioPlaying();
-    hooks.setAudioCategory(other, !other);
+    view_->setKeyboardHandlers([this] { startKeyboardView(); }, [this] { endKeyboardView(); });
+    view_->setKeyboardRotator([this](int degrees) { rotateKeyboardView(degrees); });
+    view_->setOverlayPainter([this] {
+        if (keyboard_) keyboard_->paint();
+    });
 }
 
 void AppDelegate::applicationWillResignActive() {
     if (++suspendCount_ != 1) return;
     Main::getInstance()->suspended = true;
-    GameHooks& hooks = gameHooks();
-    hooks.releaseAllSoundEffects();
-    hooks.pauseBackGroundMusic();
+    // The effects released, the music paused with its name kept.
+    suspendAudio();
 }
 
 void AppDelegate::applicationDidBecomeActive() {
@@ -48,35 +50,85 @@ void AppDelegate::applicationDidBecomeActive() {
         return;
     }
     if (--suspendCount_ != 0) return;
+    // Other audio may have started meanwhile.
     applyAudioCategory();
     Main::getInstance()->suspended = false;
     GameHooks& hooks = gameHooks();
     hooks.resumeForms();
-    hooks.resumeBackGroundMusic();
+    resumeBackGroundMusic();
     hooks.createGameState();
     hooks.reapplyBgmVolume();
 }
 
 void AppDelegate::applicationWillTerminate() {
     target_.setScreenSaverEnabled(true);
-    GameHooks& hooks = gameHooks();
-    hooks.releaseAllSoundEffects();
-    hooks.releaseBackGroundMusic();
+    // The effects released, the music stopped and deleted.
+    terminateAudio();
 }
 
 void AppDelegate::shutdown() {
     if (terminated_) return;
     terminated_ = true;
     applicationWillTerminate();
+    // dealloc leaves the GL context current for the text-entry view's textures.
     if (view_) view_->dealloc();
+    endKeyboardView();
+    endIPodView();
+}
+
+void AppDelegate::startKeyboardView() {
+    keyboard_ = std::make_unique<KeyboardView>(*Main::getInstance());
+    const KeyboardView::Frame& field = keyboard_->textFieldFrame();
+    target_.startTextInput(field.x, field.y, field.width, field.height);
+}
+
+void AppDelegate::endKeyboardView() {
+    if (!keyboard_) return;
+    keyboard_.reset();
+    target_.stopTextInput();
+}
+
+void AppDelegate::rotateKeyboardView(int degrees) {
+    if (!keyboard_) return;
+    keyboard_->rotate(degrees);
+    const KeyboardView::Frame& field = keyboard_->textFieldFrame();
+    target_.startTextInput(field.x, field.y, field.width, field.height);
+}
+
+void AppDelegate::startIPodView() {
+    musicPicker_ = std::make_unique<iPodView>();
+}
+
+void AppDelegate::endIPodView() {
+    musicPicker_.reset();
 }
 
 void AppDelegate::onTick(int64_t /*frame*/) {
+    // The music's buffers are refilled on every tick, suspended or not (paused music
+    // takes nothing).
+    updateBackGroundMusic();
     if (view_) view_->mainLoop();
 }
 
 void AppDelegate::onTouch(const platform::TouchRecord& record) {
-    if (view_) view_->touch(record);
+    if (!view_) return;
+    if (keyboard_) {
+        if (!view_->isRotating()) keyboard_->touch(record);
+        return;
+    }
+    view_->touch(record);
+}
+
+void AppDelegate::onKey(const platform::KeyEvent& event) {
+    if (keyboard_) keyboard_->key(event);
+}
+
+void AppDelegate::onText(const std::string& text) {
+    if (keyboard_) keyboard_->insertText(text);
+}
+
+void AppDelegate::onTextEditing(const std::string& text, int cursor) {
+    if (keyboard_) keyboard_->setComposition(text, cursor);
 }
 
 bool AppDelegate::shouldAutorotate(int orientation) {

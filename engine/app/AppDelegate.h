@@ -5,7 +5,9 @@
 #include "engine/app/MainView.h"
 #include "platform/HostListener.h"
 
+class KeyboardView;
 class ViewTarget;
+class iPodView;
 
 // The application's side of the operating system: launch, suspend, resume and
 // terminate, and the host's ticks, touches and rotations, which go to the GL
@@ -30,12 +32,27 @@ class AppDelegate : public platform::HostListener {
     // Terminates (once) and deletes the singletons with the GL context current.
     void shutdown();
 
+    // The text-entry view, over the GL view: made when the handshake opens it, with text
+    // input on; removed when it closes. While it is open every touch, key and typed
+    // text goes to it.
+    void startKeyboardView();
+    void endKeyboardView();
+    void rotateKeyboardView(int degrees);
+    KeyboardView* keyboardView() { return keyboard_.get(); }
+    // The music picker (nothing opens it).
+    void startIPodView();
+    void endIPodView();
+    iPodView* musicPickerView() { return musicPicker_.get(); }
+
     MainView* view() { return view_.get(); }
     // -1 after launch, then the resigns not yet matched by become-actives.
     int suspendCount() const { return suspendCount_; }
 
     void onTick(int64_t frame) override;
     void onTouch(const platform::TouchRecord& record) override;
+    void onKey(const platform::KeyEvent& event) override;
+    void onText(const std::string& text) override;
+    void onTextEditing(const std::string& text, int cursor) override;
     void onResignActive() override { applicationWillResignActive(); }
     void onBecomeActive() override { applicationDidBecomeActive(); }
     void onTerminate() override { shutdown(); }
@@ -45,10 +62,10 @@ class AppDelegate : public platform::HostListener {
     void onResize(int width, int height) override;
 
   private:
-    void applyAudioCategory();
-
     ViewTarget& target_;
     std::unique_ptr<MainView> view_;
+    std::unique_ptr<KeyboardView> keyboard_;
+    std::unique_ptr<iPodView> musicPicker_;
     int suspendCount_ = -1;
     bool terminated_ = false;
 };

@@ -8,8 +8,8 @@
 class FormBase;
 class FormManager;
 
-// What the application frame needs of the game, the sound and the engine
-// pieces that are not there yet, in one interface. The game implements it
+// What the application frame needs of the game and of the engine pieces that
+// are not there yet, in one interface. The game implements it
 // (its game state and form stack); the program runs a demo implementation
 // until then, and tests use fakes. The groups marked "until ..." are seams:
 // their defaults do nothing, and the application frame calls the real
@@ -51,20 +51,6 @@ class GameHooks {
     // Pairs {checksum of a data file's name, checksum of its content}; empty
     // checks nothing. By default the table of the bundle folder's key file.
     virtual std::vector<long long> resourceChecksums();
-
-    // --- Sound, until the music and sound effects exist ---
-    virtual void initBackGroundMusic() {}
-    virtual void clearSoundEffects() {}
-    virtual void releaseAllSoundEffects() {}
-    virtual void pauseBackGroundMusic() {}
-    virtual void resumeBackGroundMusic() {}
-    virtual void releaseBackGroundMusic() {}
-    virtual void initAudioSession() {}
-    virtual void refreshOtherAudioPlaying() {}
-    virtual bool isOtherAudioPlaying() { return false; }
-    // ambient: the category that mixes with other audio (else the game's own
-    // audio alone); active: whether the session is active.
-    virtual void setAudioCategory(bool /*ambient*/, bool /*active*/) {}
 
     // --- Engine pieces, until the text tables, surfaces and pad exist ---
     virtual void loadSoftKeyTable(Ary<Ary<String>>* /*rows*/) {}

@@ -17,6 +17,8 @@
 #include "engine/app/ExceptionText.h"
 #include "engine/app/GameHooks.h"
 #include "engine/forms/FormManager.h"
+#include "platform/audio/Music.h"
+#include "platform/audio/SoundEffects.h"
 
 namespace {
 
@@ -119,8 +121,8 @@ void Main::initialise() {
             ::applyStatusBar(true);
         }
     }
-    hooks.initBackGroundMusic();
-    hooks.clearSoundEffects();
+    initBackGroundMusic();
+    clearSoundEffects();
     initState = 1;
 }
 

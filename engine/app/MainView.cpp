@@ -58,6 +58,7 @@ void MainView::mainLoop() {
     textEntryStep();
     target_.beginFrame(getScreenWidth(), getScreenHeight());
     runApplicationFrame(app);
+    if (paintOverlay_) paintOverlay_();
     target_.present();
     portraitLockChanging();
     applyStatusBar();
@@ -154,7 +155,7 @@ void MainView::willRotate() {
 void MainView::didRotate() {
     rotating_ = false;
     if (!firstFrameDone()) return;
-    // The text-entry view turns with the view here once it exists.
+    if (rotateKeyboard_) rotateKeyboard_(getOrientation() * 90);
     setStatusBarMode(statusBarModeFor(getOrientation(), gameHooks().padMode()));
     applyStatusBar(true);
     formStackServices().resetSurfacesOnFormChange();

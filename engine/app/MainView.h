@@ -62,6 +62,10 @@ class MainView {
 
     // The text-entry view's opening and closing.
     void setKeyboardHandlers(std::function<void()> open, std::function<void()> close);
+    // Turns the text-entry view with the view (degrees), after a device rotation.
+    void setKeyboardRotator(std::function<void(int)> rotate) { rotateKeyboard_ = std::move(rotate); }
+    // Draws what lies over the game (the text-entry view) at the end of every frame.
+    void setOverlayPainter(std::function<void()> paint) { paintOverlay_ = std::move(paint); }
 
     // The end of the run: every singleton is deleted while the GL context is
     // still current, then the frame's objects.
@@ -75,6 +79,8 @@ class MainView {
     bool rotating_ = false;
     std::function<void()> openKeyboard_;
     std::function<void()> closeKeyboard_;
+    std::function<void(int)> rotateKeyboard_;
+    std::function<void()> paintOverlay_;
 };
 
 // The degrees of an orientation index: 0, 90, 180, 270; 0 outside 0..3.

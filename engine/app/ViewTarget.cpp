@@ -1,5 +1,6 @@
 #include "engine/app/ViewTarget.h"
 
+#include "engine/gl/GLState.h"
 #include "platform/GL.h"
 #include "platform/Host.h"
 
@@ -16,9 +17,11 @@ int HostViewTarget::height() const {
 void HostViewTarget::initView() {
     host_.makeCurrent();
     glClearColor(0, 0, 0, 0);
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glEnableClientState(GL_VERTEX_ARRAY);
+    // The renderer's state cache starts in step with the fresh context.
+    glStateInit();
+    glStateEnableTexture();
+    glStateEnableBlend();
+    glStateEnableVertexArray();
 }
 
 void HostViewTarget::makeCurrent() {
@@ -70,4 +73,13 @@ void HostViewTarget::setViewSize(int width, int height) {
 
 void HostViewTarget::setScreenSaverEnabled(bool enabled) {
     host_.setScreenSaverEnabled(enabled);
+}
+
+void HostViewTarget::startTextInput(int x, int y, int w, int h) {
+    host_.setTextInputArea(x, y, w, h);
+    host_.startTextInput();
+}
+
+void HostViewTarget::stopTextInput() {
+    host_.stopTextInput();
 }

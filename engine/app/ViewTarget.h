@@ -30,6 +30,10 @@ class ViewTarget {
     // The view turned: the target becomes width x height.
     virtual void setViewSize(int width, int height) = 0;
     virtual void setScreenSaverEnabled(bool enabled) = 0;
+    // Text input while the text-entry view is open: typed text and the input method's
+    // composition come as host events; (x, y, w, h) is the field, in view points.
+    virtual void startTextInput(int /*x*/, int /*y*/, int /*w*/, int /*h*/) {}
+    virtual void stopTextInput() {}
 };
 
 // The target of a platform host: its frame framebuffer and buffer swap.
@@ -46,6 +50,8 @@ class HostViewTarget final : public ViewTarget {
     void present() override;
     void setViewSize(int width, int height) override;
     void setScreenSaverEnabled(bool enabled) override;
+    void startTextInput(int x, int y, int w, int h) override;
+    void stopTextInput() override;
 
   private:
     platform::Host& host_;

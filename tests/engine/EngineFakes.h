@@ -106,7 +106,7 @@ class FakeHooks : public GameHooks {
             boot = new ScriptedForm(formLog, "boot");
             instancePool.addElement(boot);
         }
-        log.push_back("createGameState");
+        note("createGameState");
     }
     FormBase* bootForm() override {
         log.push_back("bootForm");
@@ -122,7 +122,7 @@ class FakeHooks : public GameHooks {
     }
     std::vector<int> systemSettings() override { return settings; }
     void setBgmVolume(int level) override { log.push_back("setBgmVolume " + std::to_string(level)); }
-    void reapplyBgmVolume() override { log.push_back("reapplyBgmVolume"); }
+    void reapplyBgmVolume() override { note("reapplyBgmVolume"); }
     bool isSePlaying(int id) override { return playing && playingId == id; }
     FormManager* formManager() override {
         if (forms == nullptr) {
@@ -132,24 +132,11 @@ class FakeHooks : public GameHooks {
         return forms;
     }
     void resumeForms() override {
-        log.push_back("resumeForms");
+        note("resumeForms");
         GameHooks::resumeForms();
     }
     std::vector<int> scramblerKey() override { return key; }
     std::vector<long long> resourceChecksums() override { return checksums; }
-    void initBackGroundMusic() override { log.push_back("initBackGroundMusic"); }
-    void clearSoundEffects() override { log.push_back("clearSoundEffects"); }
-    void releaseAllSoundEffects() override { log.push_back("releaseAllSoundEffects"); }
-    void pauseBackGroundMusic() override { log.push_back("pauseBackGroundMusic"); }
-    void resumeBackGroundMusic() override { log.push_back("resumeBackGroundMusic"); }
-    void releaseBackGroundMusic() override { log.push_back("releaseBackGroundMusic"); }
-    void initAudioSession() override { log.push_back("initAudioSession"); }
-    void refreshOtherAudioPlaying() override { log.push_back("refreshOtherAudioPlaying"); }
-    bool isOtherAudioPlaying() override { return otherAudio; }
-    void setAudioCategory(bool ambient, bool active) override {
-        log.push_back(std::string("audioCategory ") + (ambient ? "ambient" : "solo") +
-                      (active ? " active" : " inactive"));
-    }
     void loadSoftKeyTable(Ary<Ary<String>>* rows) override { log.push_back("softKeys " + describe(rows)); }
     void loadTextTable(Ary<Ary<String>>* rows) override { log.push_back("texts " + describe(rows)); }
     void createSurfaceManager() override { log.push_back("createSurfaceManager"); }
@@ -158,6 +145,9 @@ class FakeHooks : public GameHooks {
         log.push_back("setPadMode " + std::to_string(mode));
     }
     int padMode() override { return pad; }
+
+    // A log line, with what `state` says at that moment in brackets when it is set.
+    void note(const std::string& line) { log.push_back(state ? line + " [" + state() + "]" : line); }
 
     // Rows as "a|b;c|d".
     static std::string describe(Ary<Ary<String>>* rows) {
@@ -173,6 +163,7 @@ class FakeHooks : public GameHooks {
 
     Log log;
     Log formLog;
+    std::function<std::string()> state;
     ScriptedForm* boot = nullptr;
     FormManager* forms = nullptr;
     std::vector<std::vector<String>> lists{{String("SAVE")}, {String("title")}};
@@ -180,7 +171,6 @@ class FakeHooks : public GameHooks {
     std::vector<int> settings;
     bool playing = false;
     int playingId = -1;
-    bool otherAudio = false;
     int pad = 0;
     std::vector<int> key;
     std::vector<long long> checksums;
@@ -210,6 +200,11 @@ class RecordingTarget : public ViewTarget {
         if (onResize) onResize();
     }
     void setScreenSaverEnabled(bool on) override { log.push_back(on ? "screenSaver on" : "screenSaver off"); }
+    void startTextInput(int x, int y, int width, int height) override {
+        log.push_back("startTextInput " + std::to_string(x) + "," + std::to_string(y) + " " +
+                      std::to_string(width) + "x" + std::to_string(height));
+    }
+    void stopTextInput() override { log.push_back("stopTextInput"); }
 
     Log& log;
     int w = 320;

@@ -14,6 +14,9 @@
 #include "platform/Language.h"
 #include "platform/Png.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -73,6 +76,46 @@ inline platform::RgbaImage readTexture(unsigned texture, int w, int h) {
     glBindFramebufferOES(GL_FRAMEBUFFER_OES, static_cast<GLuint>(previous));
     glDeleteFramebuffersOES(1, &fb);
     return out;
+}
+
+// Compares a frame with the committed picture tests/engine/golden/NAME.png, within a small
+// tolerance: a few pixels of antialiased edges may move by a shade. PITWALL_UPDATE_GOLDEN=1
+// writes the picture anew (and skips the test); a failing run leaves the frame as
+// NAME-actual.png under the build folder's tests/engine/golden.
+inline void expectMatchesGolden(const platform::RgbaImage& actual, const std::string& name) {
+    const char* source = std::getenv("PITWALL_SOURCE_DIR");
+    const char* build = std::getenv("PITWALL_BUILD_DIR");
+    const std::string golden =
+        std::string(source != nullptr ? source : ".") + "/tests/engine/golden/" + name + ".png";
+    std::string error;
+    const char* update = std::getenv("PITWALL_UPDATE_GOLDEN");
+    if (update != nullptr && std::string(update) == "1") {
+        ASSERT_TRUE(platform::writePng(golden, actual, error)) << error;
+        GTEST_SKIP() << "wrote " << golden;
+    }
+    platform::RgbaImage expected;
+    ASSERT_TRUE(platform::readPng(golden, expected, error))
+        << error << " (PITWALL_UPDATE_GOLDEN=1 writes it)";
+    ASSERT_EQ(expected.width, actual.width);
+    ASSERT_EQ(expected.height, actual.height);
+    int differing = 0;
+    int worst = 0;
+    for (size_t i = 0; i < actual.pixels.size(); i += 4) {
+        int d = 0;
+        for (size_t c = 0; c < 4; ++c)
+            d = std::max(d, std::abs(actual.pixels[i + c] - expected.pixels[i + c]));
+        worst = std::max(worst, d);
+        if (d > 24) ++differing;
+    }
+    const int allowed = actual.width * actual.height / 200;
+    if (differing > allowed) {
+        const std::string dir = std::string(build != nullptr ? build : ".") + "/tests/engine/golden";
+        std::filesystem::create_directories(dir);
+        const std::string out = dir + "/" + name + "-actual.png";
+        platform::writePng(out, actual, error);
+        ADD_FAILURE() << differing << " pixels differ from " << golden << " (worst by " << worst
+                      << "); the frame is in " << out;
+    }
 }
 
 // Widths from a table, or pixelSize / 2 per character (bytes below 0x80 count one, every

@@ -12,8 +12,6 @@
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Seb.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 namespace {
@@ -133,39 +131,7 @@ TEST(GoldenScene, MatchesTheCommittedPicture) {
     GLRender::drawTextOverlay(offscreen->getGraphics()->getRenderer(), 150, 150, 10, 118);
     const platform::RgbaImage actual = crop(readFrame(), kWidth, kHeight);
 
-    const std::string sourceDir = std::getenv("PITWALL_SOURCE_DIR") ? std::getenv("PITWALL_SOURCE_DIR") : ".";
-    const std::string buildDir = std::getenv("PITWALL_BUILD_DIR") ? std::getenv("PITWALL_BUILD_DIR") : ".";
-    const std::string golden = sourceDir + "/tests/engine/golden/scene.png";
-    std::string error;
-    const char* update = std::getenv("PITWALL_UPDATE_GOLDEN");
-    if (update != nullptr && std::string(update) == "1") {
-        ASSERT_TRUE(platform::writePng(golden, actual, error)) << error;
-        GTEST_SKIP() << "wrote " << golden;
-    }
-    platform::RgbaImage expected;
-    ASSERT_TRUE(platform::readPng(golden, expected, error))
-        << error << " (PITWALL_UPDATE_GOLDEN=1 writes it)";
-    ASSERT_EQ(expected.width, actual.width);
-    ASSERT_EQ(expected.height, actual.height);
-    // Within a small tolerance: a few pixels of antialiased edges may move by a shade.
-    int differing = 0;
-    int worst = 0;
-    for (size_t i = 0; i < actual.pixels.size(); i += 4) {
-        int d = 0;
-        for (size_t c = 0; c < 4; ++c)
-            d = std::max(d, std::abs(actual.pixels[i + c] - expected.pixels[i + c]));
-        worst = std::max(worst, d);
-        if (d > 24) ++differing;
-    }
-    const int allowed = kWidth * kHeight / 200;
-    if (differing > allowed) {
-        const std::string dir = buildDir + "/tests/engine/golden";
-        std::filesystem::create_directories(dir);
-        const std::string out = dir + "/scene-actual.png";
-        platform::writePng(out, actual, error);
-        ADD_FAILURE() << differing << " pixels differ from " << golden << " (worst by " << worst
-                      << "); the frame is in " << out;
-    }
+    expectMatchesGolden(actual, "scene");
 }
 
 } // namespace

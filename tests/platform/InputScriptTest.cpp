@@ -67,6 +67,19 @@ TEST(InputScript, ReadsEveryCommand) {
     EXPECT_EQ(parseOk("# only a comment\n\n").events.size(), 0u);
 }
 
+TEST(InputScript, TextIsTypedAsWrittenBetweenItsQuotes) {
+    InputScript script = parseOk("1 text \"チーム 7\"  # a comment\n"
+                                 "2 text \"#1 \\\"a\\\" \\\\ b\"\n"
+                                 "3\ttext\t\"é\"\r\n");
+    const auto& e = script.events;
+    ASSERT_EQ(e.size(), 3u);
+    EXPECT_EQ(e[0].type, Type::Text);
+    EXPECT_EQ(e[0].text, "チーム 7");
+    EXPECT_EQ(e[1].text, "#1 \"a\" \\ b") << "a # inside the quotes is text";
+    EXPECT_EQ(e[2].frame, 3);
+    EXPECT_EQ(e[2].text, "\xC3\xA9");
+}
+
 TEST(InputScript, BadLinesAreReportedWithTheirLineNumber) {
     struct Case {
         const char* text;
@@ -97,6 +110,15 @@ TEST(InputScript, BadLinesAreReportedWithTheirLineNumber) {
         {"5 rotate 4", "test:1: rotate wants an orientation from 0 to 3"},
         {"5 rotate", "test:1: rotate takes 1 argument"},
         {"5 suspend now", "test:1: suspend takes 0 arguments"},
+        {"5 text", "test:1: text wants one text in double quotes"},
+        {"5 text abc", "test:1: text wants one text in double quotes"},
+        {"5 text \"abc", "test:1: text wants one text in double quotes"},
+        {"5 text \"a\" \"b\"", "test:1: text wants one text in double quotes"},
+        {"5 text \"\"", "test:1: text wants at least one character"},
+        {"5 text \"a\\n\"", "test:1: in a text a backslash goes before \" or \\ only"},
+        {"5 text \"a\\\"", "test:1: in a text a backslash goes before \" or \\ only"},
+        {"5 text \"\xC3\"", "test:1: the text is not UTF-8"},
+        {"5 text \"\xED\xA0\x80\"", "test:1: the text is not UTF-8"},
         {"# fine\n9 down 1 2\n\n8 up 1 2", "test:4: frame 8 comes after frame 9"},
     };
     for (const Case& c : cases) {
@@ -134,6 +156,7 @@ TEST(InputScript, PlayerDeliversEachFramesEventsOnce) {
     host->setActive(true);
     listener.calls.clear();
     InputScript script = parseOk("2 tap 10 10\n"
+                                 "3 text \"名前\"\n"
                                  "4 key press a\n"
                                  "4 rotate 1\n"
                                  "6 suspend\n"
@@ -147,7 +170,7 @@ TEST(InputScript, PlayerDeliversEachFramesEventsOnce) {
     EXPECT_EQ(playTo(1), (std::vector<std::string>{}));
     EXPECT_EQ(playTo(2), (std::vector<std::string>{"touch 0 x1"}));
     EXPECT_EQ(playTo(2), (std::vector<std::string>{}));
-    EXPECT_EQ(playTo(4), (std::vector<std::string>{"touch 1 x1", "key down a", "should 1", "will 1",
+    EXPECT_EQ(playTo(4), (std::vector<std::string>{"touch 1 x1", "text 名前", "key down a", "should 1", "will 1",
                                                    "resize 480x320", "did 1"}));
     EXPECT_EQ(host->width(), 480);
     EXPECT_FALSE(player.finished());

@@ -2,6 +2,12 @@
 
 #include "engine/app/DeviceFacts.h"
 #include "engine/app/demo/DemoPaint.h"
+#include "platform/audio/Music.h"
+
+int DemoBootForm::init() {
+    playBackGroundMusic(kMusic, true);
+    return 1;
+}
 
 void DemoBootForm::paint(Graphics* /*g*/) {
     const int w = getScreenWidth();

@@ -7,7 +7,8 @@
 #include "engine/app/GameHooks.h"
 
 // The hooks of the executable until the game is there: a form stack showing
-// the demo's boot form, or a named test form, with no settings and no sound.
+// the demo's boot form, or a named test form, with no settings and the music
+// at the volume it starts with.
 class DemoHooks : public GameHooks {
   public:
     static std::vector<const char*> formNames();

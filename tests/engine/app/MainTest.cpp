@@ -9,6 +9,11 @@
 #include "engine/EngineFakes.h"
 #include "engine/app/Canvas.h"
 #include "engine/app/Main.h"
+#include "platform/audio/AudioFiles.h"
+#include "platform/audio/AudioSession.h"
+#include "platform/audio/AudioTestFiles.h"
+#include "platform/audio/Music.h"
+#include "platform/audio/SoundEffects.h"
 
 namespace enginetest {
 namespace {
@@ -45,10 +50,20 @@ class MainTest : public EngineTest {
 };
 
 TEST_F(MainTest, TheFirstFrameBringsTheGameUpInOrderAndDrawsNothing) {
+    // An effect loaded before (on OpenAL Soft's null device) and no music object.
+    writeToneWav(bundle.path() + "/click.wav", 0.2);
+    setAudioPathResolver(bundleDirectoryResolver(bundle.path()));
+    playSoundEffect(9, "click", false);
+    ASSERT_NE(getSoundEffect(9), nullptr);
+    releaseBackGroundMusic();
+
     Main* app = firstFrame();
     EXPECT_EQ(joined(hooks.log), "createGameState, bootForm, nameLists, createSurfaceManager, "
-                                 "softKeys 戻る|Back;はい|Yes, texts x|y|z;;only, loadSystem, setPadMode 1, "
-                                 "initBackGroundMusic, clearSoundEffects");
+                                 "softKeys 戻る|Back;はい|Yes, texts x|y|z;;only, loadSystem, setPadMode 1");
+    EXPECT_NE(getBackGroundMusic(), nullptr) << "the music is prepared";
+    EXPECT_EQ(getSoundEffect(9), nullptr) << "the effect table is cleared";
+    terminateAudio();
+    setAudioPathResolver({});
     EXPECT_EQ(app->initState, 1);
     EXPECT_EQ(app->width, 320);
     EXPECT_EQ(app->height, 480);

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "core/TempDir.h"
+#include "engine/ColourCompare.h"
 #include "platform/Png.h"
+#include "platform/audio/AudioTestFiles.h"
 
 extern char** environ;
 
@@ -33,8 +35,10 @@ std::string readText(const fs::path& path) {
     return s.str();
 }
 
-// Runs argv (argv[0] looked up on PATH) with its output in files of dir.
-Outcome run(const std::vector<std::string>& argv, const TempDir& dir) {
+// Runs argv (argv[0] looked up on PATH) with its output in files of dir, in this
+// process's environment with the NAME=VALUE entries of `env` put in.
+Outcome run(const std::vector<std::string>& argv, const TempDir& dir,
+            const std::vector<std::string>& env = {}) {
     const fs::path out = fs::path(dir.path()) / "stdout.txt";
     const fs::path err = fs::path(dir.path()) / "stderr.txt";
     posix_spawn_file_actions_t actions;
@@ -45,9 +49,22 @@ Outcome run(const std::vector<std::string>& argv, const TempDir& dir) {
     for (const std::string& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
+    std::vector<std::string> variables = env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('='));
+        bool replaced = false;
+        for (const std::string& given : env)
+            replaced = replaced || given.substr(0, given.find('=')) == name;
+        if (!replaced) variables.push_back(entry);
+    }
+    std::vector<char*> envp;
+    for (std::string& v : variables)
+        envp.push_back(v.data());
+    envp.push_back(nullptr);
     Outcome result;
     pid_t pid = 0;
-    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) == 0) {
+    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data()) == 0) {
         int status = 0;
         if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.status = WEXITSTATUS(status);
     }
@@ -120,6 +137,74 @@ TEST(Program, AHeadlessRunWithADemoFormAndAScriptIsTheSameEveryTime) {
     EXPECT_EQ(pixel(image, 160, 240), 0xE02020FFu) << "ended";
     EXPECT_EQ(pixel(image, 300, 400), 0x20E020FFu) << "began";
     EXPECT_EQ(pixel(image, 100, 100), 0x102018FFu) << "background";
+}
+
+TEST(Program, AScriptTypesANameThatReachesTheAskingForm) {
+    TempDir dir;
+    dir.write("input.txt", std::string("# the first view opens at frame 4\n"
+                                       "5 text \"ピットX\"\n"
+                                       "6 key press backspace\n"
+                                       "7 tap 80 180        # OK\n"
+                                       "# the second at frame 10\n"
+                                       "11 text \"/\"\n"
+                                       "12 tap 80 180       # OK, disabled\n"
+                                       "14 key press backspace\n"
+                                       "15 tap 240 180      # Back\n"
+                                       "# the third at frame 18\n"));
+    Outcome r = run({program(), "--headless", "--lang", "ja", "--demo-form", "entry", "--frames", "18",
+                     "--input", dir.path() + "/input.txt", "--screenshot", dir.path() + "/entry.png",
+                     "--save-dir", dir.path() + "/saves"},
+                    dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "entry: name ピット\\b\n");
+    platform::RgbaImage image;
+    std::string error;
+    ASSERT_TRUE(platform::readPng(dir.path() + "/entry.png", image, error)) << error;
+    // The third view over the form: its background under black at alpha 0.85, the white field.
+    EXPECT_PRED2(enginetest::closeTo, pixel(image, 5, 470) >> 8, 0x070E18u);
+    EXPECT_EQ(pixel(image, 236, 62), 0xFFFFFFFFu);
+}
+
+// A bundle with the built bundle's title pack and key file, and the boot form's music.
+void writeBundleWithMusic(const TempDir& dir) {
+    fs::create_directories(fs::path(dir.path()) / "bundle");
+    fs::copy_file(buildDir() + "/bundle/title.dat", dir.path() + "/bundle/title.dat");
+    fs::copy_file(buildDir() + "/bundle/keys.bin", dir.path() + "/bundle/keys.bin");
+    writeToneM4a(dir.path() + "/bundle/bgm_00.m4a", 2.0);
+}
+
+size_t occurrences(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+TEST(Program, WithoutASoundDeviceTheGameRunsSilentlyAndTriesOnce) {
+    TempDir dir;
+    writeBundleWithMusic(dir);
+    Outcome r = run({program(), "--headless", "--frames", "30", "--bundle", dir.path() + "/bundle",
+                     "--save-dir", dir.path() + "/saves"},
+                    // LeakSanitizer's own thread crashes now and then at the exit of a
+                    // process that has Mesa's threads and saw SDL's audio start fail (it
+                    // reads a thread-local block it tracked wrongly); the same failure is
+                    // leak-checked in-process by the audio layer's silent test.
+                    dir,
+                    {"ALSOFT_DRIVERS=pitwall-no-driver", "SDL_AUDIODRIVER=pitwall-no-driver",
+                     "ASAN_OPTIONS=detect_leaks=0"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(occurrences(r.err, "no sound device"), 1u) << r.err;
+}
+
+TEST(Program, TheMusicOfTheFramesReachesTheSoundDevice) {
+    TempDir dir;
+    writeBundleWithMusic(dir);
+    const std::string out = dir.path() + "/music.raw";
+    Outcome r = run({program(), "--headless", "--frames", "40", "--bundle", dir.path() + "/bundle",
+                     "--save-dir", dir.path() + "/saves"},
+                    dir, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + out});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_GT(soxRmsAmplitude("-t raw -r 44100 -e signed -b 16 -c 2 " + out), 0.05);
 }
 
 TEST(Program, AMissingOrDamagedTitlePackStopsWithItsName) {
