@@ -170,8 +170,10 @@ TEST(ToolOutputInTheEngine, TheProgramStartsOnTheBuiltBundleWithoutAConsoleError
     const std::filesystem::path dir = pattern;
     for (const char* language : {"ja", "en"}) {
         const std::string err = (dir / "err.txt").string();
-        const std::string command = std::string(build) + "/pitwall --headless --frames 5 --lang " + language +
-                                    " --save-dir " + (dir / "saves").string() + " --bundle " + build +
+        // Sound on null devices: a machine without one would add its own notice.
+        const std::string command = "SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null " + std::string(build) +
+                                    "/pitwall --headless --frames 5 --lang " + language + " --save-dir " +
+                                    (dir / "saves").string() + " --bundle " + build +
                                     "/bundle > /dev/null 2> " + err;
         EXPECT_EQ(std::system(command.c_str()), 0) << language;
         std::ifstream in(err);
