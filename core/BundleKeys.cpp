@@ -116,3 +116,14 @@ bool loadBundleKeys(BundleKeys& keys, std::string& error)
     }
     return true;
 }
+
+bool registerBundleKeys(std::string& error)
+{
+    BundleKeys keys;
+    if (!loadBundleKeys(keys, error)) {
+        return false;
+    }
+    setScrambleKey(scrambleKeyBytes(keys.keyWords));
+    setResourceChecksums(keys.checksums, true);
+    return true;
+}

@@ -38,3 +38,9 @@ std::vector<char> scrambleKeyBytes(const std::vector<int>& words);
 // gives an empty key and table (nothing is checked or descrambled) and true;
 // a damaged file gives false with the reason in error.
 bool loadBundleKeys(BundleKeys& keys, std::string& error);
+
+// loadBundleKeys, then the key set as the scrambler's and the table
+// registered with descrambling on, as the application frame does at start.
+// False, with the reason in error, for a damaged key file (nothing is
+// registered then).
+bool registerBundleKeys(std::string& error);

@@ -83,14 +83,12 @@ TEST_F(BundleKeysFile, TheKeysOfTheFolderOpenItsScrambledFiles)
     bundle.write("s.txt", storedBytes);
     bundle.write(BUNDLE_KEYS_FILE, encodeBundleKeys(keys));
 
-    BundleKeys loaded;
     std::string error;
-    ASSERT_TRUE(loadBundleKeys(loaded, error)) << error;
-    setScrambleKey(scrambleKeyBytes(loaded.keyWords));
-    setResourceChecksums(loaded.checksums, true);
+    ASSERT_TRUE(registerBundleKeys(error)) << error;
     EXPECT_EQ(text(loadResource(String("s.txt"))), "abcdefghij");
 
     bundle.write(BUNDLE_KEYS_FILE, std::vector<char>{'P', 'W', 'K', '1', 0});
+    BundleKeys loaded;
     EXPECT_FALSE(loadBundleKeys(loaded, error));
     EXPECT_NE(error.find(BUNDLE_KEYS_FILE), std::string::npos) << error;
 }

@@ -107,11 +107,8 @@ TEST(ToolOutputInTheEngine, EveryBankChipTableAndPictureOfTheBundleReads) {
     ASSERT_NE(build, nullptr);
     const std::filesystem::path folder = std::filesystem::path(build) / "bundle";
     setBundleRoot(folder.string());
-    BundleKeys keys;
     std::string error;
-    ASSERT_TRUE(loadBundleKeys(keys, error)) << error;
-    setScrambleKey(scrambleKeyBytes(keys.keyWords));
-    setResourceChecksums(keys.checksums, true);
+    ASSERT_TRUE(registerBundleKeys(error)) << error;
     int banks = 0;
     int tables = 0;
     int pictures = 0;

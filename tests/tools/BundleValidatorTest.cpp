@@ -64,11 +64,8 @@ class BundleValidator : public ::testing::Test {
     // frame does at start.
     void openBundle(const fs::path& folder) {
         setBundleRoot(folder.string());
-        BundleKeys keys;
         std::string error;
-        ASSERT_TRUE(loadBundleKeys(keys, error)) << error;
-        setScrambleKey(scrambleKeyBytes(keys.keyWords));
-        setResourceChecksums(keys.checksums, true);
+        ASSERT_TRUE(registerBundleKeys(error)) << error;
     }
 
     fs::path copyOfBundle() {

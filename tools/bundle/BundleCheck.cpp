@@ -1512,13 +1512,10 @@ std::vector<BundleProblem> loadTablesWithTheGame(const std::string& folder) {
     std::vector<BundleProblem> problems;
     const std::string before = getBundleRoot();
     setBundleRoot(folder);
-    BundleKeys keys;
     std::string error;
-    if (!loadBundleKeys(keys, error)) {
+    if (!registerBundleKeys(error)) {
         problems.push_back({BUNDLE_KEYS_FILE, -1, error});
     } else {
-        setScrambleKey(scrambleKeyBytes(keys.keyWords));
-        setResourceChecksums(keys.checksums, true);
         try {
             ByteArray* archive = openResource(3, false, String("xls.dat"));
             if (archive == nullptr) {
