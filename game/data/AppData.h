@@ -488,4 +488,6 @@ private:
     // Every table and list of the game from a parsed record, which becomes
     // the game record.
     void applyGameRecord(Property* record);
+    // The tables reset and the lists of a game emptied.
+    void clearGameLists();
 };

@@ -29,6 +29,7 @@ const int slotOrder[] = {5, 2, 1, 0, 3, 4, 8, 9, 10, 20, 6, 7, 11, 12, 13, 17, 1
 const int LEDGER_TABLES = 2;
 const int LEDGER_ROWS = 2;
 const int LEDGER_CATEGORIES = 6;
+const size_t CHECK_GROUPS = 6;
 
 int recordNumber(bool autoSave, int slot)
 {
@@ -127,27 +128,48 @@ void AppData::loadGame(int slot, bool autoSave)
     }
 
     // The running game as the save writer sees it, put back when the record
-    // does not decode.
-    const bool hadGame = gameRecord != nullptr;
-    std::unique_ptr<Property> snapshot(hadGame ? new Property(gameRecord) : newGameRecord());
-    writeGameSlots(*snapshot);
-    const std::vector<int> runCounts = eventRunCounts;
-    const std::vector<std::vector<std::vector<long long>>> ledgerBefore = ledger;
-    try {
-        applyGameRecord(parsed.release());
-    } catch (...) {
-        applyGameRecord(snapshot.release());
-        clearSlots(*gameRecord);
-        eventRunCounts = runCounts;
-        ledger = ledgerBefore;
-        if (!hadGame) {
+    // does not decode. Without a game there is nothing to keep: a failure
+    // leaves no game and the tables and lists as a new game finds them.
+    if (gameRecord == nullptr) {
+        try {
+            applyGameRecord(parsed.release());
+        } catch (...) {
             delete gameRecord;
             gameRecord = nullptr;
+            clearGameLists();
+            throw;
         }
-        throw;
+    } else {
+        std::unique_ptr<Property> snapshot(new Property(gameRecord));
+        writeGameSlots(*snapshot);
+        const std::vector<int> runCounts = eventRunCounts;
+        const std::vector<std::vector<std::vector<long long>>> ledgerBefore = ledger;
+        try {
+            applyGameRecord(parsed.release());
+        } catch (...) {
+            applyGameRecord(snapshot.release());
+            clearSlots(*gameRecord);
+            eventRunCounts = runCounts;
+            ledger = ledgerBefore;
+            throw;
+        }
     }
     particles.removeAllElements();
     clearSlots(*gameRecord);
+}
+
+void AppData::clearGameLists()
+{
+    resetTables();
+    savedStrings.removeAllElements();
+    sceneArrays.removeAllElements();
+    humans.removeAllElements();
+    teamHumans = Ary<Vector<Human>>();
+    delayEvents.removeAllElements();
+    contractedSponsors.removeAllElements();
+    groups = Ary<Group>();
+    cars = Ary<Car>();
+    eventRunCounts.clear();
 }
 
 void AppData::writeGameSlots(Property& record)
@@ -278,9 +300,11 @@ void AppData::writeGameSlots(Property& record)
             }
             break;
         case 21:
+            // Always six cursors: the reader has six once the check lists
+            // are built.
             writeInt(out, unlockCooldown);
-            for (int cursor : checkCursors) {
-                writeInt(out, cursor);
+            for (size_t g = 0; g < CHECK_GROUPS; ++g) {
+                writeInt(out, g < checkCursors.size() ? checkCursors[g] : 0);
             }
             break;
         default:
