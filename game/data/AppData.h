@@ -438,7 +438,8 @@ public:
     // Replaces the whole game by record (autoSave ? 3 : 1) + slot. Raises the
     // record store's failure for a missing or damaged record and the stream's
     // failure for a payload that does not decode; either way only the current
-    // slot and settings int32 10 change.
+    // slot and settings int32 10 change (without a game in hand there is
+    // still none, and the tables are as a new game finds them).
     void loadGame(int slot, bool autoSave);
     Vector<Human>* readHumans(InputStream* in);
     void writeHumans(OutputStream* out, Vector<Human>* list);
