@@ -19,6 +19,7 @@
 #include "game/data/DriveData.h"
 #include "game/data/EntryData.h"
 #include "game/data/EventData.h"
+#include "game/data/FormStack.h"
 #include "game/data/FormStandIn.h"
 #include "game/data/Group.h"
 #include "game/data/Human.h"
@@ -42,6 +43,7 @@ class Map;
 class RaceForm;
 class ResourceManager;
 class RoomForm;
+class SubFormRequest;
 class TitleForm;
 
 // The game state: the one object that every screen, the race and every rule
@@ -51,6 +53,17 @@ class AppData : public virtual Object {
 public:
     static AppData* getInstance();
     ~AppData() override;
+
+    // ----- Game-record int32 slots that the rules of the game state share.
+    static constexpr int YEAR = 0;
+    static constexpr int MONTH = 1;
+    static constexpr int WEEK = 2;
+    static constexpr int TICK = 3;
+    static constexpr int STORY_FLAGS = 6;
+    static constexpr int EVENT_STAMP = 8;
+    static constexpr int GARAGE_LEVEL = 16;
+    static constexpr int NEXT_CAR_SERIAL = 19;
+    static constexpr int LEAGUE = 37;
 
     // ----- The long-lived forms (owned by instancePool).
     BootForm* bootForm = nullptr;
@@ -332,22 +345,113 @@ public:
     void markEventRun(int eventIndex);
     // Runs the event's script with values (the team name when empty),
     // counting the run; null for an index outside the table.
-    FormStandIn* runEvent(int eventIndex, const String& values, const std::vector<int>* params);
+    SubFormRequest* runEvent(int eventIndex, const String& values, const std::vector<int>* params);
 
     // ----- Rules that later work completes. Until then each call is written
-    // into deferredCalls, one line per call, and the forms opened above the
-    // active one are kept in openedForms.
+    // into deferredCalls, one line per call.
     std::vector<std::string> deferredCalls;
-    Vector<FormStandIn> openedForms;
-    void openFormAboveActive(FormStandIn* form);
-    // Runs script from startStep with the tab-separated values and the
-    // parameters (null for none); the window where it stopped, or null.
-    FormStandIn* runScript(const std::vector<std::vector<int>>* script, const String& values,
-        const std::vector<int>* params, int startStep);
-    // A notice banner of kind with text.
-    void queueMessage(int kind, const String& text);
     // Lays the room figures of group g out again.
     void layoutGroupMembers(int g);
+
+    // ----- Event scripts and delayed events. A script is a list of steps,
+    // each a list of ints whose first value is the step kind.
+    using Script = std::vector<std::vector<int>>;
+    // Runs script from startStep with the tab-separated values (the team name
+    // when empty) and the parameters (null for none). Returns the window
+    // where the run stopped, which carries the rest of the script as its
+    // continuation, or null. A null script does nothing.
+    SubFormRequest* runScript(Script* script, const String& values, const std::vector<int>* params, int startStep);
+    // The same; the mode has no effect.
+    SubFormRequest* runScript(Script* script, int /*mode*/, const String& values, const std::vector<int>* params,
+        int startStep)
+    {
+        return runScript(script, values, params, startStep);
+    }
+    // One step of script (null for a step on its own); the window it opened.
+    SubFormRequest* executeStep(std::vector<int>* step, const String& values, const std::vector<int>* params,
+        Script* script);
+    // One step on its own, with a copy of values.
+    SubFormRequest* runStep(std::vector<int>* step, const String& values, const std::vector<int>* params);
+    // The whole script runs after delay room steps.
+    void scheduleScript(Script* script, const String& values, const std::vector<int>* params, int delay);
+    // Picks and runs one of the events 231 to 239 after a race day.
+    void runRaceDayEvent(EntryData* entry, CircuitData* circuit, Car* car, Group* group);
+    // The delayed-event pass of one room step. Events parked during the pass
+    // wait for the next one.
+    void stepDelayEvents();
+    // Goes on with a parked script: the event stamp becomes its stamp and its
+    // script runs from its step with its values and parameters.
+    SubFormRequest* resumeScript(const DelayEvent& event);
+    // The script of that id (table-and-column x 1000 + record index); null
+    // for a negative id, an id of 12000 or more and an empty record place.
+    Script* getScript(int id);
+    // The id of the first table script with the same steps; -1 none.
+    int getScriptId(const Script* script);
+
+    // ----- Notices: banners over the room screen. Each notice is {the text
+    // (a String), a record {age, kind, duration, tag, delay, slide, person},
+    // an extra object or null}.
+    void addNotice(int kind, const String& text, int tag, int start, int duration, int delay, bool slide, int person,
+        Object* extra);
+    void queueMessage(int kind, const String& text);
+    void queueNotice(int kind, const String& text, int tag, int start, int duration, int delay);
+    // Once per frame of the room screen.
+    void stepNotices();
+    void removeNoticesByTag(int tag);
+    void clearNotices();
+
+    // ----- Soft keys, the form stack and small services.
+    bool isSoftKeyPressed(int captionIndex, int keyMask = 0);
+    // The game's form stack: the one the screens installed, else this game
+    // state's stand-in.
+    FormStack& forms();
+    FormStackStandIn standInForms;
+    bool isCurrentForm(FormStandIn* form);
+    // Shows form directly above the form whose step runs.
+    void openFormAboveActive(FormStandIn* form);
+    // Closes every sub-screen whose mode has the closing attribute.
+    bool closeFlaggedSubForms();
+    bool isSeSlotPlaying(int id);
+    void stopAllSe();
+    void restoreBgmVolume();
+    void playSeMuted(int id);
+    // -1 for mark -1; 100 for marks 6 and 14 to 19; 1 for mark 23; else 0.
+    static int markClass(int mark);
+    static bool isMarkAtLeast(int a, int b) { return markClass(a) >= markClass(b); }
+    static void toIntVector(std::vector<int>& out, Vector<Integer>* list);
+    static void toIntVectorDirect(std::vector<int>& out, Vector<Integer>* list);
+    // Ends the contract: the sponsor is available again after a cool-down of
+    // 4 to 8 weeks.
+    void endSponsorContract(SponsorData* s);
+    // The title screen's text-sending path; sends nothing.
+    void postText(const String& /*text*/, int /*channel*/ = 0) {}
+    void noop() {}
+
+    // ----- New game, save and load.
+    // The save slot (0 or 1) that saveGame writes.
+    int currentSlot = 0;
+    void newGame(int slot, const String& teamName, int colour);
+    // Writes the whole game to record (autoSave ? 3 : 1) + currentSlot and
+    // updates the settings record. A record the store could not keep raises
+    // before the settings are changed.
+    void saveGame(bool autoSave);
+    // Replaces the whole game by record (autoSave ? 3 : 1) + slot. Raises the
+    // record store's failure for a missing or damaged record and the stream's
+    // failure for a payload that does not decode; either way only the current
+    // slot and settings int32 10 change (without a game in hand there is
+    // still none, and the tables are as a new game finds them).
+    void loadGame(int slot, bool autoSave);
+    Vector<Human>* readHumans(InputStream* in);
+    void writeHumans(OutputStream* out, Vector<Human>* list);
+    static Vector<NumArray<int>>* readIntArrays(InputStream* in);
+    static void writeIntArrays(OutputStream* out, Vector<NumArray<int>>* list);
+
+    // ----- Garage and car work orders.
+    void expandGarage();
+    Car* startCarDevelopment(int carSlot, int groupIndex, int bodyIndex, int driveIndex);
+    void startPartSetup(int carSlot, int groupIndex);
+    // Index of the first group whose car is car; -1 none.
+    int getGroupIndexByTarget(Car* car);
 
     // ----- Text services and the stored log.
     // Digits of |value| grouped by three with ","; a leading "-" when
@@ -377,4 +481,14 @@ private:
     static AppData* instance;
     // Per table file, the line (from 1) of the record at each table index.
     std::map<std::string, std::vector<int>> recordLines;
+
+    int eventStamp() const;
+    // The game's serialised tables into the byte arrays of record and the
+    // event run counts into its child.
+    void writeGameSlots(Property& record);
+    // Every table and list of the game from a parsed record, which becomes
+    // the game record.
+    void applyGameRecord(Property* record);
+    // The tables reset and the lists of a game emptied.
+    void clearGameLists();
 };

@@ -277,7 +277,7 @@ void AppData::markEventRun(int eventIndex)
     }
 }
 
-FormStandIn* AppData::runEvent(int eventIndex, const String& values, const std::vector<int>* params)
+SubFormRequest* AppData::runEvent(int eventIndex, const String& values, const std::vector<int>* params)
 {
     if (eventIndex < 0 || eventIndex >= events.length || events.get(eventIndex) == nullptr) {
         return nullptr;

@@ -4,6 +4,7 @@
 #include "game/data/Ease.h"
 #include "game/data/SaveBlock.h"
 #include "game/data/SubFormRequest.h"
+#include "game/data/SubScreenFactory.h"
 
 StringArray CarData::paramNames(15, "速度", "加速", "ｶｰﾌﾞ", "耐久性", "拡張性", "宣伝効果", "修理効率", "分析効率",
     "経験効率", "運転補助", "ブレーキ", "ｵﾝﾛｰﾄﾞ", "ｵﾌﾛｰﾄﾞ", "凍結路", "開発費");
@@ -62,7 +63,7 @@ void CarData::setState(int s)
 void CarData::unlock()
 {
     setState(1);
-    AppData::getInstance()->openFormAboveActive(new SubFormRequest(SubFormRequest::UNLOCK_NOTICE, {0, id}));
+    AppData::getInstance()->openFormAboveActive(subScreens().create(SubFormRequest::UNLOCK_NOTICE, {0, id}));
 }
 
 void CarData::reset()

@@ -3,6 +3,7 @@
 #include "game/data/AppData.h"
 #include "game/data/SaveBlock.h"
 #include "game/data/SubFormRequest.h"
+#include "game/data/SubScreenFactory.h"
 
 DriveData::DriveData(int lineIndex, String* line)
 {
@@ -24,7 +25,7 @@ void DriveData::setState(int s)
 void DriveData::unlock()
 {
     setState(1);
-    AppData::getInstance()->openFormAboveActive(new SubFormRequest(SubFormRequest::UNLOCK_NOTICE, {1, id}));
+    AppData::getInstance()->openFormAboveActive(subScreens().create(SubFormRequest::UNLOCK_NOTICE, {1, id}));
 }
 
 void DriveData::reset()

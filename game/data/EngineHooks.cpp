@@ -22,6 +22,16 @@ String QuietEngineHooks::getLocalizedText(const String& text)
     return text;
 }
 
+String QuietEngineHooks::getSoftLabel1()
+{
+    return String("");
+}
+
+String QuietEngineHooks::getSoftLabel2()
+{
+    return String("");
+}
+
 EngineHooks& engineHooks()
 {
     return installedHooks != nullptr ? *installedHooks : quietHooks;

@@ -24,13 +24,20 @@ struct SebTrackState {
 // music and sound-effect playback, and the disposal of the engine's objects
 // that the game state holds. The engine installs its own implementation at
 // start-up; until then (and in the data tests) the quiet one answers: the
-// language of core's language hook, no canvas, the tag "win", no sound.
+// language of core's language hook, no canvas and no keys, the tag "win",
+// no sound and no packs.
 class EngineHooks {
 public:
     virtual ~EngineHooks() = default;
 
     virtual bool isJapaneseLanguage() = 0;
     virtual Canvas* getCanvas() = 0;
+    // True when a bit of mask was newly pressed this frame; the bits reported
+    // are cleared. Key code 21 is the first soft key, 22 the second.
+    virtual bool isKeyPressed(int mask) = 0;
+    // The soft-key captions now shown.
+    virtual String getSoftLabel1() = 0;
+    virtual String getSoftLabel2() = 0;
     virtual std::string getPlatformName() = 0;
     virtual void buildPortalUrl(const String& text) = 0;
     // The text of the device language for text; text itself when the
@@ -46,6 +53,14 @@ public:
     virtual void playSoundEffect(int slot, const std::string& name, bool flag) = 0;
     virtual void setSoundEffectVolume(int slot, int level) = 0;
     virtual void stopAllSoundEffects() = 0;
+    virtual bool isSoundEffectPlaying(int slot) = 0;
+    // Lowers the music while effect id plays (an id below 1 restores it).
+    virtual void duckMusicForEffect(int id) = 0;
+
+    // A resource manager named name over the resource pack packName, opened
+    // at once; null when the engine cannot make one. A pack that cannot be
+    // read raises.
+    virtual ResourceManager* openResourcePack(const String& name, const String& packName) = 0;
 
     // Frames of sprite bank bank of pack; -1 when the pack is null or has no
     // such bank.
@@ -66,6 +81,9 @@ class QuietEngineHooks : public EngineHooks {
 public:
     bool isJapaneseLanguage() override;
     Canvas* getCanvas() override { return nullptr; }
+    bool isKeyPressed(int) override { return false; }
+    String getSoftLabel1() override;
+    String getSoftLabel2() override;
     std::string getPlatformName() override { return "win"; }
     void buildPortalUrl(const String&) override {}
     String getLocalizedText(const String& text) override;
@@ -75,6 +93,9 @@ public:
     void playSoundEffect(int, const std::string&, bool) override {}
     void setSoundEffectVolume(int, int) override {}
     void stopAllSoundEffects() override {}
+    bool isSoundEffectPlaying(int) override { return false; }
+    void duckMusicForEffect(int) override {}
+    ResourceManager* openResourcePack(const String&, const String&) override { return nullptr; }
     int getSebFrameCount(ResourceManager*, int) override { return -1; }
     std::vector<SebTrackState> evaluateSeb(ResourceManager*, int, int) override { return {}; }
     void destroy(ResourceManager*) override {}

@@ -109,6 +109,16 @@ public:
     void startTask(int newTask, int newWork);
     void stopTask();
 
+    // The schedule of a new car's development (task 1), decided at once from
+    // the forecast: entries {point, car parameter, amount, mark}.
+    void planDevelopment();
+    // The schedule of the set-up of the fitted parts (task 2): entries
+    // {point, part slot, set-up percentage, mark}.
+    void planPartSetup();
+    // Called by the weekly step: gathers points and, at 1,000, gives one of
+    // the people a skill point or research data.
+    void rollMemberBonus();
+
     String getName(bool withOrdinal);
     String getName();
 
@@ -122,4 +132,9 @@ private:
     Character* driver();
     // The forecast's skill: the aura of task kind auraKind counts.
     int auraSkill(int auraKind, bool activeOnly);
+    // The driver's active aura is of kind 3 (development).
+    bool hasDevelopmentAura();
+    // The planned entries become the schedule, each amount within a signed
+    // byte: an amount beyond it is split over entries at the same point.
+    void keepPlan(const std::vector<std::vector<int>>& plan, bool stopAtZero);
 };

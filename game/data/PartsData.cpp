@@ -5,6 +5,7 @@
 #include "game/data/PartsTypeData.h"
 #include "game/data/SaveBlock.h"
 #include "game/data/SubFormRequest.h"
+#include "game/data/SubScreenFactory.h"
 
 #include <algorithm>
 
@@ -89,7 +90,7 @@ void PartsData::reset()
 void PartsData::obtain()
 {
     setState(STATE_OWNED);
-    AppData::getInstance()->openFormAboveActive(new SubFormRequest(SubFormRequest::UNLOCK_NOTICE, {2, id}));
+    AppData::getInstance()->openFormAboveActive(subScreens().create(SubFormRequest::UNLOCK_NOTICE, {2, id}));
 }
 
 int PartsData::getUpgradeRate()

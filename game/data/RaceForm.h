@@ -10,4 +10,6 @@ public:
     RaceForm();
 
     AppData* appData;
+    // Set to 1 by the script step that starts a race day.
+    signed char startFlag = 0;
 };

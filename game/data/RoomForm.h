@@ -2,13 +2,33 @@
 
 #include "game/data/FormStandIn.h"
 
+#include <vector>
+
 class AppData;
+class SubFormRequest;
 
 // The room form (id 2). It takes the game state while the game state is
-// still starting up.
+// still starting up. The stand-in keeps what the scripts set: the room's own
+// state with its two step counters, and the pending confirmation box.
 class RoomForm : public FormStandIn {
 public:
     RoomForm();
+    ~RoomForm() override;
+    RoomForm(const RoomForm&) = delete;
+    RoomForm& operator=(const RoomForm&) = delete;
+
+    // The room's own state (not the form's life-cycle state).
+    void setState(int s) { roomState = s; }
+    // The view is drawn afresh every frame; nothing to do.
+    void invalidateView() {}
+    // Held until replaced or the room goes; the form stack shows it.
+    void setPendingBox(SubFormRequest* box);
+    SubFormRequest* getPendingBox() const { return pendingBox; }
 
     AppData* appData;
+    int roomState = 0;
+    std::vector<int> stepCounters = std::vector<int>(2, 0);
+
+private:
+    SubFormRequest* pendingBox = nullptr;
 };

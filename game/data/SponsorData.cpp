@@ -4,6 +4,7 @@
 #include "game/data/Ease.h"
 #include "game/data/SaveBlock.h"
 #include "game/data/SubFormRequest.h"
+#include "game/data/SubScreenFactory.h"
 
 #include <string>
 
@@ -60,7 +61,7 @@ void SponsorData::unlock()
     setState(1);
     AppData* app = AppData::getInstance();
     app->runScript(&unlockScript, scriptText(), nullptr, 0);
-    app->openFormAboveActive(new SubFormRequest(SubFormRequest::UNLOCK_NOTICE, {3, id}));
+    app->openFormAboveActive(subScreens().create(SubFormRequest::UNLOCK_NOTICE, {3, id}));
 }
 
 void SponsorData::reset()

@@ -162,9 +162,9 @@ TEST_F(CarBodiesTest, UnlockOpensTheNoticeAndResetFollowsFlagOne)
     open->unlock();
     EXPECT_FALSE(open->isNew);
 
-    ASSERT_EQ(g().openedForms.size(), 2);
-    auto* bodyNotice = dynamic_cast<SubFormRequest*>(g().openedForms.elementAt(0));
-    auto* driveNotice = dynamic_cast<SubFormRequest*>(g().openedForms.elementAt(1));
+    ASSERT_EQ(shownCount(), 2);
+    auto* bodyNotice = shown(0);
+    auto* driveNotice = shown(1);
     ASSERT_NE(bodyNotice, nullptr);
     ASSERT_NE(driveNotice, nullptr);
     EXPECT_EQ(bodyNotice->getId(), 5);

@@ -125,7 +125,8 @@ TEST_F(EntriesTest, StateUnlockEnterAndFinish)
     single->isNew = false;
     single->unlock();
     EXPECT_FALSE(single->isNew);
-    EXPECT_EQ(g().deferredCalls[1], "queueMessage 0 新しいレースが追加されました");
+    ASSERT_EQ(g().notices.size(), 1);
+    EXPECT_EQ(noticeText(0), "新しいレースが追加されました");
 
     single->enter();
     EXPECT_EQ(single->entryCount, 1);
@@ -141,13 +142,13 @@ TEST_F(EntriesTest, StateUnlockEnterAndFinish)
     EXPECT_EQ(single->coolDown, 4);
     EXPECT_EQ(g().gameRecord->ints[23], -1);
 
-    // The series' introduction runs once.
-    g().deferredCalls.clear();
+    // The series' introduction (whose script brings 100) runs once.
+    const long long money = g().gameRecord->longs[0];
     series->enter();
     series->enter();
     EXPECT_EQ(g().gameRecord->ints[24], 1);
     EXPECT_EQ(g().eventRunCounts[249], 1);
-    EXPECT_EQ(g().deferredCalls.size(), 1u);
+    EXPECT_EQ(g().gameRecord->longs[0], money + 100);
     series->finish();
     EXPECT_EQ(g().gameRecord->ints[24], -1);
 }
@@ -177,7 +178,7 @@ TEST_F(EntriesTest, ASimulatedRaceScoresTheRivals)
 
     // The last race of the series tells the player's standing.
     EXPECT_EQ(g().gameRecord->ints[17], 2);
-    EXPECT_EQ(g().deferredCalls.back(), "runScript 0,100 'Series\t3' [] from 0");
+    EXPECT_EQ(g().scriptName.text, "Series\t3");
     EXPECT_EQ(g().eventRunCounts[165], 1);
 
     // A race of very slow laps still orders the cars below the time of a

@@ -4,7 +4,7 @@ using EventsAndItemsTest = TeamFixture;
 
 TEST_F(EventsAndItemsTest, EventsRunByNumberAndCountTheirRuns)
 {
-    load("events.txt", {EventRow{.id = "2", .checkGroup = 1, .script = "3,4&5,20"}.line(), EventRow{.id = "0"}.line()});
+    load("events.txt", {EventRow{.id = "2", .checkGroup = 1, .script = "7,4&5,20"}.line(), EventRow{.id = "0"}.line()});
     g().gameRecord->strings[0] = String("Team Blue");
     EXPECT_EQ(g().eventsById.length, 3);
     EXPECT_EQ(g().eventsById.get(2), g().events.get(2));
@@ -17,18 +17,23 @@ TEST_F(EventsAndItemsTest, EventsRunByNumberAndCountTheirRuns)
     EXPECT_FALSE(e->isPending());
     e->fire();
     EXPECT_EQ(g().eventRunCounts[2], 2);
-    EXPECT_EQ(g().deferredCalls,
-        (std::vector<std::string>{"runScript 3,4&5,20 'Team Blue' [] from 0", "runScript 3,4&5,20 'Team Blue' [] from 0"}));
+    // Both runs set the flag and park the rest, named after the team.
+    EXPECT_EQ(g().gameRecord->ints[AppData::STORY_FLAGS], 4);
+    ASSERT_EQ(g().delayEvents.size(), 2);
+    EXPECT_EQ(g().delayEvents.elementAt(1)->text.text, "Team Blue");
+    EXPECT_EQ(g().delayEvents.elementAt(1)->scriptId, 2);
 
-    g().deferredCalls.clear();
     const std::vector<int> params = {7};
+    const long long money = g().gameRecord->longs[0];
     g().runEvent(0, String("A\tB"), &params);
-    EXPECT_EQ(g().deferredCalls, std::vector<std::string>{"runScript 0,100 'A\tB' [7] from 0"});
+    EXPECT_EQ(g().gameRecord->longs[0], money + 100);
+    EXPECT_EQ(g().scriptName.text, "A\tB");
+    EXPECT_EQ(g().scriptParams, params);
     for (int index : {-1, 1, 3}) {
         EXPECT_EQ(g().runEvent(index, String(""), nullptr), nullptr);
         EXPECT_FALSE(g().isEventDone(index));
     }
-    EXPECT_EQ(g().deferredCalls.size(), 1u);
+    EXPECT_EQ(g().gameRecord->longs[0], money + 100);
 
     // A run marked directly stays inside the counts.
     g().eventRunCounts.assign(1, 0);
@@ -78,7 +83,7 @@ TEST_F(EventsAndItemsTest, ItemsNameThePartOrBodyTheyGive)
 
 TEST_F(EventsAndItemsTest, ItemsOpenWithAMessageAndSaveTheirState)
 {
-    load("items.txt", {"Turbo|1|5|0|0|10|0||1||1,2||text|0", "Old|1|5|2|0|30|0||0||||text|0"});
+    load("items.txt", {"Turbo|1|5|0|0|10|0||1||0,5||text|0", "Old|1|5|2|0|30|0||0||||text|0"});
     ItemData* locked = g().items.get(0);
     ItemData* counted = g().items.get(1);
     locked->counter1 = 8;
@@ -100,9 +105,11 @@ TEST_F(EventsAndItemsTest, ItemsOpenWithAMessageAndSaveTheirState)
     locked->isNew = false;
     locked->unlock();
     EXPECT_FALSE(locked->isNew);
-    EXPECT_EQ(g().deferredCalls, (std::vector<std::string>{"runScript 1,2 'Turbo' [] from 0",
-                                     "queueMessage 0 Turbo can be researched", "runScript 1,2 'Turbo' [] from 0",
-                                     "queueMessage 0 Turbo can be researched"}));
+    // Each unlock runs the script; the message shows once.
+    EXPECT_EQ(g().gameRecord->longs[0], 5010);
+    EXPECT_EQ(g().scriptName.text, "Turbo");
+    ASSERT_EQ(g().notices.size(), 1);
+    EXPECT_EQ(noticeText(0), "Turbo can be researched");
 
     locked->setState(ItemData::UNDER_RESEARCH);
     locked->costLeft = 0;
@@ -138,8 +145,9 @@ TEST_F(EventsAndItemsTest, TrainingsOpenWithTheirScript)
     run->isNew = false;
     run->unlock();
     EXPECT_FALSE(run->isNew);
-    EXPECT_EQ(g().deferredCalls,
-        (std::vector<std::string>{"runScript 0,-10 'Run' [] from 0", "runScript 0,-10 'Run' [] from 0"}));
+    EXPECT_EQ(g().gameRecord->longs[0], 4980);
+    EXPECT_EQ(g().ledger[0][1][5], 20);
+    EXPECT_EQ(g().scriptName.text, "Run");
 
     const std::vector<char> bytes = blockOf(*run);
     EXPECT_EQ(bytes, (std::vector<char>{0, 1, 0}));

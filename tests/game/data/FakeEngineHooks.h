@@ -3,6 +3,7 @@
 #include "core/String.h"
 #include "game/data/EngineHooks.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,6 +20,18 @@ public:
 
     bool isJapaneseLanguage() override { return japanese; }
     Canvas* getCanvas() override { return nullptr; }
+    // The key bits pressed this frame and the soft-key captions shown.
+    int pressedKeys = 0;
+    std::string softLabel1;
+    std::string softLabel2;
+    bool isKeyPressed(int mask) override
+    {
+        const int hit = pressedKeys & mask;
+        pressedKeys &= ~hit;
+        return hit != 0;
+    }
+    String getSoftLabel1() override { return String(softLabel1); }
+    String getSoftLabel2() override { return String(softLabel2); }
     std::string getPlatformName() override { return "win"; }
     void buildPortalUrl(const String& text) override { calls.push_back("portal '" + text.text + "'"); }
     String getLocalizedText(const String& text) override
@@ -41,6 +54,21 @@ public:
         calls.push_back("effect volume " + std::to_string(slot) + " " + std::to_string(level));
     }
     void stopAllSoundEffects() override { calls.push_back("effects stop"); }
+    std::vector<int> playingEffects;
+    bool isSoundEffectPlaying(int slot) override
+    {
+        return std::find(playingEffects.begin(), playingEffects.end(), slot) != playingEffects.end();
+    }
+    void duckMusicForEffect(int id) override { calls.push_back("duck " + std::to_string(id)); }
+    // Packs handed out by openResourcePack, by pack name; absent names give
+    // null.
+    std::map<std::string, ResourceManager*> packs;
+    ResourceManager* openResourcePack(const String& name, const String& packName) override
+    {
+        calls.push_back("open pack " + name.text + " " + packName.text);
+        const auto it = packs.find(packName.text);
+        return it == packs.end() ? nullptr : it->second;
+    }
     int getSebFrameCount(ResourceManager* pack, int bank) override
     {
         const auto it = banks.find({pack, bank});

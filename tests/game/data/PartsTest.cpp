@@ -125,8 +125,8 @@ TEST_F(PartsTest, ResetObtainAndTypeState)
     part->obtain();
     EXPECT_EQ(part->state, 2);
     EXPECT_FALSE(part->isNew);
-    ASSERT_EQ(g().openedForms.size(), 1);
-    auto* notice = dynamic_cast<SubFormRequest*>(g().openedForms.elementAt(0));
+    ASSERT_EQ(shownCount(), 1);
+    auto* notice = shown(0);
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->mode, 53);
     EXPECT_EQ(notice->values, (std::vector<int>{2, 0}));

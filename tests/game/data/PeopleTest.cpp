@@ -103,9 +103,11 @@ TEST_F(PeopleTest, ResetAndStateNoteThePersonAsMet)
 
 TEST_F(PeopleTest, UnlockRunsTheScriptWithTheName)
 {
-    load("charas.txt", {PersonRow{.name = "Ann", .unlockScript = "4,12&1,2"}.line()});
+    load("charas.txt", {PersonRow{.name = "Ann", .unlockScript = "7,1&0,30"}.line()});
     g().characters.get(0)->unlock();
-    EXPECT_EQ(g().deferredCalls, std::vector<std::string>{"runScript 4,12&1,2 'Ann' [] from 0"});
+    EXPECT_EQ(g().scriptName.text, "Ann");
+    EXPECT_EQ(g().gameRecord->ints[AppData::STORY_FLAGS], 1);
+    EXPECT_EQ(g().gameRecord->longs[0], 5030);
 }
 
 TEST_F(PeopleTest, ADriversLineNumberFitsASignedByte)

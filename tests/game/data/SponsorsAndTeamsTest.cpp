@@ -46,7 +46,7 @@ TEST_F(SponsorsAndTeamsTest, PaymentBonusAndRating)
 
 TEST_F(SponsorsAndTeamsTest, UnlockSignAndSave)
 {
-    load("sponsors.txt", {SponsorRow{.id = "4", .unlockScript = "2,10,1"}.line(), SponsorRow{.id = "1", .flags = 1}.line()});
+    load("sponsors.txt", {SponsorRow{.id = "4", .unlockScript = "7,8"}.line(), SponsorRow{.id = "1", .flags = 1}.line()});
     SponsorData* s = g().sponsors.get(4);
     s->reset();
     g().sponsors.get(1)->reset();
@@ -59,13 +59,14 @@ TEST_F(SponsorsAndTeamsTest, UnlockSignAndSave)
     EXPECT_TRUE(s->checkCondition());
     EXPECT_EQ(s->state, 1);
     EXPECT_TRUE(s->isNew);
-    EXPECT_EQ(g().deferredCalls[0], "runScript 2,10,1 'Sponsor\tsub' [] from 0");
-    ASSERT_EQ(g().openedForms.size(), 1);
-    EXPECT_EQ(dynamic_cast<SubFormRequest*>(g().openedForms.elementAt(0))->values, (std::vector<int>{3, 4}));
+    EXPECT_EQ(g().scriptName.text, "Sponsor\tsub");
+    EXPECT_EQ(g().gameRecord->ints[AppData::STORY_FLAGS], 8);
+    ASSERT_EQ(shownCount(), 1);
+    EXPECT_EQ(shown(0)->values, (std::vector<int>{3, 4}));
     s->isNew = false;
     s->unlock();
     EXPECT_FALSE(s->isNew);
-    EXPECT_EQ(g().openedForms.size(), 2);
+    EXPECT_EQ(shownCount(), 2);
 
     g().signSponsor(s);
     EXPECT_EQ(s->state, 2);

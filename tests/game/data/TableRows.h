@@ -189,10 +189,12 @@ struct TeamRow {
     std::string name = "Team";
     int colour = 0;
     int flags = 0;
+    int teamClass = 0;
 
     std::string line() const
     {
-        return id + "|" + name + "|0|" + std::to_string(colour) + "|text|" + std::to_string(flags);
+        return id + "|" + name + "|" + std::to_string(teamClass) + "|" + std::to_string(colour) + "|text|" +
+               std::to_string(flags);
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include "core/ByteArrayInputStream.h"
 #include "core/ByteArrayOutputStream.h"
+#include "game/data/SubFormRequest.h"
 
 #include <deque>
 #include <string>
@@ -54,6 +55,13 @@ protected:
         }
         return g().groups.get(0);
     }
+
+    // The text of notice i.
+    std::string noticeText(int i) { return dynamic_cast<String*>(g().notices.elementAt(i)->elementAt(0))->text; }
+
+    // The forms of the game state's own form stack, bottom first.
+    int shownCount() { return g().standInForms.getFormCount(); }
+    SubFormRequest* shown(int i) { return dynamic_cast<SubFormRequest*>(g().standInForms.getForm(i)); }
 
     template <class Record>
     static std::vector<char> blockOf(Record& record)

@@ -1,0 +1,92 @@
+#include "game/data/SubScreenFactory.h"
+
+#include "core/StringUtils.h"
+#include "game/data/AppData.h"
+#include "game/data/SubFormRequest.h"
+
+namespace {
+
+SubScreenStandIns standIns;
+SubScreenFactory* installed = nullptr;
+
+// Screens whose mode is the management screens' own.
+const int MODE_OF_ITS_OWN = -1;
+
+SubFormRequest* standIn(int mode, const char* shows, const String& text, int number)
+{
+    auto* screen = new SubFormRequest(mode);
+    screen->shows = shows;
+    screen->text = text;
+    screen->number = number;
+    return screen;
+}
+
+} // namespace
+
+SubScreenFactory& subScreens()
+{
+    return installed != nullptr ? *installed : standIns;
+}
+
+void setSubScreenFactory(SubScreenFactory* factory)
+{
+    installed = factory;
+}
+
+SubFormRequest* SubScreenStandIns::create(int mode, const std::vector<int>& values)
+{
+    return new SubFormRequest(mode, values);
+}
+
+SubFormRequest* SubScreenStandIns::createMessageBox(const String& text)
+{
+    SubFormRequest* box = standIn(SubFormRequest::MESSAGE_BOX, "message box", text, -1);
+    box->buttons = {String("了解")};
+    return box;
+}
+
+SubFormRequest* SubScreenStandIns::createConfirm(const String& text, const std::vector<String>& buttons)
+{
+    SubFormRequest* box = standIn(MODE_OF_ITS_OWN, "confirm", text, -1);
+    box->buttons = buttons;
+    return box;
+}
+
+SubFormRequest* SubScreenStandIns::createTalk(int talk, const String& values)
+{
+    AppData* app = AppData::getInstance();
+    const String line(*app->talkLines.get(talk));
+    SubFormRequest* window = standIn(MODE_OF_ITS_OWN, "talk", String(fillPlaceholders(line, values)), talk);
+    const int tab = line.indexOf("\t");
+    try {
+        window->speaker = BaseData::parseInteger(String(line.substring(0, tab < 0 ? line.length() : tab)));
+    } catch (...) {
+        window->speaker = -1;
+    }
+    if (window->speaker == -1) {
+        window->speaker = app->gameRecord != nullptr ? app->gameRecord->ints.at(AppData::EVENT_STAMP) : -1;
+    }
+    if (window->speaker == -1) {
+        window->speaker = 0;
+    }
+    return window;
+}
+
+SubFormRequest* SubScreenStandIns::createEventMessage(const String& message, const String& values)
+{
+    return standIn(MODE_OF_ITS_OWN, "event message", String(fillPlaceholders(message, values)), -1);
+}
+
+SubFormRequest* SubScreenStandIns::createTextEntry(int news, const String& values)
+{
+    AppData* app = AppData::getInstance();
+    const String& text = app->newsTexts.at(static_cast<size_t>(news));
+    return standIn(SubFormRequest::NEWS_TEXT, "news", app->replaceName(text, values), news);
+}
+
+SubFormRequest* SubScreenStandIns::createWithParam(int param)
+{
+    SubFormRequest* screen = new SubFormRequest(SubFormRequest::WITH_PARAM);
+    screen->params[0] = param;
+    return screen;
+}
