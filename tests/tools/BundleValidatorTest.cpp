@@ -12,6 +12,7 @@
 #include "core/Language.h"
 #include "core/RecordStore.h"
 #include "core/StringArray.h"
+#include "core/StringUtils.h"
 #include "core/UserDefaults.h"
 #include "game/data/AppData.h"
 #include "tools/bundle/BundleCheck.h"
@@ -114,6 +115,11 @@ TEST_F(BundleValidator, TheGameLoadsEveryTableAndTheCourseListInBothLanguages) {
         } catch (const std::string& failure) {
             ADD_FAILURE() << failure;
         }
+        // The unlock actions below run scripts that show event messages.
+        std::unique_ptr<ByteArray> messages(xls.getBytes(String("evtmsgs.txt")));
+        ASSERT_NE(messages, nullptr) << "the text archive has no evtmsgs.txt";
+        game.eventMessages = *split(String(messages.get()), String("|"), true, false, false);
+        EXPECT_GT(game.eventMessages.length, 0);
         EXPECT_EQ(game.events.length, 274);
         EXPECT_GE(game.characters.length, 61);
         EXPECT_EQ(game.characterLines.length, game.characters.length);
