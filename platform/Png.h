@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/Image.h"
 
@@ -12,5 +15,15 @@ bool writePng(const std::string& path, const RgbaImage& image, std::string& erro
 
 // Reads any PNG into 8-bit RGBA.
 bool readPng(const std::string& path, RgbaImage& image, std::string& error);
+
+// The largest side decodePng accepts: bigger pictures are refused before any pixel memory is
+// taken, so a damaged or hostile header cannot ask for gigabytes.
+inline constexpr int kMaxPngSide = 8192;
+
+// Decodes PNG bytes held in memory into 8-bit RGBA (straight alpha, rows from the top).
+bool decodePng(const uint8_t* data, size_t size, RgbaImage& image, std::string& error);
+
+// Encodes the picture as an 8-bit RGBA PNG in memory, with the same bytes writePng writes.
+bool encodePng(const RgbaImage& image, std::vector<uint8_t>& bytes, std::string& error);
 
 } // namespace platform

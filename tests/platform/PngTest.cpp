@@ -68,6 +68,27 @@ TEST_F(PngFiles, FailuresSayWhichFile) {
     EXPECT_FALSE(readPng(file("missing.png"), image, error));
 }
 
+TEST(PngMemory, EncodeDecodeRoundTripAndRefusals) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(encodePng(pattern(), bytes, error)) << error;
+    RgbaImage back;
+    ASSERT_TRUE(decodePng(bytes.data(), bytes.size(), back, error)) << error;
+    EXPECT_EQ(back.width, 3);
+    EXPECT_EQ(back.pixels, pattern().pixels);
+
+    const std::string junk = "not a picture";
+    EXPECT_FALSE(decodePng(reinterpret_cast<const uint8_t*>(junk.data()), junk.size(), back, error));
+    EXPECT_FALSE(decodePng(nullptr, 0, back, error));
+    EXPECT_FALSE(decodePng(bytes.data(), bytes.size() / 2, back, error));
+    // A side past the limit is refused before any pixel memory is taken.
+    std::vector<uint8_t> wide;
+    ASSERT_TRUE(encodePng(RgbaImage(kMaxPngSide + 1, 1), wide, error)) << error;
+    EXPECT_FALSE(decodePng(wide.data(), wide.size(), back, error));
+    EXPECT_NE(error.find("8193x1"), std::string::npos) << error;
+    EXPECT_FALSE(encodePng(RgbaImage{}, bytes, error));
+}
+
 TEST(ScreenshotPattern, HoldsExactlyOneFrameNumber) {
     std::string error;
     EXPECT_TRUE(isScreenshotPattern("out/frame-%d.png", error));

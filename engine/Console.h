@@ -1,0 +1,15 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+// The one writer of the engine's console lines ("loadImageに失敗:…", "FBOの作成に失敗しました : …",
+// "system=…"). Lines go to standard error unless a sink is installed; tests install one to
+// read what was written.
+void consoleWrite(const std::string& line);
+
+using ConsoleSink = std::function<void(const std::string& line)>;
+
+// Installs sink in place of standard error (an empty sink restores it) and returns the sink
+// it replaced.
+ConsoleSink setConsoleSink(ConsoleSink sink);

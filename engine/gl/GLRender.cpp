@@ -1,0 +1,413 @@
+#include "engine/gl/GLRender.h"
+
+#include "core/Integer.h"
+#include "engine/Console.h"
+#include "engine/gl/GLFont.h"
+#include "engine/gl/GLState.h"
+#include "engine/gl/GLTexture.h"
+#include "platform/GL.h"
+#include "platform/Language.h"
+
+#include <string>
+#include <utility>
+
+GLRender::GLRender()
+    : commandCount(kLayers, 0), pools(kLayers), textLists(kLayers), textCount(kLayers, 0),
+      textCaches(kLayers), retainFlags(Integer(kLayers)) {
+    for (int i = 0; i < kLayers; ++i)
+        textCaches.set(i, new Vector<GLTexture>());
+}
+
+GLRender::~GLRender() {
+    for (auto& pool : pools) {
+        for (RenderObj* c : pool)
+            delete c;
+        pool.clear();
+    }
+}
+
+void GLRender::setRenderMode(int mode, int src, int dst) {
+    const int sum = src + dst;
+    alpha = mode == 1 && sum >= 255 && sum <= 256 ? static_cast<uint8_t>(src & 0xFF) : 255;
+    renderMode = mode;
+    renderSrc = src;
+    renderDst = dst;
+}
+
+void GLRender::setLayer(int value, bool retain) {
+    if (value < 0 || value >= kLayers) {
+        static bool told = false;
+        if (!told) {
+            told = true;
+            consoleWrite("GLRender: layer " + std::to_string(value) + " is outside 0-9; drawing into layer " +
+                         (value < 0 ? "0" : "9"));
+        }
+        value = value < 0 ? 0 : kLayers - 1;
+    }
+    layer = value;
+    retainFlags.set(value, retain);
+}
+
+bool GLRender::isRetained(int value) const {
+    return retainFlags.values.at(static_cast<size_t>(value)) != 0;
+}
+
+void GLRender::setClip(float x, float y, float w, float h) {
+    if (!(w > 0 && h > 0)) return;
+    clipOn = true;
+    clipX = (translateX + x) * scaleX;
+    clipY = (translateY + y) * scaleY;
+    clipW = w * scaleX;
+    clipH = h * scaleY;
+}
+
+void GLRender::clearClip() {
+    clipOn = false;
+    clipX = clipY = clipW = clipH = 0;
+}
+
+void GLRender::clear() {
+    for (int i = 0; i < kLayers; ++i) {
+        commandCount[static_cast<size_t>(i)] = 0;
+        textCount[static_cast<size_t>(i)] = 0;
+    }
+    layer = 0;
+}
+
+RenderObj* GLRender::getCommand(int l, int index) const {
+    return pools.at(static_cast<size_t>(l)).at(static_cast<size_t>(index));
+}
+
+Vector<GLTexture>* GLRender::getTextCache(int l) const {
+    return textCaches.data.at(static_cast<size_t>(l));
+}
+
+RenderObj* GLRender::allocCommand() {
+    std::vector<RenderObj*>& pool = pools[static_cast<size_t>(layer)];
+    int& n = commandCount[static_cast<size_t>(layer)];
+    RenderObj* c;
+    if (static_cast<size_t>(n) < pool.size()) {
+        c = pool[static_cast<size_t>(n)];
+    } else {
+        c = new RenderObj();
+        pool.push_back(c);
+    }
+    ++n;
+    return c;
+}
+
+void GLRender::clipToRect(RenderObj* c, float left, float top, float w, float h, float cx, float cy, float cw,
+                          float ch, bool withSource) {
+    if (left < cx) {
+        const float d = cx - left;
+        c->x = left + d;
+        c->w = w - d;
+        if (withSource) {
+            c->srcX += d;
+            c->srcW -= d;
+        }
+    }
+    if (cx + cw < left + w) {
+        const float over = (left + w) - (cx + cw);
+        c->w -= over;
+        if (withSource) c->srcW -= over;
+    }
+    if (top < cy) {
+        const float d = cy - top;
+        c->y = top + d;
+        c->h = h - d;
+        if (withSource) {
+            c->srcY += d;
+            c->srcH -= d;
+        }
+    }
+    if (cy + ch < top + h) {
+        const float over = (top + h) - (cy + ch);
+        c->h -= over;
+        if (withSource) c->srcH -= over;
+    }
+}
+
+void GLRender::fillRect(float x, float y, float w, float h) {
+    RenderObj* c = allocCommand();
+    c->kind = RenderObj::kFill;
+    c->colour = colour;
+    c->alpha = alpha;
+    const float left = translateX + x;
+    const float top = translateY + y;
+    c->x = left;
+    c->y = top;
+    c->w = w;
+    c->h = h;
+    c->visible = true;
+    if (clipOn) {
+        clipToRect(c, left, top, w, h, clipX, clipY, clipW, clipH, false);
+        // A rectangle that had a size and lies wholly outside the clip draws nothing; one given
+        // with a zero or negative size is drawn as it comes out.
+        if (w > 0 && h > 0 && (c->w <= 0 || c->h <= 0)) c->visible = false;
+    }
+    c->x *= scaleX;
+    c->w *= scaleX;
+    c->y *= scaleY;
+    c->h *= scaleY;
+}
+
+void GLRender::drawRect(float x, float y, float w, float h) {
+    fillRect(x, y, w, 1);
+    fillRect(x, y, 1, h);
+    fillRect(x, y + h, w, 1);
+    fillRect(x + w, y, 1, h);
+}
+
+void GLRender::drawLine(float x1, float y1, float x2, float y2) {
+    RenderObj* c = allocCommand();
+    c->kind = RenderObj::kLine;
+    c->colour = colour;
+    c->alpha = alpha;
+    // The end moves one pixel away from zero by the sign of the end coordinate itself, so that
+    // the end pixel is drawn (the direction of the line does not matter).
+    const float ex = x2 < 0 ? -1.0f : 1.0f;
+    const float ey = y2 < 0 ? -1.0f : 1.0f;
+    c->x = static_cast<float>(static_cast<int>((translateX + x1) * scaleX));
+    c->y = static_cast<float>(static_cast<int>((translateY + y1) * scaleY));
+    c->w = static_cast<float>(static_cast<int>((translateX + x2 + ex) * scaleX));
+    c->h = static_cast<float>(static_cast<int>((translateY + y2 + ey) * scaleY));
+}
+
+void GLRender::drawTexture(GLTexture* tex, float dx, float dy, float dw, float dh, float sx, float sy,
+                           float sw, float sh) {
+    RenderObj* c = allocCommand();
+    c->kind = RenderObj::kQuad;
+    c->colour = packRGB(255, 255, 255);
+    c->alpha = alpha;
+    c->texture = tex;
+    c->flip = flip;
+    c->filter = kFilterLinear;
+    const float left = translateX + dx;
+    const float top = translateY + dy;
+    c->x = left;
+    c->y = top;
+    c->w = dw;
+    c->h = dh;
+    c->srcX = sx;
+    c->srcY = sy;
+    c->srcW = sw;
+    c->srcH = sh;
+    if (clipOn) clipToRect(c, left, top, dw, dh, clipX, clipY, clipW, clipH, true);
+    c->x *= scaleX;
+    c->w *= scaleX;
+    c->y *= scaleY;
+    c->h *= scaleY;
+}
+
+void GLRender::drawString(GLFont* font, const String& text, float x, float y, int anchor) {
+    if (text.text.empty() || font == nullptr) return;
+    RenderObj* c = allocCommand();
+    c->kind = RenderObj::kText;
+    c->colour = colour;
+    c->alpha = alpha;
+    c->filter = kFilterNearest;
+    c->flip = flip;
+    c->visible = true;
+    c->regions.clear();
+    const bool hasExplicit = font->getExplicitSize() != -1;
+    // A pooled command that showed the same text keeps its measurements (also the stale
+    // explicit ones: the cache of a slot keeps the first size it was made at).
+    if (!(c->text.text == text.text)) {
+        c->text = text;
+        c->baseWidth = static_cast<int>(font->stringWidth(text, false));
+        c->baseHeight = font->getPixelSize(false);
+        if (hasExplicit) {
+            c->explicitWidth = static_cast<int>(font->stringWidth(text, true));
+            c->explicitHeight = font->getPixelSize(true);
+        }
+    }
+    const int width = hasExplicit ? c->explicitWidth : c->baseWidth;
+    const int height = hasExplicit ? c->explicitHeight : c->baseHeight;
+    if (anchor & 2) {
+        x -= static_cast<float>(width / 2);
+    } else if (anchor & 4) {
+        x -= static_cast<float>(width);
+    }
+    if (anchor & 32) {
+        y -= static_cast<float>(height / 2);
+    } else if (anchor & 64) {
+        y -= static_cast<float>(height);
+    }
+    c->srcX = 0;
+    c->srcY = 0;
+    c->srcW = static_cast<float>(c->baseWidth);
+    c->srcH = static_cast<float>(c->baseHeight + 4);
+    c->x = translateX + x;
+    c->y = translateY + y;
+    c->w = static_cast<float>(c->baseWidth);
+    c->h = static_cast<float>(c->baseHeight + 4);
+    if (platform::isEnglish()) c->y -= 1.5f;
+    if (clipOn) {
+        if (clipY + clipH < c->y) {
+            c->visible = false;
+        } else {
+            float cw = clipW;
+            float ch = clipH;
+            if (hasExplicit && c->explicitHeight != 0) {
+                const float k = static_cast<float>(c->baseHeight) / static_cast<float>(c->explicitHeight);
+                cw *= k;
+                ch *= k;
+            }
+            clipToRect(c, c->x, c->y, c->w, c->h, clipX, clipY, cw, ch, true);
+        }
+    }
+    // Text positions and sizes are not multiplied by the scale.
+
+    const size_t l = static_cast<size_t>(layer);
+    const int i = textCount[l];
+    Vector<GLTexture>* cache = textCaches.data[l];
+    if (i < cache->size()) {
+        GLTexture* t = cache->elementAt(i);
+        if (t != nullptr && t->getName().text == text.text) {
+            c->texture = t;
+        } else {
+            GLTexture* fresh = GLTexture::createFromText(font, text);
+            cache->setElementAt(fresh, i);
+            c->texture = fresh;
+        }
+    } else {
+        GLTexture* fresh = GLTexture::createFromText(font, text);
+        cache->addElement(fresh);
+        c->texture = fresh;
+    }
+    textCount[l] = i + 1;
+}
+
+void GLRender::flush(bool keepTarget) {
+    if (target == nullptr) {
+        for (int l = 0; l < kLayers; ++l) {
+            const int n = commandCount[static_cast<size_t>(l)];
+            const std::vector<RenderObj*>& pool = pools[static_cast<size_t>(l)];
+            for (int i = 0; i < n; ++i)
+                drawCommand(pool[static_cast<size_t>(i)]);
+        }
+    } else {
+        flushToTarget(!keepTarget);
+    }
+    // Each layer that drew texts keeps the textures it used and one more.
+    for (int l = 0; l < kLayers; ++l) {
+        const int used = textCount[static_cast<size_t>(l)];
+        if (used <= 0) continue;
+        Vector<GLTexture>* cache = textCaches.data[static_cast<size_t>(l)];
+        while (cache->size() > used + 1)
+            cache->removeElementAt(cache->size() - 1);
+    }
+    rebuildTextLists();
+}
+
+void GLRender::flushToTarget(bool clearFirst) {
+    if (clearFirst) {
+        beginTarget();
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        endTarget();
+    }
+    bool any = false;
+    for (int l = 0; l < kLayers && !any; ++l)
+        any = commandCount[static_cast<size_t>(l)] > 0;
+    if (any) {
+        beginTarget();
+        for (int l = 0; l < kLayers; ++l) {
+            const int n = commandCount[static_cast<size_t>(l)];
+            const std::vector<RenderObj*>& pool = pools[static_cast<size_t>(l)];
+            for (int i = 0; i < n; ++i) {
+                RenderObj* c = pool[static_cast<size_t>(i)];
+                if (c->kind != RenderObj::kText) drawCommand(c);
+            }
+        }
+        endTarget();
+    }
+    trimTargetTexts();
+}
+
+void GLRender::beginTarget() {
+    if (target == nullptr) return;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &savedFramebuffer);
+    glGetIntegerv(GL_VIEWPORT, savedViewport);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    platform::gl::glBindFramebufferOES(GL_FRAMEBUFFER_OES, target->getFramebuffer());
+    const int w = target->getWidth();
+    const int h = target->getHeight();
+    glViewport(0, 0, w, h);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrthof(0, static_cast<GLfloat>(w), static_cast<GLfloat>(h), 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void GLRender::endTarget() {
+    if (target == nullptr) return;
+    platform::gl::glBindFramebufferOES(GL_FRAMEBUFFER_OES, static_cast<GLuint>(savedFramebuffer));
+    glViewport(savedViewport[0], savedViewport[1], savedViewport[2], savedViewport[3]);
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+}
+
+void GLRender::drawCommand(RenderObj* c) {
+    if (c->kind == RenderObj::kFill || c->kind == RenderObj::kLine) glStateDisableTexture();
+    glStateEnableBlend();
+    glStateSetColor(static_cast<uint32_t>(c->alpha) << 24 | (static_cast<uint32_t>(c->colour) & 0xFFFFFF));
+    switch (c->kind) {
+    case RenderObj::kQuad:
+        drawQuad(c->texture, c->x, c->y, c->w, c->h, c->srcX, c->srcY, c->srcW, c->srcH, c->filter, c->flip);
+        break;
+    case RenderObj::kText:
+        if (c->visible)
+            drawQuad(c->texture, c->x, c->y, c->w, c->h, c->srcX, c->srcY, c->srcW, c->srcH, c->filter,
+                     c->flip);
+        break;
+    case RenderObj::kFill: {
+        if (!c->visible) break;
+        const GLfloat v[] = {c->x, c->y, c->x + c->w, c->y, c->x, c->y + c->h, c->x + c->w, c->y + c->h};
+        glVertexPointer(2, GL_FLOAT, 0, v);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        break;
+    }
+    case RenderObj::kLine: {
+        const GLfloat v[] = {c->x, c->y, c->w, c->h};
+        glVertexPointer(2, GL_FLOAT, 0, v);
+        glDrawArrays(GL_LINES, 0, 2);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void GLRender::drawQuad(GLTexture* tex, float x, float y, float w, float h, float sx, float sy, float sw,
+                        float sh, int filter, int flip) {
+    if (w <= 0 || h <= 0) return;
+    // A picture without a texture (a failed load) draws nothing.
+    if (tex == nullptr || tex->getTextureId() == 0 || tex->getWidth() <= 0 || tex->getHeight() <= 0) return;
+    glStateEnableTexture();
+    glStateBindTexture(tex->getTextureId(), filter);
+    const float W = static_cast<float>(tex->getWidth());
+    const float H = static_cast<float>(tex->getHeight());
+    if (sw == 0) sw = W;
+    if (sh == 0) sh = H;
+    const float u0 = sx / W;
+    const float u1 = u0 + sw / W;
+    // Texture rows run bottom-up: the picture's top is at t = 1.
+    const float vTop = (H - sy) / H;
+    const float vBottom = (H - sy - sh) / H;
+    float xl = x;
+    float xr = x + w;
+    if (flip == 1) std::swap(xl, xr);
+    const GLfloat v[] = {xl, y, xr, y, xl, y + h, xr, y + h};
+    const GLfloat t[] = {u0, vTop, u1, vTop, u0, vBottom, u1, vBottom};
+    glVertexPointer(2, GL_FLOAT, 0, v);
+    glTexCoordPointer(2, GL_FLOAT, 0, t);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "core/Ary.h"
+#include "core/BoolArray.h"
+#include "core/Object.h"
+#include "core/String.h"
+#include "core/Vector.h"
+#include "engine/gl/RenderObj.h"
+
+#include <cstdint>
+#include <vector>
+
+class GLFont;
+class GLTexture;
+
+// The retained renderer: drawing calls record pooled commands into the current of ten layers;
+// flush draws them in layer order, into the current framebuffer or, for the renderer of a
+// render-target texture, into that texture (whose texts reach the screen through
+// drawTextOverlay). Texts are rasterised into textures cached per layer and position.
+class GLRender : public virtual Object {
+  public:
+    static constexpr int kLayers = 10;
+
+    GLRender();
+    GLRender(const GLRender&) = delete;
+    GLRender& operator=(const GLRender&) = delete;
+    ~GLRender() override;
+
+    static int packRGB(int r, int g, int b) { return r << 16 | g << 8 | b; }
+
+    void setColor(int rgb) { colour = rgb; }
+    int getColor() const { return colour; }
+    void setScale(float sx, float sy) {
+        scaleX = sx;
+        scaleY = sy;
+    }
+    float getScaleX() const { return scaleX; }
+    float getScaleY() const { return scaleY; }
+    void setTranslate(float x, float y) {
+        translateX = x;
+        translateY = y;
+    }
+    float getTranslateX() const { return translateX; }
+    float getTranslateY() const { return translateY; }
+    void setFlip(int value) { flip = value; }
+    int getFlip() const { return flip; }
+    // Alpha = src when mode is 1 and src + dst is 255 or 256, else 255.
+    void setRenderMode(int mode, int src, int dst);
+    int getRenderMode() const { return renderMode; }
+    uint8_t getAlpha() const { return alpha; }
+    void setAlpha(uint8_t value) { alpha = value; }
+    // Layers outside 0-9 are clamped into it (written once to the console).
+    void setLayer(int layer, bool retain);
+    int getLayer() const { return layer; }
+    bool isRetained(int layer) const;
+    // Ignored unless w > 0 and h > 0; stored translated and multiplied by the scale.
+    void setClip(float x, float y, float w, float h);
+    void clearClip();
+    bool isClipOn() const { return clipOn; }
+    float getClipX() const { return clipX; }
+    float getClipY() const { return clipY; }
+    float getClipW() const { return clipW; }
+    float getClipH() const { return clipH; }
+
+    // Forgets the recorded commands (counts and layer); nothing else changes.
+    void clear();
+
+    void fillRect(float x, float y, float w, float h);
+    // Four one-pixel fills: (x, y, w, 1), (x, y, 1, h), (x, y + h, w, 1), (x + w, y, 1, h).
+    void drawRect(float x, float y, float w, float h);
+    void drawLine(float x1, float y1, float x2, float y2);
+    void drawTexture(GLTexture* tex, float dx, float dy, float dw, float dh, float sx, float sy, float sw,
+                     float sh);
+    // Anchor bits: 2 horizontal centre, 4 right, 32 vertical centre, 64 bottom.
+    void drawString(GLFont* font, const String& text, float x, float y, int anchor);
+
+    void flush(bool keepTarget);
+    void flushToTarget(bool clearFirst);
+    // Draws source's text lists onto the current framebuffer, where source's target texture
+    // is shown at logical position p * percent / 100 + offset.
+    static void drawTextOverlay(GLRender* source, float scaleXPercent, float scaleYPercent, float offsetX,
+                                float offsetY);
+
+    GLTexture* getTarget() const { return target; }
+
+    // What was recorded, for the overlay and the tests.
+    int getCommandCount(int layer) const { return commandCount[static_cast<size_t>(layer)]; }
+    RenderObj* getCommand(int layer, int index) const;
+    int getTextCount(int layer) const { return textCount[static_cast<size_t>(layer)]; }
+    Vector<GLTexture>* getTextCache(int layer) const;
+    const std::vector<RenderObj*>& getTextList(int layer) const {
+        return textLists[static_cast<size_t>(layer)];
+    }
+
+    // Internal steps, public for the overlay and the tests.
+    RenderObj* allocCommand();
+    void drawCommand(RenderObj* c);
+    static void drawQuad(GLTexture* tex, float x, float y, float w, float h, float sx, float sy, float sw,
+                         float sh, int filter, int flip);
+    void beginTarget();
+    void endTarget();
+    static void trimText(RenderObj* text, RenderObj* other);
+
+  private:
+    friend class GLTexture;
+
+    // The clip of a quad or text: cuts dest (and the source with it) at the clip edges.
+    void clipToRect(RenderObj* c, float left, float top, float w, float h, float cx, float cy, float cw,
+                    float ch, bool withSource);
+    void trimTargetTexts();
+    void rebuildTextLists();
+
+    std::vector<int> commandCount;
+    std::vector<std::vector<RenderObj*>> pools;
+    std::vector<std::vector<RenderObj*>> textLists;
+    int layer = 0;
+    std::vector<int> textCount;
+    Ary<Vector<GLTexture>> textCaches;
+    BoolArray retainFlags;
+    int colour = 0;
+    uint8_t alpha = 255;
+    int renderMode = 0;
+    int renderSrc = 255;
+    int renderDst = 0;
+    bool clipOn = false;
+    float clipX = 0, clipY = 0, clipW = 0, clipH = 0;
+    float scaleX = 1, scaleY = 1;
+    float translateX = 0, translateY = 0;
+    int flip = 0;
+    GLTexture* target = nullptr;
+    int savedFramebuffer = 0;
+    int savedViewport[4] = {0, 0, 0, 0};
+};

@@ -1,0 +1,112 @@
+#include "engine/gl/GLState.h"
+
+#include "platform/GL.h"
+
+#include <type_traits>
+
+static_assert(std::is_same_v<GLuint, unsigned>);
+static_assert(std::is_same_v<GLint, int>);
+
+namespace {
+
+// The filter value that no bind ever asks for: the next bind is issued.
+constexpr GLint kUnknownFilter = -1;
+
+struct Cache {
+    bool vertexArrayOn = false;
+    bool textureOn = false;
+    bool blendOn = false;
+    GLuint boundTexture = 0;
+    GLint boundFilter = 0;
+    uint32_t colour = 0;
+};
+
+Cache cache;
+
+} // namespace
+
+void glStateEnableVertexArray() {
+    if (!cache.vertexArrayOn) {
+        glEnableClientState(GL_VERTEX_ARRAY);
+        cache.vertexArrayOn = true;
+    }
+}
+
+void glStateEnableTexture() {
+    if (!cache.textureOn) {
+        glEnable(GL_TEXTURE_2D);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        cache.textureOn = true;
+    }
+}
+
+void glStateDisableTexture() {
+    if (cache.textureOn) {
+        glDisable(GL_TEXTURE_2D);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        cache.textureOn = false;
+    }
+}
+
+void glStateEnableBlend() {
+    if (!cache.blendOn) {
+        glEnable(GL_ALPHA_TEST);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        cache.blendOn = true;
+    }
+}
+
+void glStateBindTexture(unsigned texture, int filter) {
+    if (texture == cache.boundTexture && filter == cache.boundFilter) return;
+    cache.boundTexture = texture;
+    cache.boundFilter = filter;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+}
+
+void glStateSetColor(uint32_t argb) {
+    if (argb == cache.colour) return;
+    cache.colour = argb;
+    const uint32_t a = argb >> 24;
+    const uint32_t r = (argb >> 16) & 0xFF;
+    const uint32_t g = (argb >> 8) & 0xFF;
+    const uint32_t b = argb & 0xFF;
+    glColor4ub(static_cast<GLubyte>(r * a / 255), static_cast<GLubyte>(g * a / 255),
+               static_cast<GLubyte>(b * a / 255), static_cast<GLubyte>(a));
+}
+
+void glStateInit() {
+    cache = Cache{};
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisable(GL_TEXTURE_2D);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_BLEND);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glColor4ub(0, 0, 0, 0);
+}
+
+void glStateResyncTexture() {
+    if (cache.textureOn) {
+        glEnable(GL_TEXTURE_2D);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    } else {
+        glDisable(GL_TEXTURE_2D);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    }
+    cache.boundFilter = kUnknownFilter;
+}
+
+void glStateTextureDeleted(unsigned texture) {
+    if (texture != 0 && texture == cache.boundTexture) {
+        cache.boundTexture = 0;
+        cache.boundFilter = kUnknownFilter;
+    }
+}
+
+GLStateSnapshot glStateSnapshot() {
+    return {cache.vertexArrayOn, cache.textureOn,   cache.blendOn,
+            cache.boundTexture,  cache.boundFilter, cache.colour};
+}

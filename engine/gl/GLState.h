@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+
+// The GL state cache: the few GL states the renderer switches, each changed only when the
+// cached value differs. The cache trusts that nobody else changes these states; code that
+// does (texture deletion, render-target creation) tells it through the last three functions.
+// Textures are GLuint names and filters GLint values (GL_LINEAR, GL_NEAREST).
+
+void glStateEnableVertexArray();
+// GL_TEXTURE_2D and the texture-coordinate array together.
+void glStateEnableTexture();
+void glStateDisableTexture();
+// GL_ALPHA_TEST and GL_BLEND with glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); never switched
+// off again.
+void glStateEnableBlend();
+// Binds the texture and sets both of its filters, unless (texture, filter) is the pair last
+// bound through the cache.
+void glStateBindTexture(unsigned texture, int filter);
+// 0xAARRGGBB; the GL colour is premultiplied: (r*a/255, g*a/255, b*a/255, a), truncating.
+void glStateSetColor(uint32_t argb);
+
+// A fresh GL context: the cache goes back to its start values (flags off, texture 0,
+// filter 0, colour 0) and GL is put into the same states, so that the two agree. The GL view
+// calls it once after making its context current.
+void glStateInit();
+// Something outside the cache bound a texture and switched GL_TEXTURE_2D on: GL_TEXTURE_2D
+// and the coordinate array are put back to what the cache says, and the next bind is issued
+// whatever it binds.
+void glStateResyncTexture();
+// The texture is about to be deleted: when it is the cached binding, GL falls back to
+// texture 0 and the cache forgets the binding.
+void glStateTextureDeleted(unsigned texture);
+
+// The cached values, for tests and diagnostics.
+struct GLStateSnapshot {
+    bool vertexArrayOn;
+    bool textureOn;
+    bool blendOn;
+    unsigned boundTexture;
+    int boundFilter;
+    uint32_t colour;
+};
+GLStateSnapshot glStateSnapshot();

@@ -1,0 +1,107 @@
+// The render-target half of GLRender: texts are kept out of the target texture, trimmed
+// against what was painted over them, and drawn sharply on the screen afterwards.
+#include "engine/gl/GLRender.h"
+#include "engine/gl/GLTexture.h"
+#include "engine/gl/RectIntersects.h"
+
+void GLRender::trimText(RenderObj* t, RenderObj* o) {
+    if (t->kind != RenderObj::kText || o->kind == RenderObj::kText || !t->visible) return;
+    if (o->kind != RenderObj::kQuad && o->kind != RenderObj::kFill) return;
+    const float ax = t->x, ay = t->y;
+    const float aw = static_cast<float>(t->explicitWidth), ah = static_cast<float>(t->explicitHeight);
+    if (!rectIntersects(ax, ay, aw, ah, o->x, o->y, o->w, o->h)) return;
+    float ix = ax, iw = aw;
+    if (ix < o->x) {
+        const float d = o->x - ix;
+        ix += d;
+        iw -= d;
+    }
+    if (o->x + o->w < ix + iw) iw -= (ix + iw) - (o->x + o->w);
+    float iy = ay, ih = ah;
+    if (iy < o->y) {
+        const float d = o->y - iy;
+        iy += d;
+        ih -= d;
+    }
+    if (o->y + o->h < iy + ih) ih -= (iy + ih) - (o->y + o->h);
+    if (o->alpha == 255 && aw <= iw && ah <= ih) {
+        t->visible = false;
+        t->regions.clear();
+        return;
+    }
+    if (t->visible && (o->kind == RenderObj::kFill || o->alpha == 255)) {
+        // Kept as it is: the region's size grows by the base-to-explicit ratio while its
+        // position stays logical. A text never measured at an explicit size counts as 1.
+        const float k = t->explicitHeight != 0
+                            ? static_cast<float>(t->baseHeight) / static_cast<float>(t->explicitHeight)
+                            : 1.0f;
+        t->regions.push_back({ix, iy, iw * k, ih * k, static_cast<float>(o->alpha)});
+    }
+}
+
+void GLRender::trimTargetTexts() {
+    for (int l = 0; l < kLayers; ++l) {
+        const int n = commandCount[static_cast<size_t>(l)];
+        const std::vector<RenderObj*>& pool = pools[static_cast<size_t>(l)];
+        for (int i = 0; i < n; ++i) {
+            RenderObj* t = pool[static_cast<size_t>(i)];
+            if (t->kind != RenderObj::kText) continue;
+            t->regions.clear();
+            for (int j = i + 1; j < n; ++j)
+                trimText(t, pool[static_cast<size_t>(j)]);
+            for (int later = l + 1; later < kLayers; ++later) {
+                const int m = commandCount[static_cast<size_t>(later)];
+                const std::vector<RenderObj*>& other = pools[static_cast<size_t>(later)];
+                for (int j = 0; j < m; ++j)
+                    trimText(t, other[static_cast<size_t>(j)]);
+            }
+        }
+    }
+}
+
+void GLRender::rebuildTextLists() {
+    for (int l = 0; l < kLayers; ++l) {
+        std::vector<RenderObj*>& list = textLists[static_cast<size_t>(l)];
+        const int n = commandCount[static_cast<size_t>(l)];
+        if (n > 0) {
+            list.clear();
+            const std::vector<RenderObj*>& pool = pools[static_cast<size_t>(l)];
+            for (int i = 0; i < n; ++i) {
+                if (pool[static_cast<size_t>(i)]->kind == RenderObj::kText)
+                    list.push_back(pool[static_cast<size_t>(i)]);
+            }
+            continue;
+        }
+        bool laterPaints = false;
+        for (int later = l + 1; later < kLayers && !laterPaints; ++later)
+            laterPaints = commandCount[static_cast<size_t>(later)] > 0;
+        // A retained layer that paints nothing under a layer that does keeps the texts of the
+        // frame in which it last painted.
+        if (!(laterPaints && isRetained(l))) list.clear();
+    }
+}
+
+void GLRender::drawTextOverlay(GLRender* source, float sxp, float syp, float ox, float oy) {
+    if (source == nullptr || source->target == nullptr) return;
+    // The overlay's own screen renderer, kept for the whole run.
+    static GLRender* own = new GLRender();
+    own->clear();
+    for (int l = 0; l < kLayers; ++l) {
+        for (RenderObj* t : source->textLists[static_cast<size_t>(l)]) {
+            if (!t->visible) continue;
+            const float x = t->x, y = t->y;
+            t->x = x * sxp / 100 + ox;
+            t->y = y * syp / 100 + oy;
+            own->drawCommand(t);
+            t->x = x;
+            t->y = y;
+            own->clear();
+            for (const TextRegion& r : t->regions) {
+                own->setAlpha(static_cast<uint8_t>(static_cast<int>(r.alpha)));
+                own->drawTexture(source->target, r.x * sxp / 100 + ox, r.y * syp / 100 + oy, r.w * sxp / 100,
+                                 r.h * syp / 100, r.x, r.y, r.w, r.h);
+            }
+            own->flush(true);
+        }
+    }
+}

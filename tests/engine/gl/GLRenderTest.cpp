@@ -1,0 +1,281 @@
+#include "engine/EngineTestSupport.h"
+
+#include "engine/gl/GLFont.h"
+#include "engine/gl/GLRender.h"
+#include "engine/gl/GLTexture.h"
+
+#include <memory>
+
+namespace {
+
+using namespace enginetest;
+
+struct Rect {
+    float x, y, w, h;
+    bool operator==(const Rect&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Rect& r) {
+    return os << "(" << r.x << ", " << r.y << ", " << r.w << ", " << r.h << ")";
+}
+
+Rect dest(const RenderObj* c) {
+    return {c->x, c->y, c->w, c->h};
+}
+Rect source(const RenderObj* c) {
+    return {c->srcX, c->srcY, c->srcW, c->srcH};
+}
+
+class GLRenderTest : public ::testing::Test {
+  protected:
+    void SetUp() override { beginFrame(); }
+    FakeTextEngine text;
+};
+
+TEST(GLRenderRecording, DrawRectIsFourOnePixelFills) {
+    GLRender r;
+    r.drawRect(10, 10, 5, 5);
+    ASSERT_EQ(r.getCommandCount(0), 4);
+    const Rect expected[] = {{10, 10, 5, 1}, {10, 10, 1, 5}, {10, 15, 5, 1}, {15, 10, 1, 5}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(r.getCommand(0, i)->kind, RenderObj::kFill);
+        EXPECT_EQ(dest(r.getCommand(0, i)), expected[i]) << i;
+    }
+}
+
+TEST(GLRenderRecording, FillsAreTrimmedByTheClip) {
+    struct Case {
+        bool clip;
+        Rect given;
+        Rect recorded;
+        bool visible;
+    } cases[] = {
+        {true, {0, 0, 10, 10}, {50, 0, -40, 10}, false}, // wholly outside: nothing is drawn
+        {true, {40, 0, 20, 10}, {50, 0, 10, 10}, true},
+        {true, {140, 90, 20, 20}, {140, 90, 10, 10}, true},
+        {false, {20, 0, -10, 10}, {20, 0, -10, 10}, true}, // drawn over x 10 to 20
+    };
+    for (const Case& c : cases) {
+        GLRender r;
+        if (c.clip) r.setClip(50, 0, 100, 100);
+        r.fillRect(c.given.x, c.given.y, c.given.w, c.given.h);
+        EXPECT_EQ(dest(r.getCommand(0, 0)), c.recorded) << c.given;
+        EXPECT_EQ(r.getCommand(0, 0)->visible, c.visible) << c.given;
+    }
+}
+
+TEST(GLRenderRecording, ClipAndScaleRules) {
+    GLRender r;
+    r.setClip(10, 10, 0, 50);
+    EXPECT_FALSE(r.isClipOn());
+    r.setClip(10, 10, 30, 30);
+    r.setClip(0, 0, 20, -1); // a non-positive side changes nothing
+    EXPECT_EQ(r.getClipX(), 10);
+    EXPECT_EQ(r.getClipW(), 30);
+
+    GLRender scaled;
+    scaled.setScale(2, 2);
+    scaled.setClip(0, 0, 100, 100);
+    EXPECT_EQ(scaled.getClipW(), 200);
+    EXPECT_EQ(scaled.getClipH(), 200);
+    // Positions are compared with the clip before they are scaled.
+    scaled.fillRect(150, 0, 10, 10);
+    EXPECT_EQ(dest(scaled.getCommand(0, 0)), (Rect{300, 0, 20, 20}));
+
+    // clear forgets the commands only.
+    scaled.setColor(0x123456);
+    scaled.setRenderMode(1, 100, 155);
+    scaled.setTranslate(3, 4);
+    scaled.setFlip(1);
+    scaled.setLayer(4, false);
+    scaled.clear();
+    EXPECT_EQ(scaled.getCommandCount(0), 0);
+    EXPECT_EQ(scaled.getLayer(), 0);
+    EXPECT_EQ(scaled.getColor(), 0x123456);
+    EXPECT_EQ(scaled.getAlpha(), 100);
+    EXPECT_TRUE(scaled.isClipOn());
+    EXPECT_EQ(scaled.getScaleX(), 2);
+    EXPECT_EQ(scaled.getTranslateX(), 3);
+    EXPECT_EQ(scaled.getFlip(), 1);
+}
+
+TEST(GLRenderRecording, QuadClipMovesTheSourceByTheDestinationAmount) {
+    GLRender r;
+    r.setClip(5, 0, 100, 100);
+    r.drawTexture(nullptr, 0, 0, 20, 10, 0, 0, 40, 20); // stretched twice
+    const RenderObj* c = r.getCommand(0, 0);
+    EXPECT_EQ(dest(c), (Rect{5, 0, 15, 10}));
+    EXPECT_EQ(source(c), (Rect{5, 0, 35, 20}));
+    EXPECT_EQ(c->colour, 0xFFFFFF);
+}
+
+TEST(GLRenderRecording, LineEndsMoveAwayFromZeroBySign) {
+    struct Case {
+        Rect given, recorded;
+    } cases[] = {
+        {{0, 0, 10, 10}, {0, 0, 11, 11}},
+        {{10, 10, 0, 0}, {10, 10, 1, 1}},
+        {{5, 5, -4, 2}, {5, 5, -5, 3}},
+    };
+    for (const Case& c : cases) {
+        GLRender r;
+        r.drawLine(c.given.x, c.given.y, c.given.w, c.given.h);
+        EXPECT_EQ(dest(r.getCommand(0, 0)), c.recorded) << c.given;
+    }
+}
+
+TEST(GLRenderRecording, RenderModeGivesTheAlpha) {
+    struct Case {
+        int mode, src, dst, alpha;
+    } cases[] = {
+        {1, 128, 127, 128}, {1, 128, 128, 128}, {1, 128, 100, 255}, {2, 128, 127, 255}, {0, 255, 0, 255}};
+    for (const Case& c : cases) {
+        GLRender r;
+        r.setRenderMode(c.mode, c.src, c.dst);
+        EXPECT_EQ(r.getAlpha(), c.alpha) << c.mode << " " << c.src << " " << c.dst;
+    }
+}
+
+TEST(GLRenderRecording, LayersOutsideTheTenAreClampedAndToldOnce) {
+    ConsoleCapture console;
+    GLRender r;
+    r.setLayer(12, true);
+    EXPECT_EQ(r.getLayer(), 9);
+    EXPECT_TRUE(r.isRetained(9));
+    r.fillRect(0, 0, 1, 1);
+    EXPECT_EQ(r.getCommandCount(9), 1);
+    r.setLayer(-3, false);
+    EXPECT_EQ(r.getLayer(), 0);
+    r.setLayer(40, false);
+    EXPECT_EQ(console.countStartingWith("GLRender: layer"), 1);
+}
+
+TEST_F(GLRenderTest, TextIsAnchoredOnItsBaseSize) {
+    text.widths[{"anchored", 12}] = 50;
+    GLFont font;
+    font.setSizeClass(0); // 12 px, no explicit size
+    for (bool japanese : {true, false}) {
+        LanguageScope language(japanese);
+        GLRender r;
+        r.drawString(&font, "anchored", 100, 100, 2 | 32);
+        const RenderObj* c = r.getCommand(0, 0);
+        EXPECT_EQ(dest(c), (Rect{75, japanese ? 94.0f : 92.5f, 50, 16})) << japanese;
+        EXPECT_EQ(source(c), (Rect{0, 0, 50, 16}));
+        EXPECT_EQ(c->filter, kFilterNearest);
+        EXPECT_EQ(c->texture->getWidth(), 64);
+    }
+    // Right and bottom, with a translation; empty text records nothing.
+    LanguageScope language(true);
+    GLRender r;
+    r.setTranslate(10, 20);
+    r.drawString(&font, "anchored", 100, 100, 4 | 64);
+    r.drawString(&font, "", 0, 0, 17);
+    ASSERT_EQ(r.getCommandCount(0), 1);
+    EXPECT_EQ(dest(r.getCommand(0, 0)), (Rect{60, 108, 50, 16}));
+}
+
+TEST_F(GLRenderTest, TextAndTheClip) {
+    LanguageScope language(true);
+    GLFont font; // 16 px: a 20-pixel-high quad
+    GLRender r;
+    r.setClip(0, 0, 100, 50);
+    r.drawString(&font, "below", 0, 60, 17); // starts below the clip: not drawn at all
+    r.drawString(&font, "above", 0, 40, 17); // cut at the clip's bottom edge
+    EXPECT_FALSE(r.getCommand(0, 0)->visible);
+    const RenderObj* cut = r.getCommand(0, 1);
+    EXPECT_TRUE(cut->visible);
+    EXPECT_EQ(dest(cut), (Rect{0, 40, 40, 10}));
+    EXPECT_EQ(source(cut), (Rect{0, 0, 40, 10}));
+}
+
+TEST_F(GLRenderTest, TextTexturesAreCachedPerLayerAndPosition) {
+    LanguageScope language(true);
+    GLFont font;
+    GLRender r;
+    auto frame = [&](std::initializer_list<const char*> texts) {
+        r.clear();
+        for (const char* t : texts)
+            r.drawString(&font, t, 0, 0, 17);
+        r.flush(true);
+    };
+    frame({"lap"});
+    frame({"lap"});
+    EXPECT_EQ(text.rasterised, 1); // the same first text of layer 0: made once
+    GLTexture* first = r.getTextCache(0)->elementAt(0);
+    frame({"pit"});
+    EXPECT_EQ(text.rasterised, 2);
+    EXPECT_NE(r.getTextCache(0)->elementAt(0), nullptr);
+    EXPECT_EQ(r.getTextCache(0)->elementAt(0)->getName().text, "pit");
+    (void)first;
+
+    frame({"a", "b", "c", "d", "e", "f"});
+    EXPECT_EQ(r.getTextCache(0)->size(), 6);
+    frame({"a", "b", "c"});
+    EXPECT_EQ(r.getTextCache(0)->size(), 4); // the three used and one more
+    frame({});
+    EXPECT_EQ(r.getTextCache(0)->size(), 4); // a layer without texts keeps its cache
+}
+
+TEST_F(GLRenderTest, APooledTextKeepsTheSizeItWasFirstMeasuredAt) {
+    LanguageScope language(true);
+    GLFont font;
+    GLRender r;
+    r.drawString(&font, "same", 0, 0, 17);
+    font.setSizeClass(30);
+    r.clear();
+    r.drawString(&font, "same", 0, 0, 17);
+    EXPECT_EQ(r.getCommand(0, 0)->baseHeight, 16);
+    EXPECT_EQ(r.getCommand(0, 0)->texture->getHeight(), 32); // nextPowerOfTwo(16 + 4)
+}
+
+TEST_F(GLRenderTest, FlushDrawsLayersInOrderWithPremultipliedBlending) {
+    GLRender r;
+    r.setLayer(1, false);
+    r.setColor(0x0000FF);
+    r.fillRect(0, 0, 10, 10);
+    r.setLayer(0, false);
+    r.setColor(0xFF0000);
+    r.fillRect(0, 0, 20, 10);
+    r.setLayer(2, false);
+    r.setRenderMode(1, 128, 127);
+    r.setColor(0xFFFFFF);
+    r.fillRect(5, 0, 10, 10);
+    r.setRenderMode(0, 255, 0);
+    r.setColor(0x00FF00);
+    r.fillRect(20, 0, -10, 10); // a negative width draws over x 10 to 20
+    r.flush(true);
+    platform::RgbaImage frame = readFrame();
+    EXPECT_EQ(rgbAt(frame, 2, 2), 0x0000FFu); // layer 1 over layer 0
+    EXPECT_EQ(rgbAt(frame, 7, 2), 0x8080FFu); // half white over blue: 128 + 127 * 0
+    EXPECT_EQ(rgbAt(frame, 12, 2), 0x00FF00u);
+    EXPECT_EQ(rgbAt(frame, 20, 2), 0x000000u);
+}
+
+TEST_F(GLRenderTest, QuadsMapTheSourceAndMirror) {
+    // A 4x2 picture: left half red, right half blue.
+    platform::RgbaImage image = picture(4, 2, 0xFF0000FF);
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 2; x < 4; ++x) {
+            uint8_t* p = image.pixel(x, y);
+            p[0] = 0, p[2] = 255;
+        }
+    }
+    std::unique_ptr<ByteArray> bytes(byteArray(pngBytes(image)));
+    std::unique_ptr<GLTexture> t(GLTexture::createFromBytes(bytes.get(), "halves"));
+    GLRender r;
+    r.drawTexture(t.get(), 0, 0, 40, 20, 0, 0, 0, 0); // source 0 x 0: the whole texture
+    r.setFlip(1);
+    r.drawTexture(t.get(), 0, 30, 40, 20, 0, 0, 4, 2);
+    r.setFlip(0);
+    r.drawTexture(t.get(), 50, 0, 20, 20, 2, 0, 2, 2); // the right half only
+    r.flush(true);
+    platform::RgbaImage frame = readFrame();
+    EXPECT_EQ(rgbAt(frame, 5, 10), 0xFF0000u);
+    EXPECT_EQ(rgbAt(frame, 35, 10), 0x0000FFu);
+    EXPECT_EQ(rgbAt(frame, 5, 40), 0x0000FFu); // mirrored
+    EXPECT_EQ(rgbAt(frame, 35, 40), 0xFF0000u);
+    EXPECT_EQ(rgbAt(frame, 55, 10), 0x0000FFu);
+    EXPECT_EQ(rgbAt(frame, 65, 10), 0x0000FFu);
+}
+
+} // namespace

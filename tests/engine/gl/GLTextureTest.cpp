@@ -1,0 +1,183 @@
+#include "engine/EngineTestSupport.h"
+
+#include "core/ByteArray.h"
+#include "engine/gl/GLFont.h"
+#include "engine/gl/GLRender.h"
+#include "engine/gl/GLState.h"
+#include "engine/gl/GLTexture.h"
+
+#include <memory>
+
+namespace {
+
+using namespace enginetest;
+using namespace platform::gl;
+
+class GLTextureTest : public ::testing::Test {
+  protected:
+    void SetUp() override { beginFrame(); }
+};
+
+std::array<int, 4> currentColour() {
+    GLfloat c[4] = {};
+    glGetFloatv(GL_CURRENT_COLOR, c);
+    std::array<int, 4> out{};
+    for (int i = 0; i < 4; ++i)
+        out[static_cast<size_t>(i)] = static_cast<int>(c[i] * 255.0f + 0.5f);
+    return out;
+}
+
+GLuint boundTexture() {
+    GLint t = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &t);
+    return static_cast<GLuint>(t);
+}
+
+std::unique_ptr<GLTexture> decoded(const platform::RgbaImage& image) {
+    std::unique_ptr<ByteArray> bytes(byteArray(pngBytes(image)));
+    return std::unique_ptr<GLTexture>(GLTexture::createFromBytes(bytes.get(), "picture"));
+}
+
+TEST(NextPowerOfTwo, RoundsUpToAPowerOfTwo) {
+    const std::pair<int, int> cases[] = {
+        {-5, 0},           {0, 0}, {1, 1}, {2, 2}, {3, 4}, {4, 4}, {5, 8}, {240, 256}, {256, 256}, {257, 512},
+        {1 << 30, 1 << 30}};
+    for (auto [n, expected] : cases)
+        EXPECT_EQ(nextPowerOfTwo(n), expected) << n;
+}
+
+TEST_F(GLTextureTest, ColourIsPremultipliedAndTruncated) {
+    glStateSetColor(0x80FF0000);
+    EXPECT_EQ(currentColour(), (std::array<int, 4>{128, 0, 0, 128}));
+    glStateSetColor(0x80404040); // 64 * 128 / 255 = 32.1
+    EXPECT_EQ(currentColour(), (std::array<int, 4>{32, 32, 32, 128}));
+}
+
+TEST_F(GLTextureTest, TheCacheSkipsRepeatedStates) {
+    // A value changed behind the cache's back stays when the cache is asked for what it holds.
+    glColor4ub(255, 255, 255, 255);
+    glStateSetColor(0); // the cached colour starts at 0: no call
+    EXPECT_EQ(currentColour(), (std::array<int, 4>{255, 255, 255, 255}));
+    glStateSetColor(0xFF102030);
+    glColor4ub(1, 2, 3, 4);
+    glStateSetColor(0xFF102030);
+    EXPECT_EQ(currentColour(), (std::array<int, 4>{1, 2, 3, 4}));
+
+    GLuint names[2];
+    glGenTextures(2, names);
+    glStateBindTexture(names[0], GL_LINEAR);
+    glBindTexture(GL_TEXTURE_2D, names[1]);
+    glStateBindTexture(names[0], GL_LINEAR); // same pair: nothing
+    EXPECT_EQ(boundTexture(), names[1]);
+    glStateBindTexture(names[0], GL_NEAREST); // another filter: bound again, both filters set
+    EXPECT_EQ(boundTexture(), names[0]);
+    GLint mag = 0, min = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &mag);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &min);
+    EXPECT_EQ(mag, GL_NEAREST);
+    EXPECT_EQ(min, GL_NEAREST);
+    glDeleteTextures(2, names);
+}
+
+TEST_F(GLTextureTest, DecodedPicturesArePremultipliedWithTheTopRowLast) {
+    platform::RgbaImage image = picture(100, 37, 0x00FF00FF);
+    uint8_t* top = image.pixel(0, 0);
+    top[0] = 255, top[1] = 0, top[2] = 0, top[3] = 128;
+    auto texture = decoded(image);
+    ASSERT_EQ(texture->getWidth(), 100); // any size, not rounded
+    ASSERT_EQ(texture->getHeight(), 37);
+    EXPECT_EQ(texture->getName().text, "picture");
+    platform::RgbaImage stored = readTexture(texture->getTextureId(), 100, 37);
+    EXPECT_EQ(stored.rgba(0, 36), 0x80000080u); // (255 * 128 + 127) / 255 = 128
+    EXPECT_EQ(stored.rgba(0, 0), 0x00FF00FFu);
+    EXPECT_EQ(boundTexture(), 0u); // the binding found is restored
+}
+
+TEST_F(GLTextureTest, UndecodableBytesGiveAnEmptyPicture) {
+    std::unique_ptr<ByteArray> junk(byteArray(text("GIF89a but not really")));
+    std::unique_ptr<GLTexture> texture(GLTexture::createFromBytes(junk.get(), "junk"));
+    EXPECT_EQ(texture->getWidth(), 0);
+    EXPECT_EQ(texture->getHeight(), 0);
+    std::unique_ptr<GLTexture> none(GLTexture::createFromBytes(nullptr, "none"));
+    EXPECT_EQ(none->getWidth(), 0);
+}
+
+TEST_F(GLTextureTest, RenderTargetsArePowersOfTwoAndComplete) {
+    ConsoleCapture console;
+    std::unique_ptr<GLTexture> target(GLTexture::createRenderTarget(240, 240, "target"));
+    EXPECT_EQ(target->getWidth(), 256);
+    EXPECT_EQ(target->getHeight(), 256);
+    ASSERT_NE(target->getRenderer(), nullptr);
+    EXPECT_EQ(target->getRenderer()->getTarget(), target.get());
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &previous);
+    EXPECT_EQ(static_cast<unsigned>(previous), glHost().frameFramebuffer()); // put back
+    glBindFramebufferOES(GL_FRAMEBUFFER_OES, target->getFramebuffer());
+    EXPECT_EQ(glCheckFramebufferStatusOES(GL_FRAMEBUFFER_OES),
+              static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE_OES));
+    glBindFramebufferOES(GL_FRAMEBUFFER_OES, static_cast<GLuint>(previous));
+    EXPECT_TRUE(console.lines.empty());
+
+    // The renderer draws into it with a 256x256 viewport, y down from the texture's top.
+    GLRender* r = target->getRenderer();
+    r->setColor(0xFF0000);
+    r->fillRect(0, 0, 240, 240);
+    r->flush(false);
+    platform::RgbaImage stored = readTexture(target->getTextureId(), 256, 256);
+    EXPECT_EQ(stored.rgba(239, 255 - 239), 0xFF0000FFu);
+    EXPECT_EQ(stored.rgba(0, 255), 0xFF0000FFu);
+    EXPECT_EQ(stored.rgba(245, 255), 0u);
+    EXPECT_EQ(stored.rgba(0, 255 - 245), 0u);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 320); // the screen's viewport is back
+}
+
+TEST_F(GLTextureTest, AnIncompleteRenderTargetIsLogged) {
+    ConsoleCapture console;
+    std::unique_ptr<GLTexture> target(GLTexture::createRenderTarget(0, 0, "empty"));
+    ASSERT_EQ(console.lines.size(), 1u);
+    EXPECT_EQ(console.lines[0].rfind("FBOの作成に失敗しました : 8cd", 0), 0u) << console.lines[0];
+}
+
+TEST_F(GLTextureTest, TextTexturesArePowersOfTwoOfTheBaseSize) {
+    FakeTextEngine engine;
+    engine.widths[{"fifty", 12}] = 50;
+    GLFont font;
+    font.setSizeClass(0);
+    std::unique_ptr<GLTexture> t(GLTexture::createFromText(&font, "fifty"));
+    EXPECT_EQ(t->getWidth(), 64);
+    EXPECT_EQ(t->getHeight(), 16);
+    EXPECT_EQ(t->getName().text, "fifty");
+    // White coverage, the text's top row in the last row.
+    platform::RgbaImage stored = readTexture(t->getTextureId(), 64, 16);
+    EXPECT_EQ(stored.rgba(0, 15), 0xFFFFFFFFu);
+    EXPECT_EQ(stored.rgba(49, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(stored.rgba(50, 15), 0u);
+}
+
+// Draws a 4x4 quad of the texture at (x, 0) through a screen renderer.
+void drawQuadAt(GLTexture* t, float x) {
+    GLRender r;
+    r.drawTexture(t, x, 0, 4, 4, 0, 0, 0, 0);
+    r.flush(true);
+}
+
+TEST_F(GLTextureTest, TheCacheFollowsRenderTargetCreationAndTextureDeletion) {
+    auto red = decoded(picture(4, 4, 0xFF0000FF));
+    drawQuadAt(red.get(), 0);
+    // Creating a render target binds texture 0 behind the cache: the next quad still shows red.
+    std::unique_ptr<GLTexture> target(GLTexture::createRenderTarget(16, 16, "t"));
+    drawQuadAt(red.get(), 10);
+    // Deleting the bound texture and making another (which may get the same name) shows the new one.
+    const unsigned oldName = red->getTextureId();
+    red.reset();
+    auto green = decoded(picture(4, 4, 0x00FF00FF));
+    drawQuadAt(green.get(), 20);
+    platform::RgbaImage frame = readFrame();
+    EXPECT_EQ(rgbAt(frame, 1, 1), 0xFF0000u);
+    EXPECT_EQ(rgbAt(frame, 11, 1), 0xFF0000u);
+    EXPECT_EQ(rgbAt(frame, 21, 1), 0x00FF00u) << "old name " << oldName << ", new " << green->getTextureId();
+}
+
+} // namespace
