@@ -1,6 +1,7 @@
 // Writes the development bundle into a folder: a "title" pack that holds empty
-// soft-key and text tables, enough for the game to start until the sample
-// bundle exists.
+// soft-key and text tables and a "system" pack with the pictures of the pad
+// and the game view, enough for the game to start until the sample bundle
+// exists.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "core/ByteArrayOutputStream.h"
 #include "core/StreamFunctions.h"
 #include "core/String.h"
+#include "tools/DevSystemPack.h"
 
 namespace {
 
@@ -75,6 +77,10 @@ int main(int argc, char** argv) {
     const std::vector<Entry> title = {{"softkey.txt", {}}, {"text.txt", {}}};
     if (!writeFile(folder / "title.dat", packBytes(title))) {
         std::cerr << argv[0] << ": cannot write " << (folder / "title.dat") << "\n";
+        return 1;
+    }
+    if (!writeFile(folder / "system.dat", packBytes(devSystemPictures()))) {
+        std::cerr << argv[0] << ": cannot write " << (folder / "system.dat") << "\n";
         return 1;
     }
     return 0;

@@ -16,6 +16,8 @@
 #include "engine/app/ExceptionText.h"
 #include "engine/app/GameHooks.h"
 #include "engine/forms/FormManager.h"
+#include "engine/surfaces/GamePad.h"
+#include "engine/surfaces/SurfaceManager.h"
 
 namespace {
 
@@ -45,6 +47,19 @@ std::vector<char> keyBytes(const std::vector<int>& constants) {
             key.push_back(static_cast<char>((bits >> (8 * b)) & 0xFF));
     }
     return key;
+}
+
+// The game surface manager with the game view and the pad; a missing or
+// damaged system pack stops the start.
+void createSurfaces() {
+    try {
+        SurfaceManager::getInstance();
+    } catch (const String& message) {
+        if (message.text.starts_with("the pack")) throw StartupError(message.text);
+        throw StartupError("the pack \"system.dat\" is damaged: " + message.text);
+    } catch (...) {
+        throw StartupError("the pack \"system.dat\" is damaged: " + exceptionText(std::current_exception()));
+    }
 }
 
 } // namespace
@@ -93,7 +108,7 @@ void Main::initialise() {
     RecordStore::setDataFileNames(packNames);
     setScrambleKey(keyBytes(hooks.scramblerKey()));
     setResourceChecksums(hooks.resourceChecksums(), true);
-    hooks.createSurfaceManager();
+    createSurfaces();
 
     std::string packFile = packNames.empty() ? std::string("title") : packNames.front().text;
     if (!endsWith(String(packFile), ".dat")) packFile += ".dat";
@@ -118,13 +133,13 @@ void Main::initialise() {
     pack.reset();
 
     if (!hooks.loadSystem()) {
-        hooks.setPadMode(1);
+        GamePad::getInstance()->setMode(1);
         setStatusBarMode(1);
         ::applyStatusBar(true);
     } else {
         const std::vector<int> settings = hooks.systemSettings();
         const int mode = settings.size() > 18 ? settings[18] : 0;
-        hooks.setPadMode(mode);
+        GamePad::getInstance()->setMode(mode);
         if (mode == 1) {
             setStatusBarMode(1);
             ::applyStatusBar(true);

@@ -7,6 +7,7 @@
 #include "engine/app/Main.h"
 #include "engine/app/ViewTarget.h"
 #include "engine/forms/FormStackServices.h"
+#include "engine/surfaces/GamePad.h"
 #include "platform/DeviceFacts.h"
 
 int forcedOrientation = -1;
@@ -124,7 +125,7 @@ void MainView::rotateAuto() {
 
 void MainView::portraitLockChanging() {
     if (forcedOrientation == -1) return;
-    setStatusBarMode(statusBarModeFor(forcedOrientation, gameHooks().padMode()));
+    setStatusBarMode(statusBarModeFor(forcedOrientation, GamePad::getInstance()->getMode()));
     applyStatusBar(true);
     deviceFacts().setOrientation(forcedOrientation);
     rotate(degreesOf(forcedOrientation));
@@ -155,7 +156,7 @@ void MainView::didRotate() {
     rotating_ = false;
     if (!firstFrameDone()) return;
     // The text-entry view turns with the view here once it exists.
-    setStatusBarMode(statusBarModeFor(getOrientation(), gameHooks().padMode()));
+    setStatusBarMode(statusBarModeFor(getOrientation(), GamePad::getInstance()->getMode()));
     applyStatusBar(true);
     formStackServices().resetSurfacesOnFormChange();
 }

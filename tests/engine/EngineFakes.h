@@ -11,6 +11,10 @@
 #include <vector>
 
 #include "core/GlobalObjects.h"
+#include "core/PackBuilder.h"
+#include "core/TempDir.h"
+#include "engine/Console.h"
+#include "engine/EngineTestSupport.h"
 #include "core/Language.h"
 #include "core/SystemTime.h"
 #include "engine/app/DeviceFacts.h"
@@ -152,12 +156,6 @@ class FakeHooks : public GameHooks {
     }
     void loadSoftKeyTable(Ary<Ary<String>>* rows) override { log.push_back("softKeys " + describe(rows)); }
     void loadTextTable(Ary<Ary<String>>* rows) override { log.push_back("texts " + describe(rows)); }
-    void createSurfaceManager() override { log.push_back("createSurfaceManager"); }
-    void setPadMode(int mode) override {
-        pad = mode;
-        log.push_back("setPadMode " + std::to_string(mode));
-    }
-    int padMode() override { return pad; }
 
     // Rows as "a|b;c|d".
     static std::string describe(Ary<Ary<String>>* rows) {
@@ -185,6 +183,14 @@ class FakeHooks : public GameHooks {
     std::vector<int> key;
     std::vector<long long> checksums;
 };
+
+// A bundle the first frame can start from: a "title" pack with empty tables
+// and a "system" pack without pictures (each missing picture writes a console
+// line).
+inline void writeStartBundle(TempDir& bundle) {
+    bundle.write("title.dat", buildPack({{"softkey.txt", {}}, {"text.txt", {}}}));
+    bundle.write("system.dat", buildPack({}));
+}
 
 // A view target that writes its calls into a log.
 class RecordingTarget : public ViewTarget {
@@ -223,14 +229,18 @@ class RecordingTarget : public ViewTarget {
 class EngineTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The game's surfaces paint through GL: a headless context is current.
+        glHost().makeCurrent();
         reset();
         facts =
             std::make_unique<platform::DeviceFacts>(coreClock(), platform::fixedBattery({false, 100}), model);
         installDeviceFacts(facts.get());
+        previousSink = setConsoleSink([this](const std::string& line) { consoleLines.push_back(line); });
     }
     void TearDown() override {
         reset();
         installDeviceFacts(nullptr);
+        setConsoleSink(previousSink);
     }
     // Device facts for another model.
     void useModel(const std::string& name) {
@@ -241,6 +251,9 @@ class EngineTest : public ::testing::Test {
 
     std::string model = "linux";
     std::unique_ptr<platform::DeviceFacts> facts;
+    // What the engine wrote to the console during the test.
+    std::vector<std::string> consoleLines;
+    ConsoleSink previousSink;
 
   private:
     static void reset() {

@@ -16,7 +16,7 @@ class AppDelegateTest : public EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        bundle.write("title.dat", buildPack({{"softkey.txt", {}}, {"text.txt", {}}}));
+        writeStartBundle(bundle);
         setBundleRoot(bundle.path());
         target.onResize = [this] { delegate.onResize(target.w, target.h); };
     }
