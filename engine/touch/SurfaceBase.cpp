@@ -354,9 +354,12 @@ void SurfaceBase::finishTouches() {
             TouchPoint* p = held.elementAt(i);
             int at = pending.size();
             bool skip = false;
+            // The pinch events stand after the active ones; they do not say
+            // whether the touch is still on the component.
             for (int j = pending.size() - 1; j >= 0; --j) {
                 TouchEvent* e = pending.elementAt(j);
                 if (e->component->getKey() != p->key) continue;
+                if (e->kind == TouchEvent::kPinchStart || e->kind == TouchEvent::kPinch) continue;
                 if (e->isActive()) skip = true;
                 at = j + 1;
                 break;
