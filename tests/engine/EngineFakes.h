@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,17 @@ class FakeHooks : public GameHooks {
         log.push_back(std::string("audioCategory ") + (ambient ? "ambient" : "solo") +
                       (active ? " active" : " inactive"));
     }
+    void setSystemSetting(int index, int value) override {
+        log.push_back("setting " + std::to_string(index) + "=" + std::to_string(value));
+        if (index >= 0 && index < static_cast<int>(settings.size())) settings[static_cast<size_t>(index)] = value;
+    }
+    void saveSystem() override { log.push_back("saveSystem"); }
+    Image* raceMapImage() override { return raceMap; }
+    ResourceManager* effectResources() override { return effects; }
+    RaceView raceView(FormBase* /*race*/) override { return race; }
+    void resetLayout(FormBase* form) override { log.push_back("resetLayout " + std::to_string(form->getId())); }
+    bool handleEvent(FormBase* form, TouchEvent& e) override { return formEvents ? formEvents(form, e) : true; }
+    bool isModeFlagSet(FormBase* form) override { return markedForms.count(form) > 0; }
     void loadSoftKeyTable(Ary<Ary<String>>* rows) override { log.push_back("softKeys " + describe(rows)); }
     void loadTextTable(Ary<Ary<String>>* rows) override { log.push_back("texts " + describe(rows)); }
 
@@ -182,6 +194,11 @@ class FakeHooks : public GameHooks {
     int pad = 0;
     std::vector<int> key;
     std::vector<long long> checksums;
+    Image* raceMap = nullptr;
+    ResourceManager* effects = nullptr;
+    RaceView race;
+    std::function<bool(FormBase*, TouchEvent&)> formEvents;
+    std::set<FormBase*> markedForms;
 };
 
 // A bundle the first frame can start from: a "title" pack with empty tables
