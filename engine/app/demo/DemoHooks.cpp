@@ -1,12 +1,13 @@
 #include "engine/app/demo/DemoHooks.h"
 
 #include "core/GlobalObjects.h"
+#include "engine/app/demo/ButtonsForm.h"
 #include "engine/app/demo/DemoBootForm.h"
 #include "engine/app/demo/ReportForm.h"
 #include "engine/forms/FormManager.h"
 
 std::vector<const char*> DemoHooks::formNames() {
-    return {"report"};
+    return {"report", "buttons"};
 }
 
 bool DemoHooks::hasForm(const std::string& name) {
@@ -21,6 +22,8 @@ void DemoHooks::createGameState() {
     if (boot_ != nullptr) return;
     if (form_ == "report") {
         boot_ = new ReportForm(out_);
+    } else if (form_ == "buttons") {
+        boot_ = new ButtonsForm(out_);
     } else {
         boot_ = new DemoBootForm();
     }
