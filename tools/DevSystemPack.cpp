@@ -30,8 +30,9 @@ class Sheet {
 
     // A filled box with a one-pixel darker edge.
     void key(int x, int y, int w, int h, Rgba face) {
-        fill(x, y, w, h, {static_cast<uint8_t>(face.r / 2), static_cast<uint8_t>(face.g / 2),
-                          static_cast<uint8_t>(face.b / 2), face.a});
+        fill(x, y, w, h,
+             {static_cast<uint8_t>(face.r / 2), static_cast<uint8_t>(face.g / 2),
+              static_cast<uint8_t>(face.b / 2), face.a});
         fill(x + 1, y + 1, w - 2, h - 2, face);
     }
 
@@ -49,10 +50,9 @@ class Sheet {
 
     // A digit of a 3 x 5 dot font, each dot 2 x 2 pixels.
     void digit(int x, int y, int d, Rgba c) {
-        static const char* const glyphs[10] = {"111101101101111", "010110010010111", "111001111100111",
-                                               "111001111001111", "101101111001001", "111100111001111",
-                                               "111100111101111", "111001001001001", "111101111101111",
-                                               "111101111001111"};
+        static const char* const glyphs[10] = {
+            "111101101101111", "010110010010111", "111001111100111", "111001111001111", "101101111001001",
+            "111100111001111", "111100111101111", "111001001001001", "111101111101111", "111101111001111"};
         for (int row = 0; row < 5; ++row)
             for (int col = 0; col < 3; ++col)
                 if (glyphs[d][row * 3 + col] == '1') fill(x + 1 + col * 2, y + row * 2, 2, 2, c);
@@ -133,7 +133,8 @@ std::vector<char> battery() {
         s.fill(x, y, 19, 11, white);
         s.fill(x + 1, y + 1, 17, 9, {0, 0, 0, 255});
         s.fill(x + 19, y + 3, 2, 5, white);
-        s.fill(x + 2, y + 2, 15 * i / 14, 7, i < 3 ? Rgba{0xe0, 0x30, 0x30, 255} : Rgba{0x40, 0xd0, 0x40, 255});
+        s.fill(x + 2, y + 2, 15 * i / 14, 7,
+               i < 3 ? Rgba{0xe0, 0x30, 0x30, 255} : Rgba{0x40, 0xd0, 0x40, 255});
     }
     return s.png();
 }

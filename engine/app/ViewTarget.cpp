@@ -1,5 +1,6 @@
 #include "engine/app/ViewTarget.h"
 
+#include "engine/gl/GLState.h"
 #include "platform/GL.h"
 #include "platform/Host.h"
 
@@ -16,9 +17,11 @@ int HostViewTarget::height() const {
 void HostViewTarget::initView() {
     host_.makeCurrent();
     glClearColor(0, 0, 0, 0);
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glEnableClientState(GL_VERTEX_ARRAY);
+    // The state cache starts from what GL is in, then switches through it.
+    glStateInit();
+    glStateEnableTexture();
+    glStateEnableBlend();
+    glStateEnableVertexArray();
 }
 
 void HostViewTarget::makeCurrent() {
@@ -35,7 +38,7 @@ bool HostViewTarget::layout() {
     glLoadIdentity();
     glViewport(0, 0, host_.width(), host_.height());
     glScissor(0, 0, host_.width(), host_.height());
-    glEnable(GL_TEXTURE_2D);
+    glStateEnableTexture();
     return true;
 }
 

@@ -33,14 +33,14 @@ const char* const kLinkCaptions[] = {"ｻｲﾄ", "site", "web"};
 
 std::vector<GamePad::Region> buildRegions() {
     std::vector<GamePad::Region> r = {
-        {0, 0, 0, 0, 0, 320, 160},      {1, 0, 0, 0, 0, 320, 65},       {1, 0, 0, 0, 67, 320, 50},
-        {1, 0, 0, 0, 118, 320, 90},     {0, 0, 0, 1, 161, 73, 37},      {0, -5, -7, 75, 161, 81, 47},
-        {0, -1, 1, 237, 161, 73, 34},   {0, 0, 0, 0, 198, 75, 20},      {0, -5, -2, 320, 230, 82, 22},
-        {0, -1, 0, 237, 196, 73, 17},   {0, 0, 0, 321, 1, 110, 57},     {0, 0, 0, 321, 59, 110, 57},
-        {0, 0, 0, 321, 117, 57, 109},   {0, 0, 0, 379, 117, 57, 109},   {0, 0, 0, 157, 161, 78, 78},
-        {0, 0, 0, 432, 13, 21, 19},     {0, 0, 0, 454, 13, 20, 19},     {0, 0, 0, 432, 0, 52, 12},
-        {0, 0, 0, 432, 53, 52, 12},     {0, 0, 0, 432, 65, 20, 12},     {0, 0, 0, 452, 65, 21, 12},
-        {1, -1, 0, 320, 0, 85, 46},     {1, 1, 0, 320, 46, 85, 46},     {2, 0, 0, 106, 1, 10, 5},
+        {0, 0, 0, 0, 0, 320, 160},    {1, 0, 0, 0, 0, 320, 65},     {1, 0, 0, 0, 67, 320, 50},
+        {1, 0, 0, 0, 118, 320, 90},   {0, 0, 0, 1, 161, 73, 37},    {0, -5, -7, 75, 161, 81, 47},
+        {0, -1, 1, 237, 161, 73, 34}, {0, 0, 0, 0, 198, 75, 20},    {0, -5, -2, 320, 230, 82, 22},
+        {0, -1, 0, 237, 196, 73, 17}, {0, 0, 0, 321, 1, 110, 57},   {0, 0, 0, 321, 59, 110, 57},
+        {0, 0, 0, 321, 117, 57, 109}, {0, 0, 0, 379, 117, 57, 109}, {0, 0, 0, 157, 161, 78, 78},
+        {0, 0, 0, 432, 13, 21, 19},   {0, 0, 0, 454, 13, 20, 19},   {0, 0, 0, 432, 0, 52, 12},
+        {0, 0, 0, 432, 53, 52, 12},   {0, 0, 0, 432, 65, 20, 12},   {0, 0, 0, 452, 65, 21, 12},
+        {1, -1, 0, 320, 0, 85, 46},   {1, 1, 0, 320, 46, 85, 46},   {2, 0, 0, 106, 1, 10, 5},
         {2, 0, 0, 106, 7, 10, 5},
     };
     for (int d = 0; d < 10; ++d)
@@ -54,11 +54,20 @@ std::vector<GamePad::Region> buildRegions() {
 std::vector<GamePad::Key> buildKeys() {
     const GamePad::Key none = {0, 0, 0, 0, -1, -1, -1};
     return {
-        {10, 10, 10, 10, 4, 5, 6}, {10, 10, 10, 10, 4, 5, 6}, {10, 10, 10, 10, 4, 5, 6},
-        {10, 10, 0, 0, 10, 10, -1}, {10, 10, 0, 20, 11, 11, -1}, {30, 0, 10, 10, 12, 12, -1},
-        {0, 30, 10, 10, 13, 13, -1}, {0, 0, 0, 0, 14, 14, -1},   none,
-        none,                      none,                      none,
-        {10, 10, 10, 10, 7, 8, 9},  {10, 10, 10, 10, 7, 8, 9},
+        {10, 10, 10, 10, 4, 5, 6},
+        {10, 10, 10, 10, 4, 5, 6},
+        {10, 10, 10, 10, 4, 5, 6},
+        {10, 10, 0, 0, 10, 10, -1},
+        {10, 10, 0, 20, 11, 11, -1},
+        {30, 0, 10, 10, 12, 12, -1},
+        {0, 30, 10, 10, 13, 13, -1},
+        {0, 0, 0, 0, 14, 14, -1},
+        none,
+        none,
+        none,
+        none,
+        {10, 10, 10, 10, 7, 8, 9},
+        {10, 10, 10, 10, 7, 8, 9},
     };
 }
 
@@ -134,8 +143,9 @@ void GamePad::drawRegion(Graphics* g, float x, float y, float w, float h, int in
     Image* img = pictures != nullptr ? pictures->image(r[0]) : nullptr;
     if (g == nullptr || img == nullptr) return;
     const float k = pictures->factor(r[0]);
-    g->drawScaledRegion(img, x + static_cast<float>(r[1]), y + static_cast<float>(r[2]), w, h, sourceValue(r[3], k),
-                        sourceValue(r[4], k), sourceValue(r[5], k), sourceValue(r[6], k));
+    g->drawScaledRegion(img, x + static_cast<float>(r[1]), y + static_cast<float>(r[2]), w, h,
+                        sourceValue(r[3], k), sourceValue(r[4], k), sourceValue(r[5], k),
+                        sourceValue(r[6], k));
 }
 
 void GamePad::drawBattery(Graphics* g, float x, float y) {
@@ -147,8 +157,10 @@ void GamePad::drawClock(Graphics* g, float x, float y) {
     int hour = Calendar::get(1);
     const int minute = Calendar::get(3);
     const int marker = Calendar::get(7);
-    if (marker == 1) drawRegion(g, x - 81, y, 23);
-    else if (marker == 2) drawRegion(g, x - 81, y + 5, 24);
+    if (marker == 1)
+        drawRegion(g, x - 81, y, 23);
+    else if (marker == 2)
+        drawRegion(g, x - 81, y + 5, 24);
     if (marker == 1 || marker == 2) hour %= 12;
     drawRegion(g, x - 61, y, 25 + hour % 10);
     if (hour >= 10) drawRegion(g, x - 70, y, 25 + hour / 10 % 10);
@@ -158,8 +170,10 @@ void GamePad::drawClock(Graphics* g, float x, float y) {
 }
 
 void GamePad::softKeys(Graphics* g, bool link, float lx, float ly, float rx, float ry, float bx, float by) {
-    if (link) drawKey(g, lx, ly, 2, kSoftKey1, true);
-    else drawKey(g, lx, ly, 0, kSoftKey1, mbLength(1, canvas->getSoftLabel1().text) > 0);
+    if (link)
+        drawKey(g, lx, ly, 2, kSoftKey1, true);
+    else
+        drawKey(g, lx, ly, 0, kSoftKey1, mbLength(1, canvas->getSoftLabel1().text) > 0);
     drawKey(g, rx, ry, 1, kSoftKey2, mbLength(1, canvas->getSoftLabel2().text) > 0);
     if (link) drawRegion(g, bx, by, isJapaneseLanguage() ? 17 : 18);
 }
@@ -168,7 +182,8 @@ void GamePad::paint(Graphics* g) {
     if (g == nullptr) return;
     const float s = getScale();
     GameView* view = GameView::getInstance();
-    g->setViewport(static_cast<int>(getX()), static_cast<int>(getY() + static_cast<float>(getStatusBarHeight())),
+    g->setViewport(static_cast<int>(getX()),
+                   static_cast<int>(getY() + static_cast<float>(getStatusBarHeight())),
                    static_cast<int>(getWidth()), static_cast<int>(getHeight()));
     g->setScale(static_cast<int>(s));
     g->setFont(font);
@@ -176,10 +191,13 @@ void GamePad::paint(Graphics* g) {
     const int W = static_cast<int>(getWidth() * 100 / s);
     const int H = static_cast<int>(getHeight() * 100 / s);
     const int gapTop = static_cast<int>((view->getY() - getY()) * 100 / s);
-    const int gapBottom = static_cast<int>(((getY() + getHeight()) - (view->getY() + view->getHeight())) * 100 / s);
+    const int gapBottom =
+        static_cast<int>(((getY() + getHeight()) - (view->getY() + view->getHeight())) * 100 / s);
     if (gapTop > 0) {
-        if (gapTop >= 50) drawRegion(g, 0, 0, 320, static_cast<float>(gapTop), 2);
-        else drawRegion(g, 0, static_cast<float>(gapTop - 50), 2);
+        if (gapTop >= 50)
+            drawRegion(g, 0, 0, 320, static_cast<float>(gapTop), 2);
+        else
+            drawRegion(g, 0, static_cast<float>(gapTop - 50), 2);
     }
     if (mode == 0) {
         g->setOrigin(0, H - gapBottom);
@@ -198,8 +216,10 @@ void GamePad::paint(Graphics* g) {
     } else if (mode == 1) {
         g->setOrigin(0, H - gapBottom);
         if (gapBottom > 0) {
-            if (gapBottom >= 90) drawRegion(g, 0, 0, 320, static_cast<float>(gapBottom), 3);
-            else drawRegion(g, 0, 0, 3);
+            if (gapBottom >= 90)
+                drawRegion(g, 0, 0, 320, static_cast<float>(gapBottom), 3);
+            else
+                drawRegion(g, 0, 0, 3);
         }
         softKeys(g, link, 5, 7, 243, 7, 15, 48);
         const int screenHeight = application != nullptr ? application->getHeight() : getScreenHeight();
@@ -237,8 +257,10 @@ void GamePad::drawKey(Graphics* g, float x, float y, int index, int mask, bool e
         if (enabled && isTouched(index) && pressedRegion != -1) drawRegion(g, x, y, pressedRegion);
     } else if (enabled) {
         String caption;
-        if (index == 0 || index == 2) caption = canvas->getSoftLabel1();
-        else if (index == 1) caption = canvas->getSoftLabel2();
+        if (index == 0 || index == 2)
+            caption = canvas->getSoftLabel1();
+        else if (index == 1)
+            caption = canvas->getSoftLabel2();
         if (normal != -1) drawRegion(g, x, y, normal);
         if (isTouched(index) && pressedRegion != -1) drawRegion(g, x, y, pressedRegion);
         if (index == 12) drawRegion(g, x + 26, y + 4, 19);
@@ -260,9 +282,11 @@ void GamePad::drawKey(Graphics* g, float x, float y, int index, int mask, bool e
     if (enabled && pressedRegion != -1) {
         const Region& p = region(pressedRegion);
         const int left = row[0], right = row[1], top = row[2], bottom = row[3];
-        TouchOption* option = index >= 3 && index <= 6 ? TouchOption::create(TouchOption::kPassThrough) : nullptr;
-        TouchComponent* c = addComponent(index, static_cast<int>(x) + p[1] - left, static_cast<int>(y) + p[2] - top,
-                                         p[5] + left + right - p[1], p[6] + top + bottom - p[2], mask, option);
+        TouchOption* option =
+            index >= 3 && index <= 6 ? TouchOption::create(TouchOption::kPassThrough) : nullptr;
+        TouchComponent* c =
+            addComponent(index, static_cast<int>(x) + p[1] - left, static_cast<int>(y) + p[2] - top,
+                         p[5] + left + right - p[1], p[6] + top + bottom - p[2], mask, option);
         if (c != nullptr) c->setExtra(static_cast<int>(x), static_cast<int>(y));
     }
     if (g != nullptr) g->setOrigin(originX, originY);
@@ -277,8 +301,10 @@ void GamePad::handleEvent(TouchEvent& event) {
     if (index == 0 || index == 1 || index == 2 || index == 7) {
         if (kind == TouchEvent::kClick) canvas->tapKey(mask);
     } else if (index >= 3 && index <= 6) {
-        if (kind == TouchEvent::kPress) canvas->pressKey(mask);
-        else if (kind == TouchEvent::kPressEnded || kind == TouchEvent::kDropped) canvas->releaseKey(mask);
+        if (kind == TouchEvent::kPress)
+            canvas->pressKey(mask);
+        else if (kind == TouchEvent::kPressEnded || kind == TouchEvent::kDropped)
+            canvas->releaseKey(mask);
     } else if ((index == 12 || index == 13) && kind == TouchEvent::kClick) {
         const int chosen = index == 12 ? 0 : 1;
         mode = chosen;
@@ -298,8 +324,9 @@ void GamePad::handleEvent(TouchEvent& event) {
     const float k = pictures != nullptr ? pictures->factor(p[0]) : 0.0f;
     auto* data = new Ary<Object>(2);
     data->set(0, img);
-    data->set(1, new NumArray<float>(6, p[5], p[6], static_cast<float>(p[3]) * k, static_cast<float>(p[4]) * k,
-                                     static_cast<float>(p[5]) * k, static_cast<float>(p[6]) * k));
+    data->set(1,
+              new NumArray<float>(6, p[5], p[6], static_cast<float>(p[3]) * k, static_cast<float>(p[4]) * k,
+                                  static_cast<float>(p[5]) * k, static_cast<float>(p[6]) * k));
     effects->add(new TouchEffect(this, 0, static_cast<float>(comp->extra1 + p[1]),
                                  static_cast<float>(comp->extra2 + p[2]), comp, data));
 }

@@ -61,7 +61,8 @@ class GameView : public SurfaceBase {
     // Buttons (static, on the singleton). x, y, w, h are view units relative
     // to g's origin; a null g means absolute units and no drawing. Null when
     // nothing was registered.
-    static TouchComponent* addButton(Graphics* g, int id, int x, int y, int w, int h, int sub, TouchOption* option);
+    static TouchComponent* addButton(Graphics* g, int id, int x, int y, int w, int h, int sub,
+                                     TouchOption* option);
     static TouchComponent* addButton(Graphics* g, int id, int x, int y, int w, int h, int sub) {
         return addButton(g, id, x, y, w, h, sub, nullptr);
     }
@@ -70,7 +71,9 @@ class GameView : public SurfaceBase {
     }
     // The whole logical screen, nothing drawn.
     static TouchComponent* addScreenButton(int id, int sub, TouchOption* option);
-    static TouchComponent* addScreenButton(int id, TouchOption* option) { return addScreenButton(id, 0, option); }
+    static TouchComponent* addScreenButton(int id, TouchOption* option) {
+        return addScreenButton(id, 0, option);
+    }
     static TouchComponent* addScreenButton(int id) { return addScreenButton(id, 0, nullptr); }
     // A button over one frame of a sprite bank.
     static TouchComponent* addSebButton(Graphics* g, int id, int x, int y, Seb* seb, int frame, int sub,
@@ -112,7 +115,8 @@ class GameView : public SurfaceBase {
     // The shared pictures: "buttoneffect.png", 128 pixels wide at design size.
     static SurfaceImages* pictures;
 
-    TouchComponent* registerButton(Graphics* g, int id, int x, int y, int w, int h, int sub, TouchOption* option);
+    TouchComponent* registerButton(Graphics* g, int id, int x, int y, int w, int h, int sub,
+                                   TouchOption* option);
     // The value of key: the current form's value of the key's high half.
     int valueOf(int key);
     // Writes value into the current form under key's high half.

@@ -104,8 +104,10 @@ void GameView::handleEvent(TouchEvent& e) {
         }
         break;
     case 2:
-        if (kind == TouchEvent::kPress) apply(sub, comp);
-        else if (kind == TouchEvent::kClick) select();
+        if (kind == TouchEvent::kPress)
+            apply(sub, comp);
+        else if (kind == TouchEvent::kClick)
+            select();
         break;
     case 3:
     case 9:
@@ -118,28 +120,36 @@ void GameView::handleEvent(TouchEvent& e) {
     case 20:
     case 21:
         if (kind == TouchEvent::kClick) {
-            if (isKeyCode(sub)) canvas->tapKey(keyMask(keyCodeOf(sub)));
-            else apply(sub, comp);
+            if (isKeyCode(sub))
+                canvas->tapKey(keyMask(keyCodeOf(sub)));
+            else
+                apply(sub, comp);
         }
         break;
     case 5:
         if (kind == TouchEvent::kPress) {
-            if (isKeyCode(sub)) canvas->pressKey(keyMask(keyCodeOf(sub)));
-            else apply(sub, comp);
+            if (isKeyCode(sub))
+                canvas->pressKey(keyMask(keyCodeOf(sub)));
+            else
+                apply(sub, comp);
         } else if (kind == TouchEvent::kPressEnded || kind == TouchEvent::kDropped) {
             if (isKeyCode(sub)) canvas->releaseKey(keyMask(keyCodeOf(sub)));
         }
         break;
     case 6:
         if (kind == TouchEvent::kPress) {
-            if (isKeyCode(sub)) canvas->pressKey(keyMask(keyCodeOf(sub)));
-            else apply(sub, comp);
+            if (isKeyCode(sub))
+                canvas->pressKey(keyMask(keyCodeOf(sub)));
+            else
+                apply(sub, comp);
         }
         break;
     case 7:
         if (kind == TouchEvent::kRelease) {
-            if (isKeyCode(sub)) canvas->pressKey(keyMask(keyCodeOf(sub)));
-            else apply(sub, comp);
+            if (isKeyCode(sub))
+                canvas->pressKey(keyMask(keyCodeOf(sub)));
+            else
+                apply(sub, comp);
         }
         break;
     case 8:
@@ -158,8 +168,10 @@ void GameView::handleEvent(TouchEvent& e) {
         if (kind == TouchEvent::kRelease || kind == TouchEvent::kEnter) {
             apply(sub, comp);
             if (kind == TouchEvent::kRelease) {
-                if (comp->hasOption(TouchOption::kConfirm) && comp->getKey() != focusKey) focusKey = comp->getKey();
-                else select();
+                if (comp->hasOption(TouchOption::kConfirm) && comp->getKey() != focusKey)
+                    focusKey = comp->getKey();
+                else
+                    select();
             }
         }
         break;
@@ -194,9 +206,12 @@ void GameView::scroll(TouchEvent& e, TouchComponent* c) {
     const int sub = c->sub;
     const int old = valueOf(sub);
     int n = 0;
-    if (e.kind == TouchEvent::kStep) n = old + e.valueY;
-    else if (e.kind == TouchEvent::kGridCell) n = e.valueY;
-    else return;
+    if (e.kind == TouchEvent::kStep)
+        n = old + e.valueY;
+    else if (e.kind == TouchEvent::kGridCell)
+        n = e.valueY;
+    else
+        return;
     if (n == 0x7fffffff) return;
     n = std::min(n, total - visible);
     n = std::max(n, 0);
@@ -229,9 +244,12 @@ void GameView::listEdge(TouchEvent& e, TouchComponent* c) {
         applyParams(c);
     };
     const int s = valueOf(selectionKey);
-    if ((topKey & 0xFFFF) == 0 && s > 0) write(selectionKey, s - 1);
-    else if ((topKey & 0xFFFF) == 1 && s < total - 1) write(selectionKey, s + 1);
-    if (valueOf(selectionKey) >= valueOf(topKey) + visible) write(topKey, valueOf(selectionKey) - (visible - 1));
+    if ((topKey & 0xFFFF) == 0 && s > 0)
+        write(selectionKey, s - 1);
+    else if ((topKey & 0xFFFF) == 1 && s < total - 1)
+        write(selectionKey, s + 1);
+    if (valueOf(selectionKey) >= valueOf(topKey) + visible)
+        write(topKey, valueOf(selectionKey) - (visible - 1));
     if (valueOf(selectionKey) < valueOf(topKey)) write(topKey, valueOf(selectionKey));
     while (valueOf(topKey) >= 1 && valueOf(topKey) + visible > total)
         write(topKey, valueOf(topKey) - 1);
@@ -266,7 +284,9 @@ void GameView::endPaint(Graphics* g) {
     TouchComponent* first = nullptr;
     TouchComponent* last = nullptr;
     TouchComponent* confirm = nullptr;
-    auto order = [](const TouchComponent* c) { return static_cast<int>(static_cast<int16_t>(c->sub & 0xFFFF)); };
+    auto order = [](const TouchComponent* c) {
+        return static_cast<int>(static_cast<int16_t>(c->sub & 0xFFFF));
+    };
     for (int i = 0; i < getComponentCount(); ++i) {
         TouchComponent* c = getComponent(i);
         if (c->id == 12 || c->id == 15) bar = c;
@@ -293,7 +313,8 @@ void GameView::endPaint(Graphics* g) {
                          TouchOption::create(values));
     }
     if (confirm != nullptr)
-        addComponent(16, 0, 0, getLogicalWidth(), getLogicalHeight(), 0, TouchOption::create(TouchOption::kPassThrough));
+        addComponent(16, 0, 0, getLogicalWidth(), getLogicalHeight(), 0,
+                     TouchOption::create(TouchOption::kPassThrough));
     drawHighlights(g);
     highlights.removeAllElements();
     SurfaceBase::endPaint(g);
@@ -326,7 +347,8 @@ void GameView::drawHighlights(Graphics* g) {
         const int colour = g->getColor();
         g->setColor(255, 153, 0);
         auto rect = [&](int rx, int ry, int rw, int rh) {
-            g->drawRect(static_cast<float>(rx), static_cast<float>(ry), static_cast<float>(rw), static_cast<float>(rh));
+            g->drawRect(static_cast<float>(rx), static_cast<float>(ry), static_cast<float>(rw),
+                        static_cast<float>(rh));
         };
         rect(x - 3, y - 2, w + 5, h + 3);
         rect(x - 2, y - 3, w + 3, h + 5);

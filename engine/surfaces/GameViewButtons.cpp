@@ -115,9 +115,11 @@ TouchComponent* GameView::registerButton(Graphics* g, int id, int x, int y, int 
 
     if (g != nullptr) {
         if (id == 21) {
-            drawEffect(g, static_cast<float>(x - 15 + w), static_cast<float>(y + h / 2), wasTouched(21, sub) ? 6 : 4);
+            drawEffect(g, static_cast<float>(x - 15 + w), static_cast<float>(y + h / 2),
+                       wasTouched(21, sub) ? 6 : 4);
         } else if (id == 20) {
-            drawEffect(g, static_cast<float>(x + 15), static_cast<float>(y + h / 2), wasTouched(20, sub) ? 7 : 5);
+            drawEffect(g, static_cast<float>(x + 15), static_cast<float>(y + h / 2),
+                       wasTouched(20, sub) ? 7 : 5);
         } else if (id == 19) {
             const int cy = (h - 4) / 2 + y;
             g->setColor(30, 30, 30);
@@ -136,7 +138,8 @@ TouchComponent* GameView::registerButton(Graphics* g, int id, int x, int y, int 
             const int top = valueOf(sub);
             std::optional<std::array<int, 2>> knob;
             if (id == 15) {
-                knob = hooks.drawScrollBar(forms->getActiveForm(), g, x, y, w, h, top, total - 1, visible, touched);
+                knob = hooks.drawScrollBar(forms->getActiveForm(), g, x, y, w, h, top, total - 1, visible,
+                                           touched);
             } else if (const std::array<int, 2>* drawn =
                            drawScrollBar(g, x, y, w, h, top, total - 1, visible, touched, id == 12 ? 0 : 1)) {
                 knob = *drawn;
@@ -150,8 +153,13 @@ TouchComponent* GameView::registerButton(Graphics* g, int id, int x, int y, int 
                     if (option == nullptr) option = TouchOption::create();
                     option->flags |= 0x24;
                     if (id == 15) {
-                        option->grid = {x + g->getOriginX(), y + g->getOriginY(), w,
-                                        static_cast<int>(static_cast<float>(h) * getScale() / 100.0f), 0, total, top,
+                        option->grid = {x + g->getOriginX(),
+                                        y + g->getOriginY(),
+                                        w,
+                                        static_cast<int>(static_cast<float>(h) * getScale() / 100.0f),
+                                        0,
+                                        total,
+                                        top,
                                         visible};
                     } else if (visible == 1) {
                         option->grid = {x, y, w, h, 0, total};
@@ -171,7 +179,8 @@ TouchComponent* GameView::registerButton(Graphics* g, int id, int x, int y, int 
     FormBase* current = forms->getCurrentForm();
     if (active != current) {
         const bool bothMarked = active != nullptr && current != nullptr && active->getId() == 5 &&
-                                current->getId() == 5 && hooks.isModeFlagSet(active) && hooks.isModeFlagSet(current);
+                                current->getId() == 5 && hooks.isModeFlagSet(active) &&
+                                hooks.isModeFlagSet(current);
         if (!bothMarked) return nullptr;
     }
     if (option != nullptr && (option->flags & TouchOption::kNotRegistered) != 0) return nullptr;
@@ -212,8 +221,10 @@ TouchComponent* GameView::registerButton(Graphics* g, int id, int x, int y, int 
             TouchComponent* k = getComponent(i);
             if (k->id != 2 && k->id != 3) continue;
             if (!rectsTouch(left, top, right - left, bottom - top, k->x, k->y, k->width, k->height)) continue;
-            if ((sub & 0xFFFF) == 0) top = k->y + k->height;
-            else if ((sub & 0xFFFF) == 1) bottom = k->y;
+            if ((sub & 0xFFFF) == 0)
+                top = k->y + k->height;
+            else if ((sub & 0xFFFF) == 1)
+                bottom = k->y;
         }
     } else if (id == 12 || id == 14 || id == 15) {
         if (isTouched(id, sub)) {
@@ -236,8 +247,10 @@ TouchComponent* GameView::registerButton(Graphics* g, int id, int x, int y, int 
     if (g != nullptr && isScaleEnabled()) {
         const int* viewport = g->getViewport();
         const double ratio = static_cast<double>(getScale()) / static_cast<double>(g->getScale());
-        const int dx = static_cast<int>(static_cast<double>(static_cast<float>(viewport[0] * 100) / getScale()) * ratio);
-        const int dy = static_cast<int>(static_cast<double>(static_cast<float>(viewport[1] * 100) / getScale()) * ratio);
+        const int dx =
+            static_cast<int>(static_cast<double>(static_cast<float>(viewport[0] * 100) / getScale()) * ratio);
+        const int dy =
+            static_cast<int>(static_cast<double>(static_cast<float>(viewport[1] * 100) / getScale()) * ratio);
         left += dx;
         right += dx;
         top += dy;
@@ -245,7 +258,8 @@ TouchComponent* GameView::registerButton(Graphics* g, int id, int x, int y, int 
     }
 
     if (margins[5] == 1 && !(option != nullptr && (option->flags & TouchOption::kUnclamped) != 0)) {
-        const int s = static_cast<int>(g != nullptr && isScaleEnabled() ? static_cast<float>(g->getScale()) : getScale());
+        const int s = static_cast<int>(g != nullptr && isScaleEnabled() ? static_cast<float>(g->getScale())
+                                                                        : getScale());
         const int maxX = static_cast<int>(getWidth() * 100.0f / static_cast<float>(s));
         const int maxY = static_cast<int>(getHeight() * 100.0f / static_cast<float>(s));
         left = std::max(left, 0);
@@ -280,7 +294,8 @@ void GameView::trim(TouchComponent* comp) {
         if (k == comp) continue;
         const bool excluded = (exclusionMask(k) & idBit(comp)) != 0 || (exclusionMask(comp) & idBit(k)) != 0;
         if (!excluded || k->getTouchMode() != comp->getTouchMode()) continue;
-        if (!rectsTouch(comp->x, comp->y, comp->width, comp->height, k->x, k->y, k->width, k->height)) continue;
+        if (!rectsTouch(comp->x, comp->y, comp->width, comp->height, k->x, k->y, k->width, k->height))
+            continue;
         const int ow = comp->x <= k->x ? comp->width - (k->x - comp->x) : k->width - (comp->x - k->x);
         const int oh = comp->y <= k->y ? comp->height - (k->y - comp->y) : k->height - (comp->y - k->y);
         const bool sameRow = comp->y == k->y && comp->height == k->height;
@@ -332,8 +347,8 @@ TouchEffect* GameView::startEffect(int type, int x, int y, int frame, TouchCompo
         data->set(1, new NumArray<float>(6, f[5] * 0.75, f[6] * 0.75, static_cast<float>(f[3]) * k,
                                          static_cast<float>(f[4]) * k, k * static_cast<float>(f[5]),
                                          k * static_cast<float>(f[6])));
-        effect = new TouchEffect(this, type, static_cast<float>(x + f[1] * 0.75), static_cast<float>(y + f[2] * 0.75),
-                                 c, data);
+        effect = new TouchEffect(this, type, static_cast<float>(x + f[1] * 0.75),
+                                 static_cast<float>(y + f[2] * 0.75), c, data);
     }
     effects->add(effect);
     return effect;
@@ -346,7 +361,8 @@ void GameView::drawEffect(Graphics* g, float x, float y, int frame) {
 }
 
 void GameView::drawEffectFrame(Graphics* g, float x, float y, float dw, float dh, int frame) {
-    if (g == nullptr || pictures == nullptr || frame < 0 || frame >= static_cast<int>(kEffectFrames.size())) return;
+    if (g == nullptr || pictures == nullptr || frame < 0 || frame >= static_cast<int>(kEffectFrames.size()))
+        return;
     const std::array<int, 7>& f = kEffectFrames[static_cast<size_t>(frame)];
     Image* img = pictures->image(f[0]);
     if (img == nullptr) return;

@@ -38,5 +38,6 @@ Image* SurfaceImages::image(int index) const {
 float SurfaceImages::factor(int index) const {
     Image* img = image(index);
     if (img == nullptr || index >= static_cast<int>(designWidths_.size())) return 0;
-    return static_cast<float>(img->getWidth()) / static_cast<float>(designWidths_[static_cast<size_t>(index)]);
+    return static_cast<float>(img->getWidth()) /
+           static_cast<float>(designWidths_[static_cast<size_t>(index)]);
 }

@@ -88,8 +88,8 @@ void TouchEffect::draw(Graphics* g) {
         const float left = owner->getX() + s * (x + static_cast<float>(d->values[1])) - grow / 2;
         const float top = owner->getY() + s * (y + static_cast<float>(d->values[2])) - grow / 2;
         g->setRenderMode(1, a, 255 - a);
-        g->drawScaledRegion(image, left, top, s * static_cast<float>(w) + grow, s * static_cast<float>(h) + grow,
-                            part[Seb::kSrcX], part[Seb::kSrcY], w, h);
+        g->drawScaledRegion(image, left, top, s * static_cast<float>(w) + grow,
+                            s * static_cast<float>(h) + grow, part[Seb::kSrcX], part[Seb::kSrcY], w, h);
         g->setRenderMode(0, 255, 0);
     }
 }

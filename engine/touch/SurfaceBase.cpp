@@ -167,7 +167,8 @@ void SurfaceBase::handleMotion(const TouchRecord& record) {
         if (index == 0 && (a & 4) != 0) continue;
         if (index == 1 && (a & 5) == 5) continue;
         fingers[static_cast<size_t>(index)] = {static_cast<int>(record.xPositions[static_cast<size_t>(i)]),
-                                               static_cast<int>(record.yPositions[static_cast<size_t>(i)]), index};
+                                               static_cast<int>(record.yPositions[static_cast<size_t>(i)]),
+                                               index};
     }
     if (fingers[0].index != -1 && fingers[1].index != -1) {
         const int d = distance(fingers[0], fingers[1]);
@@ -320,13 +321,16 @@ bool SurfaceBase::matchComponent(TouchComponent* c) {
 
     const double pinch = static_cast<double>(pinchDelta) / factor();
     if (multiTouchEnabled && pinch != 0 &&
-        c->contains(unitsX(static_cast<float>(fingerStarts[0][0])), unitsY(static_cast<float>(fingerStarts[0][1]))) &&
-        c->contains(unitsX(static_cast<float>(fingerStarts[1][0])), unitsY(static_cast<float>(fingerStarts[1][1])))) {
+        c->contains(unitsX(static_cast<float>(fingerStarts[0][0])),
+                    unitsY(static_cast<float>(fingerStarts[0][1]))) &&
+        c->contains(unitsX(static_cast<float>(fingerStarts[1][0])),
+                    unitsY(static_cast<float>(fingerStarts[1][1])))) {
         int at = base;
         while (at < pending.size() && pending.elementAt(at)->isActive())
             ++at;
         const std::vector<TouchEvent::Position> starts = {fingerStarts[0], fingerStarts[1]};
-        const std::vector<TouchEvent::Position> now = {{fingers[0].x, fingers[0].y}, {fingers[1].x, fingers[1].y}};
+        const std::vector<TouchEvent::Position> now = {{fingers[0].x, fingers[0].y},
+                                                       {fingers[1].x, fingers[1].y}};
         if (pinchStarted) {
             auto* e = new TouchEvent(TouchEvent::kPinchStart, c);
             e->startPositions = starts;
@@ -377,7 +381,8 @@ void SurfaceBase::finishTouches() {
             for (int j = pending.size() - 1; j >= 0; --j) {
                 TouchEvent* e = pending.elementAt(j);
                 if (e->component == c && e->isActive()) {
-                    held.addElement(new TouchPoint(c->getKey(), static_cast<float>(px), static_cast<float>(py), c));
+                    held.addElement(
+                        new TouchPoint(c->getKey(), static_cast<float>(px), static_cast<float>(py), c));
                     break;
                 }
             }

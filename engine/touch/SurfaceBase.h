@@ -63,11 +63,15 @@ class SurfaceBase : public virtual Object {
     virtual bool wasTouched(int id, int sub) { return containsPoint(held, TouchComponent::makeKey(id, sub)); }
     virtual bool wasTouched(int id) { return containsPoint(held, id); }
     // Pressed: the press began on it and its touch is still on it.
-    virtual bool isTouched(int id, int sub) { return containsPoint(pressed, TouchComponent::makeKey(id, sub)); }
+    virtual bool isTouched(int id, int sub) {
+        return containsPoint(pressed, TouchComponent::makeKey(id, sub));
+    }
     virtual bool isTouched(int id) { return containsPoint(pressed, id); }
     virtual int indexOfPoint(Vector<TouchPoint>& list, int64_t key);
     virtual int indexOfPoint(Vector<TouchPoint>& list, int id);
-    virtual bool containsPoint(Vector<TouchPoint>& list, int64_t key) { return indexOfPoint(list, key) != -1; }
+    virtual bool containsPoint(Vector<TouchPoint>& list, int64_t key) {
+        return indexOfPoint(list, key) != -1;
+    }
     virtual bool containsPoint(Vector<TouchPoint>& list, int id) { return indexOfPoint(list, id) != -1; }
     // Queries of the events not yet delivered in this processing; kind -1 is
     // any kind. The vectors are new and the caller's to delete.
@@ -80,7 +84,9 @@ class SurfaceBase : public virtual Object {
     virtual TouchEvent* findEvent(int64_t key) { return findEvent(key, -1); }
     virtual TouchEvent* findEvent(int64_t key, int kind);
     // The key widened with its sign: a negative value has the high half -1.
-    virtual TouchEvent* findEventByShortKey(int shortKey) { return findEvent(static_cast<int64_t>(shortKey), -1); }
+    virtual TouchEvent* findEventByShortKey(int shortKey) {
+        return findEvent(static_cast<int64_t>(shortKey), -1);
+    }
     virtual TouchEvent* findEventByOption(int mask, int kind);
     virtual Vector<TouchEvent>* getEventsByOption(int mask) { return getEventsByOption(mask, -1); }
     virtual Vector<TouchEvent>* getEventsByOption(int mask, int kind);
@@ -128,8 +134,12 @@ class SurfaceBase : public virtual Object {
 
     // Scale percent / 100 while scaling is enabled, else 1.
     double factor();
-    int unitsX(float screenX) { return static_cast<int>(static_cast<double>(screenX - static_cast<float>(viewX)) / factor()); }
-    int unitsY(float screenY) { return static_cast<int>(static_cast<double>(screenY - static_cast<float>(viewY)) / factor()); }
+    int unitsX(float screenX) {
+        return static_cast<int>(static_cast<double>(screenX - static_cast<float>(viewX)) / factor());
+    }
+    int unitsY(float screenY) {
+        return static_cast<int>(static_cast<double>(screenY - static_cast<float>(viewY)) / factor());
+    }
     // The first registered component with the key, else null.
     TouchComponent* registeredWithKey(int64_t key);
     static int distance(const Finger& a, const Finger& b);

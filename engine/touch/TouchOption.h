@@ -46,7 +46,9 @@ class TouchOption : public virtual Object {
     void clearLists();
 
     // Grid entry i, 0 when the grid is shorter.
-    int gridAt(int i) const { return i >= 0 && i < static_cast<int>(grid.size()) ? grid[static_cast<size_t>(i)] : 0; }
+    int gridAt(int i) const {
+        return i >= 0 && i < static_cast<int>(grid.size()) ? grid[static_cast<size_t>(i)] : 0;
+    }
 
     int flags = 0;
     // Stepped dragging; 0 or less switches the axis off.

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "core/GlobalObjects.h"
+#include "core/Language.h"
 #include "core/PackBuilder.h"
+#include "core/SystemTime.h"
 #include "core/TempDir.h"
 #include "engine/Console.h"
 #include "engine/EngineTestSupport.h"
-#include "core/Language.h"
-#include "core/SystemTime.h"
 #include "engine/app/DeviceFacts.h"
 #include "engine/app/GameHooks.h"
 #include "engine/app/IApplication.h"
@@ -157,14 +157,19 @@ class FakeHooks : public GameHooks {
     }
     void setSystemSetting(int index, int value) override {
         log.push_back("setting " + std::to_string(index) + "=" + std::to_string(value));
-        if (index >= 0 && index < static_cast<int>(settings.size())) settings[static_cast<size_t>(index)] = value;
+        if (index >= 0 && index < static_cast<int>(settings.size()))
+            settings[static_cast<size_t>(index)] = value;
     }
     void saveSystem() override { log.push_back("saveSystem"); }
     Image* raceMapImage() override { return raceMap; }
     ResourceManager* effectResources() override { return effects; }
     RaceView raceView(FormBase* /*race*/) override { return race; }
-    void resetLayout(FormBase* form) override { log.push_back("resetLayout " + std::to_string(form->getId())); }
-    bool handleEvent(FormBase* form, TouchEvent& e) override { return formEvents ? formEvents(form, e) : true; }
+    void resetLayout(FormBase* form) override {
+        log.push_back("resetLayout " + std::to_string(form->getId()));
+    }
+    bool handleEvent(FormBase* form, TouchEvent& e) override {
+        return formEvents ? formEvents(form, e) : true;
+    }
     bool isModeFlagSet(FormBase* form) override { return markedForms.count(form) > 0; }
     void loadSoftKeyTable(Ary<Ary<String>>* rows) override { log.push_back("softKeys " + describe(rows)); }
     void loadTextTable(Ary<Ary<String>>* rows) override { log.push_back("texts " + describe(rows)); }

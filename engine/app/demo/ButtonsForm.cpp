@@ -18,7 +18,8 @@ int ButtonsForm::init() {
 
 int ButtonsForm::update() {
     ++updates_;
-    if (Canvas::getInstance()->isKeyPressed(KeyState::kSelect)) out_ << "buttons: select at update " << updates_ << "\n";
+    if (Canvas::getInstance()->isKeyPressed(KeyState::kSelect))
+        out_ << "buttons: select at update " << updates_ << "\n";
     return 1;
 }
 

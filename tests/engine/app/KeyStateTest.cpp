@@ -56,11 +56,9 @@ TEST(KeyState, RepeatIsTrueOnTheFirstFrameThenFromTheDelayOn) {
         std::string expected;
     };
     const Case cases[] = {
-        {10, -1, "1000000000111"},
-        {3, -1, "1001111111111"},
-        {1, -1, "1111111111111"},
+        {10, -1, "1000000000111"}, {3, -1, "1001111111111"}, {1, -1, "1111111111111"},
         {10, 2, "1000000000000"}, // another key held during the wait ends the repeat
-        {3, 5, "1001111000000"}, // the latest two frames are not checked for other keys
+        {3, 5, "1001111000000"},  // the latest two frames are not checked for other keys
     };
     for (const Case& c : cases) {
         KeyState keys;

@@ -119,7 +119,8 @@ TEST_F(MainTest, AMissingOrDamagedTitlePackStopsTheStartWithItsName) {
                                 crc32Of(buildPack({}))};
          },
          "the pack \"title.dat\" is damaged: IllegalFileException()"},
-        {"no system pack", [&] { std::filesystem::remove(std::filesystem::path(bundle.path()) / "system.dat"); },
+        {"no system pack",
+         [&] { std::filesystem::remove(std::filesystem::path(bundle.path()) / "system.dat"); },
          "the pack \"system.dat\" is missing"},
         {"a broken system pack", [&] { bundle.write("system.dat", std::string("\0\0\0\0\0\0\0\x10", 8)); },
          "the pack \"system.dat\" is damaged"},
@@ -161,7 +162,8 @@ TEST_F(MainTest, TheKeyAndTheChecksumsOfTheBuildUnlockTheTitlePack) {
     const std::vector<char> system = scrambled(buildPack({}));
     bundle.write("title.dat", stored);
     bundle.write("system.dat", system);
-    hooks.checksums = {crc32Of(chars("title.dat")), crc32Of(stored), crc32Of(chars("system.dat")), crc32Of(system)};
+    hooks.checksums = {crc32Of(chars("title.dat")), crc32Of(stored), crc32Of(chars("system.dat")),
+                       crc32Of(system)};
     firstFrame();
     EXPECT_EQ(hooks.log[3], "softKeys a|b");
 }

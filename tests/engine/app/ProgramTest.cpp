@@ -129,9 +129,11 @@ TEST(Program, AMissingOrDamagedPackStopsWithItsName) {
             TempDir dir;
             fs::create_directories(fs::path(dir.path()) / "bundle");
             for (const char* other : {"title.dat", "system.dat"})
-                if (std::string(other) != pack) fs::copy_file(devBundle + other, dir.path() + "/bundle/" + other);
+                if (std::string(other) != pack)
+                    fs::copy_file(devBundle + other, dir.path() + "/bundle/" + other);
             if (damaged) dir.write(std::string("bundle/") + pack, std::string("broken"));
-            Outcome r = run({program(), "--headless", "--frames", "3", "--bundle", dir.path() + "/bundle"}, dir);
+            Outcome r =
+                run({program(), "--headless", "--frames", "3", "--bundle", dir.path() + "/bundle"}, dir);
             EXPECT_EQ(r.status, 1) << r.err;
             EXPECT_NE(r.err.find("\"" + std::string(pack) + "\""), std::string::npos) << r.err;
             EXPECT_NE(r.err.find(damaged ? "damaged" : "missing"), std::string::npos) << r.err;
@@ -147,10 +149,11 @@ constexpr int kSelectButton[2] = {233, 93};
 
 TEST(Program, ATapOnAnOnScreenButtonReachesTheForm) {
     TempDir dir;
-    dir.write("input.txt", "5 tap " + std::to_string(kValueButton[0]) + " " + std::to_string(kValueButton[1]) +
-                               "\n12 down " + std::to_string(kSelectButton[0]) + " " +
-                               std::to_string(kSelectButton[1]) + "\n14 up " + std::to_string(kSelectButton[0]) +
-                               " " + std::to_string(kSelectButton[1]) + "\n20 tap 160 20\n");
+    dir.write("input.txt", "5 tap " + std::to_string(kValueButton[0]) + " " +
+                               std::to_string(kValueButton[1]) + "\n12 down " +
+                               std::to_string(kSelectButton[0]) + " " + std::to_string(kSelectButton[1]) +
+                               "\n14 up " + std::to_string(kSelectButton[0]) + " " +
+                               std::to_string(kSelectButton[1]) + "\n20 tap 160 20\n");
     Outcome r = run({program(), "--headless", "--demo-form", "buttons", "--frames", "24", "--input",
                      dir.path() + "/input.txt", "--screenshot", dir.path() + "/shot.png", "--save-dir",
                      dir.path() + "/saves"},
@@ -204,8 +207,7 @@ TEST(Program, UnderAVirtualDisplayAClickInTheWindowReachesAButton) {
         "\"$0\" --demo-form buttons --frames 120 --save-dir \"$1\" > \"$2\" & game=$!; "
         "window=$(xdotool search --sync --onlyvisible --name Pitwall | head -n 1); sleep 1; "
         "xdotool mousemove --window \"$window\" " +
-        std::to_string(kValueButton[0]) + " " + std::to_string(kValueButton[1]) +
-        " click 1; wait $game";
+        std::to_string(kValueButton[0]) + " " + std::to_string(kValueButton[1]) + " click 1; wait $game";
     Outcome r = run({"xvfb-run", "-a", "-s", "-screen 0 640x480x24", "sh", "-c", script, program(),
                      dir.path() + "/saves", dir.path() + "/game.txt"},
                     dir);

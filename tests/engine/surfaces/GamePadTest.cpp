@@ -33,8 +33,8 @@ class GamePadTest : public SurfacesTest {
             for (int i = 0; i < r->getCommandCount(layer); ++i) {
                 RenderObj* c = r->getCommand(layer, i);
                 if (c->kind == RenderObj::kQuad)
-                    out.push_back({static_cast<int>(c->srcX), static_cast<int>(c->srcY), static_cast<int>(c->srcW),
-                                   static_cast<int>(c->srcH)});
+                    out.push_back({static_cast<int>(c->srcX), static_cast<int>(c->srcY),
+                                   static_cast<int>(c->srcW), static_cast<int>(c->srcH)});
             }
         return out;
     }
@@ -50,13 +50,12 @@ constexpr int kSoft1 = 1 << 21, kSoft2 = 1 << 22;
 TEST_F(GamePadTest, EachLayoutRegistersItsKeys) {
     startFullPad();
     EXPECT_EQ(pad()->getMode(), 0);
-    EXPECT_EQ(keys(), "3:131072 4:524288 5:65536 6:262144 7:1048576 13:0")
-        << "no soft keys without captions";
+    EXPECT_EQ(keys(), "3:131072 4:524288 5:65536 6:262144 7:1048576 13:0") << "no soft keys without captions";
     EXPECT_TRUE(drew({237, 161, 73, 34})) << "the soft keys' disabled picture";
     hooks.formManager()->getCurrentForm()->setSoftLabels(String("戻る"), String("OK"));
     frame();
-    EXPECT_EQ(keys(), "3:131072 4:524288 5:65536 6:262144 7:1048576 0:" + std::to_string(kSoft1) + " 1:" +
-                          std::to_string(kSoft2) + " 13:0");
+    EXPECT_EQ(keys(), "3:131072 4:524288 5:65536 6:262144 7:1048576 0:" + std::to_string(kSoft1) +
+                          " 1:" + std::to_string(kSoft2) + " 13:0");
     hooks.settings[18] = 1;
     frame();
     EXPECT_EQ(pad()->getMode(), 1);
@@ -172,8 +171,8 @@ TEST_F(GamePadTest, TheBatteryIconAndTheClockPickTheirRegions) {
 }
 
 TEST_F(GamePadTest, PicturesOfAnotherSizeAreCutInTheirOwnPixels) {
-    for (auto [scaleTimesTwo, expected] : {std::pair{4, std::array<int, 4>{2, 322, 146, 74}},
-                                           {3, std::array<int, 4>{2, 242, 110, 56}}}) {
+    for (auto [scaleTimesTwo, expected] :
+         {std::pair{4, std::array<int, 4>{2, 322, 146, 74}}, {3, std::array<int, 4>{2, 242, 110, 56}}}) {
         auto pictures = systemPictures();
         pictures[0] = {"keypad01.png", pngBytes(picture(512 * scaleTimesTwo / 2, 512, 0x808080FFu))};
         std::unique_ptr<JarInflater> pack(new JarInflater(byteArray(buildPack(pictures))));

@@ -6,7 +6,7 @@
 namespace enginetest {
 namespace {
 
-constexpr int kTop = 0x10000;       // the form's value keys
+constexpr int kTop = 0x10000; // the form's value keys
 constexpr int kSelection = 0x20000;
 constexpr int kSelect = 1 << 20;
 
@@ -52,7 +52,8 @@ TEST_F(GameViewActionsTest, ScrollEventsMoveTheTopAndTheSelectionWithIt) {
     };
     showButtons([](Graphics* g) {
         for (int id : {12, 14, 15})
-            GameView::addButton(nullptr, id, 200, 50, 5, 80, kTop, TouchOption::create(std::vector<int>{0, 0}));
+            GameView::addButton(nullptr, id, 200, 50, 5, 80, kTop,
+                                TouchOption::create(std::vector<int>{0, 0}));
         (void)g;
     });
     for (const Case& c : cases) {
@@ -68,7 +69,8 @@ TEST_F(GameViewActionsTest, ScrollEventsMoveTheTopAndTheSelectionWithIt) {
 
 TEST_F(GameViewActionsTest, HoldingAListEdgeMovesTheSelectionOneItemAFrame) {
     showButtons([](Graphics*) {
-        GameView::addButton(nullptr, 13, 0, 0, 10, 10, kTop, TouchOption::create(std::vector<int>{10, 4, kSelection}));
+        GameView::addButton(nullptr, 13, 0, 0, 10, 10, kTop,
+                            TouchOption::create(std::vector<int>{10, 4, kSelection}));
         GameView::addButton(nullptr, 13, 0, 20, 10, 10, kTop | 1,
                             TouchOption::create(std::vector<int>{10, 4, kSelection}));
     });
@@ -93,7 +95,8 @@ TEST_F(GameViewActionsTest, ListEdgeAreasFollowAHeldItemEachWithItsOwnOption) {
     showButtons([](Graphics* g) {
         for (int i = 0; i < 3; ++i)
             GameView::addButton(g, 11, 20, 40 + 30 * i, 100, 20, kSelection | i);
-        GameView::addButton(g, 12, 200, 40, 5, 90, kTop, TouchOption::create(std::vector<int>{10, 3, kSelection}));
+        GameView::addButton(g, 12, 200, 40, 5, 90, kTop,
+                            TouchOption::create(std::vector<int>{10, 3, kSelection}));
     });
     EXPECT_EQ(view()->findComponent(13), nullptr) << "no edge area before an item is held";
     touch(0, sx(60), sy(50));
@@ -195,8 +198,8 @@ TEST_F(GameViewActionsTest, TheFocusedButtonBlinksEverySecondOrThirdFrame) {
 
 TEST_F(GameViewActionsTest, KeyButtonsTapPressAndReleaseKeys) {
     showButtons([](Graphics* g) {
-        GameView::addButton(g, 5, 20, 40, 60, 30, 19);   // down, held while pressed
-        GameView::addButton(g, 4, 120, 40, 60, 30, 0);   // select on a click
+        GameView::addButton(g, 5, 20, 40, 60, 30, 19);                 // down, held while pressed
+        GameView::addButton(g, 4, 120, 40, 60, 30, 0);                 // select on a click
         GameView::addButton(g, 4, 120, 140, 60, 30, 0x70000 | 0xFFFF); // a packed value: -1
     });
     touch(0, sx(50), sy(50));

@@ -39,16 +39,17 @@ class GameViewButtonsTest : public SurfacesTest {
 
 TEST_F(GameViewButtonsTest, MarginsAndClampingMakeTheHitRectangle) {
     auto got = registered([](Graphics* g) {
-        GameView::addButton(g, 0, 0, 100, 30, 20);                                     // left margin clamped
-        GameView::addButton(g, 0, 0, 150, 30, 20, 0, TouchOption::create(0x20));       // not clamped
+        GameView::addButton(g, 0, 0, 100, 30, 20);                               // left margin clamped
+        GameView::addButton(g, 0, 0, 150, 30, 20, 0, TouchOption::create(0x20)); // not clamped
         GameView::addButton(g, 3, 100, 200, 30, 20, 0, TouchOption::create()->setHitMargin(1, 2, 3, 4));
         g->setOrigin(40, 20);
-        GameView::addButton(g, 5, 10, 10, 30, 20);                                     // relative to the origin
+        GameView::addButton(g, 5, 10, 10, 30, 20); // relative to the origin
         EXPECT_EQ(g->getOriginX(), 40) << "the origin is given back";
         EXPECT_EQ(GameView::addButton(g, 3, 0, 0, 5, 5, 0, TouchOption::create(0x40)), nullptr);
     });
-    EXPECT_EQ(got, (std::vector<Box>{{0, 0, 90, 40, 40}, {0, -10, 140, 50, 40}, {3, 99, 197, 33, 27},
-                                     {5, 50, 30, 30, 20}}));
+    EXPECT_EQ(got,
+              (std::vector<Box>{
+                  {0, 0, 90, 40, 40}, {0, -10, 140, 50, 40}, {3, 99, 197, 33, 27}, {5, 50, 30, 30, 20}}));
     EXPECT_EQ(view()->getComponent(3)->extra1, 50) << "the button's absolute place, for its effect";
     EXPECT_EQ(view()->getComponent(3)->extra2, 30);
 }
@@ -83,8 +84,10 @@ TEST_F(GameViewButtonsTest, OnlyMasksNamingTheOtherIdShareANonExclusiveOverlap) 
             if (masked) option->mask = 1 << 3;
             GameView::addButton(g, 4, 20, 100, 40, 20, 0, option);
         });
-        if (masked) EXPECT_EQ(got, (std::vector<Box>{{3, 0, 100, 30, 20}, {4, 30, 100, 30, 20}}));
-        else EXPECT_EQ(got, (std::vector<Box>{{3, 0, 100, 40, 20}, {4, 20, 100, 40, 20}}));
+        if (masked)
+            EXPECT_EQ(got, (std::vector<Box>{{3, 0, 100, 30, 20}, {4, 30, 100, 30, 20}}));
+        else
+            EXPECT_EQ(got, (std::vector<Box>{{3, 0, 100, 40, 20}, {4, 20, 100, 40, 20}}));
     }
 }
 
@@ -99,8 +102,8 @@ TEST_F(GameViewButtonsTest, AScrollBarRegistersAStripAroundItsKnob) {
     // 20 at the sides and 20 more at each end.
     EXPECT_EQ(got, (std::vector<Box>{{12, 180, 78, 45, 72}}));
 
-    const std::array<int, 2>* knob = view()->drawScrollBar(canvas()->getScreenGraphics(), 0, 0, 5, 80, 0, 2, 4,
-                                                           true, 0);
+    const std::array<int, 2>* knob =
+        view()->drawScrollBar(canvas()->getScreenGraphics(), 0, 0, 5, 80, 0, 2, 4, true, 0);
     ASSERT_NE(knob, nullptr);
     EXPECT_EQ((*knob)[0], 0);
     EXPECT_EQ((*knob)[1], 80) << "a list that fits fills the bar";

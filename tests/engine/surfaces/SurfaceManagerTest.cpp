@@ -106,7 +106,8 @@ TEST_F(SurfaceManagerTest, ASizeChangeDropsTheEffectsOfTheSurfaceThatChanged) {
 TEST_F(SurfaceManagerTest, AMissingSystemPackStopsTheStartAndAMissingPictureIsReported) {
     bundle.write("system.dat", buildPack({systemPictures()[0], systemPictures()[2]}));
     start();
-    EXPECT_NE(std::find(consoleLines.begin(), consoleLines.end(), "loadImageに失敗:keypad02.png"), consoleLines.end());
+    EXPECT_NE(std::find(consoleLines.begin(), consoleLines.end(), "loadImageに失敗:keypad02.png"),
+              consoleLines.end());
     EXPECT_NE(std::find(consoleLines.begin(), consoleLines.end(), "loadImageに失敗:buttoneffect.png"),
               consoleLines.end());
     for (int i = 0; i < 3; ++i)

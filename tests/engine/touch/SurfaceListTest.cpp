@@ -16,16 +16,16 @@ TEST_F(SurfaceListTest, PrecedenceDecidesWhichComponentGetsTheTouch) {
     RecordingSurface* first = bench.addSurface();
     RecordingSurface* last = bench.addSurface();
     struct Case {
-        int firstFlags;  // -1: no option
+        int firstFlags; // -1: no option
         int lastFlags;
         const char* firstSees;
         const char* lastSees;
     };
     const Case cases[] = {
-        {-1, -1, "", "2 13 0"},             // same mode: the later surface first
-        {0x08, -1, "2 13 0", ""},           // mode 3 on the first surface beats mode 1 on the last
-        {-1, 0x02, "2 13 0", ""},           // a background is tried last
-        {-1, 0x01, "2 13 0", "2 13 0"},     // pass-through lets the touch on
+        {-1, -1, "", "2 13 0"},         // same mode: the later surface first
+        {0x08, -1, "2 13 0", ""},       // mode 3 on the first surface beats mode 1 on the last
+        {-1, 0x02, "2 13 0", ""},       // a background is tried last
+        {-1, 0x01, "2 13 0", "2 13 0"}, // pass-through lets the touch on
     };
     for (const Case& c : cases) {
         auto option = [](int flags) { return flags < 0 ? nullptr : TouchOption::create(flags); };
@@ -87,7 +87,8 @@ TEST_F(SurfaceListTest, ProcessingWithoutComponentsStillDropsAndDelivers) {
     bench.paint(registrations);
     bench.touch(0, 50, 50);
     bench.frame({});
-    EXPECT_EQ(order, (std::vector<std::string>{"b", "b", "b", "a", "a", "a"})) << "finished last surface first";
+    EXPECT_EQ(order, (std::vector<std::string>{"b", "b", "b", "a", "a", "a"}))
+        << "finished last surface first";
     order.clear();
     bench.frame({});
     EXPECT_EQ(a->idKinds(), "1:2 1:13 1:0 1:10 1:10");

@@ -19,8 +19,8 @@ namespace enginetest {
 class RecordingSurface : public SurfaceBase {
   public:
     void handleEvent(TouchEvent& e) override {
-        events.push_back({e.kind, e.component != nullptr ? e.component->id : -99, e.x, e.y, e.valueX, e.valueY,
-                          e.amount});
+        events.push_back(
+            {e.kind, e.component != nullptr ? e.component->id : -99, e.x, e.y, e.valueX, e.valueY, e.amount});
         if (onEvent) onEvent(e);
     }
 
@@ -55,8 +55,7 @@ class TestManager : public SurfaceManagerBase {
 
 // One or more surfaces in a manager, and the frame steps.
 struct TouchBench {
-    template <class S = RecordingSurface>
-    S* addSurface() {
+    template <class S = RecordingSurface> S* addSurface() {
         auto* s = new S();
         manager->add(s);
         return s;

@@ -72,7 +72,8 @@ TEST_F(TouchModelTest, AnEventCopyKeepsItsFieldsButNotTheOwnersOfTheOriginal) {
     EXPECT_EQ(copy.component, &c);
     EXPECT_EQ(copy.getOwner(), nullptr);
     for (int kind = 0; kind <= 13; ++kind)
-        EXPECT_EQ(TouchEvent(kind, nullptr).isActive(), kind == 0 || kind == 2 || kind == 4 || (kind >= 7 && kind <= 9))
+        EXPECT_EQ(TouchEvent(kind, nullptr).isActive(),
+                  kind == 0 || kind == 2 || kind == 4 || (kind >= 7 && kind <= 9))
             << kind;
 }
 
