@@ -29,7 +29,6 @@ class GamePad : public virtual SurfaceBase {
     using Key = std::array<int, 7>;
 
     static GamePad* getInstance();
-    static GamePad* existingInstance() { return instance; }
     // "keypad01.png", "keypad02.png", "battery.png" from the system pack.
     static void loadImages(JarInflater* pack);
 

@@ -34,8 +34,6 @@ class GameView : public SurfaceBase {
 
     // The singleton, made on first use and kept in instancePool.
     static GameView* getInstance();
-    // The singleton if it exists.
-    static GameView* existingInstance() { return instance; }
     // The pictures of the buttons' effects ("buttoneffect.png") from the
     // system pack; once, before the view exists.
     static void loadImages(JarInflater* pack);
