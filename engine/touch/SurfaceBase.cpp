@@ -21,6 +21,7 @@ SurfaceBase::SurfaceBase() : multiTouchEnabled(newerDevice) {}
 SurfaceBase::~SurfaceBase() {
     delete multiTouch;
     events.removeAllElements();
+    dropped.removeAllElements();
     pending.removeAllElements();
     pressed.removeAllElements();
     held.removeAllElements();
@@ -192,14 +193,35 @@ void SurfaceBase::insertEvent(Vector<TouchEvent>& list, int at, TouchEvent* e) {
     list.insertElementAt(e, at);
 }
 
+TouchComponent* SurfaceBase::droppedComponent(TouchPoint* p) {
+    TouchComponent* entry = p->component;
+    if (entry != nullptr && entry->getKey() == p->key) return entry;
+    // The entry went to another registration: the event names what was
+    // dropped, so that a key pressed through it is the one let go.
+    auto* ghost = new TouchComponent();
+    ghost->surface = this;
+    ghost->id = p->id;
+    ghost->sub = p->sub;
+    if (entry != nullptr) {
+        ghost->x = entry->x;
+        ghost->y = entry->y;
+        ghost->width = entry->width;
+        ghost->height = entry->height;
+        ghost->setExtra(entry->extra1, entry->extra2, entry->extra3);
+    }
+    dropped.addElement(ghost);
+    return ghost;
+}
+
 void SurfaceBase::prepareTouches() {
     events.removeAllElements();
+    dropped.removeAllElements();
     for (Vector<TouchPoint>* list : {&pressed, &held}) {
         for (int i = list->size() - 1; i >= 0; --i) {
             TouchPoint* p = list->elementAt(i);
             TouchComponent* now = registeredWithKey(p->key);
             if (now == nullptr) {
-                addEvent(events, TouchEvent::kDropped, p->component);
+                addEvent(events, TouchEvent::kDropped, droppedComponent(p));
                 removePoint(*list, i);
             } else {
                 // The pool entry of this frame's registration: the sort below

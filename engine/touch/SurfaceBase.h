@@ -142,6 +142,8 @@ class SurfaceBase : public virtual Object {
     }
     // The first registered component with the key, else null.
     TouchComponent* registeredWithKey(int64_t key);
+    // The component a dropped point's event names.
+    TouchComponent* droppedComponent(TouchPoint* p);
     static int distance(const Finger& a, const Finger& b);
 
     Ary<TouchComponent> pool;
@@ -151,6 +153,9 @@ class SurfaceBase : public virtual Object {
     bool touching = false;
     Vector<TouchEvent> events;
     Vector<TouchEvent> pending;
+    // Stand-ins for dropped components whose pool entry was registered for
+    // another one; they live until the next processing.
+    Vector<TouchComponent> dropped;
     MotionEventRecord firstMotion;
     MotionEventRecord lastMotion;
     MultiTouch* multiTouch = nullptr;

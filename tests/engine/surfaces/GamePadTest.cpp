@@ -100,6 +100,19 @@ TEST_F(GamePadTest, ArrowKeysStayDownWhileTouchedAndSoftKeysTapOnceOnRelease) {
     touch(1, 160, 300);
     frame();
 
+    touch(0, 160, 340);
+    frame();
+    ASSERT_EQ(canvas()->getHeldKeys(), 1 << 17);
+    hooks.settings[18] = 1; // the compact strip has no arrow keys
+    frame();
+    frame();
+    EXPECT_EQ(pad()->getMode(), 1);
+    EXPECT_EQ(canvas()->getHeldKeys(), 0) << "a key that is no longer painted is let go";
+    touch(1, 160, 340);
+    frame();
+    hooks.settings[18] = 0;
+    frame();
+
     // The first soft key at (5, 327).
     touch(0, 40, 340);
     frame();

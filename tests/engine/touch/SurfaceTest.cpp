@@ -98,6 +98,18 @@ TEST_F(SurfaceTest, FramesWithoutARecordHoldAtZeroAndVanishedComponentsAreDroppe
     EXPECT_FALSE(surface->isTouched(1));
 }
 
+TEST_F(SurfaceTest, ADroppedComponentIsNamedEvenWhenItsPoolEntryWentToAnother) {
+    paintC();
+    bench.touch(kBegan, 20, 20);
+    frameC();
+    surface->events.clear();
+    bench.manager->collectComponents();
+    // The entry that held C now holds another component.
+    bench.paint([&] { surface->addComponent(7, 200, 200, 5, 5, 3, nullptr); });
+    bench.manager->collectComponents();
+    EXPECT_EQ(surface->idKinds(), "1:13 1:10 1:10");
+}
+
 TEST_F(SurfaceTest, SteppedDragsAndGridsCountInSurfaceUnits) {
     paintC(TouchOption::create(10, 0));
     bench.touch(kBegan, 15, 15);
