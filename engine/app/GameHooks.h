@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <optional>
 #include <vector>
 
 #include "core/Ary.h"
@@ -7,6 +9,10 @@
 
 class FormBase;
 class FormManager;
+class Graphics;
+class Image;
+class ResourceManager;
+class TouchEvent;
 
 // What the application frame needs of the game and of the engine pieces that
 // are not there yet, in one interface. The game implements it
@@ -52,13 +58,47 @@ class GameHooks {
     // checks nothing. By default the table of the bundle folder's key file.
     virtual std::vector<long long> resourceChecksums();
 
-    // --- Engine pieces, until the text tables, surfaces and pad exist ---
+    // --- Engine pieces, until the text tables exist ---
     virtual void loadSoftKeyTable(Ary<Ary<String>>* /*rows*/) {}
     virtual void loadTextTable(Ary<Ary<String>>* /*rows*/) {}
-    // The game surface manager with the game view and the pad.
-    virtual void createSurfaceManager() {}
-    virtual void setPadMode(int /*mode*/) {}
-    virtual int padMode() { return 0; }
+
+    // --- What the surfaces ask of the game state and its screens ---
+    // Writes one of the settings values (the pad writes 18, the pad mode,
+    // only when the list has that slot).
+    virtual void setSystemSetting(int /*index*/, int /*value*/) {}
+    // Writes the settings record at once.
+    virtual void saveSystem() {}
+    // The off-screen picture of the race circuit; null when there is none.
+    virtual Image* raceMapImage() { return nullptr; }
+    // The resource group whose sprite bank 3 is the picture of the race
+    // screen's touch effects; null when there is none.
+    virtual ResourceManager* effectResources() { return nullptr; }
+
+    // The race screen's (form id 3) display flags and the size of the part of
+    // the race map that its view shows.
+    struct RaceView {
+        bool started = false;
+        bool scenePainted = false;
+        bool mapDrawn = false;
+        int width = 0;
+        int height = 0;
+    };
+    virtual RaceView raceView(FormBase* /*race*/) { return {}; }
+    // The bottom form's re-layout (the room screen, id 2, and the race
+    // screen, id 3) after the game view's logical size changed.
+    virtual void resetLayout(FormBase* /*form*/) {}
+    // The current form's touch hook, called before the game view's default
+    // action: false when the form consumed the event.
+    virtual bool handleEvent(FormBase* /*form*/, TouchEvent& /*e*/) { return true; }
+    // Whether the management sub-screen (id 5) is in a marked mode.
+    virtual bool isModeFlagSet(FormBase* /*subForm*/) { return false; }
+    // The news page's (id 8) scroll bar, drawn for button id 15: the knob's
+    // position and length, or nothing when no knob was drawn.
+    virtual std::optional<std::array<int, 2>> drawScrollBar(FormBase* /*lineup*/, Graphics* /*g*/, int /*x*/,
+                                                            int /*y*/, int /*w*/, int /*h*/, int /*top*/,
+                                                            int /*last*/, int /*visible*/, bool /*touched*/) {
+        return std::nullopt;
+    }
 };
 
 // The hooks in use; throws std::logic_error when none are installed.

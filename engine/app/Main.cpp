@@ -19,6 +19,8 @@
 #include "engine/forms/FormManager.h"
 #include "platform/audio/Music.h"
 #include "platform/audio/SoundEffects.h"
+#include "engine/surfaces/GamePad.h"
+#include "engine/surfaces/SurfaceManager.h"
 
 namespace {
 
@@ -36,6 +38,19 @@ std::unique_ptr<Ary<Ary<String>>> readTable(JarInflater* pack, const char* name)
         rows->set(i, split(line != nullptr ? *line : String(), String("\t"), false, false, false));
     }
     return rows;
+}
+
+// The game surface manager with the game view and the pad; a missing or
+// damaged system pack stops the start.
+void createSurfaces() {
+    try {
+        SurfaceManager::getInstance();
+    } catch (const String& message) {
+        if (message.text.starts_with("the pack")) throw StartupError(message.text);
+        throw StartupError("the pack \"system.dat\" is damaged: " + message.text);
+    } catch (...) {
+        throw StartupError("the pack \"system.dat\" is damaged: " + exceptionText(std::current_exception()));
+    }
 }
 
 } // namespace
@@ -84,7 +99,7 @@ void Main::initialise() {
     RecordStore::setDataFileNames(packNames);
     setScrambleKey(scrambleKeyBytes(hooks.scramblerKey()));
     setResourceChecksums(hooks.resourceChecksums(), true);
-    hooks.createSurfaceManager();
+    createSurfaces();
 
     std::string packFile = packNames.empty() ? std::string("title") : packNames.front().text;
     if (!endsWith(String(packFile), ".dat")) packFile += ".dat";
@@ -109,13 +124,13 @@ void Main::initialise() {
     pack.reset();
 
     if (!hooks.loadSystem()) {
-        hooks.setPadMode(1);
+        GamePad::getInstance()->setMode(1);
         setStatusBarMode(1);
         ::applyStatusBar(true);
     } else {
         const std::vector<int> settings = hooks.systemSettings();
         const int mode = settings.size() > 18 ? settings[18] : 0;
-        hooks.setPadMode(mode);
+        GamePad::getInstance()->setMode(mode);
         if (mode == 1) {
             setStatusBarMode(1);
             ::applyStatusBar(true);

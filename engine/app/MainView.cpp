@@ -7,6 +7,7 @@
 #include "engine/app/Main.h"
 #include "engine/app/ViewTarget.h"
 #include "engine/forms/FormStackServices.h"
+#include "engine/surfaces/GamePad.h"
 #include "platform/DeviceFacts.h"
 
 int forcedOrientation = -1;
@@ -125,7 +126,7 @@ void MainView::rotateAuto() {
 
 void MainView::portraitLockChanging() {
     if (forcedOrientation == -1) return;
-    setStatusBarMode(statusBarModeFor(forcedOrientation, gameHooks().padMode()));
+    setStatusBarMode(statusBarModeFor(forcedOrientation, GamePad::getInstance()->getMode()));
     applyStatusBar(true);
     deviceFacts().setOrientation(forcedOrientation);
     rotate(degreesOf(forcedOrientation));
@@ -156,7 +157,7 @@ void MainView::didRotate() {
     rotating_ = false;
     if (!firstFrameDone()) return;
     if (rotateKeyboard_) rotateKeyboard_(getOrientation() * 90);
-    setStatusBarMode(statusBarModeFor(getOrientation(), gameHooks().padMode()));
+    setStatusBarMode(statusBarModeFor(getOrientation(), GamePad::getInstance()->getMode()));
     applyStatusBar(true);
     formStackServices().resetSurfacesOnFormChange();
 }

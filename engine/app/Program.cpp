@@ -8,14 +8,15 @@
 #include "core/BundleFiles.h"
 #include "core/Language.h"
 #include "core/SystemTime.h"
+#include "core/Thread.h"
 #include "core/UserDefaults.h"
 #include "engine/app/AppDelegate.h"
+#include "engine/app/Canvas.h"
 #include "engine/app/DeviceFacts.h"
 #include "engine/app/ExceptionText.h"
 #include "engine/app/GameHooks.h"
 #include "engine/app/ViewTarget.h"
 #include "platform/Battery.h"
-#include "core/Thread.h"
 #include "platform/Clock.h"
 #include "platform/DeviceFacts.h"
 #include "platform/FrameLoop.h"
@@ -34,6 +35,7 @@ struct Installation {
         setClock({});
         Thread::setStepHook({});
         setLanguageHook({});
+        setUrlOpener(nullptr);
     }
 };
 
@@ -84,6 +86,7 @@ int runProgram(const platform::ProgramOptions& options, GameHooks& hooks, const 
         return 1;
     }
     if (!note.empty()) err << "pitwall: " << note << "\n";
+    setUrlOpener(&host->urlOpener());
 
     std::optional<platform::ScreenshotWriter> screenshots;
     if (!options.screenshot.empty()) {

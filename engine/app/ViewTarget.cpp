@@ -38,7 +38,7 @@ bool HostViewTarget::layout() {
     glLoadIdentity();
     glViewport(0, 0, host_.width(), host_.height());
     glScissor(0, 0, host_.width(), host_.height());
-    glEnable(GL_TEXTURE_2D);
+    glStateEnableTexture();
     return true;
 }
 

@@ -4,6 +4,8 @@
 #include "engine/app/Canvas.h"
 #include "engine/app/IApplication.h"
 #include "engine/forms/FormManager.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/surfaces/SurfaceManager.h"
 
 namespace {
 
@@ -25,19 +27,27 @@ void DefaultFormStackServices::announceSoftLabels(const String& label1, const St
 }
 
 void DefaultFormStackServices::resumeInput() {
-    // The surfaces' resetComponents comes first once the game surface manager
-    // exists.
-    Canvas::getInstance()->clearKeys();
+    Canvas* canvas = Canvas::getInstance();
+    if (SurfaceManagerBase* sm = canvas->getSurfaceManager()) sm->resetComponents();
+    canvas->clearKeys();
 }
 
 void DefaultFormStackServices::resetSurfacesOnFormChange() {
-    // The game surface manager's surfaces with resetsOnFormChange set will
-    // drop their components here; there are none yet.
+    SurfaceManager* sm = SurfaceManager::ofCanvas();
+    if (sm == nullptr) return;
+    Vector<SurfaceBase>* surfaces = sm->getSurfaces();
+    for (int i = 0; i < surfaces->size(); ++i) {
+        SurfaceBase* s = surfaces->elementAt(i);
+        if (s->resetsOnFormChange()) s->resetComponents();
+    }
 }
 
 void DefaultFormStackServices::processTouches() {
-    // trackOrientation, collectComponents, trackOrientation on the game
-    // surface manager, once it exists.
+    SurfaceManager* sm = SurfaceManager::ofCanvas();
+    if (sm == nullptr) return;
+    sm->trackOrientation(false);
+    sm->collectComponents();
+    sm->trackOrientation(false);
 }
 
 bool DefaultFormStackServices::textEntryIdle() {
@@ -57,19 +67,31 @@ void DefaultFormStackServices::runScheduler() {
 
 void DefaultFormStackServices::paintScreen(FormManager& forms) {
     Canvas* canvas = Canvas::getInstance();
+    SurfaceManager* sm = SurfaceManager::ofCanvas();
+    if (sm != nullptr) {
+        sm->trackOrientation(false);
+        sm->resetComponents();
+        sm->update();
+    }
     Graphics* g = canvas->beginGraphics();
-    // Until the game surface manager and its game view exist, the forms paint
-    // straight into the screen context, which is the game view's job later:
-    // trackOrientation, resetComponents, update, beginPaint, paint (the game
-    // view calls forms.paint), endPaint and drawHitAreas.
-    forms.paint(g);
-    if (g != nullptr) canvas->flushGraphics();
+    if (g == nullptr) return;
+    if (sm != nullptr) {
+        sm->beginPaint(g);
+        sm->paint(g);
+        sm->endPaint(g);
+        sm->drawHitAreas(g);
+    } else {
+        // Without the game's surfaces the forms paint straight onto the
+        // screen.
+        forms.paint(g);
+    }
+    canvas->flushGraphics();
 }
 
 void DefaultFormStackServices::endPaintPhase() {
-    // trackOrientation on the game surface manager, once it exists.
+    if (SurfaceManager* sm = SurfaceManager::ofCanvas()) sm->trackOrientation(false);
 }
 
-void DefaultFormStackServices::selectLayer(Graphics* /*g*/, int /*layer*/, bool /*retainText*/) {
-    // Graphics::setLayer (layer, retainText) once the drawing context exists.
+void DefaultFormStackServices::selectLayer(Graphics* g, int layer, bool retainText) {
+    if (g != nullptr) g->setLayer(layer, retainText);
 }

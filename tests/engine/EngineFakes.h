@@ -7,12 +7,17 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/GlobalObjects.h"
 #include "core/Language.h"
+#include "core/PackBuilder.h"
 #include "core/SystemTime.h"
+#include "core/TempDir.h"
+#include "engine/Console.h"
+#include "engine/EngineTestSupport.h"
 #include "engine/app/DeviceFacts.h"
 #include "engine/app/GameHooks.h"
 #include "engine/app/IApplication.h"
@@ -137,14 +142,24 @@ class FakeHooks : public GameHooks {
     }
     std::vector<int> scramblerKey() override { return key; }
     std::vector<long long> resourceChecksums() override { return checksums; }
+    void setSystemSetting(int index, int value) override {
+        log.push_back("setting " + std::to_string(index) + "=" + std::to_string(value));
+        if (index >= 0 && index < static_cast<int>(settings.size()))
+            settings[static_cast<size_t>(index)] = value;
+    }
+    void saveSystem() override { log.push_back("saveSystem"); }
+    Image* raceMapImage() override { return raceMap; }
+    ResourceManager* effectResources() override { return effects; }
+    RaceView raceView(FormBase* /*race*/) override { return race; }
+    void resetLayout(FormBase* form) override {
+        log.push_back("resetLayout " + std::to_string(form->getId()));
+    }
+    bool handleEvent(FormBase* form, TouchEvent& e) override {
+        return formEvents ? formEvents(form, e) : true;
+    }
+    bool isModeFlagSet(FormBase* form) override { return markedForms.count(form) > 0; }
     void loadSoftKeyTable(Ary<Ary<String>>* rows) override { log.push_back("softKeys " + describe(rows)); }
     void loadTextTable(Ary<Ary<String>>* rows) override { log.push_back("texts " + describe(rows)); }
-    void createSurfaceManager() override { log.push_back("createSurfaceManager"); }
-    void setPadMode(int mode) override {
-        pad = mode;
-        log.push_back("setPadMode " + std::to_string(mode));
-    }
-    int padMode() override { return pad; }
 
     // A log line, with what `state` says at that moment in brackets when it is set.
     void note(const std::string& line) { log.push_back(state ? line + " [" + state() + "]" : line); }
@@ -174,7 +189,20 @@ class FakeHooks : public GameHooks {
     int pad = 0;
     std::vector<int> key;
     std::vector<long long> checksums;
+    Image* raceMap = nullptr;
+    ResourceManager* effects = nullptr;
+    RaceView race;
+    std::function<bool(FormBase*, TouchEvent&)> formEvents;
+    std::set<FormBase*> markedForms;
 };
+
+// A bundle the first frame can start from: a "title" pack with empty tables
+// and a "system" pack without pictures (each missing picture writes a console
+// line).
+inline void writeStartBundle(TempDir& bundle) {
+    bundle.write("title.dat", buildPack({{"softkey.txt", {}}, {"text.txt", {}}}));
+    bundle.write("system.dat", buildPack({}));
+}
 
 // A view target that writes its calls into a log.
 class RecordingTarget : public ViewTarget {
@@ -218,14 +246,18 @@ class RecordingTarget : public ViewTarget {
 class EngineTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The game's surfaces paint through GL: a headless context is current.
+        glHost().makeCurrent();
         reset();
         facts =
             std::make_unique<platform::DeviceFacts>(coreClock(), platform::fixedBattery({false, 100}), model);
         installDeviceFacts(facts.get());
+        previousSink = setConsoleSink([this](const std::string& line) { consoleLines.push_back(line); });
     }
     void TearDown() override {
         reset();
         installDeviceFacts(nullptr);
+        setConsoleSink(previousSink);
     }
     // Device facts for another model.
     void useModel(const std::string& name) {
@@ -236,6 +268,9 @@ class EngineTest : public ::testing::Test {
 
     std::string model = "linux";
     std::unique_ptr<platform::DeviceFacts> facts;
+    // What the engine wrote to the console during the test.
+    std::vector<std::string> consoleLines;
+    ConsoleSink previousSink;
 
   private:
     static void reset() {

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <memory>
 
 namespace {
@@ -174,7 +175,10 @@ TEST(ToolOutputInTheEngine, TheProgramStartsOnTheBuiltBundleWithoutAConsoleError
                                     "/bundle > /dev/null 2> " + err;
         EXPECT_EQ(std::system(command.c_str()), 0) << language;
         std::ifstream in(err);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // Only the console lines the start is meant to write: the time the system pack took.
+        std::string text;
+        for (std::string line; std::getline(in, line);)
+            if (!std::regex_match(line, std::regex("system=[0-9]+"))) text += line + "\n";
         EXPECT_EQ(text, "") << language;
     }
     std::filesystem::remove_all(dir);

@@ -1,13 +1,14 @@
 #include "engine/app/demo/DemoHooks.h"
 
 #include "core/GlobalObjects.h"
+#include "engine/app/demo/ButtonsForm.h"
 #include "engine/app/demo/DemoBootForm.h"
 #include "engine/app/demo/EntryForm.h"
 #include "engine/app/demo/ReportForm.h"
 #include "engine/forms/FormManager.h"
 
 std::vector<const char*> DemoHooks::formNames() {
-    return {"report", "entry"};
+    return {"report", "entry", "buttons"};
 }
 
 bool DemoHooks::hasForm(const std::string& name) {
@@ -24,6 +25,8 @@ void DemoHooks::createGameState() {
         boot_ = new ReportForm(out_);
     } else if (form_ == "entry") {
         boot_ = new EntryForm(out_);
+    } else if (form_ == "buttons") {
+        boot_ = new ButtonsForm(out_);
     } else {
         boot_ = new DemoBootForm();
     }

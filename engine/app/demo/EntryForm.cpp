@@ -2,7 +2,7 @@
 
 #include "engine/app/DeviceFacts.h"
 #include "engine/app/IApplication.h"
-#include "engine/app/demo/DemoPaint.h"
+#include "engine/graphics/Graphics.h"
 
 namespace {
 
@@ -30,6 +30,8 @@ int EntryForm::update() {
     return 1;
 }
 
-void EntryForm::paint(Graphics* /*g*/) {
-    fillViewRect(0, 0, getScreenWidth(), getScreenHeight(), kBackground);
+void EntryForm::paint(Graphics* g) {
+    if (g == nullptr) return;
+    g->setColor(static_cast<int>(kBackground));
+    g->fillRect(0, 0, static_cast<float>(g->getScreenWidth()), static_cast<float>(g->getScreenHeight()));
 }

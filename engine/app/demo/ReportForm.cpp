@@ -2,8 +2,8 @@
 
 #include "core/Thread.h"
 #include "engine/app/Canvas.h"
-#include "engine/app/DeviceFacts.h"
-#include "engine/app/demo/DemoPaint.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/surfaces/GameView.h"
 
 namespace {
 
@@ -84,9 +84,18 @@ int ReportForm::run() {
     return steps_ >= kBackgroundSteps ? 1 : 0;
 }
 
-void ReportForm::paint(Graphics* /*g*/) {
+void ReportForm::paint(Graphics* g) {
     ++paints_;
-    fillViewRect(0, 0, getScreenWidth(), getScreenHeight(), kBackground);
-    for (const Mark& m : marks_)
-        fillViewRect(m.x - kMarkSize / 2, m.y - kMarkSize / 2, kMarkSize, kMarkSize, m.colour);
+    if (g == nullptr) return;
+    g->setColor(static_cast<int>(kBackground));
+    g->fillRect(0, 0, static_cast<float>(g->getScreenWidth()), static_cast<float>(g->getScreenHeight()));
+    // Touches are in screen points; the form draws in the game view's units.
+    GameView* view = GameView::getInstance();
+    const float unit = view->getScale() / 100.0f;
+    const float size = static_cast<float>(kMarkSize) / unit;
+    for (const Mark& m : marks_) {
+        g->setColor(static_cast<int>(m.colour));
+        g->fillRect((static_cast<float>(m.x) - view->getX()) / unit - size / 2,
+                    (static_cast<float>(m.y) - view->getY()) / unit - size / 2, size, size);
+    }
 }

@@ -8,7 +8,8 @@
 
 // A test form that reports on its stream what reached it: its life-cycle
 // steps, every touch record, resumes and its background steps. It paints a
-// mark at each touched point, coloured by the touch's action.
+// mark at each touched point, coloured by the touch's action, in the game
+// view.
 class ReportForm : public FormBase {
   public:
     static constexpr unsigned kBackground = 0x102018;

@@ -27,7 +27,7 @@ class AppDelegateTest : public EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        bundle.write("title.dat", buildPack({{"softkey.txt", {}}, {"text.txt", {}}}));
+        writeStartBundle(bundle);
         writeToneM4a(bundle.path() + "/bgm_01.m4a", 0.5);
         writeToneWav(bundle.path() + "/click.wav", 0.5);
         setBundleRoot(bundle.path());

@@ -28,7 +28,7 @@ class HostViewTargetTest : public EngineTest {
         shots.emplace(bundle.path() + "/shot-%d.png", 1000000);
         host->setScreenshotWriter(&*shots);
         host->setFrameNumber(1); // a frame the writer skips
-        bundle.write("title.dat", buildPack({{"softkey.txt", {}}, {"text.txt", {}}}));
+        writeStartBundle(bundle);
         setBundleRoot(bundle.path());
     }
     void TearDown() override {

@@ -14,6 +14,8 @@
 #include "platform/audio/AudioTestFiles.h"
 #include "platform/audio/Music.h"
 #include "platform/audio/SoundEffects.h"
+#include "engine/surfaces/GamePad.h"
+#include "engine/surfaces/SurfaceManager.h"
 
 namespace enginetest {
 namespace {
@@ -25,6 +27,7 @@ class MainTest : public EngineTest {
         setBundleRoot(bundle.path());
         writeTitle("softkey.txt", "戻る\tBack\nはい\tYes");
         writeTitle("text.txt", "x\ty\tz\n\nonly");
+        bundle.write("system.dat", buildPack({}));
     }
     void TearDown() override {
         setBundleRoot("");
@@ -58,12 +61,19 @@ TEST_F(MainTest, TheFirstFrameBringsTheGameUpInOrderAndDrawsNothing) {
     releaseBackGroundMusic();
 
     Main* app = firstFrame();
-    EXPECT_EQ(joined(hooks.log), "createGameState, bootForm, nameLists, createSurfaceManager, "
-                                 "softKeys 戻る|Back;はい|Yes, texts x|y|z;;only, loadSystem, setPadMode 1");
+    EXPECT_EQ(joined(hooks.log), "createGameState, bootForm, nameLists, "
+                                 "softKeys 戻る|Back;はい|Yes, texts x|y|z;;only, loadSystem");
     EXPECT_NE(getBackGroundMusic(), nullptr) << "the music is prepared";
     EXPECT_EQ(getSoundEffect(9), nullptr) << "the effect table is cleared";
     terminateAudio();
     setAudioPathResolver({});
+    ASSERT_NE(SurfaceManager::existingInstance(), nullptr);
+    EXPECT_EQ(Canvas::getInstance()->getSurfaceManager(), SurfaceManager::existingInstance());
+    EXPECT_EQ(SurfaceManager::existingInstance()->getSurfaces()->size(), 2);
+    EXPECT_EQ(GamePad::getInstance()->getMode(), 1);
+    EXPECT_NE(std::find_if(consoleLines.begin(), consoleLines.end(),
+                           [](const std::string& l) { return l.starts_with("system="); }),
+              consoleLines.end());
     EXPECT_EQ(app->initState, 1);
     EXPECT_EQ(app->width, 320);
     EXPECT_EQ(app->height, 480);
@@ -102,7 +112,7 @@ TEST_F(MainTest, TheSavedPadModeDecidesTheStatusBar) {
         hooks.systemLoaded = c.loaded;
         hooks.settings = c.settings;
         firstFrame();
-        EXPECT_EQ(hooks.pad, c.padMode) << c.loaded;
+        EXPECT_EQ(GamePad::getInstance()->getMode(), c.padMode) << c.loaded;
         EXPECT_EQ(getStatusBarMode(), c.statusBarMode) << c.loaded;
     }
 }
@@ -120,9 +130,15 @@ TEST_F(MainTest, AMissingOrDamagedTitlePackStopsTheStartWithItsName) {
          "the pack \"title.dat\" is damaged"},
         {"failing its checksum",
          [&] {
-             hooks.checksums = {crc32Of(chars("title.dat")), 12345};
+             hooks.checksums = {crc32Of(chars("title.dat")), 12345, crc32Of(chars("system.dat")),
+                                crc32Of(buildPack({}))};
          },
          "the pack \"title.dat\" is damaged: IllegalFileException()"},
+        {"no system pack",
+         [&] { std::filesystem::remove(std::filesystem::path(bundle.path()) / "system.dat"); },
+         "the pack \"system.dat\" is missing"},
+        {"a broken system pack", [&] { bundle.write("system.dat", std::string("\0\0\0\0\0\0\0\x10", 8)); },
+         "the pack \"system.dat\" is damaged"},
     };
     for (const Case& c : cases) {
         c.spoil();
@@ -139,6 +155,7 @@ TEST_F(MainTest, AMissingOrDamagedTitlePackStopsTheStartWithItsName) {
         hooks.forms = nullptr;
         hooks.checksums.clear();
         writeTitle("text.txt", "");
+        bundle.write("system.dat", buildPack({}));
     }
 }
 
@@ -151,13 +168,19 @@ TEST_F(MainTest, TheKeyAndTheChecksumsOfTheBuildUnlockTheTitlePack) {
             key.push_back(static_cast<char>((static_cast<unsigned>(k) >> (8 * b)) & 0xFF));
     EXPECT_EQ(key[0], 1);
     EXPECT_EQ(key[3], 4);
-    std::vector<char> stored = plain;
-    for (size_t i = 0; i < stored.size(); ++i)
-        stored[i] = static_cast<char>(stored[i] ^ key[i % key.size()]);
+    auto scrambled = [&](std::vector<char> bytes) {
+        for (size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<char>(bytes[i] ^ key[i % key.size()]);
+        return bytes;
+    };
+    const std::vector<char> stored = scrambled(plain);
+    const std::vector<char> system = scrambled(buildPack({}));
     bundle.write("title.dat", stored);
-    hooks.checksums = {crc32Of(chars("title.dat")), crc32Of(stored)};
+    bundle.write("system.dat", system);
+    hooks.checksums = {crc32Of(chars("title.dat")), crc32Of(stored), crc32Of(chars("system.dat")),
+                       crc32Of(system)};
     firstFrame();
-    EXPECT_EQ(hooks.log[4], "softKeys a|b");
+    EXPECT_EQ(hooks.log[3], "softKeys a|b");
 }
 
 TEST_F(MainTest, LaterFramesStepTheFormsUntilTheFrameIsDone) {

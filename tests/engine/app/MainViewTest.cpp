@@ -16,7 +16,7 @@ class MainViewTest : public EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        bundle.write("title.dat", buildPack({{"softkey.txt", {}}, {"text.txt", {}}}));
+        writeStartBundle(bundle);
         setBundleRoot(bundle.path());
         target.onResize = [this] {
             if (view) view->layoutSubviews();

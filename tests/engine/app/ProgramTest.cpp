@@ -101,7 +101,7 @@ constexpr const char* kScript = "# a tap, a three-finger touch, a suspension\n"
                                 "6 touch ended 10 10 20 20 30 30\n"
                                 "8 suspend\n"
                                 "10 resume\n"
-                                "11 down 300 400\n";
+                                "11 down 300 300\n";
 
 TEST(Program, AHeadlessRunWithADemoFormAndAScriptIsTheSameEveryTime) {
     TempDir dir;
@@ -129,13 +129,13 @@ TEST(Program, AHeadlessRunWithADemoFormAndAScriptIsTheSameEveryTime) {
                           "report: update 4 touch began 10,10 began 20,20 began 30,30\n"
                           "report: update 5 touch ended 10,10 ended 20,20 ended 30,30\n"
                           "report: resume after update 6\n"
-                          "report: update 8 touch began 300,400\n"
+                          "report: update 8 touch began 300,300\n"
                           "report: updates 11 paints 11\n");
     platform::RgbaImage image;
     std::string error;
     ASSERT_TRUE(platform::readPng(dir.path() + "/second.png", image, error)) << error;
     EXPECT_EQ(pixel(image, 160, 240), 0xE02020FFu) << "ended";
-    EXPECT_EQ(pixel(image, 300, 400), 0x20E020FFu) << "began";
+    EXPECT_EQ(pixel(image, 300, 300), 0x20E020FFu) << "began";
     EXPECT_EQ(pixel(image, 100, 100), 0x102018FFu) << "background";
 }
 
@@ -161,15 +161,15 @@ TEST(Program, AScriptTypesANameThatReachesTheAskingForm) {
     std::string error;
     ASSERT_TRUE(platform::readPng(dir.path() + "/entry.png", image, error)) << error;
     // The third view over the form: its background under black at alpha 0.85, the white field.
-    EXPECT_PRED2(enginetest::closeTo, pixel(image, 5, 470) >> 8, 0x070E18u);
+    EXPECT_PRED2(enginetest::closeTo, pixel(image, 5, 300) >> 8, 0x070E18u);
     EXPECT_EQ(pixel(image, 236, 62), 0xFFFFFFFFu);
 }
 
-// A bundle with the built bundle's title pack and key file, and the boot form's music.
+// A bundle with the built bundle's title and system packs and key file, and the boot form's music.
 void writeBundleWithMusic(const TempDir& dir) {
     fs::create_directories(fs::path(dir.path()) / "bundle");
-    fs::copy_file(buildDir() + "/bundle/title.dat", dir.path() + "/bundle/title.dat");
-    fs::copy_file(buildDir() + "/bundle/keys.bin", dir.path() + "/bundle/keys.bin");
+    for (const char* file : {"title.dat", "system.dat", "keys.bin"})
+        fs::copy_file(buildDir() + "/bundle/" + file, dir.path() + "/bundle/" + file);
     writeToneM4a(dir.path() + "/bundle/bgm_00.m4a", 2.0);
 }
 
@@ -207,16 +207,53 @@ TEST(Program, TheMusicOfTheFramesReachesTheSoundDevice) {
     EXPECT_GT(soxRmsAmplitude("-t raw -r 44100 -e signed -b 16 -c 2 " + out), 0.05);
 }
 
-TEST(Program, AMissingOrDamagedTitlePackStopsWithItsName) {
-    for (bool damaged : {false, true}) {
-        TempDir dir;
-        if (damaged) dir.write("bundle/title.dat", std::string("broken"));
-        fs::create_directories(fs::path(dir.path()) / "bundle");
-        Outcome r = run({program(), "--headless", "--frames", "3", "--bundle", dir.path() + "/bundle"}, dir);
-        EXPECT_EQ(r.status, 1) << r.err;
-        EXPECT_NE(r.err.find("\"title.dat\""), std::string::npos) << r.err;
-        EXPECT_NE(r.err.find(damaged ? "damaged" : "missing"), std::string::npos) << r.err;
+TEST(Program, AMissingOrDamagedPackStopsWithItsName) {
+    const std::string built = buildDir() + "/bundle/";
+    for (const char* pack : {"title.dat", "system.dat"}) {
+        for (bool damaged : {false, true}) {
+            TempDir dir;
+            fs::create_directories(fs::path(dir.path()) / "bundle");
+            for (const char* other : {"title.dat", "system.dat", "keys.bin"})
+                if (std::string(other) != pack)
+                    fs::copy_file(built + other, dir.path() + "/bundle/" + other);
+            if (damaged) dir.write(std::string("bundle/") + pack, std::string("broken"));
+            Outcome r =
+                run({program(), "--headless", "--frames", "3", "--bundle", dir.path() + "/bundle"}, dir);
+            EXPECT_EQ(r.status, 1) << r.err;
+            EXPECT_NE(r.err.find("\"" + std::string(pack) + "\""), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find(damaged ? "damaged" : "missing"), std::string::npos) << r.err;
+        }
     }
+}
+
+// The buttons form: the first button writes a value into the form, the second
+// taps the select key. In the full-pad layout the view is (0, 0, 320, 320)
+// and one view unit is 4/3 pixels, so the buttons' middles are these points.
+constexpr int kValueButton[2] = {86, 93};
+constexpr int kSelectButton[2] = {233, 93};
+
+TEST(Program, ATapOnAnOnScreenButtonReachesTheForm) {
+    TempDir dir;
+    dir.write("input.txt", "5 tap " + std::to_string(kValueButton[0]) + " " +
+                               std::to_string(kValueButton[1]) + "\n12 down " +
+                               std::to_string(kSelectButton[0]) + " " + std::to_string(kSelectButton[1]) +
+                               "\n14 up " + std::to_string(kSelectButton[0]) + " " +
+                               std::to_string(kSelectButton[1]) + "\n20 tap 160 20\n");
+    Outcome r = run({program(), "--headless", "--demo-form", "buttons", "--frames", "24", "--input",
+                     dir.path() + "/input.txt", "--screenshot", dir.path() + "/shot.png", "--save-dir",
+                     dir.path() + "/saves"},
+                    dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "buttons: init\n"
+                     "buttons: value 1 at update 4\n"
+                     "buttons: select at update 14\n"
+                     "buttons: updates 23\n")
+        << "the tap in frame 20 lies outside both buttons";
+    platform::RgbaImage image;
+    std::string error;
+    ASSERT_TRUE(platform::readPng(dir.path() + "/shot.png", image, error)) << error;
+    EXPECT_EQ(pixel(image, kValueButton[0], kValueButton[1]), 0x30A0E0FFu) << "a button";
+    EXPECT_EQ(pixel(image, 160, 200), 0x183048FFu) << "the form's background in the view";
 }
 
 TEST(Program, AnUnknownDemoFormIsAUsageError) {
@@ -241,7 +278,28 @@ TEST(Program, UnderAVirtualDisplayTheWindowOpensAndShowsTheFrame) {
     ASSERT_EQ(image.width, 320);
     ASSERT_EQ(image.height, 480);
     EXPECT_EQ(pixel(image, 10, 10), 0x203040FFu) << "the boot form's background";
-    EXPECT_EQ(pixel(image, 160, 240), 0xE0A020FFu) << "its panel";
+    EXPECT_EQ(pixel(image, 160, 160), 0xE0A020FFu) << "its panel";
+    EXPECT_NE(pixel(image, 160, 400), 0x203040FFu) << "the pad below the game view";
+}
+
+TEST(Program, UnderAVirtualDisplayAClickInTheWindowReachesAButton) {
+    if (!onPath("xvfb-run") || !onPath("xdotool"))
+        GTEST_SKIP() << "xvfb-run and xdotool are needed to click into the window under a virtual X server";
+    TempDir dir;
+    // The window shows the 320 x 480 frame at its own size; the click goes to
+    // the value button's middle, in window coordinates.
+    const std::string script =
+        "\"$0\" --demo-form buttons --frames 120 --save-dir \"$1\" > \"$2\" & game=$!; "
+        "window=$(xdotool search --sync --onlyvisible --name Pitwall | head -n 1); sleep 1; "
+        "xdotool mousemove --window \"$window\" " +
+        std::to_string(kValueButton[0]) + " " + std::to_string(kValueButton[1]) + " click 1; wait $game";
+    Outcome r = run({"xvfb-run", "-a", "-s", "-screen 0 640x480x24", "sh", "-c", script, program(),
+                     dir.path() + "/saves", dir.path() + "/game.txt"},
+                    dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string out = readText(fs::path(dir.path()) / "game.txt");
+    EXPECT_NE(out.find("buttons: value 1 at update"), std::string::npos) << out << r.err;
+    EXPECT_EQ(out.find("buttons: select"), std::string::npos) << out;
 }
 
 } // namespace

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <array>
+
+#include "engine/graphics/Font.h"
+#include "engine/touch/SurfaceBase.h"
+
+class Canvas;
+class Graphics;
+class IApplication;
+class JarInflater;
+class SurfaceImages;
+class TouchEffectManager;
+
+// The touch surface that supplies the phone's keys: in the free space around
+// the game view it paints a full keypad (mode 0), a compact strip with the
+// soft keys (mode 1) or two soft keys in the bottom corners (mode 2), and
+// turns taps on its keys into key bits of the input host. It is the last
+// surface, so touches are offered to it first. Its pictures are three images
+// of the system pack cut into regions by a fixed table; its unit is the
+// pictures' design width of 320.
+class GamePad : public virtual SurfaceBase {
+  public:
+    // Region record: image, x offset, y offset, source x, source y, width,
+    // height (design pixels).
+    using Region = std::array<int, 7>;
+    // Key record: left, right, top, bottom margin, normal, pressed and
+    // disabled region (-1 none).
+    using Key = std::array<int, 7>;
+
+    static GamePad* getInstance();
+    // "keypad01.png", "keypad02.png", "battery.png" from the system pack.
+    static void loadImages(JarInflater* pack);
+
+    GamePad();
+    ~GamePad() override;
+
+    int getMode() const { return mode; }
+    void setMode(int value) { mode = value; }
+    bool resetsOnFormChange() override { return false; }
+    void paint(Graphics* g) override;
+    void handleEvent(TouchEvent& event) override;
+
+    void drawKey(Graphics* g, float x, float y, int key, int mask, bool enabled);
+    void drawKey(Graphics* g, float x, float y, int key, int mask) { drawKey(g, x, y, key, mask, true); }
+    void drawKey(Graphics* g, float x, float y, int key) { drawKey(g, x, y, key, 0, true); }
+    void drawRegion(Graphics* g, float x, float y, float w, float h, int region);
+    void drawRegion(Graphics* g, float x, float y, int region);
+    void drawBattery(Graphics* g, float x, float y);
+    void drawClock(Graphics* g, float x, float y);
+
+    // The region of the battery icon for a level of 0 to 100.
+    static int batteryRegion(int percent) { return percent == 100 ? 50 : 36 + percent * 14 / 100; }
+    static const Region& region(int index);
+    static const Key& key(int index);
+    static constexpr int kRegions = 51;
+    static constexpr int kKeys = 14;
+
+  private:
+    static GamePad* instance;
+    static SurfaceImages* pictures;
+
+    void softKeys(Graphics* g, bool link, float lx, float ly, float rx, float ry, float bx, float by);
+
+    IApplication* application = nullptr;
+    Canvas* canvas = nullptr;
+    TouchEffectManager* effects = nullptr;
+    Font font;
+    int mode = 0;
+};

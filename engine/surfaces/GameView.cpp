@@ -1,0 +1,157 @@
+#include "engine/surfaces/GameView.h"
+
+#include "core/GlobalObjects.h"
+#include "engine/app/Canvas.h"
+#include "engine/app/GameHooks.h"
+#include "engine/app/IApplication.h"
+#include "engine/forms/FormManager.h"
+#include "engine/gl/GLRender.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/Image.h"
+#include "engine/surfaces/GamePad.h"
+#include "engine/surfaces/SurfaceImages.h"
+#include "engine/surfaces/TouchEffectManager.h"
+
+GameView* GameView::instance = nullptr;
+SurfaceImages* GameView::pictures = nullptr;
+
+namespace {
+
+float displayScale(IApplication* app) {
+    return app != nullptr ? app->getScreenScale() : 100.0f;
+}
+
+} // namespace
+
+GameView* GameView::getInstance() {
+    if (instance == nullptr) {
+        instance = new GameView();
+        instancePool.addElement(instance);
+    }
+    return instance;
+}
+
+void GameView::loadImages(JarInflater* pack) {
+    SurfaceImages::load(pictures, pack, {"buttoneffect.png"}, {128});
+}
+
+GameView::GameView() {
+    application = IApplication::getCurrentApp();
+    canvas = Canvas::getInstance();
+    effects = TouchEffectManager::getInstance();
+    setScale(displayScale(application));
+    font.setSize(16);
+    font.getGLFont()->setExplicitSize(0);
+}
+
+GameView::~GameView() {
+    if (instance == this) instance = nullptr;
+    if (offscreenGraphics != nullptr) offscreenGraphics->dispose();
+    offscreenGraphics = nullptr;
+    delete offscreen;
+    offscreen = nullptr;
+    delete composer;
+    composer = nullptr;
+    highlights.removeAllElements();
+}
+
+int GameView::getLogicalWidth() {
+    return static_cast<int>(getWidth() * 100.0f / getScale() + 0.5f);
+}
+
+int GameView::getLogicalHeight() {
+    return static_cast<int>(getHeight() * 100.0f / getScale() + 0.5f);
+}
+
+int GameView::getPadMargin() {
+    GamePad* pad = GamePad::getInstance();
+    if (pad->getMode() != 2) return 0;
+    return static_cast<int>(82.0f * pad->getScale() / getScale());
+}
+
+FormBase* GameView::currentForm() {
+    FormManager* forms = gameHooks().formManager();
+    return forms != nullptr ? forms->getCurrentForm() : nullptr;
+}
+
+void GameView::paint(Graphics* g) {
+    GameHooks& hooks = gameHooks();
+    FormManager* forms = hooks.formManager();
+    const float display = displayScale(application);
+    const int lw = static_cast<int>(getWidth() * 100.0f / display + 0.5f);
+    const int lh = static_cast<int>(getHeight() * 100.0f / display + 0.5f);
+    // Not laid out yet: nothing to show.
+    if (lw <= 0 || lh <= 0) return;
+
+    if (offscreen == nullptr || offscreen->getWidth() != lw || offscreen->getHeight() != lh) {
+        if (offscreen != nullptr) {
+            if (offscreenGraphics != nullptr) offscreenGraphics->dispose();
+            offscreenGraphics = nullptr;
+            delete offscreen;
+            offscreen = nullptr;
+        }
+        offscreen = Image::createImage(lw, lh, String("game view 1"));
+        offscreenGraphics = offscreen->getGraphics();
+        forms->repaintAll();
+        if (forms->getFormCount() > 0) {
+            FormBase* bottom = forms->getForm(0);
+            if (bottom->getId() == 3 || bottom->getId() == 2) hooks.resetLayout(bottom);
+        }
+    }
+    if (offscreen == nullptr) {
+        offscreen = Image::createImage(lw, lh, String("game view 2"));
+        offscreenGraphics = offscreen->getGraphics();
+    }
+    // An image without a texture has no context to paint into.
+    if (offscreenGraphics == nullptr) return;
+    Graphics* g2 = canvas->beginGraphics(offscreenGraphics);
+    offscreenGraphics = g2;
+    g2->setFont(font);
+
+    FormBase* top = forms->getCurrentForm();
+    if (top != nullptr && top->getId() == 8) top->screenGraphics = g;
+
+    if (Font* f = g2->getFont()) {
+        f->getGLFont()->setExplicitSize(0);
+        f->getGLFont()->setSizeClass(16);
+        f->setScalePercent(display);
+    }
+
+    forms->paint(g2);
+
+    if (composer == nullptr) composer = new GLRender();
+    composer->clear();
+
+    FormBase* race = nullptr;
+    for (int i = 0; i < forms->getFormCount() && race == nullptr; ++i)
+        if (forms->getForm(i)->getId() == 3) race = forms->getForm(i);
+    bool layered = false;
+    bool keep = true;
+    GameHooks::RaceView raceView;
+    if (race != nullptr) {
+        raceView = hooks.raceView(race);
+        const bool f1 = raceView.started, f2 = raceView.scenePainted, f3 = raceView.mapDrawn;
+        top = forms->getCurrentForm();
+        layered = f1 || f3;
+        keep = !((f1 && !f2 && !f3) || (f3 && top != nullptr && top->getId() == 3));
+    }
+    canvas->flushGraphics(g2, keep);
+
+    const float vx = getX(), vy = getY(), vw = getWidth(), vh = getHeight();
+    if (offscreen->getTexture() == nullptr) {
+        // Nothing to compose without the picture.
+    } else if (!layered) {
+        composer->drawTexture(offscreen->getTexture(), vx, vy, vw, vh, 0, 0, static_cast<float>(lw),
+                              static_cast<float>(lh));
+        composer->flush(true);
+    } else if (Image* map = hooks.raceMapImage()) {
+        composer->clear();
+        composer->drawTexture(map->getTexture(), vx, vy, vw, vh, 0, 0, static_cast<float>(raceView.width),
+                              static_cast<float>(raceView.height));
+        composer->drawTexture(offscreen->getTexture(), vx, vy, vw, vh, 0, 0, static_cast<float>(lw),
+                              static_cast<float>(lh));
+        composer->flush(true);
+    }
+    GLRender::drawTextOverlay(g2->getRenderer(), vw / static_cast<float>(lw) * 100.0f,
+                              vh / static_cast<float>(lh) * 100.0f, vx, vy);
+}
