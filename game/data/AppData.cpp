@@ -2,11 +2,10 @@
 
 #include "core/GlobalObjects.h"
 #include "core/RecordStore.h"
-#include "game/data/BootForm.h"
 #include "game/data/EngineHooks.h"
-#include "game/data/RaceForm.h"
-#include "game/data/RoomForm.h"
-#include "game/data/TitleForm.h"
+#include "game/data/MainFormFactory.h"
+#include "game/data/RaceScreen.h"
+#include "game/data/RoomScreen.h"
 
 #include <cmath>
 
@@ -167,10 +166,11 @@ void AppData::init()
         }
     } catch (...) {
     }
-    bootForm = new BootForm();
-    titleForm = new TitleForm();
-    roomForm = new RoomForm();
-    raceForm = new RaceForm();
+    MainFormFactory& factory = mainForms();
+    bootForm = factory.createBootForm();
+    titleForm = factory.createTitleForm();
+    roomForm = factory.createRoomForm();
+    raceForm = factory.createRaceForm();
     instancePool.addElement(bootForm);
     instancePool.addElement(titleForm);
     instancePool.addElement(roomForm);

@@ -20,7 +20,7 @@
 #include "game/data/EntryData.h"
 #include "game/data/EventData.h"
 #include "game/data/FormStack.h"
-#include "game/data/FormStandIn.h"
+#include "game/data/GameForm.h"
 #include "game/data/Group.h"
 #include "game/data/Human.h"
 #include "game/data/ItemData.h"
@@ -35,16 +35,14 @@
 #include <string>
 #include <vector>
 
-class BootForm;
 class Canvas;
 class Graphics;
 class Image;
 class Map;
-class RaceForm;
+class RaceScreen;
 class ResourceManager;
-class RoomForm;
+class RoomScreen;
 class SubFormRequest;
-class TitleForm;
 
 // The game state: the one object that every screen, the race and every rule
 // reads and changes. Made by the first getInstance of the run and owned by
@@ -65,11 +63,12 @@ public:
     static constexpr int NEXT_CAR_SERIAL = 19;
     static constexpr int LEAGUE = 37;
 
-    // ----- The long-lived forms (owned by instancePool).
-    BootForm* bootForm = nullptr;
-    TitleForm* titleForm = nullptr;
-    RoomForm* roomForm = nullptr;
-    RaceForm* raceForm = nullptr;
+    // ----- The long-lived forms (owned by instancePool), made by the form
+    // factory of game/data/MainFormFactory.h.
+    GameForm* bootForm = nullptr;
+    GameForm* titleForm = nullptr;
+    RoomScreen* roomForm = nullptr;
+    RaceScreen* raceForm = nullptr;
 
     // ----- Resource packs and picture caches. A pack member is null or a pack
     // that the game state deletes; the forms that make a pack delete it again.
@@ -406,9 +405,9 @@ public:
     // state's stand-in.
     FormStack& forms();
     FormStackStandIn standInForms;
-    bool isCurrentForm(FormStandIn* form);
+    bool isCurrentForm(GameForm* form);
     // Shows form directly above the form whose step runs.
-    void openFormAboveActive(FormStandIn* form);
+    void openFormAboveActive(GameForm* form);
     // Closes every sub-screen whose mode has the closing attribute.
     bool closeFlaggedSubForms();
     bool isSeSlotPlaying(int id);

@@ -1,7 +1,7 @@
 #include "game/data/AppData.h"
 
 #include "game/data/EngineHooks.h"
-#include "game/data/RoomForm.h"
+#include "game/data/RoomScreen.h"
 
 #include <algorithm>
 #include <string>

@@ -3,8 +3,8 @@
 #include "core/StringUtils.h"
 #include "game/data/EngineHooks.h"
 #include "game/data/EntryRecord.h"
-#include "game/data/RaceForm.h"
-#include "game/data/RoomForm.h"
+#include "game/data/RaceScreen.h"
+#include "game/data/RoomScreen.h"
 #include "game/data/SubFormRequest.h"
 #include "game/data/SubScreenFactory.h"
 
@@ -293,8 +293,7 @@ SubFormRequest* AppData::executeStep(std::vector<int>* step, const String& value
             break;
         }
         case 4:
-            roomForm->stepCounters.assign(2, 0);
-            roomForm->setState(3);
+            roomForm->startGarageExpansion();
             break;
         default:
             break;

@@ -111,12 +111,12 @@ FormStack& AppData::forms()
     return installed != nullptr ? *installed : standInForms;
 }
 
-bool AppData::isCurrentForm(FormStandIn* form)
+bool AppData::isCurrentForm(GameForm* form)
 {
     return forms().getCurrentForm() == form;
 }
 
-void AppData::openFormAboveActive(FormStandIn* form)
+void AppData::openFormAboveActive(GameForm* form)
 {
     FormStack& stack = forms();
     stack.showForm(stack.getActiveForm(), form);
@@ -126,12 +126,12 @@ bool AppData::closeFlaggedSubForms()
 {
     FormStack& stack = forms();
     // The stack as it was: a release may open further forms.
-    Vector<FormStandIn> shown;
+    Vector<GameForm> shown;
     for (int i = 0; i < stack.getFormCount(); ++i) {
         shown.addElement(stack.getForm(i));
     }
     for (int i = shown.size() - 1; i >= 0; --i) {
-        FormStandIn* form = shown.elementAt(i);
+        GameForm* form = shown.elementAt(i);
         auto* screen = dynamic_cast<SubFormRequest*>(form);
         if (form->getId() == SubFormRequest::FORM_ID && screen != nullptr && screen->isModeFlagSet()) {
             stack.closeForm(form);

@@ -16,22 +16,22 @@ void setFormStack(FormStack* stack)
     installed = stack;
 }
 
-void FormStackStandIn::showForm(FormStandIn* anchor, FormStandIn* f)
+void FormStackStandIn::showForm(GameForm* anchor, GameForm* f)
 {
     if (f == nullptr) {
         return;
     }
     // Held while it moves, so that taking it out does not delete it.
-    Vector<FormStandIn> hold;
+    Vector<GameForm> hold;
     hold.addElement(f);
     forms.removeElement(f);
     const int at = anchor != nullptr && anchor != f ? forms.indexOf(anchor) : -1;
     forms.insertElementAt(f, at < 0 ? forms.size() : at + 1);
 }
 
-void FormStackStandIn::changeForm(FormStandIn* f)
+void FormStackStandIn::changeForm(GameForm* f)
 {
-    Vector<FormStandIn> hold;
+    Vector<GameForm> hold;
     hold.addElement(f);
     for (int i = forms.size() - 1; i >= 0; --i) {
         if (i < forms.size() && forms.elementAt(i) != f) {
@@ -41,27 +41,26 @@ void FormStackStandIn::changeForm(FormStandIn* f)
     showForm(nullptr, f);
 }
 
-void FormStackStandIn::closeForm(FormStandIn* f)
+void FormStackStandIn::closeForm(GameForm* f)
 {
     if (f == nullptr || forms.indexOf(f) < 0) {
         return;
     }
-    Vector<FormStandIn> hold;
+    Vector<GameForm> hold;
     hold.addElement(f);
     forms.removeElement(f);
     if (activeForm == f) {
         activeForm = nullptr;
     }
-    f->state = 4;
     f->release();
 }
 
-FormStandIn* FormStackStandIn::getCurrentForm()
+GameForm* FormStackStandIn::getCurrentForm()
 {
     return forms.size() > 0 ? forms.elementAt(forms.size() - 1) : nullptr;
 }
 
-FormStandIn* FormStackStandIn::getActiveForm()
+GameForm* FormStackStandIn::getActiveForm()
 {
     if (activeForm != nullptr && forms.indexOf(activeForm) >= 0) {
         return activeForm;

@@ -2,7 +2,7 @@
 
 #include "core/Object.h"
 #include "core/Vector.h"
-#include "game/data/FormStandIn.h"
+#include "game/data/GameForm.h"
 
 // The game's form stack as the game state uses it: showing a form above
 // another, changing to a form, closing one, and asking which forms are shown.
@@ -13,18 +13,18 @@ public:
     virtual ~FormStack() = default;
 
     // f goes directly above anchor, on top when anchor is null or not shown.
-    virtual void showForm(FormStandIn* anchor, FormStandIn* f) = 0;
+    virtual void showForm(GameForm* anchor, GameForm* f) = 0;
     // f becomes the only form shown.
-    virtual void changeForm(FormStandIn* f) = 0;
+    virtual void changeForm(GameForm* f) = 0;
     // f is closed: its release runs and it leaves the stack.
-    virtual void closeForm(FormStandIn* f) = 0;
+    virtual void closeForm(GameForm* f) = 0;
     // The top form; null for an empty stack.
-    virtual FormStandIn* getCurrentForm() = 0;
+    virtual GameForm* getCurrentForm() = 0;
     // The form whose step runs, else the top form.
-    virtual FormStandIn* getActiveForm() = 0;
+    virtual GameForm* getActiveForm() = 0;
     virtual int getFormCount() = 0;
     // Index 0 is the bottom form.
-    virtual FormStandIn* getForm(int index) = 0;
+    virtual GameForm* getForm(int index) = 0;
 };
 
 // A stack that does at once what the form manager does over frames: a closed
@@ -32,20 +32,20 @@ public:
 // it shows.
 class FormStackStandIn : public FormStack {
 public:
-    void showForm(FormStandIn* anchor, FormStandIn* f) override;
-    void changeForm(FormStandIn* f) override;
-    void closeForm(FormStandIn* f) override;
-    FormStandIn* getCurrentForm() override;
-    FormStandIn* getActiveForm() override;
+    void showForm(GameForm* anchor, GameForm* f) override;
+    void changeForm(GameForm* f) override;
+    void closeForm(GameForm* f) override;
+    GameForm* getCurrentForm() override;
+    GameForm* getActiveForm() override;
     int getFormCount() override { return forms.size(); }
-    FormStandIn* getForm(int index) override { return forms.elementAt(index); }
+    GameForm* getForm(int index) override { return forms.elementAt(index); }
 
     // The form whose step is taken to run; the top form when null or not
     // shown.
-    FormStandIn* activeForm = nullptr;
+    GameForm* activeForm = nullptr;
 
 private:
-    Vector<FormStandIn> forms;
+    Vector<GameForm> forms;
 };
 
 // The stack installed by the screens, or null.

@@ -6,8 +6,7 @@
 #include <memory>
 
 SubFormRequest::SubFormRequest(int mode, std::vector<int> values)
-    : FormStandIn(FORM_ID)
-    , mode(mode)
+    : mode(mode)
     , values(std::move(values))
 {
 }
@@ -25,7 +24,7 @@ void SubFormRequest::setContinuation(DelayEvent* next)
     }
 }
 
-int SubFormRequest::release()
+int SubFormRequest::runContinuation()
 {
     if (continuation != nullptr) {
         std::unique_ptr<DelayEvent> next(continuation);

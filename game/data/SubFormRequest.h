@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/String.h"
-#include "game/data/FormStandIn.h"
+#include "game/data/GameForm.h"
 
 #include <string>
 #include <vector>
@@ -11,15 +11,16 @@ class DelayEvent;
 // A management sub-screen (form id 5) as the game state sees it: its mode,
 // its int value list and two parameters as the creator filled them, and the
 // continuation slot. The game state makes sub-screens through the factory of
-// game/data/SubScreenFactory.h; until the management screens install theirs,
-// the stand-ins made there are of this class and keep what they were asked
-// to show in text, buttons and number.
+// game/data/SubScreenFactory.h; the management screens' form derives from
+// this class, and until they install their factory the stand-ins made there
+// (SubFormStandIn) keep what they were asked to show in text, buttons and
+// number.
 //
-// Modes the game state opens: 1 message box, 12 news text, 13 the sub-screen
+// Modes the game state opens: 1 message box or confirmation, 12 news text, 13 the sub-screen
 // with a parameter, 53 the unlock notice ({kind, id}: 0 a car body, 1 a drive
 // type, 2 a part, 3 a sponsor), 75 the sponsor offer list (the offered
 // sponsor indexes).
-class SubFormRequest : public FormStandIn {
+class SubFormRequest : public virtual GameForm {
 public:
     static constexpr int FORM_ID = 5;
     static constexpr int MESSAGE_BOX = 1;
@@ -58,8 +59,8 @@ public:
     DelayEvent* getContinuation() const { return continuation; }
     // Runs the continuation once: the game record's event stamp becomes its
     // stamp, and its script goes on from its step with its values and
-    // parameters.
-    int release() override;
+    // parameters. A screen's release calls it. Returns 1.
+    int runContinuation();
 
 private:
     DelayEvent* continuation = nullptr;

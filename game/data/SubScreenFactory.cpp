@@ -2,7 +2,7 @@
 
 #include "core/StringUtils.h"
 #include "game/data/AppData.h"
-#include "game/data/SubFormRequest.h"
+#include "game/data/SubFormStandIn.h"
 
 namespace {
 
@@ -12,9 +12,9 @@ SubScreenFactory* installed = nullptr;
 // Screens whose mode is the management screens' own.
 const int MODE_OF_ITS_OWN = -1;
 
-SubFormRequest* standIn(int mode, const char* shows, const String& text, int number)
+SubFormRequest* standIn(SubScreenStandIns& factory, int mode, const char* shows, const String& text, int number)
 {
-    auto* screen = new SubFormRequest(mode);
+    SubFormRequest* screen = factory.make(mode, {});
     screen->shows = shows;
     screen->text = text;
     screen->number = number;
@@ -33,21 +33,27 @@ void setSubScreenFactory(SubScreenFactory* factory)
     installed = factory;
 }
 
+SubFormRequest* SubScreenStandIns::make(int mode, const std::vector<int>& values)
+{
+    return new SubFormStandIn(mode, values);
+}
+
 SubFormRequest* SubScreenStandIns::create(int mode, const std::vector<int>& values)
 {
-    return new SubFormRequest(mode, values);
+    return make(mode, values);
 }
 
 SubFormRequest* SubScreenStandIns::createMessageBox(const String& text)
 {
-    SubFormRequest* box = standIn(SubFormRequest::MESSAGE_BOX, "message box", text, -1);
+    SubFormRequest* box = standIn(*this, SubFormRequest::MESSAGE_BOX, "message box", text, -1);
     box->buttons = {String("了解")};
     return box;
 }
 
 SubFormRequest* SubScreenStandIns::createConfirm(const String& text, const std::vector<String>& buttons)
 {
-    SubFormRequest* box = standIn(MODE_OF_ITS_OWN, "confirm", text, -1);
+    // Confirmations are boxes of mode 1 too, with buttons of their own.
+    SubFormRequest* box = standIn(*this, SubFormRequest::MESSAGE_BOX, "confirm", text, -1);
     box->buttons = buttons;
     return box;
 }
@@ -56,7 +62,7 @@ SubFormRequest* SubScreenStandIns::createTalk(int talk, const String& values)
 {
     AppData* app = AppData::getInstance();
     const String line(*app->talkLines.get(talk));
-    SubFormRequest* window = standIn(MODE_OF_ITS_OWN, "talk", String(fillPlaceholders(line, values)), talk);
+    SubFormRequest* window = standIn(*this, MODE_OF_ITS_OWN, "talk", String(fillPlaceholders(line, values)), talk);
     const int tab = line.indexOf("\t");
     try {
         window->speaker = BaseData::parseInteger(String(line.substring(0, tab < 0 ? line.length() : tab)));
@@ -74,19 +80,19 @@ SubFormRequest* SubScreenStandIns::createTalk(int talk, const String& values)
 
 SubFormRequest* SubScreenStandIns::createEventMessage(const String& message, const String& values)
 {
-    return standIn(MODE_OF_ITS_OWN, "event message", String(fillPlaceholders(message, values)), -1);
+    return standIn(*this, MODE_OF_ITS_OWN, "event message", String(fillPlaceholders(message, values)), -1);
 }
 
 SubFormRequest* SubScreenStandIns::createTextEntry(int news, const String& values)
 {
     AppData* app = AppData::getInstance();
     const String& text = app->newsTexts.at(static_cast<size_t>(news));
-    return standIn(SubFormRequest::NEWS_TEXT, "news", app->replaceName(text, values), news);
+    return standIn(*this, SubFormRequest::NEWS_TEXT, "news", app->replaceName(text, values), news);
 }
 
 SubFormRequest* SubScreenStandIns::createWithParam(int param)
 {
-    SubFormRequest* screen = new SubFormRequest(SubFormRequest::WITH_PARAM);
+    SubFormRequest* screen = make(SubFormRequest::WITH_PARAM, {});
     screen->params[0] = param;
     return screen;
 }

@@ -19,7 +19,7 @@ public:
     virtual SubFormRequest* create(int mode, const std::vector<int>& values) = 0;
     // A message box (mode 1) whose only button is "了解".
     virtual SubFormRequest* createMessageBox(const String& text) = 0;
-    // A confirmation box with these buttons.
+    // A confirmation box (mode 1) with these buttons.
     virtual SubFormRequest* createConfirm(const String& text, const std::vector<String>& buttons) = 0;
     // The talk window of line talk of AppData::talkLines, its placeholders
     // filled from values; a line outside the table raises the containers'
@@ -36,8 +36,13 @@ public:
 };
 
 // The stand-ins used until the management screens install their factory.
+// Every screen comes from make, so a factory of real screens that keep the
+// same fields can derive from this one and make its own.
 class SubScreenStandIns : public SubScreenFactory {
 public:
+    // A new screen of mode with its values; here a SubFormStandIn.
+    virtual SubFormRequest* make(int mode, const std::vector<int>& values);
+
     SubFormRequest* create(int mode, const std::vector<int>& values) override;
     SubFormRequest* createMessageBox(const String& text) override;
     SubFormRequest* createConfirm(const String& text, const std::vector<String>& buttons) override;

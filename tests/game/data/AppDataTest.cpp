@@ -1,9 +1,7 @@
 #include "GameStateFixture.h"
 
-#include "game/data/BootForm.h"
-#include "game/data/RaceForm.h"
-#include "game/data/RoomForm.h"
-#include "game/data/TitleForm.h"
+#include "game/data/RaceFormStandIn.h"
+#include "game/data/RoomFormStandIn.h"
 
 #include <cmath>
 #include <vector>
@@ -16,10 +14,10 @@ TEST_F(AppDataTest, OneGameStateWhoseFormsAreMadeAndPooledInOrder)
     EXPECT_EQ(AppData::getInstance(), first);
 
     // The room and race forms asked for the game state while it was starting.
-    EXPECT_EQ(first->roomForm->appData, first);
-    EXPECT_EQ(first->raceForm->appData, first);
+    EXPECT_EQ(dynamic_cast<RoomFormStandIn*>(first->roomForm)->appData, first);
+    EXPECT_EQ(dynamic_cast<RaceFormStandIn*>(first->raceForm)->appData, first);
 
-    const std::vector<FormStandIn*> forms = {first->bootForm, first->titleForm, first->roomForm, first->raceForm};
+    const std::vector<GameForm*> forms = {first->bootForm, first->titleForm, first->roomForm, first->raceForm};
     ASSERT_EQ(instancePool.size(), 5);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(forms[static_cast<size_t>(i)]->getId(), i);

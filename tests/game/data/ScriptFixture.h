@@ -3,8 +3,9 @@
 #include "TeamFixture.h"
 
 #include "game/data/DelayEvent.h"
-#include "game/data/RaceForm.h"
-#include "game/data/RoomForm.h"
+#include "game/data/RaceFormStandIn.h"
+#include "game/data/RoomFormStandIn.h"
+#include "game/data/SubFormStandIn.h"
 
 #include <string>
 #include <vector>
@@ -46,6 +47,9 @@ protected:
         g().standInForms.showForm(nullptr, g().roomForm);
         g().standInForms.activeForm = g().roomForm;
     }
+
+    // The game state's own room.
+    RoomFormStandIn* roomStandIn() { return dynamic_cast<RoomFormStandIn*>(g().roomForm); }
 
     // The top form of the stand-in stack as a sub-screen.
     SubFormRequest* top() { return dynamic_cast<SubFormRequest*>(g().standInForms.getCurrentForm()); }

@@ -221,11 +221,12 @@ TEST_F(ScriptsTest, ScreenChanges)
     EXPECT_EQ(box->buttons[0].text, "はい");
     EXPECT_EQ(box->buttons[1].text, "いいえ");
 
-    g().roomForm->stepCounters = {5, 6};
+    ASSERT_NE(roomStandIn(), nullptr);
+    roomStandIn()->stepCounters = {5, 6};
     AppData::Script roomState = script("19,4");
     g().runScript(&roomState, String(""), nullptr, 0);
-    EXPECT_EQ(g().roomForm->roomState, 3);
-    EXPECT_EQ(g().roomForm->stepCounters, (std::vector<int>{0, 0}));
+    EXPECT_EQ(roomStandIn()->roomState, 3);
+    EXPECT_EQ(roomStandIn()->stepCounters, (std::vector<int>{0, 0}));
 }
 
 TEST_F(ScriptsTest, SubScreensWithAParameter)

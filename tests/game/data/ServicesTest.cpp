@@ -127,10 +127,10 @@ TEST_F(ServicesTest, MusicVolumeAndMutedEffects)
 TEST_F(ServicesTest, FlaggedSubScreensClose)
 {
     showRoom();
-    auto* flagged = new SubFormRequest(20);
+    auto* flagged = new SubFormStandIn(20);
     flagged->modeFlag = true;
-    auto* kept = new SubFormRequest(21);
-    auto* alsoFlagged = new SubFormRequest(22);
+    auto* kept = new SubFormStandIn(21);
+    auto* alsoFlagged = new SubFormStandIn(22);
     alsoFlagged->modeFlag = true;
     for (SubFormRequest* screen : {flagged, kept, alsoFlagged}) {
         g().standInForms.showForm(nullptr, screen);

@@ -1,8 +1,8 @@
-#include "game/data/RaceForm.h"
+#include "game/data/RaceFormStandIn.h"
 
 #include "game/data/AppData.h"
 
-RaceForm::RaceForm()
+RaceFormStandIn::RaceFormStandIn()
     : FormStandIn(3)
     , appData(AppData::getInstance())
 {

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "game/data/FormStandIn.h"
+#include "game/data/RaceScreen.h"
+
+class AppData;
+
+// The race screen of the game state alone, made last by the game state's
+// start-up.
+class RaceFormStandIn : public FormStandIn, public RaceScreen {
+public:
+    RaceFormStandIn();
+
+    void invalidateView() override {}
+
+    AppData* appData;
+};

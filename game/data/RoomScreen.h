@@ -1,0 +1,20 @@
+#pragma once
+
+#include "game/data/GameForm.h"
+
+class SubFormRequest;
+
+// The room screen (form id 2) as the game state reaches it: the scripts'
+// garage expansion and promotion question, and the view that the garage
+// expansion and the display settings redraw.
+class RoomScreen : public virtual GameForm {
+public:
+    // The room draws its view afresh every frame; nothing to rebuild.
+    virtual void invalidateView() = 0;
+    // The promotion question: held, with the room as its owner, until
+    // replaced or answered; null lets go of the one held.
+    virtual void setPendingBox(SubFormRequest* box) = 0;
+    virtual SubFormRequest* getPendingBox() = 0;
+    // Room state 3 (the garage expansion) with its two counters at 0.
+    virtual void startGarageExpansion() = 0;
+};
