@@ -47,6 +47,11 @@ class Canvas : public virtual Object, public KeyState {
     Graphics* getScreenGraphics() { return screenGraphics; }
     GLRender* getScreenRender() { return screenRender; }
 
+    // Set while the display setting asks for speed before drawing; the
+    // presentation may leave effects out.
+    void setSpeedPriority(bool on) { speedPriority = on; }
+    bool isSpeedPriority() const { return speedPriority; }
+
     // The colour of Graphics::fillBackground.
     void setBackgroundColor(int rgb) { backgroundColor = rgb; }
     int getBackgroundColor() const { return backgroundColor; }
@@ -90,6 +95,7 @@ class Canvas : public virtual Object, public KeyState {
     String shownLabel1;
     String shownLabel2;
     bool fullScreen = false;
+    bool speedPriority = false;
 };
 
 // Asks the system to open the URL (http and https only, through the installed

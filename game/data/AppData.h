@@ -452,6 +452,12 @@ public:
     // Index of the first group whose car is car; -1 none.
     int getGroupIndexByTarget(Car* car);
 
+    // ----- Figure pictures.
+    // Composes, once per run, the pictures that the figures need for their
+    // image variants (a negative variant counts as 0). The figures stay with
+    // their owners.
+    void prepareFigureImages(Vector<Human>* figures);
+
     // ----- Text services and the stored log.
     // Digits of |value| grouped by three with ","; a leading "-" when
     // negative. The result is overwritten by the next call.

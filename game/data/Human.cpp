@@ -9,6 +9,33 @@
 #include <bit>
 #include <memory>
 
+CarData* Human::getCarData() const
+{
+    if (kind != 1) {
+        return nullptr;
+    }
+    Ary<CarData>& bodies = AppData::getInstance()->carBodies;
+    const int slot = id % 1000;
+    return slot >= 0 && slot < bodies.length ? bodies.get(slot) : nullptr;
+}
+
+Character* Human::getCharacter() const
+{
+    if (kind != 0) {
+        return nullptr;
+    }
+    Ary<Character>& people = AppData::getInstance()->characters;
+    return id >= 0 && id < people.length ? people.get(id) : nullptr;
+}
+
+void Human::makeActionList(int dx, int dy)
+{
+    intX = static_cast<int>(x);
+    intY = static_cast<int>(y);
+    const int depth = intY * 100;
+    drawRecords.assign(1, std::vector<int>{2, id, depth, 0, 0, intX + dx, intY + dy, 0, -1});
+}
+
 void Human::save(OutputStream* out)
 {
     writeInt(out, kind);

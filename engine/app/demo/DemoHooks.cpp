@@ -8,7 +8,7 @@
 #include "engine/forms/FormManager.h"
 
 std::vector<const char*> DemoHooks::formNames() {
-    return {"report", "entry", "buttons"};
+    return {"boot", "report", "entry", "buttons"};
 }
 
 bool DemoHooks::hasForm(const std::string& name) {

@@ -6,16 +6,16 @@
 
 #include "engine/app/GameHooks.h"
 
-// The hooks of the executable until the game is there: a form stack showing
-// the demo's boot form, or a named test form, with no settings and the music
-// at the volume it starts with.
+// The hooks of the executable's --demo-form runs: a form stack showing the
+// demo's boot form, or a named test form, with no settings and the music at
+// the volume it starts with.
 class DemoHooks : public GameHooks {
   public:
     static std::vector<const char*> formNames();
     static bool hasForm(const std::string& name);
 
-    // form: the test form to show first (empty: the boot form); out: where
-    // the test forms report.
+    // form: the test form to show first ("boot" or empty: the demo's boot
+    // form); out: where the test forms report.
     DemoHooks(std::string form, std::ostream& out);
 
     void createGameState() override;

@@ -4,6 +4,9 @@
 
 #include "engine/app/Program.h"
 #include "engine/app/demo/DemoHooks.h"
+#include "game/app/GameFormFactory.h"
+#include "game/menus/SubFormFactory.h"
+#include "game/screens/AppGameHooks.h"
 #include "platform/ProgramOptions.h"
 
 #ifndef PITWALL_DEFAULT_BUNDLE
@@ -33,14 +36,20 @@ int main(int argc, char** argv) {
         std::cout << platform::programVersion() << "\n";
         return 0;
     }
-    if (!options.demoForm.empty() && !DemoHooks::hasForm(options.demoForm)) {
-        std::cerr << "pitwall: --demo-form: no demo form is called \"" << options.demoForm
-                  << "\"; there are:";
-        for (const char* name : DemoHooks::formNames())
-            std::cerr << " " << name;
-        std::cerr << "\n";
-        return 2;
+    if (!options.demoForm.empty()) {
+        if (!DemoHooks::hasForm(options.demoForm)) {
+            std::cerr << "pitwall: --demo-form: no demo form is called \"" << options.demoForm
+                      << "\"; there are:";
+            for (const char* name : DemoHooks::formNames())
+                std::cerr << " " << name;
+            std::cerr << "\n";
+            return 2;
+        }
+        DemoHooks hooks(options.demoForm, std::cout);
+        return runProgram(options, hooks, PITWALL_DEFAULT_BUNDLE, std::cerr);
     }
-    DemoHooks hooks(options.demoForm, std::cout);
+    GameFormFactory forms;
+    SubFormFactory subScreens;
+    AppGameHooks hooks(forms, subScreens);
     return runProgram(options, hooks, PITWALL_DEFAULT_BUNDLE, std::cerr);
 }

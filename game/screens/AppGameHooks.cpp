@@ -1,0 +1,118 @@
+#include "game/screens/AppGameHooks.h"
+
+#include "engine/text/LocalizedText.h"
+#include "game/data/AppData.h"
+#include "game/data/MainFormFactory.h"
+#include "game/data/SubFormRequest.h"
+#include "game/data/SubScreenFactory.h"
+#include "game/screens/AppFormManager.h"
+#include "game/screens/MyFormBase.h"
+#include "game/screens/RoomForm.h"
+
+namespace {
+
+std::vector<String> texts(const StringArray* list) {
+    std::vector<String> out;
+    for (int i = 0; list != nullptr && i < list->length; ++i) {
+        const String* s = list->slots.at(static_cast<size_t>(i));
+        out.push_back(s != nullptr ? *s : String());
+    }
+    return out;
+}
+
+} // namespace
+
+AppGameHooks::AppGameHooks(MainFormFactory& mainForms, SubScreenFactory& subScreens)
+    : mainForms_(mainForms), subScreens_(subScreens) {}
+
+AppGameHooks::~AppGameHooks() {
+    if (!installed_) return;
+    setEngineHooks(nullptr);
+    setFormStack(nullptr);
+    setMainFormFactory(nullptr);
+    setSubScreenFactory(nullptr);
+}
+
+void AppGameHooks::install() {
+    if (installed_) return;
+    installed_ = true;
+    setEngineHooks(&engineServices_);
+    setFormStack(&formStack_);
+    setMainFormFactory(&mainForms_);
+    setSubScreenFactory(&subScreens_);
+}
+
+void AppGameHooks::createGameState() {
+    install();
+    AppData::getInstance();
+}
+
+FormBase* AppGameHooks::bootForm() {
+    createGameState();
+    return dynamic_cast<FormBase*>(AppData::getInstance()->bootForm);
+}
+
+std::vector<std::vector<String>> AppGameHooks::nameLists() {
+    createGameState();
+    Ary<StringArray>& tables = AppData::nameTables;
+    return {texts(tables.length > 0 ? tables.get(0) : nullptr), texts(tables.length > 1 ? tables.get(1) : nullptr)};
+}
+
+bool AppGameHooks::loadSystem() {
+    return AppData::getInstance()->loadSystemOrDefaults();
+}
+
+std::vector<int> AppGameHooks::systemSettings() {
+    return AppData::getInstance()->settingsRecord.ints;
+}
+
+void AppGameHooks::setBgmVolume(int level) {
+    AppData::getInstance()->setBgmVolume(level);
+}
+
+void AppGameHooks::reapplyBgmVolume() {
+    AppData::getInstance()->restoreBgmVolume();
+}
+
+bool AppGameHooks::isSePlaying(int id) {
+    return AppData::getInstance()->isSeSlotPlaying(id);
+}
+
+FormManager* AppGameHooks::formManager() {
+    return AppFormManager::getInstance();
+}
+
+void AppGameHooks::resumeForms() {
+    AppFormManager::getInstance()->resume();
+}
+
+void AppGameHooks::loadSoftKeyTable(Ary<Ary<String>>* rows) {
+    ::loadSoftKeyTable(rows);
+}
+
+void AppGameHooks::loadTextTable(Ary<Ary<String>>* rows) {
+    ::loadTextTable(rows);
+}
+
+void AppGameHooks::setSystemSetting(int index, int value) {
+    std::vector<int>& ints = AppData::getInstance()->settingsRecord.ints;
+    if (index >= 0 && index < static_cast<int>(ints.size())) ints[static_cast<size_t>(index)] = value;
+}
+
+void AppGameHooks::saveSystem() {
+    AppData::getInstance()->saveSystem();
+}
+
+void AppGameHooks::resetLayout(FormBase* form) {
+    if (auto* room = dynamic_cast<RoomForm*>(form)) room->resetLayout();
+}
+
+bool AppGameHooks::handleEvent(FormBase* form, TouchEvent& e) {
+    auto* gameForm = dynamic_cast<MyFormBase*>(form);
+    return gameForm == nullptr || gameForm->handleEvent(e) != 0;
+}
+
+bool AppGameHooks::isModeFlagSet(FormBase* subForm) {
+    auto* screen = dynamic_cast<SubFormRequest*>(subForm);
+    return screen != nullptr && screen->isModeFlagSet();
+}

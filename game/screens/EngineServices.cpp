@@ -1,0 +1,127 @@
+#include "game/screens/EngineServices.h"
+
+#include "engine/app/Canvas.h"
+#include "engine/app/Main.h"
+#include "engine/app/PlatformUtils.h"
+#include "engine/graphics/Image.h"
+#include "engine/graphics/Seb.h"
+#include "engine/resources/ResourceManager.h"
+#include "engine/text/LocalizedText.h"
+#include "platform/audio/Music.h"
+#include "platform/audio/SoundEffects.h"
+
+namespace {
+
+Seb* bankOf(ResourceManager* pack, int bank) {
+    if (pack == nullptr || bank < 0 || bank >= pack->sebs.length) return nullptr;
+    return pack->sebs.get(bank);
+}
+
+} // namespace
+
+bool EngineServices::isJapaneseLanguage() {
+    return ::isJapaneseLanguage();
+}
+
+Canvas* EngineServices::getCanvas() {
+    return Canvas::getInstance();
+}
+
+bool EngineServices::isKeyPressed(int mask) {
+    return Canvas::getInstance()->isKeyPressed(mask);
+}
+
+String EngineServices::getSoftLabel1() {
+    return Canvas::getInstance()->getSoftLabel1();
+}
+
+String EngineServices::getSoftLabel2() {
+    return Canvas::getInstance()->getSoftLabel2();
+}
+
+std::string EngineServices::getPlatformName() {
+    return ::getPlatformName().text;
+}
+
+void EngineServices::buildPortalUrl(const String& /*text*/) {
+    ::buildPortalUrl();
+}
+
+String EngineServices::getLocalizedText(const String& text) {
+    return String(::getLocalizedText(text));
+}
+
+void EngineServices::playBackGroundMusic(const std::string& name, bool loop) {
+    ::playBackGroundMusic(name, loop);
+}
+
+void EngineServices::stopBackGroundMusic() {
+    ::stopBackGroundMusic();
+}
+
+void EngineServices::setBackGroundMusicVolume(int level) {
+    ::setBackGroundMusicVolume(level);
+}
+
+void EngineServices::playSoundEffect(int slot, const std::string& name, bool flag) {
+    ::playSoundEffect(slot, name, flag);
+}
+
+void EngineServices::setSoundEffectVolume(int slot, int level) {
+    ::setSoundEffectVolume(slot, level);
+}
+
+void EngineServices::stopAllSoundEffects() {
+    ::stopAllSoundEffects();
+}
+
+bool EngineServices::isSoundEffectPlaying(int slot) {
+    return ::isSoundEffectPlaying(slot);
+}
+
+void EngineServices::duckMusicForEffect(int id) {
+    muteMusicForEffect(id);
+}
+
+ResourceManager* EngineServices::openResourcePack(const String& name, const String& packName) {
+    auto* pack = new ResourceManager(name);
+    try {
+        pack->open(packName, false);
+    } catch (...) {
+        delete pack;
+        throw;
+    }
+    return pack;
+}
+
+int EngineServices::getSebFrameCount(ResourceManager* pack, int bank) {
+    Seb* seb = bankOf(pack, bank);
+    return seb != nullptr ? seb->getFrameCount() : -1;
+}
+
+std::vector<SebTrackState> EngineServices::evaluateSeb(ResourceManager* pack, int bank, int frame) {
+    std::vector<SebTrackState> tracks;
+    Seb* seb = bankOf(pack, bank);
+    if (seb == nullptr) return tracks;
+    for (const Seb::Record& r : seb->evaluate(frame)) {
+        SebTrackState state;
+        if (static_cast<int>(r.size()) >= Seb::kFields) {
+            state.kind = r[Seb::kKind];
+            state.width = r[Seb::kWidth];
+            state.height = r[Seb::kHeight];
+            state.offsetY = r[Seb::kOffY];
+        }
+        tracks.push_back(state);
+    }
+    return tracks;
+}
+
+void EngineServices::destroy(ResourceManager* pack) {
+    delete pack;
+}
+
+void EngineServices::destroy(Image* image) {
+    delete image;
+}
+
+void EngineServices::destroy(Map* /*map*/) {}
