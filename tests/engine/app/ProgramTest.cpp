@@ -183,7 +183,8 @@ size_t occurrences(const std::string& text, const std::string& part) {
 TEST(Program, WithoutASoundDeviceTheGameRunsSilentlyAndTriesOnce) {
     TempDir dir;
     writeBundleWithMusic(dir);
-    Outcome r = run({program(), "--headless", "--frames", "30", "--bundle", dir.path() + "/bundle",
+    Outcome r = run({program(), "--headless", "--demo-form", "boot", "--frames", "30", "--bundle",
+                     dir.path() + "/bundle",
                      "--save-dir", dir.path() + "/saves"},
                     // LeakSanitizer's own thread crashes now and then at the exit of a
                     // process that has Mesa's threads and saw SDL's audio start fail (it
@@ -200,7 +201,8 @@ TEST(Program, TheMusicOfTheFramesReachesTheSoundDevice) {
     TempDir dir;
     writeBundleWithMusic(dir);
     const std::string out = dir.path() + "/music.raw";
-    Outcome r = run({program(), "--headless", "--frames", "40", "--bundle", dir.path() + "/bundle",
+    Outcome r = run({program(), "--headless", "--demo-form", "boot", "--frames", "40", "--bundle",
+                     dir.path() + "/bundle",
                      "--save-dir", dir.path() + "/saves"},
                     dir, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + out});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -218,7 +220,9 @@ TEST(Program, AMissingOrDamagedPackStopsWithItsName) {
                     fs::copy_file(built + other, dir.path() + "/bundle/" + other);
             if (damaged) dir.write(std::string("bundle/") + pack, std::string("broken"));
             Outcome r =
-                run({program(), "--headless", "--frames", "3", "--bundle", dir.path() + "/bundle"}, dir);
+                run({program(), "--headless", "--demo-form", "boot", "--frames", "3", "--bundle",
+                     dir.path() + "/bundle"},
+                    dir);
             EXPECT_EQ(r.status, 1) << r.err;
             EXPECT_NE(r.err.find("\"" + std::string(pack) + "\""), std::string::npos) << r.err;
             EXPECT_NE(r.err.find(damaged ? "damaged" : "missing"), std::string::npos) << r.err;
@@ -267,7 +271,7 @@ TEST(Program, UnderAVirtualDisplayTheWindowOpensAndShowsTheFrame) {
     if (!onPath("xvfb-run"))
         GTEST_SKIP() << "xvfb-run is not installed: the window run needs a virtual X server";
     TempDir dir;
-    Outcome r = run({"xvfb-run", "-a", "-s", "-screen 0 640x480x24", program(), "--frames", "5",
+    Outcome r = run({"xvfb-run", "-a", "-s", "-screen 0 640x480x24", program(), "--demo-form", "boot", "--frames", "5",
                      "--screenshot", dir.path() + "/window.png", "--save-dir", dir.path() + "/saves"},
                     dir);
     ASSERT_EQ(r.status, 0) << r.err;

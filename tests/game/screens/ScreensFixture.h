@@ -1,0 +1,137 @@
+#pragma once
+
+// The game's screens over the real application frame: the game's hooks with
+// its form factories, a bundle of the packs the first frame reads, a save
+// folder of the test's own, and frames driven one by one with keys tapped on
+// the input host. The game state is the data tests' whole game, so tables
+// and a new game are at hand (loadTables, startGame).
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/BundleFiles.h"
+#include "core/Language.h"
+#include "core/PackBuilder.h"
+#include "core/SystemTime.h"
+#include "core/TempDir.h"
+#include "engine/Console.h"
+#include "engine/EngineTestSupport.h"
+#include "engine/app/Canvas.h"
+#include "engine/app/DeviceFacts.h"
+#include "engine/app/Main.h"
+#include "engine/app/MainView.h"
+#include "engine/surfaces/GameView.h"
+#include "engine/surfaces/SurfacesFixture.h"
+#include "game/app/GameFormFactory.h"
+#include "game/data/WholeGameFixture.h"
+#include "game/menus/SubForm.h"
+#include "game/menus/SubFormFactory.h"
+#include "game/screens/AppFormManager.h"
+#include "game/screens/AppGameHooks.h"
+#include "game/screens/ManualPages.h"
+#include "platform/DeviceFacts.h"
+
+// Engine services that also write the sound calls into a log.
+class RecordingServices : public EngineServices {
+  public:
+    void setBackGroundMusicVolume(int level) override {
+        calls.push_back("music volume " + std::to_string(level));
+        EngineServices::setBackGroundMusicVolume(level);
+    }
+    void playSoundEffect(int slot, const std::string& name, bool flag) override {
+        calls.push_back("effect " + std::to_string(slot));
+        EngineServices::playSoundEffect(slot, name, flag);
+    }
+    std::vector<std::string> calls;
+};
+
+class ScreensTest : public WholeGameFixture {
+  protected:
+    void SetUp() override {
+        WholeGameFixture::SetUp();
+        enginetest::glHost().makeCurrent();
+        resetEngine();
+        facts = std::make_unique<platform::DeviceFacts>(coreClock(), platform::fixedBattery({false, 100}),
+                                                        "linux");
+        installDeviceFacts(facts.get());
+        previousSink = setConsoleSink([this](const std::string& line) { consoleLines.push_back(line); });
+        bundle.write("xls.dat", buildPack({{"softkey.txt", {}}, {"text.txt", {}}}));
+        bundle.write("system.dat", buildPack(enginetest::systemPictures()));
+        setBundleRoot(bundle.path());
+        setGameHooks(&hooks);
+    }
+    void TearDown() override {
+        resetEngine();
+        manualPages.clear();
+        setGameHooks(nullptr);
+        setBundleRoot("");
+        installDeviceFacts(nullptr);
+        setConsoleSink(previousSink);
+        WholeGameFixture::TearDown();
+    }
+
+    // The first frame of the program: the game state, the boot form, the
+    // surfaces and the settings.
+    void start() {
+        enginetest::beginFrame();
+        Main::getInstance()->mainLoop();
+    }
+    void frame() {
+        enginetest::beginFrame();
+        Main::getInstance()->mainLoop();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i)
+            frame();
+    }
+    // The key is down for one latch: the frame that latches it, then the
+    // frame whose update sees it.
+    void press(int mask) {
+        canvas()->tapKey(mask);
+        frame();
+        frame();
+    }
+    // Runs frames until the form is the top form; false after 20 frames.
+    bool runUntilCurrent(FormBase* form) {
+        for (int i = 0; i < 20 && forms()->getCurrentForm() != form; ++i)
+            frame();
+        return forms()->getCurrentForm() == form;
+    }
+    // Shows form on top and runs frames until it has been updated once.
+    void showAndRun(FormBase* form) {
+        forms()->showForm(form);
+        runUntilCurrent(form);
+        frame();
+    }
+
+    Canvas* canvas() { return Canvas::getInstance(); }
+    AppFormManager* forms() { return AppFormManager::getInstance(); }
+    AppData* data() { return AppData::getInstance(); }
+    FormBase* top() { return forms()->getCurrentForm(); }
+    template <class T>
+    T* form(GameForm* f) {
+        return dynamic_cast<T*>(f);
+    }
+
+    GameFormFactory formFactory;
+    SubFormFactory subFormFactory;
+    AppGameHooks hooks{formFactory, subFormFactory};
+    TempDir bundle;
+    std::unique_ptr<platform::DeviceFacts> facts;
+    std::vector<std::string> consoleLines;
+    ConsoleSink previousSink;
+
+  private:
+    static void resetEngine() {
+        instancePool.removeAllElements();
+        clearStatics();
+        forcedOrientation = -1;
+        pendingAutoOrientation = -1;
+        IApplication::setFixedOrientation(0);
+        setClock({});
+        setLanguageHook({});
+    }
+};
