@@ -1,0 +1,235 @@
+#include <climits>
+#include <set>
+
+#include "ProbeForm.h"
+#include "ScreensFixture.h"
+#include "game/data/EntryRecord.h"
+#include "game/race/RaceForm.h"
+#include "game/screens/BootForm.h"
+#include "game/screens/RoomForm.h"
+#include "game/screens/TitleForm.h"
+
+namespace {
+
+class StandInsTest : public ScreensTest {
+  protected:
+    void SetUp() override {
+        ScreensTest::SetUp();
+        start();
+    }
+    FormBase* titleForm() { return form<FormBase>(data()->titleForm); }
+    FormBase* roomForm() { return form<FormBase>(data()->roomForm); }
+    SubForm* topSubForm() { return dynamic_cast<SubForm*>(top()); }
+    // A form on top that opens child and keeps its result.
+    ProbeForm* opener(SubForm* child) {
+        auto* f = new ProbeForm();
+        showAndRun(f);
+        f->onUpdate = [this, f] {
+            if (f->childForm != nullptr && f->childForm->state == FormBase::kCreated) return;
+            if (f->childForm != nullptr && forms()->indexOf(f->childForm) < 0) results.push_back(f->takeChildResult());
+        };
+        f->openChild(child);
+        frame();
+        return f;
+    }
+    static bool stored(const std::string& key) { return !WholeGameFixture::stored(key).empty(); }
+    static std::vector<std::string> texts(const std::vector<String>& list) {
+        std::vector<std::string> out;
+        for (const String& s : list)
+            out.push_back(s.text);
+        return out;
+    }
+
+    std::vector<int> results;
+};
+
+TEST_F(StandInsTest, TheBootShowsItselfThenHandsOverToTheTitle) {
+    auto* boot = form<BootForm>(data()->bootForm);
+    ASSERT_EQ(top(), boot);
+    frame();
+    EXPECT_EQ(top(), boot) << "the boot form is drawn once";
+    EXPECT_GT(boot->paintCount, 0);
+    ASSERT_TRUE(runUntilCurrent(titleForm()));
+    EXPECT_EQ(manualPages.size(), 32u);
+    EXPECT_TRUE(stored("SAVE_0")) << "a first start saves the settings";
+    EXPECT_EQ(titleForm()->softLabel1.text, "ｻｲﾄ");
+}
+
+TEST_F(StandInsTest, ANewGameFromTheTitleStartsInTheRoom) {
+    loadTables();
+    ASSERT_TRUE(runUntilCurrent(titleForm()));
+    press(KeyState::kSelect);
+    SubForm* setup = topSubForm();
+    ASSERT_NE(setup, nullptr);
+    EXPECT_EQ(setup->mode, 18);
+    EXPECT_EQ(setup->targetIndex, 0);
+    ASSERT_EQ(setup->objects.size(), 10);
+    EXPECT_EQ(dynamic_cast<Human*>(setup->objects.elementAt(9))->colour, 9);
+    EXPECT_EQ(form<TitleForm>(data()->titleForm)->childForm, setup);
+
+    // Back: the title again, the screen gone.
+    press(KeyState::kSoftKey2);
+    EXPECT_EQ(top(), titleForm());
+    frame();
+    EXPECT_EQ(form<TitleForm>(data()->titleForm)->childForm, nullptr);
+
+    press(KeyState::kSelect);
+    ASSERT_NE(topSubForm(), nullptr);
+    press(KeyState::kSelect);
+    ASSERT_TRUE(runUntilCurrent(roomForm()));
+    EXPECT_EQ(forms()->getFormCount(), 1) << "every other form left";
+    EXPECT_EQ(g().gameRecord->strings.at(0).text, "PITWALL");
+    EXPECT_EQ(g().settingsRecord.ints.at(15), 0) << "the colour of car 0";
+    EXPECT_EQ(g().characters.get(0)->name.text, "Ace") << "the people as the file describes them";
+}
+
+TEST_F(StandInsTest, TheRoomSavesAndGoesBackToTheTitleThroughItsMenu) {
+    startGame(); // slot 1
+    forms()->changeForm(roomForm());
+    ASSERT_TRUE(runUntilCurrent(roomForm()));
+    frame();
+    EXPECT_EQ(roomForm()->softLabel1.text, "セーブ");
+
+    press(KeyState::kSoftKey1);
+    frames(3);
+    EXPECT_EQ(top(), roomForm());
+    EXPECT_TRUE(stored("SAVE_2")) << "saved in slot 1";
+
+    press(KeyState::kSoftKey2);
+    SubForm* menu = topSubForm();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu, form<RoomForm>(data()->roomForm)->menuForm);
+    EXPECT_EQ(menu->mode, 2);
+    EXPECT_EQ(menu->posX, 5);
+    EXPECT_EQ(menu->posY, 25);
+    EXPECT_EQ(menu->menuItems().size(), 1u);
+    press(KeyState::kSoftKey2); // "戻る"
+    EXPECT_EQ(top(), roomForm());
+
+    press(KeyState::kSoftKey2);
+    ASSERT_EQ(topSubForm(), menu) << "the same menu again";
+    press(KeyState::kSelect);
+    ASSERT_TRUE(runUntilCurrent(titleForm()));
+}
+
+TEST_F(StandInsTest, TheSlotMenuClosesWithTheChosenItem) {
+    opener(new SubForm(17, 136, 97));
+    SubForm* menu = topSubForm();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(texts(menu->menuItems()), (std::vector<std::string>{"続きから", "最初から", "削除する"}));
+    EXPECT_EQ(menu->softLabel2.text, "戻る");
+    press(KeyState::kUp); // wraps to the last
+    EXPECT_EQ(menu->cursor, 2);
+    press(KeyState::kDown);
+    press(KeyState::kDown);
+    EXPECT_EQ(menu->cursor, 1);
+    menu->setValue(SubForm::KEY_CURSOR, 2);
+    EXPECT_EQ(menu->getValue(SubForm::KEY_CURSOR), 2);
+    press(KeyState::kSelect);
+    frames(2);
+    EXPECT_EQ(results, std::vector<int>{2});
+
+    opener(new SubForm(17, 136, 144));
+    press(KeyState::kSoftKey2);
+    frames(2);
+    EXPECT_EQ(results, (std::vector<int>{2, -1}));
+}
+
+TEST_F(StandInsTest, OtherModesCloseWithMinusOneAtOnce) {
+    for (int mode : {1, 14, 19, 43, 66, 68, 69, 70, 71}) {
+        opener(new SubForm(mode));
+        frames(3);
+    }
+    EXPECT_EQ(results, std::vector<int>(9, -1));
+}
+
+TEST_F(StandInsTest, TheRaceDayScreenWithdraws) {
+    startGame();
+    g().gameRecord->ints.at(25) = 0;
+    g().gameRecord->ints.at(17) = -1;
+    opener(new SubForm(20));
+    frames(3);
+    EXPECT_EQ(results, std::vector<int>{-1});
+    EXPECT_NE(g().gameRecord->ints.at(17), -1) << "the race was run without the player";
+}
+
+TEST_F(StandInsTest, TheRaceFormRunsTheRaceAndGivesTheRoomBack) {
+    startGame();
+    g().gameRecord->ints.at(25) = 0;
+    g().gameRecord->ints.at(17) = -1;
+    auto* race = form<RaceForm>(data()->raceForm);
+    race->viewX = 0;
+    forms()->changeForm(race);
+    ASSERT_TRUE(runUntilCurrent(roomForm()));
+    EXPECT_EQ(race->viewX, INT_MAX) << "its view was rebuilt when it was shown";
+    EntryData* entry = g().entries.get(0);
+    ASSERT_NE(entry->standings, nullptr);
+    EXPECT_EQ(entry->standings->racesRun, 1) << "the race was run without the player";
+    // The room took the waiting result (state 4) at once.
+    EXPECT_EQ(form<RoomForm>(data()->roomForm)->state, 0);
+    EXPECT_EQ(g().gameRecord->ints.at(17), -1);
+}
+
+TEST_F(StandInsTest, AnEndingContractIsRenewedForTwelveMonths) {
+    startGame();
+    Character* driver = g().characters.get(0);
+    ASSERT_GE(driver->findGroupIndex(), 0);
+    driver->contractMonths = 0;
+    const long long money = g().gameRecord->longs.at(0);
+    const int fee = driver->getRenewalFee();
+    auto* dialog = new SubForm(74);
+    dialog->values = {0};
+    opener(dialog);
+    frames(3);
+    EXPECT_EQ(results, std::vector<int>{-1});
+    EXPECT_EQ(driver->contractMonths, 12);
+    EXPECT_EQ(g().gameRecord->longs.at(0), money - (fee > 0 ? fee : 0));
+    EXPECT_EQ(g().gameRecord->ints.at(8), 0) << "the person speaks for the renewal event";
+}
+
+TEST_F(StandInsTest, TheGameStatesSubScreensAreSubForms) {
+    SubScreenFactory& screens = subScreens();
+    SubFormRequest* box = screens.createMessageBox(String("text"));
+    auto* shown = dynamic_cast<SubForm*>(box);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->mode, 1);
+    EXPECT_EQ(shown->text.text, "text");
+    EXPECT_EQ(texts(shown->buttons), std::vector<std::string>{"了解"});
+    delete box;
+    SubFormRequest* confirm = screens.createConfirm(String("q"), {String("はい"), String("いいえ")});
+    EXPECT_EQ(confirm->mode, 1);
+    delete confirm;
+    SubFormRequest* notice = screens.create(53, {0, 1});
+    EXPECT_EQ(notice->values, (std::vector<int>{0, 1}));
+    EXPECT_EQ(notice->getId(), 5);
+    delete notice;
+
+    std::set<int> menus;
+    for (int mode = 0; mode < SubForm::MODE_COUNT; ++mode) {
+        SubForm screen(mode);
+        if (screen.isModeFlagSet()) menus.insert(mode);
+    }
+    EXPECT_EQ(menus, (std::set<int>{2, 4, 5, 6, 7, 17, 45, 63}));
+}
+
+TEST_F(StandInsTest, AScriptGoesOnWhenItsWindowIsReleased) {
+    events({{"0", "6,4&7,16"}});
+    storyFlags() = 0;
+    auto* f = new ProbeForm();
+    showAndRun(f);
+    // Run from the form's update, as the room runs its events.
+    f->onUpdate = [this, f] {
+        f->onUpdate = nullptr;
+        g().runEvent(0, String(""), nullptr);
+    };
+    forms()->step();
+    auto* wait = topSubForm();
+    ASSERT_NE(wait, nullptr);
+    EXPECT_EQ(wait->mode, 13);
+    EXPECT_EQ(storyFlags(), 0);
+    frames(3);
+    EXPECT_EQ(top(), f);
+    EXPECT_EQ(storyFlags(), 16);
+}
+
+} // namespace
