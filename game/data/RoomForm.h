@@ -2,6 +2,7 @@
 
 #include "game/data/FormStandIn.h"
 
+#include <array>
 #include <vector>
 
 class AppData;
@@ -25,10 +26,22 @@ public:
     void setPendingBox(SubFormRequest* box);
     SubFormRequest* getPendingBox() const { return pendingBox; }
 
+    // What a group's work panel shows of its car: three parameter values
+    // (0 is read again from the car), and for each a change and the frames
+    // it has been shown. The group layout sets it afresh.
+    struct GroupPanel {
+        std::array<int, 3> values = {0, 0, 0};
+        std::array<int, 3> changes = {0, 0, 0};
+        std::array<int, 3> timers = {0, 0, 0};
+    };
+    // The panel of group g, made on first use.
+    GroupPanel& groupPanel(int g);
+
     AppData* appData;
     int roomState = 0;
     std::vector<int> stepCounters = std::vector<int>(2, 0);
 
 private:
     SubFormRequest* pendingBox = nullptr;
+    std::vector<GroupPanel> groupPanels;
 };
