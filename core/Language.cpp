@@ -27,13 +27,17 @@ void setLanguageHook(std::function<int()> hook)
     installedHook() = std::move(hook);
 }
 
-int languageFromEnvironment()
+int languageFromLocale(const char* lcAll, const char* lcMessages, const char* lang)
 {
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(name);
+    for (const char* value : {lcAll, lcMessages, lang}) {
         if (value != nullptr && value[0] != '\0') {
             return std::strncmp(value, "ja", 2) == 0 ? 0 : 1;
         }
     }
     return 1;
+}
+
+int languageFromEnvironment()
+{
+    return languageFromLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
 }

@@ -12,5 +12,8 @@ const char* getLanguageFolder();
 void setLanguageHook(std::function<int()> hook);
 
 // 0 when the first of LC_ALL, LC_MESSAGES and LANG that is set and not empty
-// starts with "ja", else 1 ("C" and "POSIX" count as English).
+// starts with "ja", else 1 ("C" and "POSIX" count as English). Null means unset.
+int languageFromLocale(const char* lcAll, const char* lcMessages, const char* lang);
+
+// languageFromLocale over the process environment.
 int languageFromEnvironment();

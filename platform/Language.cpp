@@ -1,7 +1,6 @@
 #include "platform/Language.h"
 
-#include <cstdlib>
-#include <string_view>
+#include "core/Language.h"
 
 namespace platform {
 namespace {
@@ -10,18 +9,6 @@ LanguageSetting gSetting = LanguageSetting::FromLocale;
 int gLanguage = -1; // not worked out yet
 
 } // namespace
-
-int languageFromLocale(const char* lcAll, const char* lcMessages, const char* lang) {
-    for (const char* value : {lcAll, lcMessages, lang}) {
-        if (value == nullptr || *value == '\0') continue;
-        return std::string_view(value).starts_with("ja") ? kLanguageJapanese : kLanguageEnglish;
-    }
-    return kLanguageEnglish;
-}
-
-int languageFromEnvironment() {
-    return languageFromLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
-}
 
 void setLanguageSetting(LanguageSetting setting) {
     gSetting = setting;
@@ -38,7 +25,7 @@ int getLanguage() {
             gLanguage = kLanguageEnglish;
             break;
         case LanguageSetting::FromLocale:
-            gLanguage = languageFromEnvironment();
+            gLanguage = ::languageFromEnvironment() == 0 ? kLanguageJapanese : kLanguageEnglish;
             break;
         }
     }

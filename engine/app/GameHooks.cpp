@@ -38,6 +38,10 @@ GameHooks& gameHooks() {
     return *installed;
 }
 
+bool hasGameHooks() {
+    return installed != nullptr;
+}
+
 void setGameHooks(GameHooks* hooks) {
     installed = hooks;
 }

@@ -103,5 +103,6 @@ class GameHooks {
 
 // The hooks in use; throws std::logic_error when none are installed.
 GameHooks& gameHooks();
+bool hasGameHooks();
 // Installs hooks (null: none); the caller keeps ownership.
 void setGameHooks(GameHooks* hooks);

@@ -2,20 +2,18 @@
 
 #include <map>
 #include <string>
-#include <string_view>
 
 // The interface strings of the shell (button titles, hints, prompts) by key, from the
 // bundle's language folder: "Japanese.lproj/strings.txt" or "English.lproj/strings.txt".
 //
-// A strings file is UTF-8 text, one "key = value" per line: the key is what comes before
-// the first "=", the value the rest, both without the spaces and tabs around them. Empty
-// lines, lines that start with "#" and lines without "=" are skipped; a later line for a
-// key replaces an earlier one. Values are plain text: nothing in them is interpreted.
+// The file's format is core's strings file (core/StringsFile.h). A file that does not
+// parse is reported on the console once and gives an empty table. Values are plain text:
+// nothing in them is interpreted here.
 class LocalizedStrings {
   public:
-    static constexpr const char* kFileName = "strings.txt";
-
-    static LocalizedStrings parse(std::string_view text);
+    // The table of a strings file's text; false with the reason in error when it does not
+    // parse (the table is then empty).
+    static bool parse(const std::string& text, LocalizedStrings& table, std::string& error);
 
     // The value of key, or key itself when the table has none (a missing file or line
     // shows the key).

@@ -12,6 +12,7 @@ int FormManager::step() {
     FormStackServices& services = formStackServices();
     if (forms.size() == 0) {
         touchesProcessed = false;
+        ++frameCounter;
         return 1;
     }
     FormBase* top = getCurrentForm();
@@ -68,6 +69,7 @@ int FormManager::step() {
         top->state = FormBase::kReady;
     services.endPaintPhase();
     touchesProcessed = false;
+    ++frameCounter;
     return 1;
 }
 

@@ -50,6 +50,8 @@ class FormManager : public virtual Runnable {
     void resume();
 
     bool isResumePending() const { return resumePending; }
+    // Frames ended so far; figure marks blink on it.
+    long long getFrameCounter() const { return frameCounter; }
     bool isPaintAllPending() const { return paintAllForms; }
 
   private:
@@ -65,4 +67,5 @@ class FormManager : public virtual Runnable {
     // Touches are processed once per frame, in the first pass that gets to
     // them; the flag is cleared when the frame ends.
     bool touchesProcessed = false;
+    long long frameCounter = 0;
 };

@@ -30,18 +30,21 @@
 #include "game/data/TeamData.h"
 #include "game/data/TrainingData.h"
 
+#include <array>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 class Canvas;
+class FormBase;
 class Graphics;
 class Image;
 class Map;
 class RaceScreen;
 class ResourceManager;
 class RoomScreen;
+class Seb;
 class SubFormRequest;
 
 // The game state: the one object that every screen, the race and every rule
@@ -154,8 +157,12 @@ public:
     // Two tables, 0 the month and 1 the year; each row 0 income and row 1
     // expense over the six finance categories.
     std::vector<std::vector<std::vector<long long>>> ledger;
+    // The four layers of draw commands; only the first drawQueueCounts[l]
+    // commands of layer l are valid.
+    static constexpr int DRAW_LAYERS = 4;
+    using DrawCommand = std::array<int, 9>;
     std::vector<int> drawQueueCounts;
-    std::vector<std::vector<std::vector<int>>> drawQueue;
+    std::vector<std::vector<DrawCommand>> drawLayers;
     Vector<String> savedStrings;
     Ary<TeamData> teams;
     Ary<Group> groups;
@@ -346,11 +353,48 @@ public:
     // counting the run; null for an index outside the table.
     SubFormRequest* runEvent(int eventIndex, const String& values, const std::vector<int>* params);
 
-    // ----- Rules that later work completes. Until then each call is written
-    // into deferredCalls, one line per call.
-    std::vector<std::string> deferredCalls;
-    // Lays the room figures of group g out again.
-    void layoutGroupMembers(int g);
+    // ----- The figures of the room scene (also the race's figures). A figure
+    // stands in the scene list (humans) and in the list of its kind
+    // (teamHumans 0 people, 1 cars, 2 the third kind).
+    // A new figure, appended to the scene list and to the list of its kind.
+    Human* createFigure(int kind, int id);
+    // Appends to list (not to the scene) a car figure per car body in the
+    // team colour, one per car in its paint, and person 20 in the team
+    // colour: every picture the room may show.
+    void createRoomHumans(Vector<Human>* list);
+    // The figure leaves the scene and its kind list; the race stops
+    // following it. Null does nothing.
+    void removeHuman(Human* h);
+    void clearHumans();
+    // The first person figure (kind 0) of list with that id; -1 or null.
+    static int indexInList(int id, Vector<Human>* list);
+    static Human* findInList(int id, Vector<Human>* list);
+    // The first car figure whose car is car.
+    Human* findRacerByCar(Car* car);
+    // The colour of team (the table's index); 0 for no team.
+    int getTeamColour(int team);
+    // Lays the figures of group g out around its spot of the room design:
+    // the mechanics in two rows, the car in the middle, the driver beside.
+    // With images the pictures of every figure are made ready.
+    void layoutGroupMembers(int g, bool withImages);
+    void layoutGroupMembers(int g) { layoutGroupMembers(g, true); }
+    // Takes the car away from its group (stopping a car task) and out of
+    // the car table. Null does nothing.
+    void unassignCar(Car* car);
+    void unassignCar(int slot);
+    // The first group designing body id (task 5) / developing part id
+    // (task 6); -1 none.
+    int findGroupIndexInState5(int id);
+    int findGroupIndexInState6(int id);
+
+    // ----- Effect particles: records {kind, fields...}, moved once a frame by
+    // stepEffects and queued for drawing by queueEffects. Moving kinds keep
+    // positions and speeds in hundredths of a pixel; z is the height above
+    // the floor point.
+    void addParticle0(int x, int y);
+    void addParticle(int x, int y, int z, float vx, float vy, float vz);
+    void addParticle3(int x, int y, int z, int variant, float vx, float vy, float vz);
+    void addParticle5(int x, int y, int z, float vx, float vy, float vz);
 
     // ----- Event scripts and delayed events. A script is a list of steps,
     // each a list of ints whose first value is the step kind.
@@ -452,12 +496,6 @@ public:
     // Index of the first group whose car is car; -1 none.
     int getGroupIndexByTarget(Car* car);
 
-    // ----- Figure pictures.
-    // Composes, once per run, the pictures that the figures need for their
-    // image variants (a negative variant counts as 0). The figures stay with
-    // their owners.
-    void prepareFigureImages(Vector<Human>* figures);
-
     // ----- Text services and the stored log.
     // Digits of |value| grouped by three with ","; a leading "-" when
     // negative. The result is overwritten by the next call.
@@ -472,6 +510,166 @@ public:
     void stopBgm();
     void setBgmVolume(int level);
     void playSe(int cue);
+
+    // =====================================================================
+    // Drawing. These are defined in game/data/draw (the library gamedraw,
+    // which links the engine); nothing in the data code calls them, so the
+    // data library and its tests stay free of the engine.
+
+    // ----- Windows.
+    // A white box with a grey double outline and the four corner frames
+    // corner .. corner + 3 of common bank 2.
+    void drawWindowFrame(Graphics* g, int x1, int y1, int x2, int y2, int corner = 0);
+    // A window centred in the 240 x 240 design area, moved down by yOffset,
+    // with its localised title on the title bar, the font shrunk until the
+    // title takes at most 80 % of the width.
+    void drawWindow(Graphics* g, int width, int height, int yOffset, const String& title, int titleCentreX = 120);
+
+    // ----- Text buttons. The next-button action says what touch area the
+    // next text buttons register: kind 3 a key button with the key bits
+    // a | b, kind 4 a plain button, anything else none. It stays until set
+    // again; the margins widen only the next button.
+    static void setNextButtonAction(int kind, int a, int b);
+    static void setNextButtonKeys(int a, int b) { setNextButtonAction(3, a, b); }
+    static void setNextButtonKey(int b) { setNextButtonAction(3, 0x20000, b); }
+    static void setNextButtonDefault() { setNextButtonAction(4, -1, -1); }
+    static void setNextButtonMargins(int top, int bottom, int left, int right);
+    // The text anchored at (x, y). Only on the top form: the highlight
+    // (when highlighted), the touch area and the arrow (common bank 0).
+    void drawTextButton(Graphics* g, const String& text, int x, int y, int anchor, bool highlighted, int border,
+        bool arrow, FormBase* form, int tick, int highlightTextColour);
+    void drawTextButton(Graphics* g, const String& text, int x, int y, int anchor, bool highlighted, int border,
+        bool arrow, FormBase* form, int tick)
+    {
+        drawTextButton(g, text, x, y, anchor, highlighted, border, arrow, form, tick, textButtonTextColour);
+    }
+
+    // ----- Sprite digits of a common bank: frame n for the digit n (and for
+    // the characters of prefix and suffix, by their code less '0'), the
+    // minus as frame 45 or as a shadowed "-" on banks without it. Anchor
+    // bits 2 centre and 4 right-align horizontally, 0x20 centre and 0x40
+    // bottom-align vertically.
+    void drawNumber(Graphics* g, int bank, const String& prefix, long long value, const String& suffix, int x, int y,
+        int spacing, int anchor = 1);
+    void drawNumber(Graphics* g, int bank, long long value, int x, int y, int spacing = 0, int anchor = 1)
+    {
+        drawNumber(g, bank, String(""), value, String(""), x, y, spacing, anchor);
+    }
+
+    // ----- Popup labels of kinds 0 to 23 (popupLabelTable), at a tick of
+    // their animation.
+    static int getLabelY(int y, int kind, int tick);
+    // The label box of common bank 31 for a text textWidth wide, centred on x.
+    void drawLabelBox(Graphics* g, int x, int y, int textWidth);
+    void drawPopupLabel(Graphics* g, int x, int y, int kind, int tick);
+
+    // ----- Frames of sprite banks, track by track.
+    // Each part cropped from its top left to scaleX / 1000 of w (its own
+    // width for -1) and scaleY / 1000 of h; the right edge drawn, or x.
+    int drawSebPartial(Graphics* g, int x, int y, Seb* bank, Ary<Image>* images, int frame, int scaleX, int scaleY,
+        int w = -1, int h = -1);
+    // As drawSebPartial at the parts' own sizes, each cropped part stretched
+    // extraWidth pixels wider.
+    int drawSebStretched(Graphics* g, int x, int y, Seb* bank, Ary<Image>* images, int frame, int scaleX, int scaleY,
+        int extraWidth);
+    // Each part scaled to w x h (-1: its own side), with the images of the
+    // bank's pack.
+    void drawSebSized(Graphics* g, int x, int y, Seb* bank, int frame, int w, int h);
+    // A frame of a resident-pack bank whose parts of image 0 show image.
+    void drawSebWithImage(Graphics* g, int x, int y, int bank, int frame, int image);
+    // The frame's bounding box moved to (x, y), in sharedRect.
+    std::vector<int>& getSebFrameRect(Seb* bank, int x, int y, int frame);
+    // The frame of body-pack bank bank at tick.
+    int getAnimFrame(int bank, int tick);
+
+    // ----- The isometric floor: tiles of 60 x 30 pixels. Results in shared
+    // buffers that the next call overwrites.
+    std::vector<int>& toIsoPosition(int col, int row);
+    std::vector<int>& toIsoCentre(int col, int row, int dx = 0, int dy = 0);
+    static int isoX(int col, int row) { return (col - row) * 30; }
+    std::vector<int>& skewPoint(int x, int y);
+    // Column index of count columns between left and right, gap apart:
+    // {start, end}; a single column takes the middle half.
+    std::vector<int>& getColumnSpan(int left, int right, int gap, int count, int index);
+
+    // ----- Figures: people (ids below 1000, the people table) and car bodies
+    // (1000 + body index), drawn from the pose banks of the body and
+    // vehicle packs with pictures of the person or body in a team colour.
+    // flags: 2 mirrored, 8 the held aura even while one is in use, 16 no
+    // aura mark. face: a face column of the head picture, -1 none. option:
+    // the picture of car tracks of picture 0.
+    void drawFigureLayer(Graphics* g, int x, int y, int pose, int frame, int id, int flags, int face, int colour,
+        int option);
+    void drawFigureLayer(Graphics* g, int x, int y, int pose, int frame, int id, int flags, int colour)
+    {
+        drawFigureLayer(g, x, y, pose, frame, id, flags, -1, colour, 0);
+    }
+    // A scene figure, a car figure with the body picture of its car.
+    void drawHumanFigure(Graphics* g, int x, int y, int pose, int frame, Human* figure);
+    // A person or body in the colour of the person's team (else the
+    // player's).
+    void drawCharacter(Graphics* g, int x, int y, int pose, int frame, int id);
+    // A car of four layers (shadow, wheels, body, top) with its driver (-1
+    // none) at the seat of that direction; the wheels turn and a bouncing
+    // body bobs with tick.
+    void drawCar(Graphics* g, int x, int y, CarData* body, int frame, int colour, int driver, int tick,
+        int wheelPicture, int driverPose = 2, int driverFlags = 8);
+    void drawCar(Graphics* g, int x, int y, CarData* body, int frame, int colour, int driver, int tick)
+    {
+        drawCar(g, x, y, body, frame, colour, driver, tick, body->image);
+    }
+    // The notice banners stacked upwards from bottomY (common bank 10);
+    // returns the top of the stack. measureOnly paints nothing.
+    int drawNotices(Graphics* g, int bottomY, bool measureOnly = false);
+    // Loads the team-coloured pictures that the figures show into carImages,
+    // bodyImages and headImages, from the packs "vehicle"/"vehicle2",
+    // "body" and "head" of the data files, and drops the cached pictures
+    // they do not need. Once per run: after a call that completed, later
+    // calls do nothing. A missing picture raises "<name> が見つかりません"
+    // (and the next call tries again).
+    void prepareFigureImages(Vector<Human>* figures);
+    bool figureImagesPrepared = false;
+
+    // ----- The layered draw queue of the room and race scenes. A command is
+    // {kind, subject, depth, bank, frame, x, y, flags, extra}: see
+    // DrawKind. flags bit 0 draws the command dimmed; extra is the track
+    // to draw, -1 all.
+    enum DrawKind {
+        DRAW_POPUP_LABEL = 0,
+        DRAW_DRIVER = 1,
+        DRAW_FIGURE = 2,
+        DRAW_MAP_OBJECT = 3,
+        DRAW_RACE_BANK = 4,
+        DRAW_ROOM_BANK = 5,
+        DRAW_COMMON_BANK = 6,
+        DRAW_CHIP_BANK = 7,
+        DRAW_NOTHING = 8,
+        DRAW_GROUP_PANEL = 9,
+        DRAW_ROOM_BANK_CROPPED = 10,
+        DRAW_DESIGN_BANK = 11,
+        DRAW_NUMBER_BALLOON = 12,
+        DRAW_LABEL_BALLOON = 13,
+    };
+    void clearDrawQueue();
+    void addDrawCommand(int layer, int kind, int subject, int depth, int bank, int frame, int x, int y, int flags = 0,
+        int extra = -1);
+    // Stable: equal depths keep their queued order.
+    void sortDrawQueue(int layer);
+    // The layer's commands in order, those whose kind bit is set in kindMask.
+    void drawQueue(Graphics* g, int layer, int kindMask);
+    // Moves every particle one frame on and drops the finished ones.
+    void stepEffects();
+    // Queues on layer 0, moved by (dx, dy), the particles whose frame meets
+    // view {x, y, w, h}.
+    void queueEffects(int dx, int dy, const std::array<int, 4>& view);
+
+    // Next-button state (drawTextButton).
+    std::array<int, 3> nextButtonAction = {0, 0, 0};
+    std::array<int, 4> nextButtonMargins = {0, 0, 0, 0};
+    bool nextButtonMarginsArmed = false;
+    std::vector<int> columnSpan = std::vector<int>(2, 0);
+    // The texts of the popup labels by kind; only kind 6 has one, empty.
+    static const char* const popupLabelTexts[24];
 
 private:
     AppData();
@@ -496,4 +694,10 @@ private:
     void applyGameRecord(Property* record);
     // The tables reset and the lists of a game emptied.
     void clearGameLists();
+    // The figure list of that kind, made (with the others) when missing.
+    Vector<Human>* figureList(int kind);
+    // One command of layer (drawQueue).
+    void drawCommand(Graphics* g, int layer, const DrawCommand& c, bool allObjectTracks);
+    // The bank of the pack at its current frame.
+    static void drawCurrentFrame(Graphics* g, ResourceManager* pack, int bank, int x, int y);
 };

@@ -140,12 +140,6 @@ bool AppData::closeFlaggedSubForms()
     return true;
 }
 
-void AppData::prepareFigureImages(Vector<Human>* /*figures*/)
-{
-    // The pictures are composed by the drawing services of the figures,
-    // which are not built yet: until then there is nothing to prepare.
-}
-
 bool AppData::isSeSlotPlaying(int id)
 {
     return engineHooks().isSoundEffectPlaying(id);

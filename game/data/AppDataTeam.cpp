@@ -124,18 +124,7 @@ int AppData::indexOfCar(Car* car)
 
 Human* AppData::findPersonFigure(int id)
 {
-    for (int i = 0; i < humans.size(); ++i) {
-        Human* h = humans.elementAt(i);
-        if (h != nullptr && h->kind == 0 && h->id == id) {
-            return h;
-        }
-    }
-    return nullptr;
-}
-
-void AppData::addParticle4(int x, int y, int z, int counter, int delay)
-{
-    particles.addElement(new NumArray<int>(6, 4, x, y, z, counter, delay));
+    return findInList(id, &humans);
 }
 
 int AppData::getRankValue(int rank)

@@ -4,19 +4,23 @@
 #include <vector>
 
 class Canvas;
+class Human;
 class Image;
 class Map;
 class ResourceManager;
 class String;
+template <class T>
+class Vector;
 
 // The state of one track (layer) of a sprite-bank frame, as far as the data
-// tables read it: the picture kind (-1 nothing shown, -9 a marker part), the
-// size and the vertical offset.
+// tables and the room layout read it: the picture kind (-1 nothing shown, -9
+// a marker part), the size and the offset.
 struct SebTrackState {
     int kind = -1;
     int width = 0;
     int height = 0;
     int offsetY = 0;
+    int offsetX = 0;
 };
 
 // What the game state needs of the platform shell, the presentation engine
@@ -67,6 +71,11 @@ public:
     virtual int getSebFrameCount(ResourceManager* pack, int bank) = 0;
     // Every track of one frame of that bank, in track order.
     virtual std::vector<SebTrackState> evaluateSeb(ResourceManager* pack, int bank, int frame) = 0;
+
+    // Makes the team-coloured pictures of the figures ready for drawing
+    // (AppData::prepareFigureImages of the drawing library); nothing until
+    // the engine's hooks forward it.
+    virtual void prepareFigureImages(Vector<Human>* /*figures*/) {}
 
     // Deletes an object of the engine or the race through its virtual
     // destructor. Called only with non-null pointers.

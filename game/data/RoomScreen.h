@@ -2,6 +2,9 @@
 
 #include "game/data/GameForm.h"
 
+#include <array>
+#include <vector>
+
 class SubFormRequest;
 
 // The room screen (form id 2) as the game state reaches it: the scripts'
@@ -17,4 +20,19 @@ public:
     virtual SubFormRequest* getPendingBox() = 0;
     // Room state 3 (the garage expansion) with its two counters at 0.
     virtual void startGarageExpansion() = 0;
+
+    // What a group's work panel shows of its car: three parameter values
+    // (0 is read again from the car), and for each a change and the frames
+    // it has been shown. The group layout sets it afresh.
+    struct GroupPanel {
+        std::array<int, 3> values = {0, 0, 0};
+        std::array<int, 3> changes = {0, 0, 0};
+        std::array<int, 3> timers = {0, 0, 0};
+    };
+    // The panel of group g, made on first use; a negative g raises
+    // "ArrayIndexOutOfBoundsException".
+    GroupPanel& groupPanel(int g);
+
+private:
+    std::vector<GroupPanel> groupPanels;
 };

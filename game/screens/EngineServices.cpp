@@ -7,6 +7,7 @@
 #include "engine/graphics/Seb.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/text/LocalizedText.h"
+#include "game/data/AppData.h"
 #include "platform/audio/Music.h"
 #include "platform/audio/SoundEffects.h"
 
@@ -110,10 +111,15 @@ std::vector<SebTrackState> EngineServices::evaluateSeb(ResourceManager* pack, in
             state.width = r[Seb::kWidth];
             state.height = r[Seb::kHeight];
             state.offsetY = r[Seb::kOffY];
+            state.offsetX = r[Seb::kOffX];
         }
         tracks.push_back(state);
     }
     return tracks;
+}
+
+void EngineServices::prepareFigureImages(Vector<Human>* figures) {
+    AppData::getInstance()->prepareFigureImages(figures);
 }
 
 void EngineServices::destroy(ResourceManager* pack) {

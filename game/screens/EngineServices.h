@@ -31,6 +31,8 @@ class EngineServices : public EngineHooks {
     ResourceManager* openResourcePack(const String& name, const String& packName) override;
     int getSebFrameCount(ResourceManager* pack, int bank) override;
     std::vector<SebTrackState> evaluateSeb(ResourceManager* pack, int bank, int frame) override;
+    // AppData::prepareFigureImages of the drawing library.
+    void prepareFigureImages(Vector<Human>* figures) override;
 
     void destroy(ResourceManager* pack) override;
     void destroy(Image* image) override;

@@ -236,8 +236,8 @@ void MyFormBase::setValue(int key, int value) {
     }
 }
 
-TextFormat* MyFormBase::getTextFormat(const String& spec) {
-    return TextFormat::get(spec);
+TextFormat* MyFormBase::getTextFormat(const String& fields) {
+    return TextFormat::get(fields);
 }
 
 String MyFormBase::localize(const String& text) {

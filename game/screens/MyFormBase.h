@@ -88,8 +88,9 @@ class MyFormBase : public virtual FormBase, public virtual GameForm {
     // --- Keys and text.
     static int makeKey(int id, int value) { return id | (value & 0xffff); }
     bool isEnabled() const { return true; }
-    // The one shared format, configured from spec.
-    static TextFormat* getTextFormat(const String& spec);
+    // The one shared format, configured from its comma-separated fields (for
+    // example "10,,+2").
+    static TextFormat* getTextFormat(const String& fields);
     // The text through the localised-text table, piece by piece.
     static String localize(const String& text);
     // perPiece false: the whole text, tabs included, is one key.

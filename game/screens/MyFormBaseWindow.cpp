@@ -5,7 +5,6 @@
 #include "engine/surfaces/GameView.h"
 #include "game/data/AppData.h"
 #include "game/screens/MyFormBase.h"
-#include "game/screens/WindowFrame.h"
 
 namespace {
 
@@ -33,7 +32,8 @@ void MyFormBase::drawWindow(Graphics* g, int w, int h, const String& title, int 
         shown = String(title.text + " " + std::to_string(page + 1) + "/" + std::to_string(pages));
         if (pages > 1) flags |= 3;
     }
-    drawTitledWindow(g, w, h, 0, shown, kDesignSize / 2);
+    AppData* data = appData != nullptr ? appData : AppData::getInstance();
+    data->drawWindow(g, w, h, 0, shown, kDesignSize / 2);
 
     const int top = kDesignSize / 2 + kTitleRows - h / 2;
     const int left = kDesignSize / 2 - w / 2;
@@ -41,7 +41,6 @@ void MyFormBase::drawWindow(Graphics* g, int w, int h, const String& title, int 
     const int bottom = top - kTitleRows + h;
     if (addTouch) GameView::addButton(g, kBodyButton, left, top, w, h - kTitleRows);
 
-    AppData* data = appData != nullptr ? appData : AppData::getInstance();
     if (data->isCurrentForm(this)) {
         windowBlinkCount = nextCount(windowBlinkCount);
         const int s = (windowBlinkCount % 20) / 5;
@@ -54,5 +53,6 @@ void MyFormBase::drawWindow(Graphics* g, int w, int h, const String& title, int 
     }
 
     windowRect = {top, right, bottom, left, top + marginTop, right - marginX, bottom - marginBottom, left + marginX};
-    if ((flags & 4) != 0) drawWindowFrame(g, left + marginX, top + marginTop, right - marginX, bottom - marginBottom);
+    if ((flags & 4) != 0)
+        data->drawWindowFrame(g, left + marginX, top + marginTop, right - marginX, bottom - marginBottom);
 }

@@ -166,6 +166,34 @@ TEST(EndsWith, ExactSuffix)
     }
 }
 
+TEST(Language, FirstSetLocaleVariableDecides)
+{
+    struct Case {
+        const char* lcAll;
+        const char* lcMessages;
+        const char* lang;
+        int expected;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, nullptr, 1},
+        {nullptr, nullptr, "ja_JP.UTF-8", 0},
+        {nullptr, nullptr, "ja", 0},
+        {nullptr, nullptr, "en_US.UTF-8", 1},
+        {nullptr, nullptr, "zh_CN.UTF-8", 1},
+        {"", "", "ja_JP.UTF-8", 0}, // empty counts as unset
+        {nullptr, "ja_JP.UTF-8", "en_GB.UTF-8", 0},
+        {"C", "ja_JP.UTF-8", "ja_JP.UTF-8", 1}, // LC_ALL wins, and C is English
+        {"POSIX", nullptr, "ja_JP", 1},
+        {"ja_JP.eucJP", "en_US", "en_US", 0},
+        {nullptr, nullptr, "JA_JP", 1}, // locale names are case-sensitive
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(languageFromLocale(c.lcAll, c.lcMessages, c.lang), c.expected)
+            << (c.lcAll ? c.lcAll : "-") << " " << (c.lcMessages ? c.lcMessages : "-") << " "
+            << (c.lang ? c.lang : "-");
+    }
+}
+
 TEST(Language, FolderFollowsTheHookOrTheEnvironment)
 {
     struct Env {

@@ -57,6 +57,15 @@ inline platform::RgbaImage readFrame() {
     return glHost().readFrame();
 }
 
+// The top-left w x h of a frame.
+inline platform::RgbaImage cropFrame(const platform::RgbaImage& frame, int w, int h) {
+    platform::RgbaImage out(w, h);
+    for (int y = 0; y < h; ++y) {
+        std::copy_n(frame.pixel(0, y), static_cast<size_t>(w) * 4, out.pixel(0, y));
+    }
+    return out;
+}
+
 // 0xRRGGBB of a pixel of a picture.
 inline uint32_t rgbAt(const platform::RgbaImage& image, int x, int y) {
     return image.rgba(x, y) >> 8;
@@ -78,15 +87,16 @@ inline platform::RgbaImage readTexture(unsigned texture, int w, int h) {
     return out;
 }
 
-// Compares a frame with the committed picture tests/engine/golden/NAME.png, within a small
-// tolerance: a few pixels of antialiased edges may move by a shade. PITWALL_UPDATE_GOLDEN=1
-// writes the picture anew (and skips the test); a failing run leaves the frame as
-// NAME-actual.png under the build folder's tests/engine/golden.
-inline void expectMatchesGolden(const platform::RgbaImage& actual, const std::string& name) {
+// Compares a frame with the committed picture FOLDER/NAME.png (FOLDER relative to the source
+// tree, tests/engine/golden unless given), within a small tolerance: a few pixels of
+// antialiased edges may move by a shade. PITWALL_UPDATE_GOLDEN=1 writes the picture anew (and
+// skips the test); a failing run leaves the frame as NAME-actual.png under the build folder's
+// FOLDER.
+inline void expectMatchesGolden(const platform::RgbaImage& actual, const std::string& name,
+                                const std::string& folder = "tests/engine/golden") {
     const char* source = std::getenv("PITWALL_SOURCE_DIR");
     const char* build = std::getenv("PITWALL_BUILD_DIR");
-    const std::string golden =
-        std::string(source != nullptr ? source : ".") + "/tests/engine/golden/" + name + ".png";
+    const std::string golden = std::string(source != nullptr ? source : ".") + "/" + folder + "/" + name + ".png";
     std::string error;
     const char* update = std::getenv("PITWALL_UPDATE_GOLDEN");
     if (update != nullptr && std::string(update) == "1") {
@@ -109,7 +119,7 @@ inline void expectMatchesGolden(const platform::RgbaImage& actual, const std::st
     }
     const int allowed = actual.width * actual.height / 200;
     if (differing > allowed) {
-        const std::string dir = std::string(build != nullptr ? build : ".") + "/tests/engine/golden";
+        const std::string dir = std::string(build != nullptr ? build : ".") + "/" + folder;
         std::filesystem::create_directories(dir);
         const std::string out = dir + "/" + name + "-actual.png";
         platform::writePng(out, actual, error);

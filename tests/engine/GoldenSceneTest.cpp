@@ -84,14 +84,6 @@ void drawScene(Graphics& g, Ary<Image>& images, Seb& bank, Image& offscreen) {
     g.drawScaledRegion(&offscreen, 10, 118, 150, 90, 0, 0, 100, 60);
 }
 
-platform::RgbaImage crop(const platform::RgbaImage& frame, int w, int h) {
-    platform::RgbaImage out(w, h);
-    for (int y = 0; y < h; ++y) {
-        std::copy_n(frame.pixel(0, y), static_cast<size_t>(w) * 4, out.pixel(0, y));
-    }
-    return out;
-}
-
 TEST(GoldenScene, MatchesTheCommittedPicture) {
     LanguageScope language(true);
     beginFrame();
@@ -129,7 +121,7 @@ TEST(GoldenScene, MatchesTheCommittedPicture) {
     drawScene(g, images, bank, *offscreen);
     screen.flush(true);
     GLRender::drawTextOverlay(offscreen->getGraphics()->getRenderer(), 150, 150, 10, 118);
-    const platform::RgbaImage actual = crop(readFrame(), kWidth, kHeight);
+    const platform::RgbaImage actual = cropFrame(readFrame(), kWidth, kHeight);
 
     expectMatchesGolden(actual, "scene");
 }

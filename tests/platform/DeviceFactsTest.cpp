@@ -8,33 +8,6 @@
 namespace platform {
 namespace {
 
-TEST(Language, FirstSetLocaleVariableDecides) {
-    struct Case {
-        const char* lcAll;
-        const char* lcMessages;
-        const char* lang;
-        int expected;
-    };
-    const Case cases[] = {
-        {nullptr, nullptr, nullptr, kLanguageEnglish},
-        {nullptr, nullptr, "ja_JP.UTF-8", kLanguageJapanese},
-        {nullptr, nullptr, "ja", kLanguageJapanese},
-        {nullptr, nullptr, "en_US.UTF-8", kLanguageEnglish},
-        {nullptr, nullptr, "zh_CN.UTF-8", kLanguageEnglish},
-        {"", "", "ja_JP.UTF-8", kLanguageJapanese}, // empty counts as unset
-        {nullptr, "ja_JP.UTF-8", "en_GB.UTF-8", kLanguageJapanese},
-        {"C", "ja_JP.UTF-8", "ja_JP.UTF-8", kLanguageEnglish}, // LC_ALL wins, and C is English
-        {"POSIX", nullptr, "ja_JP", kLanguageEnglish},
-        {"ja_JP.eucJP", "en_US", "en_US", kLanguageJapanese},
-        {nullptr, nullptr, "JA_JP", kLanguageEnglish}, // locale names are case-sensitive
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(languageFromLocale(c.lcAll, c.lcMessages, c.lang), c.expected)
-            << (c.lcAll ? c.lcAll : "-") << " " << (c.lcMessages ? c.lcMessages : "-") << " "
-            << (c.lang ? c.lang : "-");
-    }
-}
-
 TEST(Language, TheSettingOverridesTheLocaleAndTheResultIsKept) {
     ::setenv("LANG", "ja_JP.UTF-8", 1);
     setLanguageSetting(LanguageSetting::FromLocale);

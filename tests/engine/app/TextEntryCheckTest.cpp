@@ -3,6 +3,7 @@
 #include "core/BundleFiles.h"
 #include "core/Language.h"
 #include "core/TempDir.h"
+#include "engine/Console.h"
 #include "engine/app/LocalizedStrings.h"
 #include "engine/app/TextEntryCheck.h"
 
@@ -107,17 +108,14 @@ TEST_F(LengthHintTest, AFormatWithTheWrongPlacesShowsTheNumbersAlone) {
 }
 
 TEST_F(LengthHintTest, StringsComeFromTheLanguageFolderAndFallBackToTheirKey) {
-    bundle.write("Japanese.lproj/strings.txt", std::string("\xEF\xBB\xBF# comment\n"
+    bundle.write("Japanese.lproj/strings.txt", std::string("# comment\n"
                                                            "buttonBack = 戻る\r\n"
                                                            "\n"
-                                                           "no equals sign here\n"
-                                                           " = no key\n"
-                                                           "Pick a Music1=曲 = 選択\n"
-                                                           "buttonBack = もどる\n"));
+                                                           "Pick a Music1=曲 = 選択\n"));
     bundle.write("English.lproj/strings.txt", std::string("buttonBack=Back"));
     useLanguage(0);
-    EXPECT_EQ(localizedString("buttonBack"), "もどる") << "a later line wins";
-    EXPECT_EQ(localizedString("Pick a Music1"), "曲 = 選択");
+    EXPECT_EQ(localizedString("buttonBack"), "戻る");
+    EXPECT_EQ(localizedString("Pick a Music1"), "曲 = 選択") << "split at the first =";
     EXPECT_EQ(localizedStrings().size(), 2u);
     EXPECT_EQ(localizedString("buttonOK"), "buttonOK");
     useLanguage(1);
@@ -126,6 +124,18 @@ TEST_F(LengthHintTest, StringsComeFromTheLanguageFolderAndFallBackToTheirKey) {
     TempDir other;
     setBundleRoot(other.path());
     EXPECT_EQ(localizedString("buttonBack"), "buttonBack") << "no file: every key stands for itself";
+}
+
+TEST_F(LengthHintTest, AStringsFileThatDoesNotParseIsReportedAndShowsTheKeys) {
+    std::vector<std::string> lines;
+    setConsoleSink([&](const std::string& line) { lines.push_back(line); });
+    bundle.write("English.lproj/strings.txt", std::string("buttonBack = Back\nno equals sign here\n"));
+    useLanguage(1);
+    EXPECT_EQ(localizedString("buttonBack"), "buttonBack");
+    EXPECT_EQ(localizedString("buttonBack"), "buttonBack");
+    setConsoleSink({});
+    ASSERT_EQ(lines.size(), 1u) << "reported once";
+    EXPECT_EQ(lines[0], "English.lproj/strings.txt: line 2: no \"=\" between a key and its value");
 }
 
 TEST_F(LengthHintTest, TheDevelopmentBundleShipsEveryStringInBothLanguages) {

@@ -52,6 +52,12 @@ TEST_F(FormManagerTest, AStepThatIsNotFinishedIsCalledAgainInTheSameFrame) {
                            "resetSurfaces, touches, a update, a update, a update, latch, scheduler, "
                            "paintScreen, layer 0 retain, a paint, endPaint");
     EXPECT_EQ(a->state, FormBase::kReady);
+    EXPECT_EQ(forms.getFrameCounter(), 1) << "the frame counter grows once a frame, not once a pass";
+    frame();
+    forms.closeForm(a);
+    frame();
+    frame();
+    EXPECT_EQ(forms.getFrameCounter(), 4) << "frames of an empty stack count too";
 }
 
 TEST_F(FormManagerTest, TouchesAreProcessedOncePerFrameInTheFirstPassThatReachesThem) {

@@ -45,8 +45,8 @@ TEST_F(AppDataTest, StartsWithNothingLoaded)
     }
     EXPECT_EQ(g.packFlags, std::vector<int>(26, 0));
     EXPECT_EQ(g.drawQueueCounts, std::vector<int>(4, 0));
-    ASSERT_EQ(g.drawQueue.size(), 4u);
-    EXPECT_EQ(g.drawQueue[3], std::vector<std::vector<int>>(100, std::vector<int>(9, 0)));
+    ASSERT_EQ(g.drawLayers.size(), 4u);
+    EXPECT_EQ(g.drawLayers[3], std::vector<AppData::DrawCommand>(100, AppData::DrawCommand{}));
     EXPECT_EQ(g.settingsRecord.getCount(1), 0);
     EXPECT_EQ((std::vector<int>{g.flag1, g.flag2, g.flag3, g.flag4, g.flag5, g.flag6}),
         (std::vector<int>{-1, 0, 0, -1, -1, -1}));

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/String.h"
+#include "core/Vector.h"
 #include "game/data/EngineHooks.h"
+#include "game/data/Human.h"
 
 #include <algorithm>
 #include <map>
@@ -77,6 +79,17 @@ public:
     std::vector<SebTrackState> evaluateSeb(ResourceManager* pack, int bank, int frame) override
     {
         return banks.at({pack, bank}).at(static_cast<size_t>(frame));
+    }
+    // The figures of each prepareFigureImages, as {kind, id, colour}.
+    std::vector<std::vector<std::vector<int>>> preparedFigures;
+    void prepareFigureImages(Vector<Human>* figures) override
+    {
+        std::vector<std::vector<int>> list;
+        for (int i = 0; i < figures->size(); ++i) {
+            const Human* h = figures->elementAt(i);
+            list.push_back({h->kind, h->id, h->colour});
+        }
+        preparedFigures.push_back(list);
     }
     void destroy(ResourceManager*) override { calls.push_back("destroy pack"); }
     void destroy(Image*) override { calls.push_back("destroy image"); }

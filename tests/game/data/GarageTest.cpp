@@ -31,9 +31,10 @@ protected:
 
 TEST_F(GarageTest, EachLevelBringsItsDesignAndTwoCarPlaces)
 {
-    addGroups(1);
+    addGroups(1)->members.addElement(new Integer(0));
     Car* car = new Car(0, 0, 0);
     g().cars.set(0, car);
+    hooks.packs["design1"] = roomDesign({{100, 50}, {160, 80}});
     g().expandGarage();
     EXPECT_EQ(g().gameRecord->ints[AppData::GARAGE_LEVEL], 1);
     EXPECT_TRUE(called("open pack design design1"));
@@ -43,7 +44,9 @@ TEST_F(GarageTest, EachLevelBringsItsDesignAndTwoCarPlaces)
     ASSERT_EQ(g().cars.length, 4);
     EXPECT_EQ(g().cars.get(0), car);
     EXPECT_EQ(g().cars.get(3), nullptr);
-    EXPECT_EQ(g().deferredCalls, (std::vector<std::string>{"layoutGroupMembers 0", "layoutGroupMembers 1"}));
+    ASSERT_NE(g().findPersonFigure(0), nullptr) << "the groups are laid out in the new design";
+    EXPECT_EQ(g().findPersonFigure(0)->groupIndex, 0);
+    EXPECT_EQ(g().findPersonFigure(0)->x, 100 - 1 + 24) << "one idle mechanic stands at side 1";
 
     g().expandGarage();
     EXPECT_EQ(g().gameRecord->ints[AppData::GARAGE_LEVEL], 2);

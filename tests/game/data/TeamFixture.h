@@ -56,6 +56,22 @@ protected:
         return g().groups.get(0);
     }
 
+    // A room design (a stand-in pack the fake hooks answer for) whose bank 0
+    // puts the spot of group g at spots[g].
+    ResourceManager* roomDesign(const std::vector<std::pair<int, int>>& spots)
+    {
+        auto* design = reinterpret_cast<ResourceManager*>(&designToken);
+        std::vector<SebTrackState> tracks;
+        for (const auto& [x, y] : spots) {
+            SebTrackState spot;
+            spot.offsetX = x;
+            spot.offsetY = y;
+            tracks.push_back(spot);
+        }
+        hooks.banks[{design, 0}] = {tracks};
+        return design;
+    }
+
     // The text of notice i.
     std::string noticeText(int i) { return dynamic_cast<String*>(g().notices.elementAt(i)->elementAt(0))->text; }
 
@@ -84,4 +100,5 @@ private:
     static constexpr int HALF = 1073741823;
     bool started = false;
     std::deque<int> draws;
+    int designToken = 0;
 };

@@ -196,6 +196,7 @@ TEST_F(WorkGroupsTest, StartingATaskUsesTheDriversAura)
     Group* group = groupOf({100, 50}, true);
     Human* figure = new Human(0, 0);
     g().humans.addElement(figure);
+    g().designPack = roomDesign({{100, 50}});
     person(0)->aura = 2;
     group->progress = 9;
     group->startTask(Group::DEVELOP_CAR, 4000);
@@ -211,7 +212,8 @@ TEST_F(WorkGroupsTest, StartingATaskUsesTheDriversAura)
     EXPECT_EQ(figure->markKind, 21);
     EXPECT_EQ(figure->markFrames, 20);
     EXPECT_EQ(figure->markValue, 5);
-    EXPECT_EQ(g().deferredCalls, std::vector<std::string>{"layoutGroupMembers 0"});
+    ASSERT_NE(g().findPersonFigure(1), nullptr) << "the group is laid out for its task";
+    EXPECT_EQ(g().findPersonFigure(1)->motion, 2);
 
     const struct {
         int task, auraKind;
