@@ -55,7 +55,8 @@ FormBase* AppGameHooks::bootForm() {
 std::vector<std::vector<String>> AppGameHooks::nameLists() {
     createGameState();
     Ary<StringArray>& tables = AppData::nameTables;
-    return {texts(tables.length > 0 ? tables.get(0) : nullptr), texts(tables.length > 1 ? tables.get(1) : nullptr)};
+    return {texts(tables.length > 0 ? tables.get(0) : nullptr),
+            texts(tables.length > 1 ? tables.get(1) : nullptr)};
 }
 
 bool AppGameHooks::loadSystem() {

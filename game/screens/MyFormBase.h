@@ -124,18 +124,18 @@ class MyFormBase : public virtual FormBase, public virtual GameForm {
     // arrows. addTouch registers the body as a button (id 4) that taps
     // select. Afterwards windowRect holds: body top, right, bottom, left, then
     // inner top, right, bottom, left.
-    void drawWindow(Graphics* g, int w, int h, const String& title, int marginX, int marginTop, int marginBottom,
-                    int arrowGap, int flags, int page, int pages, bool addTouch);
-    void drawWindow(Graphics* g, int w, int h, const String& title, int marginX, int marginTop, int marginBottom,
-                    int arrowGap, int flags, int page, int pages) {
+    void drawWindow(Graphics* g, int w, int h, const String& title, int marginX, int marginTop,
+                    int marginBottom, int arrowGap, int flags, int page, int pages, bool addTouch);
+    void drawWindow(Graphics* g, int w, int h, const String& title, int marginX, int marginTop,
+                    int marginBottom, int arrowGap, int flags, int page, int pages) {
         drawWindow(g, w, h, title, marginX, marginTop, marginBottom, arrowGap, flags, page, pages, false);
     }
-    void drawWindow(Graphics* g, int w, int h, const String& title, int marginX, int marginTop, int marginBottom,
-                    int arrowGap, int flags, bool addTouch) {
+    void drawWindow(Graphics* g, int w, int h, const String& title, int marginX, int marginTop,
+                    int marginBottom, int arrowGap, int flags, bool addTouch) {
         drawWindow(g, w, h, title, marginX, marginTop, marginBottom, arrowGap, flags, 0, -1, addTouch);
     }
-    void drawWindow(Graphics* g, int w, int h, const String& title, int marginX, int marginTop, int marginBottom,
-                    int arrowGap, int flags) {
+    void drawWindow(Graphics* g, int w, int h, const String& title, int marginX, int marginTop,
+                    int marginBottom, int arrowGap, int flags) {
         drawWindow(g, w, h, title, marginX, marginTop, marginBottom, arrowGap, flags, 0, -1, false);
     }
 

@@ -56,8 +56,8 @@ String MyFormBase::formatMoney(const String& unit, long long value) {
         if (dollars) {
             // Thousands of dollars with one decimal: the magnitude is taken
             // unsigned, so the smallest 64-bit amount has one too.
-            const unsigned long long magnitude =
-                value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+            const unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                                                           : static_cast<unsigned long long>(value);
             const std::string whole = formatNumber(static_cast<long long>(magnitude / 10));
             return text("$" + std::string(value < 0 ? "-" : "") + whole + "." +
                         std::to_string(magnitude % 10) + "K");
@@ -68,7 +68,8 @@ String MyFormBase::formatMoney(const String& unit, long long value) {
     if (unit.text == "円" || unit.text == "\\") {
         if (dollars) return text("$" + std::string(formatNumber(value / 100)));
         if (!japanese) return text(yen + formatNumber(value));
-        return text(unit.text == "\\" ? "\\" + std::string(formatNumber(value)) : formatNumber(value) + unit.text);
+        return text(unit.text == "\\" ? "\\" + std::string(formatNumber(value))
+                                      : formatNumber(value) + unit.text);
     }
     if (dollars) return text(formatNumber(value / 100) + unit.text);
     return text(formatNumber(value) + unit.text);

@@ -47,12 +47,15 @@ void MyFormBase::drawWindow(Graphics* g, int w, int h, const String& title, int 
         const int y = (kDesignSize - h) / 2 + 7;
         Seb* arrows = arrowSprite(data);
         if ((flags & 1) != 0)
-            GameView::addSebButton(g, kArrowButton, kDesignSize / 2 - arrowGap - 6 - s, y, arrows, 3, kLeftKey);
+            GameView::addSebButton(g, kArrowButton, kDesignSize / 2 - arrowGap - 6 - s, y, arrows, 3,
+                                   kLeftKey);
         if ((flags & 2) != 0)
-            GameView::addSebButton(g, kArrowButton, kDesignSize / 2 + 3 + s + arrowGap, y, arrows, 1, kRightKey);
+            GameView::addSebButton(g, kArrowButton, kDesignSize / 2 + 3 + s + arrowGap, y, arrows, 1,
+                                   kRightKey);
     }
 
-    windowRect = {top, right, bottom, left, top + marginTop, right - marginX, bottom - marginBottom, left + marginX};
+    windowRect = {top,           right, bottom, left, top + marginTop, right - marginX, bottom - marginBottom,
+                  left + marginX};
     if ((flags & 4) != 0)
         data->drawWindowFrame(g, left + marginX, top + marginTop, right - marginX, bottom - marginBottom);
 }

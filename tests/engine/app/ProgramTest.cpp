@@ -184,8 +184,7 @@ TEST(Program, WithoutASoundDeviceTheGameRunsSilentlyAndTriesOnce) {
     TempDir dir;
     writeBundleWithMusic(dir);
     Outcome r = run({program(), "--headless", "--demo-form", "boot", "--frames", "30", "--bundle",
-                     dir.path() + "/bundle",
-                     "--save-dir", dir.path() + "/saves"},
+                     dir.path() + "/bundle", "--save-dir", dir.path() + "/saves"},
                     // LeakSanitizer's own thread crashes now and then at the exit of a
                     // process that has Mesa's threads and saw SDL's audio start fail (it
                     // reads a thread-local block it tracked wrongly); the same failure is
@@ -202,8 +201,7 @@ TEST(Program, TheMusicOfTheFramesReachesTheSoundDevice) {
     writeBundleWithMusic(dir);
     const std::string out = dir.path() + "/music.raw";
     Outcome r = run({program(), "--headless", "--demo-form", "boot", "--frames", "40", "--bundle",
-                     dir.path() + "/bundle",
-                     "--save-dir", dir.path() + "/saves"},
+                     dir.path() + "/bundle", "--save-dir", dir.path() + "/saves"},
                     dir, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + out});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_GT(soxRmsAmplitude("-t raw -r 44100 -e signed -b 16 -c 2 " + out), 0.05);
@@ -216,13 +214,11 @@ TEST(Program, AMissingOrDamagedPackStopsWithItsName) {
             TempDir dir;
             fs::create_directories(fs::path(dir.path()) / "bundle");
             for (const char* other : {"title.dat", "system.dat", "keys.bin"})
-                if (std::string(other) != pack)
-                    fs::copy_file(built + other, dir.path() + "/bundle/" + other);
+                if (std::string(other) != pack) fs::copy_file(built + other, dir.path() + "/bundle/" + other);
             if (damaged) dir.write(std::string("bundle/") + pack, std::string("broken"));
-            Outcome r =
-                run({program(), "--headless", "--demo-form", "boot", "--frames", "3", "--bundle",
-                     dir.path() + "/bundle"},
-                    dir);
+            Outcome r = run({program(), "--headless", "--demo-form", "boot", "--frames", "3", "--bundle",
+                             dir.path() + "/bundle"},
+                            dir);
             EXPECT_EQ(r.status, 1) << r.err;
             EXPECT_NE(r.err.find("\"" + std::string(pack) + "\""), std::string::npos) << r.err;
             EXPECT_NE(r.err.find(damaged ? "damaged" : "missing"), std::string::npos) << r.err;
@@ -271,9 +267,10 @@ TEST(Program, UnderAVirtualDisplayTheWindowOpensAndShowsTheFrame) {
     if (!onPath("xvfb-run"))
         GTEST_SKIP() << "xvfb-run is not installed: the window run needs a virtual X server";
     TempDir dir;
-    Outcome r = run({"xvfb-run", "-a", "-s", "-screen 0 640x480x24", program(), "--demo-form", "boot", "--frames", "5",
-                     "--screenshot", dir.path() + "/window.png", "--save-dir", dir.path() + "/saves"},
-                    dir);
+    Outcome r =
+        run({"xvfb-run", "-a", "-s", "-screen 0 640x480x24", program(), "--demo-form", "boot", "--frames",
+             "5", "--screenshot", dir.path() + "/window.png", "--save-dir", dir.path() + "/saves"},
+            dir);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err.find("headless"), std::string::npos) << "the window opened: " << r.err;
     platform::RgbaImage image;

@@ -13,7 +13,8 @@ class FigurePreparationTest : public ScreensTest {
     static std::vector<std::array<int, 3>> describe(Vector<Human>& figures) {
         std::vector<std::array<int, 3>> out;
         for (int i = 0; i < figures.size(); ++i)
-            out.push_back({figures.elementAt(i)->kind, figures.elementAt(i)->id, figures.elementAt(i)->variant()});
+            out.push_back(
+                {figures.elementAt(i)->kind, figures.elementAt(i)->id, figures.elementAt(i)->variant()});
         return out;
     }
     static std::vector<std::array<int, 3>> tenOf(int kind, int id) {

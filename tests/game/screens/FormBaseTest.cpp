@@ -40,8 +40,8 @@ TEST_F(FormBaseTest, SettingsKeysReadAndWriteTheirRecordSlots) {
         bool system;
         int slot;
     };
-    const Case cases[] = {{0x60000, false, 9}, {0x70000, false, 10}, {0x80000, true, 3}, {0x90000, true, 4},
-                          {0xa0000, true, 17}, {0xb0000, true, 16}, {0x130000, true, 20}};
+    const Case cases[] = {{0x60000, false, 9}, {0x70000, false, 10}, {0x80000, true, 3},  {0x90000, true, 4},
+                          {0xa0000, true, 17}, {0xb0000, true, 16},  {0x130000, true, 20}};
     ProbeForm* f = shownProbe();
     for (const Case& c : cases) {
         std::vector<int>& ints = c.system ? data()->settingsRecord.ints : data()->gameRecord->ints;

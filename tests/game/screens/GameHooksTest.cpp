@@ -17,7 +17,8 @@ class GameHooksTest : public ScreensTest {
 
 TEST_F(GameHooksTest, TheGameStatesFormsAreTheScreensForms) {
     start();
-    const std::vector<GameForm*> main = {data()->bootForm, data()->titleForm, data()->roomForm, data()->raceForm};
+    const std::vector<GameForm*> main = {data()->bootForm, data()->titleForm, data()->roomForm,
+                                         data()->raceForm};
     for (int id = 0; id < 4; ++id) {
         auto* f = dynamic_cast<MyFormBase*>(main[static_cast<size_t>(id)]);
         ASSERT_NE(f, nullptr) << id;

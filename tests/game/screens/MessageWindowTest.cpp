@@ -61,7 +61,9 @@ class MessageWindowTest : public ScreensTest {
 };
 
 TEST_F(MessageWindowTest, ThePartsExampleWindow) {
-    draw = [](ProbeForm* f, Graphics* g) { f->drawWindow(g, 180, 180, String("Report"), 8, 37, 8, 70, 4, 1, 2, true); };
+    draw = [](ProbeForm* f, Graphics* g) {
+        f->drawWindow(g, 180, 180, String("Report"), 8, 37, 8, 70, 4, 1, 2, true);
+    };
     EXPECT_TRUE(window->windowRect.empty()) << "before the first window";
     frame();
     EXPECT_EQ(window->windowRect, (std::vector<int>{46, 210, 210, 30, 83, 202, 202, 38}));
@@ -85,7 +87,9 @@ TEST_F(MessageWindowTest, TheArrowsDriftOutwardsAndSnapBack) {
 
 TEST_F(MessageWindowTest, PagesOddSizesAndCoveredWindows) {
     // One page: the indicator alone, no arrows unless asked for.
-    draw = [](ProbeForm* f, Graphics* g) { f->drawWindow(g, 181, 101, String("Report"), 5, 20, 6, 50, 0, 0, 1); };
+    draw = [](ProbeForm* f, Graphics* g) {
+        f->drawWindow(g, 181, 101, String("Report"), 5, 20, 6, 50, 0, 0, 1);
+    };
     frame();
     EXPECT_TRUE(arrows().empty());
     EXPECT_TRUE(bodies().empty()) << "no touch area unless asked for";

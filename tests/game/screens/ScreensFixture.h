@@ -111,10 +111,7 @@ class ScreensTest : public WholeGameFixture {
     AppFormManager* forms() { return AppFormManager::getInstance(); }
     AppData* data() { return AppData::getInstance(); }
     FormBase* top() { return forms()->getCurrentForm(); }
-    template <class T>
-    T* form(GameForm* f) {
-        return dynamic_cast<T*>(f);
-    }
+    template <class T> T* form(GameForm* f) { return dynamic_cast<T*>(f); }
 
     GameFormFactory formFactory;
     SubFormFactory subFormFactory;

@@ -26,7 +26,8 @@ class StandInsTest : public ScreensTest {
         showAndRun(f);
         f->onUpdate = [this, f] {
             if (f->childForm != nullptr && f->childForm->state == FormBase::kCreated) return;
-            if (f->childForm != nullptr && forms()->indexOf(f->childForm) < 0) results.push_back(f->takeChildResult());
+            if (f->childForm != nullptr && forms()->indexOf(f->childForm) < 0)
+                results.push_back(f->takeChildResult());
         };
         f->openChild(child);
         frame();

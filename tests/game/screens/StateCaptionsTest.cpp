@@ -1,7 +1,7 @@
+#include "game/screens/StateCaptions.h"
 #include "ScreensFixture.h"
 #include "game/screens/BootForm.h"
 #include "game/screens/RoomForm.h"
-#include "game/screens/StateCaptions.h"
 #include "game/screens/TitleForm.h"
 
 namespace {

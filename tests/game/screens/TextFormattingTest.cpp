@@ -48,10 +48,12 @@ TEST_F(TextFormattingTest, MoneyInEveryCurrencyAndLanguage) {
         {"\\", 1500, {"\\1,500", "¥1,500", "$15"}},
         {"pt", 250, {"250pt", "250pt", "2pt"}},
         // Beyond the 64-bit range once multiplied by ten.
-        {"万円", LLONG_MAX, {"9,223,372,036,854,775,807万円", "¥92,233,720,368,547,758,070K",
-                            "$922,337,203,685,477,580.7K"}},
-        {"万円", LLONG_MIN, {"-9,223,372,036,854,775,808万円", "¥-92,233,720,368,547,758,080K",
-                            "$-922,337,203,685,477,580.8K"}},
+        {"万円",
+         LLONG_MAX,
+         {"9,223,372,036,854,775,807万円", "¥92,233,720,368,547,758,070K", "$922,337,203,685,477,580.7K"}},
+        {"万円",
+         LLONG_MIN,
+         {"-9,223,372,036,854,775,808万円", "¥-92,233,720,368,547,758,080K", "$-922,337,203,685,477,580.8K"}},
     };
     for (Column column : {kYenJapanese, kYenEnglish, kDollars}) {
         auto scope = use(column);
@@ -98,8 +100,10 @@ TEST_F(TextFormattingTest, NumbersAreGroupedByThree) {
 TEST_F(TextFormattingTest, PatternsAreLocalisedThenFilled) {
     enginetest::LanguageScope japanese(true);
     EXPECT_EQ(MyFormBase::format(String("<0>年<1>月<2>週"), String("3\t4\t2")).text, "3年4月2週");
-    EXPECT_EQ(MyFormBase::format(String("<0>人 <1>"), 12).text, "12人 <1>") << "a placeholder without a value stays";
-    EXPECT_EQ(MyFormBase::format(String("<0>と<0>"), String(" a \t")).text, "aとa") << "every occurrence, trimmed";
+    EXPECT_EQ(MyFormBase::format(String("<0>人 <1>"), 12).text, "12人 <1>")
+        << "a placeholder without a value stays";
+    EXPECT_EQ(MyFormBase::format(String("<0>と<0>"), String(" a \t")).text, "aとa")
+        << "every occurrence, trimmed";
 }
 
 TEST_F(TextFormattingTest, PaddingAndContains) {
