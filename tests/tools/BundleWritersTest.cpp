@@ -12,6 +12,7 @@
 #include "tools/bundle/SpriteBank.h"
 
 #include "SourceLines.h"
+#include "core/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -230,8 +231,8 @@ TEST(SoundWriter, NotesBecomeSamplesAndTheSameSamplesTheSameFiles) {
               }).find("s.txt:2: \"H4\" is no note"),
               std::string::npos);
 
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "pitwall-sound-test";
-    std::filesystem::create_directories(dir);
+    const TempDir temp;
+    const std::filesystem::path dir = temp.path();
     for (const char* ext : {".wav", ".m4a"}) {
         const std::string a = (dir / (std::string("a") + ext)).string();
         const std::string b = (dir / (std::string("b") + ext)).string();
@@ -248,5 +249,4 @@ TEST(SoundWriter, NotesBecomeSamplesAndTheSameSamplesTheSameFiles) {
         EXPECT_FALSE(fileBytes(a).empty());
         EXPECT_EQ(fileBytes(a), fileBytes(b)) << ext;
     }
-    std::filesystem::remove_all(dir);
 }
