@@ -32,7 +32,7 @@ class GameHooks {
     // The form shown first.
     virtual FormBase* bootForm() = 0;
     // The registered name lists: 0 the save-record names, 1 the resource-pack
-    // names, which begin with "title".
+    // names, whose first holds the soft-key and text tables.
     virtual std::vector<std::vector<String>> nameLists() = 0;
     // Reads the saved settings record; false when the store holds none.
     virtual bool loadSystem() = 0;
