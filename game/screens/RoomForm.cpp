@@ -5,7 +5,6 @@
 #include "game/data/AppData.h"
 #include "game/menus/SubForm.h"
 #include "game/screens/AppFormManager.h"
-#include "game/screens/StandInPaint.h"
 #include "game/screens/StateCaptions.h"
 
 namespace {
@@ -15,7 +14,6 @@ constexpr int kCaptionSave = 6;
 constexpr int kCaptionMenu = 7;
 constexpr int kModeSave = 11;
 constexpr int kModeRoomMenu = 2;
-constexpr int kBackground = 0x604020;
 
 } // namespace
 
@@ -44,6 +42,26 @@ void RoomForm::resetLayout() {
     GameView* view = gameView != nullptr ? gameView : GameView::getInstance();
     layoutWidth = view->getLogicalWidth();
     layoutHeight = view->getLogicalHeight();
+}
+
+int RoomForm::release() {
+    MyFormBase::release();
+    return 1;
+}
+
+void RoomForm::setValue(int key, int value) {
+    switch (key & 0xffff0000) {
+    case 0x20000:
+        selectedGroup = value;
+        selectionAge = 0;
+        break;
+    case 0x120000:
+        selectedRace = value;
+        break;
+    default:
+        MyFormBase::setValue(key, value);
+        break;
+    }
 }
 
 void RoomForm::setPendingBox(SubFormRequest* box) {
@@ -89,12 +107,4 @@ int RoomForm::update() {
         openForm(menuForm);
     }
     return 1;
-}
-
-void RoomForm::paint(Graphics* g) {
-    MyFormBase::paint(g);
-    std::vector<String> lines = {String("RoomForm")};
-    if (appData->gameRecord != nullptr && !appData->gameRecord->strings.empty())
-        lines.push_back(appData->gameRecord->strings[0]);
-    paintStandIn(g, kBackground, lines);
 }
