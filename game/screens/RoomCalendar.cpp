@@ -212,6 +212,9 @@ void RoomForm::payDay() {
 }
 
 void RoomForm::checkRaceDay() {
+    // A race whose result the room has not taken yet is still this race
+    // day's: running it again would run the next step's race twice.
+    if (gameInt(GAME_RACE_RESULT) != -1) return;
     for (Group* group : appData->groups.data) {
         if (group != nullptr && group->driverId != -1 &&
             appData->characters.get(group->driverId)->activeAuraKind == kRepairAura)
