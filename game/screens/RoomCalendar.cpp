@@ -149,7 +149,7 @@ void RoomForm::expireContracts() {
         auto* screen = new SubForm(kModeContractEnds);
         screen->target = driver;
         screen->values = {driver->id};
-        openForm(screen);
+        openScreen(screen);
     }
 }
 
@@ -174,7 +174,7 @@ void RoomForm::settleSponsors(int month) {
     }
     auto* screen = new SubForm(kModeSponsorSettlement);
     screen->targetIndex2 = month == 6 ? 0 : 1;
-    openForm(screen);
+    openScreen(screen);
 }
 
 void RoomForm::payDay() {

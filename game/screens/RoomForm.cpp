@@ -84,6 +84,11 @@ bool RoomForm::eventDone(int eventIndex) {
 
 void RoomForm::runEvent(int eventIndex, const String& text) { appData->runEvent(eventIndex, text, nullptr); }
 
+void RoomForm::openScreen(MyFormBase* screen) {
+    openForm(screen);
+    if (screen->getOwner() == nullptr) delete screen;
+}
+
 void RoomForm::setState(int n) {
     stateCaptions::apply(this, stateCaptions, n);
     stateCounter = 0;

@@ -155,6 +155,9 @@ class RoomForm : public virtual MyFormBase, public RoomScreen {
     // run (one console line per event).
     bool eventDone(int eventIndex);
     void runEvent(int eventIndex, const String& text);
+    // Shows a sub-screen above the room, which keeps no reference to it; a
+    // screen that no stack took (the room not shown) is deleted.
+    void openScreen(MyFormBase* screen);
     std::set<int> missingEvents;
 
     // The stages of a room step by state.

@@ -137,7 +137,7 @@ bool RoomForm::checkEnding() {
     appData->settingsRecord.ints.at(kSettingsCleared) = 1;
     appData->saveSystem();
     runEvent(101, String(appData->gameRecord->strings.at(0).text + "\t14"));
-    openForm(new SubForm(kModeEnding));
+    openScreen(new SubForm(kModeEnding));
     return true;
 }
 
@@ -161,7 +161,7 @@ void RoomForm::stepChampionshipPanel() {
         screen->targetIndex3 = selectedRace;
         for (int i = 0; i < n; ++i)
             screen->values.push_back(i);
-        openForm(screen);
+        openScreen(screen);
     }
 }
 

@@ -87,7 +87,7 @@ int RoomForm::update() {
         return 1;
     }
     if (appData->isSoftKeyPressed(kCaptionSave)) {
-        openForm(new SubForm(kModeSave));
+        openScreen(new SubForm(kModeSave));
         return 1;
     }
     if (appData->isSoftKeyPressed(kCaptionBack)) {

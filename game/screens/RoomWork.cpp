@@ -217,7 +217,7 @@ void RoomForm::finishMachine(Group* group) {
     runEvent(123, localize(car->name));
     auto* screen = new SubForm(kModeMachineResult);
     screen->targetIndex = group->index;
-    openForm(screen);
+    openScreen(screen);
     if (!eventDone(201)) runEvent(201, String(""));
 }
 
@@ -238,7 +238,7 @@ void RoomForm::finishPartsInstallation(Group* group) {
     auto* screen = new SubForm(kModePartsInstalled);
     screen->targetIndex = group->index;
     screen->values = installed;
-    openForm(screen);
+    openScreen(screen);
 }
 
 void RoomForm::stepResearch(Group* group, int finishFrames) {
@@ -358,6 +358,6 @@ void RoomForm::stepImprovement(Group* group, int finishFrames) {
         screen->targetIndex2 = part->id;
     }
     screen->targetIndex = group->index;
-    openForm(screen);
+    openScreen(screen);
     group->stopTask();
 }
