@@ -268,8 +268,13 @@ public:
     bool loadSystem();
     // loadSystem for the two start-up callers: a damaged record is kept aside
     // under the key "SAVE_0-damaged", one console line says so, and the
-    // defaults take its place. False unless a record was read.
+    // defaults with the summaries of the saved games (rebuildSlotSummaries)
+    // take its place, in the store too. False unless a record was read.
     bool loadSystemOrDefaults();
+    // Each save slot's date stamp, team name and money text in the settings
+    // (ints 6-9, texts 2-9) from the game records 1-4 that can be read; the
+    // others keep what they hold.
+    void rebuildSlotSummaries();
     void saveTables();
     void loadCarryOver();
     void resetSettings();
