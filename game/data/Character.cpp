@@ -1,7 +1,7 @@
 #include "game/data/Character.h"
 
 #include "game/data/AppData.h"
-#include "game/data/Ease.h"
+#include "core/Easing.h"
 #include "game/data/Group.h"
 #include "game/data/Human.h"
 #include "game/data/SaveBlock.h"

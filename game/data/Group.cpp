@@ -2,7 +2,7 @@
 
 #include "core/DegreeMath.h"
 #include "game/data/AppData.h"
-#include "game/data/Ease.h"
+#include "core/Easing.h"
 #include "game/data/EngineHooks.h"
 #include "game/data/SaveBlock.h"
 

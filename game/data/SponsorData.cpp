@@ -1,7 +1,7 @@
 #include "game/data/SponsorData.h"
 
 #include "game/data/AppData.h"
-#include "game/data/Ease.h"
+#include "core/Easing.h"
 #include "game/data/SaveBlock.h"
 #include "game/data/SubFormRequest.h"
 #include "game/data/SubScreenFactory.h"

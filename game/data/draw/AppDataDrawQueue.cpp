@@ -6,7 +6,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Seb.h"
 #include "engine/resources/ResourceManager.h"
-#include "game/data/Ease.h"
+#include "core/Easing.h"
 #include "game/data/RoomScreen.h"
 #include "game/data/draw/SpriteBanks.h"
 

@@ -9,7 +9,7 @@
 #include "engine/resources/ResourceManager.h"
 #include "engine/surfaces/GameView.h"
 #include "engine/text/LocalizedText.h"
-#include "game/data/Ease.h"
+#include "core/Easing.h"
 #include "game/data/draw/SpriteBanks.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "TeamFixture.h"
 
-#include "game/data/Ease.h"
+#include "core/Easing.h"
 #include "game/data/SubFormRequest.h"
 
 using CarBodiesTest = TeamFixture;

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "engine/forms/Easing.h"
+#include "core/Easing.h"
 
 namespace {
 
-TEST(Easing, MovesFromAToBWithTheWeightedSineBulge) {
+TEST(Easing, MovesFromAToBWithTheWeightedSineBulge)
+{
     struct Case {
         int a, b, n, t, k, expected;
     };
