@@ -134,6 +134,9 @@ public:
     std::vector<int> eventRunCounts;
     Vector<DelayEvent> delayEvents;
     Ary<EventData> eventsById;
+    // The events, in line order, that check group 0 does not hold back: those
+    // without conditions or whose first condition does not start with 0.
+    Ary<EventData> eventCandidates;
     Ary<String> eventMessages;
     Ary<Character> characters;
     Ary<String> characterLines;
@@ -508,7 +511,10 @@ public:
     static String padNumber(int value, int width, char fill);
     static String formatLapTime(int ms);
     void appendLog(const String& text);
-    void loadCourseInfo(const String& text);
+    // The course rows of "info.csv": a header line, then one row per
+    // non-blank line without its first value. A line whose pieces are not
+    // all whole numbers is left out; the result lists those lines (from 1).
+    std::vector<int> loadCourseInfo(const String& text);
 
     // ----- Sound and music cues.
     void playBgm(int cue);
