@@ -29,6 +29,7 @@ AppGameHooks::~AppGameHooks() {
     if (!installed_) return;
     setEngineHooks(nullptr);
     setFormStack(nullptr);
+    setFormStackServices(nullptr);
     setMainFormFactory(nullptr);
     setSubScreenFactory(nullptr);
 }
@@ -38,6 +39,7 @@ void AppGameHooks::install() {
     installed_ = true;
     setEngineHooks(&engineServices_);
     setFormStack(&formStack_);
+    setFormStackServices(&formStackServices_);
     setMainFormFactory(&mainForms_);
     setSubScreenFactory(&subScreens_);
 }

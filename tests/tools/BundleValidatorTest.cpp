@@ -1,8 +1,7 @@
 // The bundle validator: the bundle the build made, read as the game reads it.
 // The checker walks every pack, table, list, script, picture, bank and sound
-// the program or the data name; the game's own table loader and course list
-// reader then load it in both languages; and damaged copies show that faults
-// are found and named.
+// the program or the data name, and damaged copies show that faults are found
+// and named. The game's own boot loader reads it in BundleLoaderTest.
 #include "core/BundleFiles.h"
 #include "core/BundleKeys.h"
 #include "core/ByteArray.h"
@@ -83,93 +82,6 @@ class BundleValidator : public ::testing::Test {
 TEST_F(BundleValidator, TheBuiltBundleIsSound) {
     const std::vector<BundleProblem> problems = checkBundle(builtBundle().string());
     EXPECT_TRUE(problems.empty()) << describe(problems);
-}
-
-TEST_F(BundleValidator, TheGameLoadsEveryTableAndTheCourseListInBothLanguages) {
-    for (int language : {0, 1}) {
-        SCOPED_TRACE(language == 0 ? "Japanese" : "English");
-        setLanguageHook([language] { return language; });
-        openBundle(builtBundle());
-        AppData& game = *AppData::getInstance();
-        const StringArray& packs = *AppData::nameTables.get(1);
-        std::vector<String> names;
-        for (const String* name : packs.slots) {
-            names.push_back(*name);
-        }
-        RecordStore::setDataFileNames(names);
-
-        ByteArray* archive = RecordStore::loadRecord(1, 0);
-        ASSERT_NE(archive, nullptr) << "the text archive is missing";
-        JarInflater xls(archive);
-        for (const char* table : AppData::tableFileNames) {
-            Ary<String>* lines = readLines(&xls, String(table), false);
-            EXPECT_GT(lines->length, 0) << table;
-            try {
-                game.loadTable(String(table), lines);
-            } catch (const std::string& failure) {
-                ADD_FAILURE() << failure;
-            }
-        }
-        try {
-            game.validateTables();
-        } catch (const std::string& failure) {
-            ADD_FAILURE() << failure;
-        }
-        // The unlock actions below run scripts that show event messages.
-        std::unique_ptr<ByteArray> messages(xls.getBytes(String("evtmsgs.txt")));
-        ASSERT_NE(messages, nullptr) << "the text archive has no evtmsgs.txt";
-        game.eventMessages = *split(String(messages.get()), String("|"), true, false, false);
-        EXPECT_GT(game.eventMessages.length, 0);
-        EXPECT_EQ(game.events.length, 274);
-        EXPECT_GE(game.characters.length, 61);
-        EXPECT_EQ(game.characterLines.length, game.characters.length);
-        EXPECT_GE(game.chips.length, 27);
-        EXPECT_GE(game.carBodies.length, 7);
-        EXPECT_GE(game.entries.length, 4);
-        for (int id = 0; id < game.teams.length; ++id) {
-            ASSERT_NE(game.teams.get(id), nullptr) << "team ids have a gap at " << id;
-        }
-
-        ByteArray* mapBytes = RecordStore::loadRecord(1, 15);
-        ASSERT_NE(mapBytes, nullptr);
-        JarInflater map(mapBytes);
-        std::unique_ptr<ByteArray> info(map.getBytes(String("info.csv")));
-        ASSERT_NE(info, nullptr);
-        game.loadCourseInfo(String(info.get()));
-        ASSERT_EQ(game.courseInfo.size(), 1u);
-        EXPECT_EQ(game.courseInfo[0], (std::vector<int>{1000, 0, 0, 64, 64}));
-        // "course00.gif" is found as the .png the bundle ships.
-        EXPECT_GE(map.indexOf(String("course00.gif")), 0);
-        EXPECT_GE(map.indexOf(String("course00.mab")), 0);
-
-        // A new game's table reset, its unlock sweep and one unlock pass of
-        // the room run over the bundle's conditions and unlock actions.
-        delete game.gameRecord;
-        game.gameRecord = AppData::newGameRecord();
-        game.eventRunCounts.assign(static_cast<size_t>(game.events.length), 0);
-        game.resetTables();
-        game.sweepUnlocks();
-        game.runUnlockPass();
-        EXPECT_EQ(game.characters.get(1)->state, 1) << "the starting driver is not available";
-        EXPECT_EQ(game.characters.get(3)->state, 0) << "person 3 joins in May, not at the start";
-        EXPECT_EQ(game.entries.get(0)->state, 1);
-        EXPECT_EQ(game.entries.get(2)->state, 0) << "the junior series opens after the opening event";
-        game.markEventRun(100);
-        game.gameRecord->ints[1] = 4;
-        game.unlockCooldown = 0;
-        game.checkCursors.assign(6, 0);
-        for (int pass = 0; pass < 400 && game.entries.get(2)->state == 0; ++pass) {
-            game.runUnlockPass();
-        }
-        EXPECT_EQ(game.entries.get(2)->state, 1) << "the junior series opens in May after the opening";
-
-        std::unique_ptr<ByteArray> strings(
-            readBundleFile(String(std::string(getLanguageFolder()) + "/strings.txt")));
-        EXPECT_NE(strings, nullptr) << getLanguageFolder();
-
-        instancePool.removeAllElements();
-        clearStatics();
-    }
 }
 
 TEST_F(BundleValidator, FaultsOfABundleAreFoundAndNamed) {

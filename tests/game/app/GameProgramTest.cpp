@@ -6,6 +6,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/TempDir.h"
 #include "platform/Png.h"
@@ -46,15 +47,19 @@ class GameProgramTest : public ::testing::Test {
             << error;
         return image.width > 0 ? image.rgba(8, 300) >> 8 : 0;
     }
-    // The lines of the error output other than the start-up's own timing.
-    std::string consoleErrors() {
+    std::vector<std::string> consoleLines() {
         std::ifstream in(dir.path() + "/err.txt");
-        std::string text;
+        std::vector<std::string> lines;
         for (std::string line; std::getline(in, line);)
-            // Until the boot loader reads the tables the room finds no events
-            // and says so for each one it waits for.
-            if (!std::regex_match(line, std::regex("system=[0-9]+")) &&
-                !std::regex_match(line, std::regex("room: event [0-9]+ is not in the events table")))
+            lines.push_back(line);
+        return lines;
+    }
+    // The lines of the error output other than the start-up's own timing and
+    // the forms shown.
+    std::string consoleErrors() {
+        std::string text;
+        for (const std::string& line : consoleLines())
+            if (!std::regex_match(line, std::regex("system=[0-9]+|load total=[0-9]+ms|form=[0-9]+")))
                 text += line + "\n";
         return text;
     }
@@ -62,13 +67,41 @@ class GameProgramTest : public ::testing::Test {
     TempDir dir;
 };
 
-TEST_F(GameProgramTest, TheGameShowsTheBootFormThenTheTitle) {
+TEST_F(GameProgramTest, TheGameLoadsTheBundleOnTheBootScreenThenShowsTheTitle) {
     ASSERT_EQ(run("--frames 6"), 0) << consoleErrors();
-    EXPECT_EQ(viewColour(2), kBoot);
-    EXPECT_EQ(viewColour(3), kTitle);
+    // The form lines tell where the program is; the loading time comes
+    // between them.
+    std::vector<std::string> lines;
+    for (const std::string& line : consoleLines())
+        if (!std::regex_match(line, std::regex("system=[0-9]+"))) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 3u) << consoleErrors();
+    EXPECT_EQ(lines[0], "form=0");
+    EXPECT_TRUE(std::regex_match(lines[1], std::regex("load total=[0-9]+ms"))) << lines[1];
+    EXPECT_EQ(lines[2], "form=1");
+
+    // The boot screen: the loading picture on blue, the caption, no bar yet.
+    platform::RgbaImage boot;
+    std::string error;
+    ASSERT_TRUE(platform::readPng(dir.path() + "/frame2.png", boot, error)) << error;
+    EXPECT_EQ(boot.rgba(8, 300) >> 8, kBoot);
+    int picture = 0;
+    for (int x = 40; x < 280; ++x)
+        picture += (boot.rgba(x, 240) >> 8) != kBoot ? 1 : 0;
+    EXPECT_GT(picture, 100) << "the loading picture";
+    EXPECT_EQ(viewColour(4), kTitle);
     EXPECT_EQ(viewColour(6), kTitle);
-    EXPECT_EQ(consoleErrors(), "");
     EXPECT_TRUE(fs::exists(saves() + "/SAVE_0")) << "a first start saves the settings";
+}
+
+TEST_F(GameProgramTest, ABundleThatCannotBeLoadedEndsAHeadlessRunWithAFailure) {
+    const std::string copy = dir.path() + "/bundle";
+    fs::copy(buildDir() + "/bundle", copy, fs::copy_options::recursive);
+    fs::remove(copy + "/road.dat");
+    const std::string command = buildDir() + "/pitwall --headless --frames 20 --bundle " + copy + " --save-dir " +
+                                saves() + " > /dev/null 2> " + dir.path() + "/err.txt";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0);
+    EXPECT_NE(consoleErrors().find("loading stopped at step 5 (road.dat)"), std::string::npos) << consoleErrors();
 }
 
 TEST_F(GameProgramTest, ANewGameSavedFromTheRoomAndBackToTheTitle) {

@@ -44,18 +44,6 @@ class StandInsTest : public ScreensTest {
     std::vector<int> results;
 };
 
-TEST_F(StandInsTest, TheBootShowsItselfThenHandsOverToTheTitle) {
-    auto* boot = form<BootForm>(data()->bootForm);
-    ASSERT_EQ(top(), boot);
-    frame();
-    EXPECT_EQ(top(), boot) << "the boot form is drawn once";
-    EXPECT_GT(boot->paintCount, 0);
-    ASSERT_TRUE(runUntilCurrent(titleForm()));
-    EXPECT_EQ(manualPages.size(), 32u);
-    EXPECT_TRUE(stored("SAVE_0")) << "a first start saves the settings";
-    EXPECT_EQ(titleForm()->softLabel1.text, "ｻｲﾄ");
-}
-
 TEST_F(StandInsTest, ANewGameFromTheTitleStartsInTheRoom) {
     loadTables();
     ASSERT_TRUE(runUntilCurrent(titleForm()));

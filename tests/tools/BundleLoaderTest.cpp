@@ -1,0 +1,120 @@
+// The bundle validator's run of the game itself: the built bundle loaded by
+// the boot screen's staged loader in both languages, then a new game with
+// its unlock passes, a save and a load through the record store, and every
+// script of the loaded tables reached by its id.
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include "engine/resources/ResourceManager.h"
+#include "game/data/EntryData.h"
+#include "game/screens/BootForm.h"
+#include "game/screens/ScreensFixture.h"
+
+namespace {
+
+class BundleLoaderTest : public ScreensTest, public testing::WithParamInterface<bool> {
+  protected:
+    void SetUp() override {
+        ScreensTest::SetUp();
+        const char* build = std::getenv("PITWALL_BUILD_DIR");
+        ASSERT_NE(build, nullptr);
+        builtBundle = std::filesystem::path(build) / "bundle";
+        ASSERT_TRUE(std::filesystem::is_directory(builtBundle)) << builtBundle;
+        setBundleRoot(builtBundle.string());
+    }
+    std::filesystem::path builtBundle;
+};
+
+TEST_P(BundleLoaderTest, TheBuiltBundleBootsAndPlays) {
+    enginetest::LanguageScope language(GetParam());
+    start();
+    auto* boot = form<BootForm>(data()->bootForm);
+    ASSERT_EQ(top(), form<FormBase>(data()->titleForm))
+        << "stopped at step " << boot->failedStep << " (" << boot->failedFile << "): " << boot->failure;
+    AppData& game = *data();
+
+    // Everything the loader reads is there.
+    EXPECT_EQ(game.events.length, 274);
+    EXPECT_GE(game.characters.length, 61);
+    EXPECT_EQ(game.characterLines.length, game.characters.length);
+    EXPECT_GE(game.chips.length, 27);
+    EXPECT_GE(game.carBodies.length, 7);
+    EXPECT_GE(game.entries.length, 4);
+    for (int id = 0; id < game.teams.length; ++id)
+        ASSERT_NE(game.teams.get(id), nullptr) << "team ids have a gap at " << id;
+    EXPECT_GE(game.talkLines.length, 72);
+    EXPECT_EQ(game.manualLines.length, 32);
+    EXPECT_GT(game.eventMessages.length, 0);
+    EXPECT_FALSE(game.newsKeys.empty());
+    EXPECT_GE(game.soundNames.size(), 18u);
+    ASSERT_EQ(game.courseInfo.size(), 1u);
+    EXPECT_EQ(game.courseInfo[0], (std::vector<int>{1000, 0, 0, 64, 64}));
+    ASSERT_EQ(game.courseImages.length, 1);
+    EXPECT_NE(game.courseImages.get(0), nullptr);
+    EXPECT_NE(game.courseMaps.get(0), nullptr);
+    ASSERT_NE(game.comPack, nullptr);
+    EXPECT_FALSE(game.comPack->sebs.get(0)->opaqueParts) << "the pointer banks are drawn blended";
+    EXPECT_FALSE(game.comPack->sebs.get(1)->opaqueParts);
+    ASSERT_EQ(game.chipPacks.size(), 3u);
+    for (ResourceManager* chips : game.chipPacks)
+        EXPECT_NE(chips, nullptr);
+    ASSERT_NE(game.bodyPack, nullptr);
+    ASSERT_EQ(static_cast<int>(game.bodyBankBase.size()), game.bodyPack->sebs.length);
+    EXPECT_EQ(game.bodyBankBase.at(0), 52) << "the head layer's lift in the first pose";
+    EXPECT_TRUE(game.figureImagesPrepared);
+    if (!GetParam()) {
+        EXPECT_EQ(game.talkLines.get(71)->text, "3\t-1\tHow do you do? My name is Momo-lin Tuftwell.");
+    }
+
+    // A new game, its unlock sweep and the room's unlock passes.
+    game.newGame(0, String("PITWALL"), 1);
+    game.runUnlockPass();
+    EXPECT_EQ(game.characters.get(1)->state, 1) << "the starting driver is not available";
+    EXPECT_EQ(game.characters.get(3)->state, 0) << "person 3 joins in May, not at the start";
+    EXPECT_EQ(game.entries.get(0)->state, 1);
+    EXPECT_EQ(game.entries.get(2)->state, 0) << "the junior series opens after the opening event";
+    game.markEventRun(100);
+    game.gameRecord->ints[AppData::MONTH] = 4;
+    game.unlockCooldown = 0;
+    game.checkCursors.assign(6, 0);
+    for (int pass = 0; pass < 400 && game.entries.get(2)->state == 0; ++pass)
+        game.runUnlockPass();
+    EXPECT_EQ(game.entries.get(2)->state, 1) << "the junior series opens in May after the opening";
+
+    // Saved and loaded again through the record store.
+    game.addMoney(321);
+    const long long money = game.gameRecord->longs.at(0);
+    game.saveGame(false);
+    game.newGame(1, String("OTHER"), 2);
+    game.loadGame(0, false);
+    EXPECT_EQ(game.gameRecord->strings.at(0).text, "PITWALL");
+    EXPECT_EQ(game.gameRecord->longs.at(0), money);
+    EXPECT_EQ(game.entries.get(2)->state, 1);
+
+    // Every script of the tables is found again by its id.
+    int scripts = 0;
+    for (int id = 0; id < 12000; ++id) {
+        // An id past its table's end raises instead of answering none.
+        AppData::Script* script = nullptr;
+        try {
+            script = game.getScript(id);
+        } catch (const std::out_of_range&) {
+            continue;
+        }
+        if (script == nullptr || script->empty()) continue;
+        ++scripts;
+        const int found = game.getScriptId(script);
+        ASSERT_GE(found, 0) << id;
+        EXPECT_EQ(*game.getScript(found), *script) << id;
+    }
+    EXPECT_GT(scripts, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, BundleLoaderTest, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Japanese" : "English");
+                         });
+
+} // namespace
