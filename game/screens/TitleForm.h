@@ -93,6 +93,10 @@ class TitleForm : public virtual MyFormBase {
     // y offset of a hopping side figure at its hop timer.
     static int hopOffset(int timer);
 
+    // Whether the slot window shows (in state 1): with the title on top, or
+    // under a sub-screen of a menu mode such as the slot menu.
+    bool slotWindowVisible();
+
     // The car body shown for a stored body index: body 0 when the index
     // names no body of the table, null without bodies.
     static CarData* showcaseBody(AppData* data, int body);
@@ -130,8 +134,6 @@ class TitleForm : public virtual MyFormBase {
     void selectSlotRow();
     void paintMenu(Graphics* g);
     void paintSlotWindow(Graphics* g);
-    // Whether the window shows: the title on top, or a menu-mode sub-screen.
-    bool slotWindowVisible();
     int viewWidth() const;
     int viewHeight() const;
     void newRoadsideObject(int x, int previousFrame, bool atFront);

@@ -59,7 +59,9 @@ TEST_F(StandInsTest, TheBootShowsItselfThenHandsOverToTheTitle) {
 TEST_F(StandInsTest, ANewGameFromTheTitleStartsInTheRoom) {
     loadTables();
     ASSERT_TRUE(runUntilCurrent(titleForm()));
-    press(KeyState::kSelect);
+    press(KeyState::kSelect); // "スタート"
+    form<TitleForm>(data()->titleForm)->slot = 0;
+    press(KeyState::kSelect); // the empty save row
     SubForm* setup = topSubForm();
     ASSERT_NE(setup, nullptr);
     EXPECT_EQ(setup->mode, 18);
@@ -79,7 +81,7 @@ TEST_F(StandInsTest, ANewGameFromTheTitleStartsInTheRoom) {
     press(KeyState::kSelect);
     ASSERT_TRUE(runUntilCurrent(roomForm()));
     EXPECT_EQ(forms()->getFormCount(), 1) << "every other form left";
-    EXPECT_EQ(g().gameRecord->strings.at(0).text, "PITWALL");
+    EXPECT_EQ(g().gameRecord->strings.at(0).text, "ころころﾚｰｼﾝｸﾞ") << "the title's caption";
     EXPECT_EQ(g().settingsRecord.ints.at(15), 0) << "the colour of car 0";
     EXPECT_EQ(g().characters.get(0)->name.text, "Ace") << "the people as the file describes them";
 }
