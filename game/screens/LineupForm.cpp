@@ -111,8 +111,8 @@ int LineupForm::release() {
 }
 
 Ary<String>* LineupForm::splitRows(const String& text) {
+    // An empty text gives no rows.
     const String whole = String(replaceAll(text, String("\r"), String(""))).trim();
-    if (whole.text.empty()) return new Ary<String>(0);
     return split(whole, String("\n"), true, false, false);
 }
 
