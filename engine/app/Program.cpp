@@ -1,5 +1,6 @@
 #include "engine/app/Program.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -27,6 +28,10 @@
 
 namespace {
 
+// The host of the running program and the exit status asked for.
+platform::Host* runningHost = nullptr;
+int requestedExit = 0;
+
 // Undoes what the run installed in the process, whichever way it ends.
 struct Installation {
     ~Installation() {
@@ -36,6 +41,8 @@ struct Installation {
         Thread::setStepHook({});
         setLanguageHook({});
         setUrlOpener(nullptr);
+        runningHost = nullptr;
+        requestedExit = 0;
     }
 };
 
@@ -87,6 +94,7 @@ int runProgram(const platform::ProgramOptions& options, GameHooks& hooks, const 
     }
     if (!note.empty()) err << "pitwall: " << note << "\n";
     setUrlOpener(&host->urlOpener());
+    runningHost = host.get();
 
     std::optional<platform::ScreenshotWriter> screenshots;
     if (!options.screenshot.empty()) {
@@ -122,5 +130,15 @@ int runProgram(const platform::ProgramOptions& options, GameHooks& hooks, const 
         err << "pitwall: " << screenshots->error() << "\n";
         status = 1;
     }
-    return status;
+    return std::max(status, requestedExit);
+}
+
+bool isHeadlessRun() {
+    return runningHost != nullptr && runningHost->isHeadless();
+}
+
+void requestProgramExit(int status) {
+    if (runningHost == nullptr) return;
+    requestedExit = std::max(requestedExit, status);
+    runningHost->requestQuit();
 }

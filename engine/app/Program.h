@@ -16,3 +16,10 @@ class GameHooks;
 // an unreadable input script. Messages go to `err`.
 int runProgram(const platform::ProgramOptions& options, GameHooks& hooks, const std::string& defaultBundle,
                std::ostream& err);
+
+// Whether the running program has no window (a headless run); false outside
+// runProgram.
+bool isHeadlessRun();
+// Ends the running program after the current frame; runProgram then returns
+// status (the highest one asked for). Nothing happens outside runProgram.
+void requestProgramExit(int status);

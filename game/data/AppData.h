@@ -134,6 +134,9 @@ public:
     std::vector<int> eventRunCounts;
     Vector<DelayEvent> delayEvents;
     Ary<EventData> eventsById;
+    // The events, in line order, that check group 0 does not hold back: those
+    // without conditions or whose first condition does not start with 0.
+    Ary<EventData> eventCandidates;
     Ary<String> eventMessages;
     Ary<Character> characters;
     Ary<String> characterLines;
@@ -269,8 +272,13 @@ public:
     bool loadSystem();
     // loadSystem for the two start-up callers: a damaged record is kept aside
     // under the key "SAVE_0-damaged", one console line says so, and the
-    // defaults take its place. False unless a record was read.
+    // defaults with the summaries of the saved games (rebuildSlotSummaries)
+    // take its place, in the store too. False unless a record was read.
     bool loadSystemOrDefaults();
+    // Each save slot's date stamp, team name and money text in the settings
+    // (ints 6-9, texts 2-9) from the game records 1-4 that can be read; the
+    // others keep what they hold.
+    void rebuildSlotSummaries();
     void saveTables();
     void loadCarryOver();
     void resetSettings();
@@ -504,7 +512,10 @@ public:
     static String padNumber(int value, int width, char fill);
     static String formatLapTime(int ms);
     void appendLog(const String& text);
-    void loadCourseInfo(const String& text);
+    // The course rows of "info.csv": a header line, then one row per
+    // non-blank line without its first value. A line whose pieces are not
+    // all whole numbers is left out; the result lists those lines (from 1).
+    std::vector<int> loadCourseInfo(const String& text);
 
     // ----- Sound and music cues.
     void playBgm(int cue);

@@ -153,9 +153,12 @@ bool AppData::loadSystemOrDefaults()
     const bool kept = store.dataForKey("SAVE_0", damaged) && store.setData(damagedSettingsKey, damaged);
     const std::string line = "settings record unreadable (" + failure + ")" +
                              (kept ? std::string(", kept as ") + damagedSettingsKey : std::string()) +
-                             "; starting with the default settings\n";
+                             "; starting with the default settings and the saved games' summaries\n";
     std::fputs(line.c_str(), stderr);
     resetSettings();
+    // No saved game becomes unreachable: the title finds each by its summary.
+    rebuildSlotSummaries();
+    saveSystem();
     return false;
 }
 

@@ -48,6 +48,17 @@ void clearSlots(Property& record)
     }
 }
 
+// The title's line of a saved game in the settings: its date stamp, money
+// text and team name.
+void writeSlotSummary(Property& settings, const Property& game, bool autoSave, int slot)
+{
+    const int k = (autoSave ? 8 : 6) + slot;
+    settings.ints.at(static_cast<size_t>(k)) =
+        game.ints.at(AppData::YEAR) * 10000 + game.ints.at(AppData::MONTH) * 100 + game.ints.at(AppData::WEEK);
+    settings.strings.at(static_cast<size_t>(k)) = String(std::to_string(game.longs.at(MONEY)));
+    settings.strings.at(static_cast<size_t>((autoSave ? 4 : 2) + slot)) = game.strings.at(TEAM_NAME);
+}
+
 } // namespace
 
 void AppData::saveGame(bool autoSave)
@@ -70,12 +81,7 @@ void AppData::saveGame(bool autoSave)
     }
 
     std::vector<int>& settings = settingsRecord.ints;
-    const std::vector<int>& game = gameRecord->ints;
-    const int k = (autoSave ? 8 : 6) + currentSlot;
-    settings.at(static_cast<size_t>(k)) = game.at(YEAR) * 10000 + game.at(MONTH) * 100 + game.at(WEEK);
-    settingsRecord.strings.at(static_cast<size_t>(k)) = String(std::to_string(gameRecord->longs.at(MONEY)));
-    settingsRecord.strings.at(static_cast<size_t>((autoSave ? 4 : 2) + currentSlot)) =
-        gameRecord->strings.at(TEAM_NAME);
+    writeSlotSummary(settingsRecord, *gameRecord, autoSave, currentSlot);
     if (teams.length > 0 && teams.get(0) != nullptr) {
         settings.at(TEAM_COLOUR) = teams.get(0)->colour;
     }
@@ -106,6 +112,21 @@ void AppData::saveGame(bool autoSave)
     }
     saveSystem();
     store->closeRecordStore();
+}
+
+void AppData::rebuildSlotSummaries()
+{
+    for (const bool autoSave : {false, true}) {
+        for (int slot = 0; slot < 2; ++slot) {
+            try {
+                std::unique_ptr<Property> game(newGameRecord());
+                game->load(RecordStore::loadRecord(0, recordNumber(autoSave, slot)));
+                writeSlotSummary(settingsRecord, *game, autoSave, slot);
+            } catch (...) {
+                // A missing or unreadable game keeps the empty line.
+            }
+        }
+    }
 }
 
 void AppData::loadGame(int slot, bool autoSave)

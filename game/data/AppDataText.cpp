@@ -3,6 +3,8 @@
 #include "core/Multibyte.h"
 #include "core/StringUtils.h"
 
+#include <boost/lexical_cast.hpp>
+
 #include <string>
 
 StringArray AppData::softKeyCaptions(20, "", "決定", "戻る", "はい", "いいえ", "確認", "セーブ", "メニュー", "自分",
@@ -87,18 +89,26 @@ void AppData::appendLog(const String& text)
     saveSystem();
 }
 
-void AppData::loadCourseInfo(const String& text)
+std::vector<int> AppData::loadCourseInfo(const String& text)
 {
     Ary<String>* lines = split(text, String("\n"), false, false, false);
     std::vector<std::vector<int>> rows;
+    std::vector<int> skipped;
     for (int i = 1; i < lines->length; ++i) {
         const String line(lines->get(i)->trim());
         if (line.text.empty()) {
             continue;
         }
-        std::vector<int> row = BaseData::parseIntList(line);
+        std::vector<int> row;
+        try {
+            row = BaseData::parseIntList(line);
+        } catch (const boost::bad_lexical_cast&) {
+            skipped.push_back(i + 1);
+            continue;
+        }
         row.erase(row.begin());
         rows.push_back(row);
     }
     courseInfo = rows;
+    return skipped;
 }

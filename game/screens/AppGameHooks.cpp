@@ -30,6 +30,7 @@ AppGameHooks::~AppGameHooks() {
     if (!installed_) return;
     setEngineHooks(nullptr);
     setFormStack(nullptr);
+    setFormStackServices(nullptr);
     setMainFormFactory(nullptr);
     setSubScreenFactory(nullptr);
 }
@@ -39,6 +40,7 @@ void AppGameHooks::install() {
     installed_ = true;
     setEngineHooks(&engineServices_);
     setFormStack(&formStack_);
+    setFormStackServices(&formStackServices_);
     setMainFormFactory(&mainForms_);
     setSubScreenFactory(&subScreens_);
 }

@@ -3,6 +3,7 @@
 #include "engine/app/GameHooks.h"
 #include "game/screens/AppFormStack.h"
 #include "game/screens/EngineServices.h"
+#include "game/screens/FormChangeReport.h"
 
 class MainFormFactory;
 class SubScreenFactory;
@@ -10,7 +11,8 @@ class SubScreenFactory;
 // The engine's view of the game, for real: the game state (AppData) with its
 // forms, settings and sound, the game's form manager, and the screens'
 // answers to the game view. Making the game state installs the engine
-// services of the game state, the form stack over the game's form manager
+// services of the game state, the form stack over the game's form manager,
+// the form stack's services (which report form changes in headless runs)
 // and the two form factories given (the boot, title, room and race forms,
 // and the sub-screens); the destructor takes them out again.
 class AppGameHooks : public GameHooks {
@@ -55,5 +57,6 @@ class AppGameHooks : public GameHooks {
     SubScreenFactory& subScreens_;
     EngineServices engineServices_;
     AppFormStack formStack_;
+    FormChangeReport formStackServices_;
     bool installed_ = false;
 };

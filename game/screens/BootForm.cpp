@@ -1,17 +1,37 @@
 #include "game/screens/BootForm.h"
 
+#include <exception>
+#include <memory>
+
+#include "core/ByteArray.h"
+#include "core/JarInflater.h"
+#include "core/RecordStore.h"
+#include "core/ResourceConnection.h"
+#include "core/Thread.h"
+#include "core/UserDefaults.h"
+#include "engine/app/Canvas.h"
+#include "engine/app/ExceptionText.h"
+#include "engine/graphics/Font.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/resources/ResourceManager.h"
+#include "engine/surfaces/GameView.h"
 #include "game/data/AppData.h"
 #include "game/data/Human.h"
 #include "game/screens/AppFormManager.h"
 #include "game/screens/ManualPages.h"
-#include "game/screens/StandInPaint.h"
 #include "game/screens/StateCaptions.h"
 
 namespace {
 
 constexpr int kVariants = 10;
 constexpr int kFlagNoFigure = 16;
-constexpr int kBackground = 0x0099FF;
+constexpr int kStateCheck = 0;
+constexpr int kStateLoading = 2;
+constexpr int kStateLoaded = 5;
+constexpr int kDesignSize = 240;
+constexpr int kBarLeft = 58;
+constexpr int kBarWidth = 70;
+const char* const kSettingsKey = "SAVE_0";
 
 } // namespace
 
@@ -21,6 +41,11 @@ BootForm::BootForm() : FormBase(0) {
     stateCaptions::build(stateCaptions, stateCaptions::boot);
 }
 
+BootForm::~BootForm() {
+    delete textPack;
+    delete loadingGroup;
+}
+
 void BootForm::setState(int n) {
     stateCaptions::apply(this, stateCaptions, n);
     state = n;
@@ -28,30 +53,153 @@ void BootForm::setState(int n) {
 }
 
 int BootForm::init() {
+    Thread::getInstance()->add(this);
     MyFormBase::init();
-    // A first start: the default settings are the saved ones from now on.
-    if (appData->settingsRecord.ints.empty()) {
-        appData->resetSettings();
-        appData->saveSystem();
+    canvas->updateKeys();
+    canvas->setKeyRepeatDelay(10);
+
+    delete loadingGroup;
+    loadingGroup = new ResourceManager(String("load"));
+    // Without its picture the screen shows the background alone.
+    try {
+        ByteArray* bytes = openResource(3, false, String("load.dat"));
+        if (bytes != nullptr) {
+            loadingGroup->open(bytes, false);
+        } else {
+            delete loadingGroup;
+            loadingGroup = nullptr;
+        }
+    } catch (...) {
+        delete loadingGroup;
+        loadingGroup = nullptr;
     }
-    setState(0);
+    animCounter = 0;
+    failedStep = -1;
+    failedFile.clear();
+    failure.clear();
+    setState(kStateCheck);
     return 1;
 }
 
+int BootForm::run() {
+    if (state == kStateCheck) {
+        progressTotal = 0;
+        stepIndex = 0;
+        // A first start has no settings record at all; a damaged one is kept
+        // aside and the saved games' summaries are rebuilt.
+        std::vector<char> stored;
+        const bool firstStart = !standardUserDefaults().dataForKey(kSettingsKey, stored);
+        if (!firstStart) appData->loadSystemOrDefaults();
+        if (firstStart) createSaveStore();
+        setState(kStateLoading);
+        yieldRequested = true;
+        return 0;
+    }
+    if (state == kStateLoading) {
+        bool done = false;
+        const int step = stepIndex;
+        try {
+            done = loadStep();
+        } catch (...) {
+            failStep(step, exceptionText(std::current_exception()));
+            return 1;
+        }
+        if (!done) return 0;
+        setState(kStateLoaded);
+        return 1;
+    }
+    if (state != kStateFailed) setState(kStateLoaded);
+    return 1;
+}
+
+void BootForm::createSaveStore() {
+    RecordStore::checkRecords();
+    std::unique_ptr<RecordStore> store(RecordStore::openRecordStore(0));
+    store->addRecord(4096);
+    store->addRecord(0);
+    store->addRecord(0);
+    store->closeRecordStore();
+    store.reset();
+    appData->resetSettings();
+    appData->saveSystem();
+}
+
 int BootForm::update() {
+    if (loadingGroup != nullptr && !loadingGroup->isLoaded()) return 1;
     MyFormBase::update();
     frameCounter = (frameCounter + 1) % 16;
-    // Shown once, then what the last loading step does.
-    if (paintCount == 0) return 1;
-    if (manualPages.empty()) buildManualPages();
-    prepareHumans();
-    if (auto* title = dynamic_cast<FormBase*>(appData->titleForm)) formManager->changeForm(title);
+    if (state == kStateLoaded) {
+        if (auto* title = dynamic_cast<FormBase*>(appData->titleForm)) formManager->changeForm(title);
+    }
     return 1;
+}
+
+void BootForm::paintBackground(Graphics* g) {
+    const int w = gameView != nullptr ? gameView->getLogicalWidth() : kDesignSize;
+    const int h = gameView != nullptr ? gameView->getLogicalHeight() : kDesignSize;
+    g->setColor(0, 153, 255);
+    g->fillRect(0, 0, static_cast<float>(w), static_cast<float>(h));
+    g->setOrigin((w - kDesignSize) / 2, (h - kDesignSize) / 2);
 }
 
 void BootForm::paint(Graphics* g) {
     MyFormBase::paint(g);
-    paintStandIn(g, kBackground, {String("BootForm")});
+    if (Font* font = g->getFont()) font->setSize(10);
+    paintBackground(g);
+    if (state == kStateLoading) {
+        drawMessage(g, loadingCaption(frameCounter), stepIndex, progressTotal);
+    } else if (state == kStateFailed) {
+        g->setColor(255, 255, 255);
+        g->drawString(localize(String("データを読み込めませんでした")), 120, 100, 0x12);
+        g->drawString(String("step " + std::to_string(failedStep)), 120, 120, 0x12);
+        g->drawString(String(failedFile), 120, 136, 0x12);
+    }
+}
+
+String BootForm::loadingCaption(int counter) {
+    String caption = localize(String("ｱﾌﾟﾘ起動中"));
+    for (int d : {4, 8, 12})
+        if (d < counter) caption.append(".");
+    return caption;
+}
+
+void BootForm::drawBank(Graphics* g, float x, float y, int bank, int frame) {
+    // A loading picture with fewer banks shows what it has.
+    if (bank < loadingGroup->sebs.length) loadingGroup->drawSeb(g, x, y, bank, frame);
+}
+
+void BootForm::drawMessage(Graphics* g, const String& caption, int progress, int total) {
+    if (loadingGroup == nullptr) return;
+    animCounter = nextCount(animCounter);
+    drawBank(g, static_cast<float>(animCounter % 24), 72, 1, 0);
+    drawBank(g, 0, 0, 0, 0);
+    if (total > 0) {
+        const int w = progress * kBarWidth / total;
+        const auto bar = static_cast<float>(w);
+        g->setColor(47, 7, 5);
+        g->fillRect(kBarLeft, 130, bar, 4);
+        const int rows[4][3] = {{255, 0, 0}, {255, 38, 28}, {255, 86, 63}, {255, 120, 83}};
+        for (int i = 0; i < 4; ++i) {
+            g->setColor(rows[i][0], rows[i][1], rows[i][2]);
+            g->fillRect(kBarLeft, static_cast<float>(129 + i), bar, 1);
+        }
+    }
+    g->setColor(183, 236, 255);
+    g->drawString(caption, kBarLeft, 110, 0x11);
+    g->setColor(49, 72, 255);
+    g->drawString(caption, kBarLeft, 109, 0x11);
+    drawBank(g, 0, 0, 2, (animCounter / 8) % 2);
+}
+
+int BootForm::release() {
+    delete textPack;
+    textPack = nullptr;
+    if (loadingGroup != nullptr) {
+        loadingGroup->release();
+        delete loadingGroup;
+        loadingGroup = nullptr;
+    }
+    return MyFormBase::release();
 }
 
 void BootForm::buildManualPages() {

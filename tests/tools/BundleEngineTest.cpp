@@ -175,10 +175,12 @@ TEST(ToolOutputInTheEngine, TheProgramStartsOnTheBuiltBundleWithoutAConsoleError
                                     "/bundle > /dev/null 2> " + err;
         EXPECT_EQ(std::system(command.c_str()), 0) << language;
         std::ifstream in(err);
-        // Only the console lines the start is meant to write: the time the system pack took.
+        // Only the console lines the start is meant to write: the time the
+        // system pack and the loading took, and the forms shown.
         std::string text;
         for (std::string line; std::getline(in, line);)
-            if (!std::regex_match(line, std::regex("system=[0-9]+"))) text += line + "\n";
+            if (!std::regex_match(line, std::regex("system=[0-9]+|load total=[0-9]+ms|form=[0-9]+")))
+                text += line + "\n";
         EXPECT_EQ(text, "") << language;
     }
     std::filesystem::remove_all(dir);

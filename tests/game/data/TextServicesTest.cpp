@@ -78,7 +78,7 @@ TEST_F(TextServicesTest, CourseRowsFollowTheHeaderWithoutTheirFirstValue)
     g.loadCourseInfo(String("header only"));
     EXPECT_TRUE(g.courseInfo.empty());
 
-    g.loadCourseInfo(String("h\n1,2"));
-    EXPECT_THROW(g.loadCourseInfo(String("h\n1,x")), boost::bad_lexical_cast);
-    EXPECT_EQ(g.courseInfo, (std::vector<std::vector<int>>{{2}}));
+    // A line that is not all whole numbers is left out and reported.
+    EXPECT_EQ(g.loadCourseInfo(String("h\n1,2\n1,x\n0x3,4\n5,6")), (std::vector<int>{3, 4}));
+    EXPECT_EQ(g.courseInfo, (std::vector<std::vector<int>>{{2}, {6}}));
 }

@@ -19,27 +19,39 @@
 //   queued.
 class WholeGameFixture : public ScriptFixture {
 protected:
+    // The rows of every table file, in the order the boot loader reads them.
+    static std::vector<std::pair<std::string, std::vector<std::string>>> tableRows()
+    {
+        return {
+            {"events.txt", {EventRow{.id = "0", .script = "0,1"}.line(),
+                               EventRow{.id = "1", .checkGroup = 1, .script = "7,16"}.line()}},
+            {"charas.txt", {PersonRow{.name = "Ace", .flags = 6}.line(), PersonRow{.name = "Bee", .flags = 6}.line(),
+                               PersonRow{.name = "Cog", .flags = 10}.line(),
+                               PersonRow{.name = "Dot", .flags = 9}.line(), PersonRow{.name = "Rex"}.line()}},
+            {"chips.txt", {ChipRow{}.line()}},
+            {"circuits.txt", {CircuitRow{}.line()}},
+            {"entries.txt", {EntryRow{.rivals = "1,0,4,100,100,100"}.line()}},
+            {"sponsors.txt", {SponsorRow{.id = "0", .flags = 3}.line(), SponsorRow{.id = "1", .flags = 4}.line(),
+                                 SponsorRow{.id = "2", .flags = 1}.line()}},
+            {"teams.txt", {TeamRow{.id = "0"}.line(), TeamRow{.id = "1", .colour = 2}.line(),
+                              TeamRow{.id = "2", .colour = 5, .teamClass = 1}.line()}},
+            {"carBodies.txt", {CarBodyRow{.flags = 1}.line(), CarBodyRow{.name = "Wide", .rank = 2}.line()}},
+            {"drives.txt", {DriveRow{.flags = 1}.line()}},
+            {"items.txt", {"Turbo|1|5|0|0|10|0||1||0,7||text|0"}},
+            {"trainings.txt", {TrainingRow{.flags = 1}.line()}},
+            {"parts.txt", {PartRow{.flags = 1}.line()}},
+            {"partsType.txt", {PartTypeRow{.flags = 1}.line()}},
+        };
+    }
+
     void loadTables()
     {
-        load("events.txt", {EventRow{.id = "0", .script = "0,1"}.line(),
-                               EventRow{.id = "1", .checkGroup = 1, .script = "7,16"}.line()});
-        g().eventRunCounts.clear();
-        load("charas.txt", {PersonRow{.name = "Ace", .flags = 6}.line(), PersonRow{.name = "Bee", .flags = 6}.line(),
-                               PersonRow{.name = "Cog", .flags = 10}.line(),
-                               PersonRow{.name = "Dot", .flags = 9}.line(), PersonRow{.name = "Rex"}.line()});
-        load("chips.txt", {ChipRow{}.line()});
-        load("circuits.txt", {CircuitRow{}.line()});
-        load("entries.txt", {EntryRow{.rivals = "1,0,4,100,100,100"}.line()});
-        load("sponsors.txt", {SponsorRow{.id = "0", .flags = 3}.line(),
-                                 SponsorRow{.id = "1", .flags = 4}.line(), SponsorRow{.id = "2", .flags = 1}.line()});
-        load("teams.txt", {TeamRow{.id = "0"}.line(), TeamRow{.id = "1", .colour = 2}.line(),
-                              TeamRow{.id = "2", .colour = 5, .teamClass = 1}.line()});
-        load("carBodies.txt", {CarBodyRow{.flags = 1}.line(), CarBodyRow{.name = "Wide", .rank = 2}.line()});
-        load("drives.txt", {DriveRow{.flags = 1}.line()});
-        load("items.txt", {"Turbo|1|5|0|0|10|0||1||0,7||text|0"});
-        load("trainings.txt", {TrainingRow{.flags = 1}.line()});
-        load("partsType.txt", {PartTypeRow{.flags = 1}.line()});
-        load("parts.txt", {PartRow{.flags = 1}.line()});
+        for (const auto& [file, rows] : tableRows()) {
+            load(file.c_str(), rows);
+            if (file == "events.txt") {
+                g().eventRunCounts.clear();
+            }
+        }
         g().validateTables();
     }
 

@@ -61,10 +61,14 @@ TEST_F(FormBaseTest, SettingsKeysReadAndWriteTheirRecordSlots) {
 
 TEST_F(FormBaseTest, MusicAndEffectLevelsActOnlyOnAChange) {
     RecordingServices sound;
+    EngineHooks* installed = &engineHooks();
     setEngineHooks(&sound);
     data()->soundNames.assign(8, String("se"));
     data()->settingsRecord.ints[3] = 2;
     ProbeForm* f = shownProbe();
+    // Whatever the title applied, the music plays at level 2 now.
+    data()->setBgmVolume(2);
+    sound.calls.clear();
     f->setValue(0x80000 | 5, 3);
     EXPECT_EQ(data()->settingsRecord.ints[3], 3);
     EXPECT_EQ(sound.calls, std::vector<std::string>{"music volume 3"});
@@ -76,7 +80,7 @@ TEST_F(FormBaseTest, MusicAndEffectLevelsActOnlyOnAChange) {
     EXPECT_TRUE(sound.calls.empty());
     f->setValue(0x90000, 1);
     EXPECT_EQ(sound.calls, std::vector<std::string>{"effect 7"}) << "a sample at the new level";
-    setEngineHooks(nullptr);
+    setEngineHooks(installed);
 }
 
 TEST_F(FormBaseTest, DisplayRotationCurrencyAndTapKeys) {

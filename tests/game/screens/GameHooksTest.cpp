@@ -16,7 +16,7 @@ class GameHooksTest : public ScreensTest {
 };
 
 TEST_F(GameHooksTest, TheGameStatesFormsAreTheScreensForms) {
-    start();
+    startFrame();
     const std::vector<GameForm*> main = {data()->bootForm, data()->titleForm, data()->roomForm,
                                          data()->raceForm};
     for (int id = 0; id < 4; ++id) {
@@ -41,9 +41,9 @@ TEST_F(GameHooksTest, ADamagedSettingsRecordIsKeptAsideAndTheDefaultsServe) {
     // The store holds a record 0 that does not decode.
     standardUserDefaults().setData("SAVE_0", std::vector<char>{'b', 'a', 'd'});
     start();
-    EXPECT_FALSE(hooks.loadSystem());
     EXPECT_EQ(WholeGameFixture::stored("SAVE_0-damaged"), (std::vector<char>{'b', 'a', 'd'}));
     EXPECT_EQ(hooks.systemSettings().size(), 21u) << "the defaults";
+    EXPECT_TRUE(hooks.loadSystem()) << "the defaults took the damaged record's place";
 
     hooks.setSystemSetting(18, 2);
     hooks.setSystemSetting(99, 1);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,8 +60,7 @@ class ScreensTest : public WholeGameFixture {
                                                         "linux");
         installDeviceFacts(facts.get());
         previousSink = setConsoleSink([this](const std::string& line) { consoleLines.push_back(line); });
-        bundle.write("xls.dat", buildPack({{"softkey.txt", {}}, {"text.txt", {}}}));
-        bundle.write("system.dat", buildPack(enginetest::systemPictures()));
+        writeBundle(bootBundle());
         setBundleRoot(bundle.path());
         setGameHooks(&hooks);
     }
@@ -73,11 +74,51 @@ class ScreensTest : public WholeGameFixture {
         WholeGameFixture::TearDown();
     }
 
+    // The files of a small bundle that the boot form loads completely: the
+    // system pictures, empty packs for every data file it reads, and a text
+    // archive of the tables of WholeGameFixture with one-entry text lists.
+    static std::map<std::string, std::vector<char>> bootBundle() {
+        std::map<std::string, std::vector<char>> files;
+        files["system.dat"] = buildPack(enginetest::systemPictures());
+        for (const char* pack : {"com", "room", "race", "chip", "chip2", "road", "tchip", "body", "head", "caps",
+                                 "resident", "vehicle", "map"})
+            files[std::string(pack) + ".dat"] = buildPack({});
+        std::vector<PackEntry> texts = {{"softkey.txt", {}},
+                                        {"text.txt", {}},
+                                        {"manual.txt", bytes("page 1|page 2")},
+                                        {"talk.txt", bytes("0\t-1\thello")},
+                                        {"news.txt", bytes("5\tA\tB")},
+                                        {"evtmsgs.txt", bytes("message")},
+                                        {"strtbl.txt", bytes("string")}};
+        for (const auto& [file, rows] : tableRows()) {
+            std::string text;
+            for (size_t i = 0; i < rows.size(); ++i)
+                text += (i > 0 ? "\n" : "") + rows[i];
+            std::replace(text.begin(), text.end(), '|', '\t');
+            texts.push_back({file, bytes(text)});
+        }
+        files["xls.dat"] = buildPack(texts);
+        return files;
+    }
+    static std::vector<char> bytes(const std::string& text) { return {text.begin(), text.end()}; }
+    void writeBundle(const std::map<std::string, std::vector<char>>& files) {
+        for (const auto& [name, content] : files)
+            bundle.write(name, content);
+    }
+
     // The first frame of the program: the game state, the boot form, the
     // surfaces and the settings.
-    void start() {
+    void startFrame() {
         enginetest::beginFrame();
         Main::getInstance()->mainLoop();
+    }
+    // The first frame, then frames until the boot form has loaded the bundle
+    // and handed over to the title (at most 10).
+    void start() {
+        startFrame();
+        FormBase* boot = dynamic_cast<FormBase*>(data()->bootForm);
+        for (int i = 0; i < 10 && forms()->getCurrentForm() == boot; ++i)
+            frame();
     }
     void frame() {
         enginetest::beginFrame();

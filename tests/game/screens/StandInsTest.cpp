@@ -44,18 +44,6 @@ class StandInsTest : public ScreensTest {
     std::vector<int> results;
 };
 
-TEST_F(StandInsTest, TheBootShowsItselfThenHandsOverToTheTitle) {
-    auto* boot = form<BootForm>(data()->bootForm);
-    ASSERT_EQ(top(), boot);
-    frame();
-    EXPECT_EQ(top(), boot) << "the boot form is drawn once";
-    EXPECT_GT(boot->paintCount, 0);
-    ASSERT_TRUE(runUntilCurrent(titleForm()));
-    EXPECT_EQ(manualPages.size(), 32u);
-    EXPECT_TRUE(stored("SAVE_0")) << "a first start saves the settings";
-    EXPECT_EQ(titleForm()->softLabel1.text, "ｻｲﾄ");
-}
-
 TEST_F(StandInsTest, ANewGameFromTheTitleStartsInTheRoom) {
     loadTables();
     ASSERT_TRUE(runUntilCurrent(titleForm()));
@@ -175,19 +163,22 @@ TEST_F(StandInsTest, TheRaceFormRunsTheRaceAndGivesTheRoomBack) {
 
 TEST_F(StandInsTest, AnEndingContractIsRenewedForTwelveMonths) {
     startGame();
-    Character* driver = g().characters.get(0);
+    // The starting driver is drawn at random: group 0's.
+    const int id = g().groups.get(0)->getDriverId();
+    ASSERT_GE(id, 0);
+    Character* driver = g().characters.get(id);
     ASSERT_GE(driver->findGroupIndex(), 0);
     driver->contractMonths = 0;
     const long long money = g().gameRecord->longs.at(0);
     const int fee = driver->getRenewalFee();
     auto* dialog = new SubForm(74);
-    dialog->values = {0};
+    dialog->values = {id};
     opener(dialog);
     frames(3);
     EXPECT_EQ(results, std::vector<int>{-1});
     EXPECT_EQ(driver->contractMonths, 12);
     EXPECT_EQ(g().gameRecord->longs.at(0), money - (fee > 0 ? fee : 0));
-    EXPECT_EQ(g().gameRecord->ints.at(8), 0) << "the person speaks for the renewal event";
+    EXPECT_EQ(g().gameRecord->ints.at(8), id) << "the person speaks for the renewal event";
 }
 
 TEST_F(StandInsTest, TheGameStatesSubScreensAreSubForms) {

@@ -29,11 +29,13 @@ class TitleFixture : public ScreensTest {
         ScreensTest::TearDown();
     }
 
-    // The tables, the first frame, then frames until the title runs.
+    // The first frame, then frames until the boot screen has loaded the
+    // bundle and the title runs.
     void startAtTitle() {
         start();
-        loadTables();
-        ASSERT_TRUE(runUntilCurrent(titleForm()));
+        for (int i = 0; i < 300 && top() != titleForm(); ++i)
+            frame();
+        ASSERT_EQ(top(), titleForm());
         frame();
     }
     TitleForm* title() { return form<TitleForm>(data()->titleForm); }

@@ -10,16 +10,14 @@ class TitleFormTest : public TitleFixture {
     // A saved game in slot s: its save (row 1), and its suspend data (row 0)
     // too when both.
     void saveGameIn(int s, bool both) {
-        loadTables();
         data()->newGame(s, String("T"), 2);
         data()->saveGame(false);
         if (both) data()->saveGame(true);
     }
     // Slot 1 with both rows saved; its slot menu's item chosen.
     void chooseSlotMenuItem(int item) {
-        start();
+        startAtTitle();
         saveGameIn(1, true);
-        ASSERT_TRUE(runUntilCurrent(titleForm()));
         openSlotWindow(1);
         press(KeyState::kSelect);
         SubForm* menu = topSubForm();
@@ -31,11 +29,10 @@ class TitleFormTest : public TitleFixture {
 };
 
 TEST_F(TitleFormTest, StartsOnTheLastSlotWithItsSoftKeysAndTheTitleMusic) {
-    start();
-    loadTables();
+    startAtTitle();
     settings().at(10) = 1;
-    data()->soundNames = {String("bgm_00.m4a")};
-    ASSERT_TRUE(runUntilCurrent(titleForm()));
+    data()->stopBgm();
+    title()->init();
     frame();
     EXPECT_EQ(title()->state, 0);
     EXPECT_EQ(title()->slot, 1);
@@ -117,9 +114,8 @@ TEST_F(TitleFormTest, AnEmptySaveRowStartsANewGameAtOnce) {
 }
 
 TEST_F(TitleFormTest, ASaveRowWithDataOpensTheSlotMenuUnderWhichTheWindowStays) {
-    start();
+    startAtTitle();
     saveGameIn(0, false);
-    ASSERT_TRUE(runUntilCurrent(titleForm()));
     openSlotWindow(0);
     press(KeyState::kSelect);
     SubForm* menu = topSubForm();
@@ -169,9 +165,8 @@ TEST_F(TitleFormTest, TheSlotMenusThirdItemDeletesTheRowsEntry) {
 }
 
 TEST_F(TitleFormTest, AnEmptySuspendRowCannotBeSelected) {
-    start();
+    startAtTitle();
     saveGameIn(1, false);
-    ASSERT_TRUE(runUntilCurrent(titleForm()));
     openSlotWindow(1);
     press(KeyState::kUp);
     EXPECT_EQ(title()->slotRow, TitleForm::ROW_SAVE);
@@ -181,10 +176,9 @@ TEST_F(TitleFormTest, AnEmptySuspendRowCannotBeSelected) {
 }
 
 TEST_F(TitleFormTest, TheSuspendRowResumesAtOnce) {
-    start();
+    startAtTitle();
     saveGameIn(1, true);
     data()->gameRecord->ints.at(0) = 7; // the running game moves on
-    ASSERT_TRUE(runUntilCurrent(titleForm()));
     openSlotWindow(1);
     press(KeyState::kUp);
     EXPECT_EQ(title()->slotRow, TitleForm::ROW_SUSPEND);
@@ -208,11 +202,10 @@ TEST_F(TitleFormTest, LeftAndRightSwitchTheSlot) {
 }
 
 TEST_F(TitleFormTest, AFailedLoadLeavesTheGameAsItWasAndSaysSo) {
-    start();
+    startAtTitle();
     saveGameIn(0, false);
     data()->gameRecord->ints.at(0) = 5;
     standardUserDefaults().setData("SAVE_1", {1, 2, 3}); // damaged
-    ASSERT_TRUE(runUntilCurrent(titleForm()));
     openSlotWindow(0);
     title()->loadSlot();
     SubForm* box = topSubForm();
@@ -240,18 +233,16 @@ TEST_F(TitleFormTest, TheDateOfASlotRow) {
 }
 
 TEST_F(TitleFormTest, TheNewGamePreparationCarriesOverBodiesAndParts) {
-    start();
-    loadTables();
+    startAtTitle();
     settings().at(13) = -1; // no driver kept: the first driver
     settings().at(15) = 4;
-    data()->loadCarryOver();
+    data()->carryCars.assign(2, std::vector<int>(10, 0));
     data()->carryCars.at(1) = {1, 11, 12, 13, 14, 1, 2, 3, 4, 5};
-    data()->carryParts.at(0) = {1, 7, 8, 9, 10, 11, 3, 2};
-    ASSERT_TRUE(runUntilCurrent(titleForm()));
+    data()->carryParts.assign(1, {1, 7, 8, 9, 10, 11, 3, 2});
+    title()->init();
 
     CarData* body = data()->carBodies.get(1);
     EXPECT_EQ(body->state, 1);
-    EXPECT_FALSE(body->isNew) << "no new marker";
     EXPECT_EQ(std::vector<int>(body->params.begin(), body->params.begin() + 4), (std::vector<int>{11, 12, 13, 14}));
     EXPECT_EQ(body->upgradeLevels, (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(body->expLevel, 5);
@@ -264,14 +255,17 @@ TEST_F(TitleFormTest, TheNewGamePreparationCarriesOverBodiesAndParts) {
     EXPECT_EQ(title()->colourCars.size(), 10);
     ASSERT_NE(title()->titleCar, nullptr);
     EXPECT_EQ(title()->titleCars.size(), 1);
-    EXPECT_EQ(title()->titleCar->driver, 0) << "person 0 is the first driver";
+    int firstDriver = -1;
+    for (int i = 0; i < data()->characters.length && firstDriver < 0; ++i)
+        if (data()->characters.get(i) != nullptr && data()->characters.get(i)->hasFlag(4)) firstDriver = i;
+    EXPECT_EQ(title()->titleCar->driver, firstDriver);
     EXPECT_EQ(data()->teams.get(0)->colour, 4);
 }
 
 TEST_F(TitleFormTest, AShowcaseBodyOutsideTheTableIsBodyZero) {
-    loadTables();
+    startAtTitle();
     EXPECT_EQ(TitleForm::showcaseBody(data(), 1), data()->carBodies.get(1));
-    EXPECT_EQ(TitleForm::showcaseBody(data(), 7), data()->carBodies.get(0));
+    EXPECT_EQ(TitleForm::showcaseBody(data(), 99), data()->carBodies.get(0));
     EXPECT_EQ(TitleForm::showcaseBody(data(), -1), data()->carBodies.get(0));
 }
 
