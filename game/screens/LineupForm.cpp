@@ -206,11 +206,13 @@ void LineupForm::paint(Graphics* g) {
     // The page is laid out in screen pixels.
     g->setScale(100);
     g->setOrigin(0, 0);
-    g->setClip(static_cast<float>(vx), static_cast<float>(vy), static_cast<float>(vw), static_cast<float>(vh));
+    g->setClip(static_cast<float>(vx), static_cast<float>(vy), static_cast<float>(vw),
+               static_cast<float>(vh));
     if (deviceClass != 0) {
         g->setRenderMode(1, 128);
         g->setColor(0, 0, 0);
-        g->fillRect(static_cast<float>(vx), static_cast<float>(vy), static_cast<float>(vw), static_cast<float>(vh));
+        g->fillRect(static_cast<float>(vx), static_cast<float>(vy), static_cast<float>(vw),
+                    static_cast<float>(vh));
         g->resetRenderMode();
     }
     g->setOrigin(vx + (vw - kPage) / 2, vy + (vh - kPage) / 2);
@@ -292,8 +294,8 @@ void LineupForm::drawPart(Graphics* g, int image, int dx, int dy, int sx, int sy
     drawPartScaled(g, image, dx, dy, sw, sh, sx, sy, sw, sh);
 }
 
-void LineupForm::drawPartScaled(Graphics* g, int image, int dx, int dy, int dw, int dh, int sx, int sy, int sw,
-                                int sh) {
+void LineupForm::drawPartScaled(Graphics* g, int image, int dx, int dy, int dw, int dh, int sx, int sy,
+                                int sw, int sh) {
     Image* picture = imageAt(pageImages, image);
     if (picture == nullptr || dw <= 0 || dh <= 0) return;
     g->drawScaledRegion(picture, static_cast<float>(dx), static_cast<float>(dy), static_cast<float>(dw),
@@ -301,7 +303,8 @@ void LineupForm::drawPartScaled(Graphics* g, int image, int dx, int dy, int dw, 
 }
 
 void LineupForm::drawIcon(Graphics* g, int x, int y, int iconId) {
-    if (Image* icon = imageAt(iconImages, iconId)) g->drawImage(icon, static_cast<float>(x), static_cast<float>(y));
+    if (Image* icon = imageAt(iconImages, iconId))
+        g->drawImage(icon, static_cast<float>(x), static_cast<float>(y));
 }
 
 const std::array<int, 2>* LineupForm::drawScrollBar(Graphics* g, int x, int y, int /*w*/, int h, int first,
@@ -322,14 +325,17 @@ const std::array<int, 2>* LineupForm::drawScrollBar(Graphics* g, int x, int y, i
     const float oy = static_cast<float>(g->getOriginY());
     const float shiftX = static_cast<float>(static_cast<int>((vw - static_cast<float>(kPage)) * 0.5f));
     const float shiftY = static_cast<float>(static_cast<int>((vh - static_cast<float>(kPage)) * 0.5f));
-    const int bx = static_cast<int>(s * static_cast<float>(x) / 100.0f + s * ox / 100.0f - s * shiftX / 100.0f);
-    const int by = static_cast<int>(s * static_cast<float>(pos) / 100.0f + s * oy / 100.0f - s * shiftY / 100.0f);
+    const int bx =
+        static_cast<int>(s * static_cast<float>(x) / 100.0f + s * ox / 100.0f - s * shiftX / 100.0f);
+    const int by =
+        static_cast<int>(s * static_cast<float>(pos) / 100.0f + s * oy / 100.0f - s * shiftY / 100.0f);
     const int bl = static_cast<int>(s * static_cast<float>(len) / 100.0f);
     g->clearClip();
     drawPart(g, kPartsImage, bx, by, 1, 145 + c, 12, 2);
     drawPartScaled(g, kPartsImage, bx, by + 1, 12, bl - 2, 1, 146 + c, 12, 43);
     drawPart(g, kPartsImage, bx, by + bl - 2, 1, 188 + c, 12, 2);
-    g->setClip(static_cast<float>(static_cast<int>(view->getX())), static_cast<float>(static_cast<int>(view->getY())),
+    g->setClip(static_cast<float>(static_cast<int>(view->getX())),
+               static_cast<float>(static_cast<int>(view->getY())),
                static_cast<float>(static_cast<int>(view->getWidth())),
                static_cast<float>(static_cast<int>(view->getHeight())));
     scrollThumb = {pos, len};

@@ -62,8 +62,8 @@ class LineupForm : public virtual MyFormBase {
     static Ary<String>* splitRows(const String& text);
     // The scroll bar of touch button id 15: draws the thumb and returns it,
     // or null when there is no room for one.
-    static const std::array<int, 2>* drawScrollBar(Graphics* g, int x, int y, int w, int h, int first, int last,
-                                                   int visible, bool active);
+    static const std::array<int, 2>* drawScrollBar(Graphics* g, int x, int y, int w, int h, int first,
+                                                   int last, int visible, bool active);
     static void drawPart(Graphics* g, int image, int dx, int dy, int sx, int sy, int sw, int sh);
     static void drawPartScaled(Graphics* g, int image, int dx, int dy, int dw, int dh, int sx, int sy, int sw,
                                int sh);

@@ -29,5 +29,6 @@ LineupObj::LineupObj(const String& line) {
     if (iconId < 0) throw String("the icon id " + std::to_string(iconId) + " is negative");
     if (fields->length >= 4) title = *fields->get(3);
     if (fields->length >= 5)
-        text = String(replaceAll(*fields->get(4), String("<pid>"), String(std::to_string(getPortalProduct()))));
+        text =
+            String(replaceAll(*fields->get(4), String("<pid>"), String(std::to_string(getPortalProduct()))));
 }

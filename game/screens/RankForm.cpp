@@ -83,15 +83,18 @@ void RankForm::createShowcaseFigure() {
     int body = settings.at(kSettingCarBody);
     if (!cars.empty()) body = cars[static_cast<size_t>(AppData::random(static_cast<int>(cars.size())))];
     int driver = settings.at(kSettingDriver);
-    if (!drivers.empty()) driver = drivers[static_cast<size_t>(AppData::random(static_cast<int>(drivers.size())))];
+    if (!drivers.empty())
+        driver = drivers[static_cast<size_t>(AppData::random(static_cast<int>(drivers.size())))];
 
     delete showcaseFigure;
     showcaseFigure = new Human(1, body);
     showcaseFigure->colour = settings.at(kSettingCarColour);
     showcaseFigure->driver = driver;
     if (rankFromGame != 0) {
-        if (data->teams.length > 0 && data->teams.get(0) != nullptr) showcaseFigure->colour = data->teams.get(0)->colour;
-        if (data->groups.length > 0 && data->groups.get(0) != nullptr && data->groups.get(0)->getDriverId() >= 0)
+        if (data->teams.length > 0 && data->teams.get(0) != nullptr)
+            showcaseFigure->colour = data->teams.get(0)->colour;
+        if (data->groups.length > 0 && data->groups.get(0) != nullptr &&
+            data->groups.get(0)->getDriverId() >= 0)
             showcaseFigure->driver = data->groups.get(0)->getDriverId();
     }
 }
@@ -142,9 +145,9 @@ void RankForm::drawPage(Graphics* g) {
     g->setColor(60, 100, 200);
     g->drawString(label, 120.0f - 0.5f * width(localize(label)), 59);
 
-    drawSpriteFrame(g, rankResources, 0, spriteBank(rankResources, 0) != nullptr
-                                             ? spriteBank(rankResources, 0)->getCurrentFrame()
-                                             : 0,
+    drawSpriteFrame(g, rankResources, 0,
+                    spriteBank(rankResources, 0) != nullptr ? spriteBank(rankResources, 0)->getCurrentFrame()
+                                                            : 0,
                     29, 78);
     drawSpriteFrame(g, rankResources, 2, bankFrame, 52, 156);
     drawSpriteFrame(g, rankResources, 2, bankFrame, 186, 156);
@@ -152,11 +155,12 @@ void RankForm::drawPage(Graphics* g) {
     if (frames > 0) bankFrame = (bankFrame + 1) % frames;
 
     const std::vector<String>& texts = appData->settingsRecord.strings;
-    const String name = static_cast<size_t>(page) < texts.size() ? texts[static_cast<size_t>(page)] : String(kNoRecord);
+    const String name =
+        static_cast<size_t>(page) < texts.size() ? texts[static_cast<size_t>(page)] : String(kNoRecord);
     if (name.text != kNoRecord && showcaseFigure != nullptr) {
         if (CarData* body = TitleForm::showcaseBody(appData, showcaseFigure->id % 1000)) {
-            appData->drawCar(g, 120, 152 + AppData::round(showcaseFigure->y), body, kCarFrame, showcaseFigure->colour,
-                             showcaseFigure->driver, rankTick);
+            appData->drawCar(g, 120, 152 + AppData::round(showcaseFigure->y), body, kCarFrame,
+                             showcaseFigure->colour, showcaseFigure->driver, rankTick);
         }
         appData->drawPopupLabel(g, 120, 127, 0, rankTick);
     }

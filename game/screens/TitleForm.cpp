@@ -114,8 +114,10 @@ int TitleForm::init() {
     }
     appData->titlePack = group;
     if (appData->chipPacks.size() < 3) appData->chipPacks.resize(3, nullptr);
-    if (appData->chipPacks[kChipSlotTchip] == nullptr) appData->chipPacks[kChipSlotTchip] = openChipGroup("tchip");
-    if (appData->chipPacks[kChipSlotRoad] == nullptr) appData->chipPacks[kChipSlotRoad] = openChipGroup("road");
+    if (appData->chipPacks[kChipSlotTchip] == nullptr)
+        appData->chipPacks[kChipSlotTchip] = openChipGroup("tchip");
+    if (appData->chipPacks[kChipSlotRoad] == nullptr)
+        appData->chipPacks[kChipSlotRoad] = openChipGroup("road");
 
     resetScene();
     caption = localize(String("ころころﾚｰｼﾝｸﾞ"));
@@ -150,7 +152,8 @@ int TitleForm::update() {
 
 void TitleForm::updateMenu() {
     if (Seb* cursor = spriteBank(appData->comPack, kBankCursor)) cursor->nextFrame();
-    if (canvas->isKeyRepeat(KeyState::kUp) || canvas->isKeyRepeat(KeyState::kDown)) menuCursor = 1 - menuCursor;
+    if (canvas->isKeyRepeat(KeyState::kUp) || canvas->isKeyRepeat(KeyState::kDown))
+        menuCursor = 1 - menuCursor;
     if (appData->isSoftKeyPressed(kCaptionSite)) {
         formManager->showForm(new LineupForm());
     } else if (canvas->isKeyPressed(KeyState::kSelect)) {
@@ -256,7 +259,8 @@ void TitleForm::paintMenu(Graphics* g) {
             g->setColor(255, 254, 252);
             g->drawOutlinedString(String(lines[i]), 200, y, Graphics::getColorOfRGB(255, 102, 0), 2);
             const int frames = spriteFrameCount(title, kBankHighlight);
-            if (frames > 0) drawSpriteFrame(g, title, kBankHighlight, (sceneTick / 4) % frames, 155, 154 + 18 * i);
+            if (frames > 0)
+                drawSpriteFrame(g, title, kBankHighlight, (sceneTick / 4) % frames, 155, 154 + 18 * i);
         } else {
             g->setColor(26, 26, 74);
             g->drawOutlinedString(String(lines[i]), 200, y, Graphics::getColorOfRGB(112, 219, 253), 2);

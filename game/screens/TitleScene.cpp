@@ -115,7 +115,8 @@ void TitleForm::stepScene() {
     for (; newClouds > 0; --newClouds) {
         const int front = clouds.size() > 0 ? std::min(clouds.firstElement()->values[0], -60) : -60;
         const int x = front - 100000 - 1000 * AppData::random(200);
-        clouds.insertElementAt(new NumArray<int>(2, x, cloudKinds[static_cast<size_t>(AppData::random(2))]), 0);
+        clouds.insertElementAt(new NumArray<int>(2, x, cloudKinds[static_cast<size_t>(AppData::random(2))]),
+                               0);
     }
 
     for (int i = 0; i < titleCars.size(); ++i)
@@ -160,7 +161,8 @@ void TitleForm::paintScene(Graphics* g) {
     const int h = viewHeight();
     const float carX = titleCar != nullptr ? titleCar->x : 0.0f;
     ResourceManager* chips = appData->chipPacks.empty() ? nullptr : appData->chipPacks[0];
-    ChipModel* roadside = kRoadsideChipModel < appData->chips.length ? appData->chips.get(kRoadsideChipModel) : nullptr;
+    ChipModel* roadside =
+        kRoadsideChipModel < appData->chips.length ? appData->chips.get(kRoadsideChipModel) : nullptr;
 
     for (int i = 0; i < LAYERS; ++i) {
         const int o = AppData::round(-carX * kLayerRates[i]);
@@ -176,7 +178,8 @@ void TitleForm::paintScene(Graphics* g) {
         if (i == 4 && roadside != nullptr) {
             for (int k = 0; k < roadsideObjects.size(); ++k) {
                 const NumArray<int>* object = roadsideObjects.elementAt(k);
-                drawSpriteFrame(g, chips, roadside->getSebBank(), object->values[1], object->values[0] / 1000, y - 20);
+                drawSpriteFrame(g, chips, roadside->getSebBank(), object->values[1], object->values[0] / 1000,
+                                y - 20);
             }
         }
     }
@@ -194,7 +197,8 @@ void TitleForm::paintScene(Graphics* g) {
     drawSpriteFrame(g, title, kBankBands, 0, 0, 0);
     drawSpriteFrame(g, title, kBankBands, 1, 0, h);
     if (Seb* logo = spriteBank(title, kBankLogo)) {
-        drawSpriteFrame(g, logo, &title->images, logo->getCurrentFrame(), logoX(sceneTick), (h - 240) / 2 + 125);
+        drawSpriteFrame(g, logo, &title->images, logo->getCurrentFrame(), logoX(sceneTick),
+                        (h - 240) / 2 + 125);
     }
     g->setOrigin(0, h - 240);
     paintSideFigures(g);

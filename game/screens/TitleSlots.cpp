@@ -151,7 +151,8 @@ void TitleForm::prepareNewGame() {
     titleCar = car;
     titleCars.addElement(car);
 
-    if (TeamData* player = at(data->teams, TeamData::PLAYER)) player->colour = settings.at(kSettingTeamColour);
+    if (TeamData* player = at(data->teams, TeamData::PLAYER))
+        player->colour = settings.at(kSettingTeamColour);
 
     Vector<Human> figures;
     for (int i = 0; i < colourCars.size(); ++i)
@@ -270,8 +271,8 @@ void TitleForm::paintSlotRow(Graphics* g, int row) {
     if (selected) {
         g->setColor(200, 200, 255);
         if (barWidth > 94) {
-            g->fillRect(static_cast<float>(126 - barWidth / 2), static_cast<float>(y), static_cast<float>(barWidth),
-                        14);
+            g->fillRect(static_cast<float>(126 - barWidth / 2), static_cast<float>(y),
+                        static_cast<float>(barWidth), 14);
         } else {
             g->fillRect(79, static_cast<float>(y), 94, 14);
         }

@@ -84,9 +84,10 @@ TEST_F(LineupFormTest, RowsThatParseAreShownAndTheOthersLeftOut) {
     LineupForm* page = open("\r\n0\t0\t0\tfirst\r\n\nbroken\n7\t1\t0\tsecond\n\n", {0, 7});
     ASSERT_EQ(LineupForm::lineupRows.length, 2);
     EXPECT_EQ(LineupForm::lineupRows.get(1)->title.text, "second");
-    EXPECT_EQ(std::count_if(consoleLines.begin(), consoleLines.end(),
-                            [](const std::string& l) { return l.find("lineup.txt row") != std::string::npos; }),
-              2)
+    EXPECT_EQ(
+        std::count_if(consoleLines.begin(), consoleLines.end(),
+                      [](const std::string& l) { return l.find("lineup.txt row") != std::string::npos; }),
+        2)
         << "the blank row and the broken one";
     ASSERT_EQ(LineupForm::iconImages.length, 8);
     int empty = 0;
@@ -115,7 +116,8 @@ TEST_F(LineupFormTest, AnEmptyListAndAMissingIconAreNoFault) {
     open("4\t0\t0\tno icon\n", {});
     EXPECT_EQ(LineupForm::lineupRows.length, 1);
     EXPECT_EQ(LineupForm::iconImages.get(4), nullptr);
-    EXPECT_NE(std::find(consoleLines.begin(), consoleLines.end(), "loadImageに失敗:4.png"), consoleLines.end());
+    EXPECT_NE(std::find(consoleLines.begin(), consoleLines.end(), "loadImageに失敗:4.png"),
+              consoleLines.end());
     frame();
 }
 

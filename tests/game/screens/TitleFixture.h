@@ -9,8 +9,8 @@
 #include <string>
 
 #include "ScreensFixture.h"
-#include "core/Checksum.h"
 #include "core/BundleFiles.h"
+#include "core/Checksum.h"
 #include "game/screens/LineupForm.h"
 #include "game/screens/RankForm.h"
 #include "game/screens/TitleForm.h"

@@ -243,7 +243,8 @@ TEST_F(TitleFormTest, TheNewGamePreparationCarriesOverBodiesAndParts) {
 
     CarData* body = data()->carBodies.get(1);
     EXPECT_EQ(body->state, 1);
-    EXPECT_EQ(std::vector<int>(body->params.begin(), body->params.begin() + 4), (std::vector<int>{11, 12, 13, 14}));
+    EXPECT_EQ(std::vector<int>(body->params.begin(), body->params.begin() + 4),
+              (std::vector<int>{11, 12, 13, 14}));
     EXPECT_EQ(body->upgradeLevels, (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(body->expLevel, 5);
     EXPECT_EQ(data()->carBodies.get(0)->state, 0) << "no carry-over: locked";

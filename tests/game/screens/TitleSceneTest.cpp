@@ -30,7 +30,8 @@ TEST_F(TitleSceneTest, TheSceneStartsWithNineObjectsAndNoVisibleCloud) {
     title()->resetScene();
     title()->titleCar->speed = 0;
     title()->stepScene();
-    EXPECT_EQ(roadsideXs(), (std::vector<int>{-240000, -180000, -120000, -60000, 0, 60000, 120000, 180000, 240000}));
+    EXPECT_EQ(roadsideXs(),
+              (std::vector<int>{-240000, -180000, -120000, -60000, 0, 60000, 120000, 180000, 240000}));
     expectRoadsideRow();
     ASSERT_EQ(title()->clouds.size(), 3);
     for (int i = 0; i < 3; ++i)
