@@ -7,6 +7,9 @@
 #ifndef PITWALL_PORTAL_HOST
 #error "PITWALL_PORTAL_HOST names the portal host of the build"
 #endif
+#ifndef PITWALL_STORE_HOST
+#error "PITWALL_STORE_HOST names the store host of the build"
+#endif
 #ifndef PITWALL_PORTAL_PRODUCT
 #error "PITWALL_PORTAL_PRODUCT is the product number of the build on the portal"
 #endif
@@ -24,4 +27,17 @@ void buildPortalUrl() {
     url += std::to_string(static_cast<long long>(PITWALL_PORTAL_PRODUCT));
     url += "&from=on50";
     portalUrl = String(url);
+}
+
+int getPortalProduct() {
+    return PITWALL_PORTAL_PRODUCT;
+}
+
+String buildStorePageUrl(int storeId) {
+    std::string url = "http://";
+    url += PITWALL_STORE_HOST;
+    url += "/WebObjects/MZStore.woa/wa/viewSoftware?id=";
+    url += std::to_string(storeId);
+    url += "&mt=8";
+    return String(url);
 }

@@ -13,3 +13,12 @@ extern String portalUrl;
 // http://HOST/iphone/en/?pid=N&from=on50 otherwise. The game state calls it
 // once while it starts.
 void buildPortalUrl();
+
+// The product number of the build on the portal (the number portalUrl
+// carries).
+int getPortalProduct();
+
+// The store's page of the application with that item id:
+// http://HOST/WebObjects/MZStore.woa/wa/viewSoftware?id=N&mt=8 on the store
+// host of the build.
+String buildStorePageUrl(int storeId);

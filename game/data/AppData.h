@@ -265,7 +265,8 @@ public:
     void validateTables();
 
     // ----- Settings record (record 0).
-    void saveSystem();
+    // False when the store could not keep the record.
+    bool saveSystem();
     // True when the store held records and record 0 was read. A damaged or
     // missing record 0 raises and leaves the settings as they were.
     bool loadSystem();

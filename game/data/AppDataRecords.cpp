@@ -107,11 +107,12 @@ void AppData::resetSettings()
     settingsRecord = defaultSettings();
 }
 
-void AppData::saveSystem()
+bool AppData::saveSystem()
 {
     std::unique_ptr<RecordStore> store(RecordStore::openRecordStore(0));
-    store->setRecord(SETTINGS_RECORD, settingsRecord.toBytes());
+    const bool kept = store->setRecord(SETTINGS_RECORD, settingsRecord.toBytes());
     store->closeRecordStore();
+    return kept;
 }
 
 bool AppData::loadSystem()

@@ -6,6 +6,7 @@
 #include "game/data/SubFormRequest.h"
 #include "game/data/SubScreenFactory.h"
 #include "game/screens/AppFormManager.h"
+#include "game/screens/LineupForm.h"
 #include "game/screens/MyFormBase.h"
 #include "game/screens/RoomForm.h"
 
@@ -118,4 +119,13 @@ bool AppGameHooks::handleEvent(FormBase* form, TouchEvent& e) {
 bool AppGameHooks::isModeFlagSet(FormBase* subForm) {
     auto* screen = dynamic_cast<SubFormRequest*>(subForm);
     return screen != nullptr && screen->isModeFlagSet();
+}
+
+std::optional<std::array<int, 2>> AppGameHooks::drawScrollBar(FormBase* lineup, Graphics* g, int x, int y, int w,
+                                                              int h, int top, int last, int visible,
+                                                              bool touched) {
+    if (dynamic_cast<LineupForm*>(lineup) == nullptr) return std::nullopt;
+    const std::array<int, 2>* thumb = LineupForm::drawScrollBar(g, x, y, w, h, top, last, visible, touched);
+    if (thumb == nullptr) return std::nullopt;
+    return *thumb;
 }

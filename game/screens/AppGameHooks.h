@@ -45,6 +45,9 @@ class AppGameHooks : public GameHooks {
     // The current form's own touch handling (MyFormBase::handleEvent).
     bool handleEvent(FormBase* form, TouchEvent& e) override;
     bool isModeFlagSet(FormBase* subForm) override;
+    // The news page's scroll bar (LineupForm::drawScrollBar).
+    std::optional<std::array<int, 2>> drawScrollBar(FormBase* lineup, Graphics* g, int x, int y, int w, int h,
+                                                    int top, int last, int visible, bool touched) override;
 
   private:
     // Installs the seams of the game state once.

@@ -38,6 +38,8 @@ struct PackBuild {
     std::set<int> imageIds;
     std::set<int> bankIds;
     bool writeIndexes = true;
+    std::string imageIndexName = "img.inf";
+    std::string bankIndexName = "seb.inf";
     // Entries whose content is the translation table, filled in last.
     std::vector<std::pair<std::string, bool>> translationEntries;
 };
@@ -287,11 +289,15 @@ void Builder::buildPack(PackBuild& pack) {
             addEntry(pack, w[1], encodeCourseMap(parseCourseMap(w[2], sources.readLines(w[2], file, line))),
                      line);
         } else if (what == "index") {
-            needWords(2, 2, "index none");
-            if (w[1] != "none") {
-                throw SourceError(file, line, "the line is \"index none\"");
+            if (w.size() == 2 && w[1] == "none") {
+                pack.writeIndexes = false;
+            } else if (w.size() == 3 && w[1] != w[2] && w[1].find('/') == std::string::npos &&
+                       w[2].find('/') == std::string::npos) {
+                pack.imageIndexName = w[1];
+                pack.bankIndexName = w[2];
+            } else {
+                throw SourceError(file, line, "the line is \"index none\" or \"index IMAGES BANKS\"");
             }
-            pack.writeIndexes = false;
         } else {
             throw SourceError(file, line, "\"" + what + "\" is no line of a pack description");
         }
@@ -302,14 +308,14 @@ void Builder::buildPack(PackBuild& pack) {
         for (const std::string& l : pack.imageIndex) {
             text += (text.empty() ? "" : "\n") + l;
         }
-        indexes.push_back({"img.inf", bytesOf(text)});
+        indexes.push_back({pack.imageIndexName, bytesOf(text)});
     }
     if (pack.writeIndexes && !pack.bankIndex.empty()) {
         std::string text;
         for (const std::string& l : pack.bankIndex) {
             text += (text.empty() ? "" : "\n") + l;
         }
-        indexes.push_back({"seb.inf", bytesOf(text)});
+        indexes.push_back({pack.bankIndexName, bytesOf(text)});
     }
     pack.entries.insert(pack.entries.begin(), indexes.begin(), indexes.end());
 }

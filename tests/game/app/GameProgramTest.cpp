@@ -20,9 +20,10 @@ std::string buildDir() {
     return dir != nullptr ? dir : ".";
 }
 
-// The colours the stand-in screens fill the view with.
+// The colours the screens fill the view with: the boot screen, the band at
+// the top of the title scene, the room stand-in.
 constexpr uint32_t kBoot = 0x0099FF;
-constexpr uint32_t kTitle = 0x203080;
+constexpr uint32_t kTitleBand = 0x0B2A4A;
 constexpr uint32_t kRoom = 0x604020;
 
 class GameProgramTest : public ::testing::Test {
@@ -46,6 +47,13 @@ class GameProgramTest : public ::testing::Test {
         EXPECT_TRUE(platform::readPng(dir.path() + "/frame" + std::to_string(frame) + ".png", image, error))
             << error;
         return image.width > 0 ? image.rgba(8, 300) >> 8 : 0;
+    }
+    uint32_t pixel(int frame, int x, int y) {
+        platform::RgbaImage image;
+        std::string error;
+        EXPECT_TRUE(platform::readPng(dir.path() + "/frame" + std::to_string(frame) + ".png", image, error))
+            << error;
+        return image.width > 0 ? image.rgba(x, y) >> 8 : 0;
     }
     std::vector<std::string> consoleLines() {
         std::ifstream in(dir.path() + "/err.txt");
@@ -88,8 +96,7 @@ TEST_F(GameProgramTest, TheGameLoadsTheBundleOnTheBootScreenThenShowsTheTitle) {
     for (int x = 40; x < 280; ++x)
         picture += (boot.rgba(x, 240) >> 8) != kBoot ? 1 : 0;
     EXPECT_GT(picture, 100) << "the loading picture";
-    EXPECT_EQ(viewColour(4), kTitle);
-    EXPECT_EQ(viewColour(6), kTitle);
+    EXPECT_EQ(pixel(6, 160, 26), kTitleBand);
     EXPECT_TRUE(fs::exists(saves() + "/SAVE_0")) << "a first start saves the settings";
 }
 
@@ -104,21 +111,42 @@ TEST_F(GameProgramTest, ABundleThatCannotBeLoadedEndsAHeadlessRunWithAFailure) {
     EXPECT_NE(consoleErrors().find("loading stopped at step 5 (road.dat)"), std::string::npos) << consoleErrors();
 }
 
-TEST_F(GameProgramTest, ANewGameSavedFromTheRoomAndBackToTheTitle) {
-    // Taps in the view: select on the title, then on the new-game screen;
-    // the room's left soft key saves, its right one opens the menu, whose
-    // one row goes back to the title.
-    std::ofstream(dir.path() + "/input.txt") << "5 tap 160 200\n"
-                                                "10 tap 160 200\n"
-                                                "15 tap 40 437\n"
-                                                "20 tap 280 437\n"
-                                                "25 tap 140 133\n";
-    ASSERT_EQ(run("--frames 30 --input " + dir.path() + "/input.txt"), 0) << consoleErrors();
-    EXPECT_EQ(viewColour(9), kTitle) << "the new-game screen lies over the title";
-    EXPECT_EQ(viewColour(13), kRoom);
+TEST_F(GameProgramTest, ANewGameSavedFromTheRoomThenLoadedFromTheTitle) {
+    // Taps in the view: "スタート", the empty save row of slot 1, the
+    // new-game screen; the room's left soft key saves, its right one opens
+    // the menu, whose row goes back to the title; "スタート" again, the save
+    // row, now with data, and the slot menu's "続きから".
+    std::ofstream(dir.path() + "/input.txt") << "8 tap 260 310\n"
+                                                "14 tap 160 260\n"
+                                                "20 tap 160 200\n"
+                                                "26 tap 40 437\n"
+                                                "30 tap 280 437\n"
+                                                "34 tap 140 133\n"
+                                                "40 tap 260 310\n"
+                                                "46 tap 160 260\n"
+                                                "52 tap 230 287\n";
+    ASSERT_EQ(run("--frames 60 --input " + dir.path() + "/input.txt"), 0) << consoleErrors();
+    std::vector<std::string> forms;
+    for (const std::string& line : consoleLines())
+        if (std::regex_match(line, std::regex("form=[0-9]+"))) forms.push_back(line);
+    // Boot, title, new game, room, save, title, slot menu, room.
+    EXPECT_EQ(forms, (std::vector<std::string>{"form=0", "form=1", "form=5", "form=2", "form=5", "form=1",
+                                               "form=5", "form=2"}));
     EXPECT_TRUE(fs::exists(saves() + "/SAVE_1")) << "saved in slot 0";
-    EXPECT_EQ(viewColour(23), kRoom) << "the menu lies over the room";
-    EXPECT_EQ(viewColour(30), kTitle);
+    EXPECT_EQ(pixel(12, 160, 26), kTitleBand) << "the slot window over the title scene";
+    EXPECT_EQ(viewColour(24), kRoom);
+    EXPECT_EQ(viewColour(58), kRoom) << "the slot loaded";
+    EXPECT_EQ(consoleErrors(), "");
+}
+
+TEST_F(GameProgramTest, TheHighScorePageFromTheTitle) {
+    std::ofstream(dir.path() + "/input.txt") << "8 tap 260 333\n";
+    ASSERT_EQ(run("--frames 14 --input " + dir.path() + "/input.txt"), 0) << consoleErrors();
+    std::vector<std::string> forms;
+    for (const std::string& line : consoleLines())
+        if (std::regex_match(line, std::regex("form=[0-9]+"))) forms.push_back(line);
+    EXPECT_EQ(forms, (std::vector<std::string>{"form=0", "form=1", "form=4"}));
+    EXPECT_EQ(pixel(14, 160, 26), kTitleBand) << "the page lies over the title";
     EXPECT_EQ(consoleErrors(), "");
 }
 

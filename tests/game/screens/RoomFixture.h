@@ -17,7 +17,11 @@ class RoomTest : public ScreensTest {
     void SetUp() override {
         ScreensTest::SetUp();
         start();
+        // The starting driver is drawn at random: the seed makes it Ace, which
+        // the room tests take as the team's driver.
+        AppData::seedRandom(1);
         startGame();
+        ASSERT_EQ(g().groups.get(0)->getDriverId(), 0) << "Ace drives for the team";
         events({});
         g().settingsRecord.ints.at(17) = 0; // money in yen
         room = form<RoomForm>(data()->roomForm);

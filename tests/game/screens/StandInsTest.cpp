@@ -47,7 +47,9 @@ class StandInsTest : public ScreensTest {
 TEST_F(StandInsTest, ANewGameFromTheTitleStartsInTheRoom) {
     loadTables();
     ASSERT_TRUE(runUntilCurrent(titleForm()));
-    press(KeyState::kSelect);
+    press(KeyState::kSelect); // "スタート"
+    form<TitleForm>(data()->titleForm)->slot = 0;
+    press(KeyState::kSelect); // the empty save row
     SubForm* setup = topSubForm();
     ASSERT_NE(setup, nullptr);
     EXPECT_EQ(setup->mode, 18);
@@ -67,7 +69,7 @@ TEST_F(StandInsTest, ANewGameFromTheTitleStartsInTheRoom) {
     press(KeyState::kSelect);
     ASSERT_TRUE(runUntilCurrent(roomForm()));
     EXPECT_EQ(forms()->getFormCount(), 1) << "every other form left";
-    EXPECT_EQ(g().gameRecord->strings.at(0).text, "PITWALL");
+    EXPECT_EQ(g().gameRecord->strings.at(0).text, "ころころﾚｰｼﾝｸﾞ") << "the title's caption";
     EXPECT_EQ(g().settingsRecord.ints.at(15), 0) << "the colour of car 0";
     EXPECT_EQ(g().characters.get(0)->name.text, "Ace") << "the people as the file describes them";
 }
@@ -164,19 +166,22 @@ TEST_F(StandInsTest, TheRaceFormRunsTheRaceAndGivesTheRoomBack) {
 
 TEST_F(StandInsTest, AnEndingContractIsRenewedForTwelveMonths) {
     startGame();
-    Character* driver = g().characters.get(0);
+    // The starting driver is drawn at random: group 0's.
+    const int id = g().groups.get(0)->getDriverId();
+    ASSERT_GE(id, 0);
+    Character* driver = g().characters.get(id);
     ASSERT_GE(driver->findGroupIndex(), 0);
     driver->contractMonths = 0;
     const long long money = g().gameRecord->longs.at(0);
     const int fee = driver->getRenewalFee();
     auto* dialog = new SubForm(74);
-    dialog->values = {0};
+    dialog->values = {id};
     opener(dialog);
     frames(3);
     EXPECT_EQ(results, std::vector<int>{-1});
     EXPECT_EQ(driver->contractMonths, 12);
     EXPECT_EQ(g().gameRecord->longs.at(0), money - (fee > 0 ? fee : 0));
-    EXPECT_EQ(g().gameRecord->ints.at(8), 0) << "the person speaks for the renewal event";
+    EXPECT_EQ(g().gameRecord->ints.at(8), id) << "the person speaks for the renewal event";
 }
 
 TEST_F(StandInsTest, TheGameStatesSubScreensAreSubForms) {
