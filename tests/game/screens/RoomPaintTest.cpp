@@ -373,6 +373,17 @@ TEST_F(RoomPaintTest, TheCharacterGroupIsDrawnOnlyWhileTheRoomIsOnTop) {
     EXPECT_FALSE(lineOf(lines, "research.png").empty());
 }
 
+TEST_F(RoomPaintTest, AFigureRecordIsBoundToTheFigureItCameFrom) {
+    person(3, 10, 10);
+    Human* car = app().createFigure(1, 1000);
+    paint();
+    const auto figures = queuedOfKind(AppData::DRAW_FIGURE);
+    ASSERT_EQ(figures.size(), 2u);
+    EXPECT_EQ(figures[0][1], 1) << "the car's place in the list, not its id";
+    EXPECT_EQ(figures[1][1], 0);
+    EXPECT_EQ(car->drawRecords.at(0)[1], 1) << "the record keeps its subject";
+}
+
 TEST_F(RoomPaintTest, AFigureThatCannotBePreparedStopsOnlyThePreparation) {
     person(0, 10, 10);
     app().humans.addElement(nullptr);
