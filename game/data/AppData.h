@@ -657,6 +657,9 @@ public:
     void sortDrawQueue(int layer);
     // The layer's commands in order, those whose kind bit is set in kindMask.
     void drawQueue(Graphics* g, int layer, int kindMask);
+    // Adds 1 to the age (value 0) of every short-lived effect and drops
+    // those older than 20.
+    void ageTimedEffects();
     // Moves every particle one frame on and drops the finished ones.
     void stepEffects();
     // Queues on layer 0, moved by (dx, dy), the particles whose frame meets

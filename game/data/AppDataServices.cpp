@@ -67,6 +67,16 @@ void AppData::addNotice(
     notices.addElement(notice);
 }
 
+void AppData::ageTimedEffects()
+{
+    for (int i = timedEffects.size() - 1; i >= 0; --i) {
+        NumArray<int>* effect = timedEffects.elementAt(i);
+        if (effect == nullptr || effect->values.empty() || ++effect->values[0] > 20) {
+            timedEffects.removeElementAt(i);
+        }
+    }
+}
+
 void AppData::queueMessage(int kind, const String& text)
 {
     addNotice(kind, text, -1, -1, 44, 0, true, -1, nullptr);

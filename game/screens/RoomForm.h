@@ -1,5 +1,7 @@
 #pragma once
 
+#include <set>
+
 #include "core/Ary.h"
 #include "core/NumArray.h"
 #include "core/Vector.h"
@@ -7,9 +9,12 @@
 #include "game/data/RoomScreen.h"
 #include "game/screens/MyFormBase.h"
 
+class Car;
+class Character;
 class EntryData;
 class Graphics;
 class Group;
+class Human;
 class SubForm;
 
 // The room screen (form id 2): the team's office and garage, made once by the
@@ -172,6 +177,17 @@ class RoomForm : public virtual MyFormBase, public RoomScreen {
     // End of painting
 
   private:
+    // Game-record int slot.
+    int& gameInt(int slot);
+    // Whether the event has run; an event missing from the table counts as
+    // run (one console line per event).
+    bool eventDone(int eventIndex);
+    void runEvent(int eventIndex, const String& text);
+    // Shows a sub-screen above the room, which keeps no reference to it; a
+    // screen that no stack took (the room not shown) is deleted.
+    void openScreen(MyFormBase* screen);
+    std::set<int> missingEvents;
+
     // The stages of a room step by state.
     void stepRoom(int stepIndex);
     void stepChampionshipPanel();
@@ -179,9 +195,15 @@ class RoomForm : public virtual MyFormBase, public RoomScreen {
     void stepGarageExpansion();
     // The end of the game, after the clock's advance; true when it ran.
     bool checkEnding();
-    // The race-day rule of advanceTime.
+
+    // The calendar's rules.
+    void completeMonth();
+    void expireContracts();
+    void settleSponsors(int month);
+    void payDay();
     void checkRaceDay();
-    // The result of the race just run (update).
+
+    // The result of the race just run.
     void digestRaceResult();
 
     // Staff routines of the room step.
@@ -191,7 +213,25 @@ class RoomForm : public virtual MyFormBase, public RoomScreen {
     void repairAutomatically();
     void recoverStamina();
     void offerDriverApplicant();
+    // The group takes the car from any other group and starts repairing it.
+    void takeCar(Group* group, Car* car);
+
     // The work of every group and the panel values.
-    void stepGroupWork();
     void stepPanels();
+    void stepGroupWork();
+    void stepDevelopment(Group* group, int finishFrames);
+    void finishMachine(Group* group);
+    void finishPartsInstallation(Group* group);
+    void stepResearch(Group* group, int finishFrames);
+    void stepRepair(Group* group);
+    void stepImprovement(Group* group, int finishFrames);
+    void showAura(Human* figure, int level);
+    void showDelta(Group* group, int column, int delta);
+    // The figure whose rhythm the group's work follows: the driver's, else
+    // the first mechanic's; null when neither has one.
+    Human* workerOf(Group* group);
+    static bool onBeat(const Human* worker);
+    Character* driverOf(Group* group);
+    // Frames of the completion animation (0 without the body pack).
+    int completionFrames();
 };

@@ -202,15 +202,15 @@ void RoomForm::queueRoomObjects(Graphics* g) {
     }
 
     // The weeks left until the next race of each championship entered.
-    const int garageLevel = gameInt(data, kGameGarageLevel);
+    const int garageLevel = gameValue(data, kGameGarageLevel);
     const Point t0 = spot(0);
     const Point t1 = spot(1);
-    const int entered[2] = {gameInt(data, kGameSingleRaceEntry, -1), gameInt(data, kGameDozadDovuEntry, -1)};
+    const int entered[2] = {gameValue(data, kGameSingleRaceEntry, -1), gameValue(data, kGameDozadDovuEntry, -1)};
     for (int k = 0; k < 2; ++k) {
         EntryData* entry = recordAt(data->entries, entered[k]);
         if (entry == nullptr) continue;
         int next = entry->raceIndex;
-        if (gameInt(data, kGameRaceResult, -1) != -1 && gameInt(data, kGameRaceDayEntry, -1) == entered[k]) ++next;
+        if (gameValue(data, kGameRaceResult, -1) != -1 && gameValue(data, kGameRaceDayEntry, -1) == entered[k]) ++next;
         if (next < 0 || static_cast<size_t>(next) >= entry->races.size()) continue;
         const std::vector<int>* race = entry->raceIndex >= 0 && static_cast<size_t>(entry->raceIndex) <
                                                                     entry->races.size()

@@ -54,7 +54,7 @@ int bankFrames(ResourceManager* pack, int bank) {
     return n > 0 ? n : 0;
 }
 
-int gameInt(const AppData* data, int slot, int fallback) {
+int gameValue(const AppData* data, int slot, int fallback) {
     if (data == nullptr || data->gameRecord == nullptr || slot < 0 ||
         static_cast<size_t>(slot) >= data->gameRecord->ints.size())
         return fallback;

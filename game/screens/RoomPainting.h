@@ -47,7 +47,7 @@ int logicalWidth();
 int logicalHeight();
 
 // Game-record int slot; fallback without a game in hand.
-int gameInt(const AppData* data, int slot, int fallback = 0);
+int gameValue(const AppData* data, int slot, int fallback = 0);
 
 // Element i of the table; null outside it.
 template <class T> T* recordAt(const Ary<T>& table, int i) {

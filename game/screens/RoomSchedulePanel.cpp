@@ -61,10 +61,10 @@ void RoomForm::drawSchedulePanel(Graphics* g) {
     const int h = logicalHeight();
     setDesignOrigin(g, false);
 
-    int entryIndex = gameInt(appData, kGameRaceDayEntry, -1);
+    int entryIndex = gameValue(appData, kGameRaceDayEntry, -1);
     if (state == 1) {
-        entryIndex = gameInt(appData, kGameDozadDovuEntry, -1);
-        if (entryIndex == -1) entryIndex = gameInt(appData, kGameSingleRaceEntry, -1);
+        entryIndex = gameValue(appData, kGameDozadDovuEntry, -1);
+        if (entryIndex == -1) entryIndex = gameValue(appData, kGameSingleRaceEntry, -1);
     }
     EntryData* entry = recordAt(appData->entries, entryIndex);
     if (entry == nullptr) {
@@ -86,8 +86,8 @@ void RoomForm::drawSchedulePanel(Graphics* g) {
     setEnglishFontSize(g, 10);
     g->setColor(255, 255, 255);
     g->drawString(format(String("<0>選手権 <1>月<2>週"), String(entry->name.text + "\t" +
-                                                                std::to_string(gameInt(appData, kGameMonth) + 1) +
-                                                                "\t" + std::to_string(gameInt(appData, kGameWeek) + 1))),
+                                                                std::to_string(gameValue(appData, kGameMonth) + 1) +
+                                                                "\t" + std::to_string(gameValue(appData, kGameWeek) + 1))),
                   120, 6, 2);
     restoreFontSize(g);
 
@@ -179,8 +179,8 @@ void RoomForm::drawSchedulePanel(Graphics* g) {
         if (c > 39) line(213, String("優勝賞金"), formatMoney(String("万円"), entry->getPrize(current, 0)));
     } else if (sel == current) {
         // The race's date: today plus the weeks until it.
-        int week = gameInt(appData, kGameWeek) + raceValue(entry->races, current, 1) - entry->weekCount;
-        int month = gameInt(appData, kGameMonth);
+        int week = gameValue(appData, kGameWeek) + raceValue(entry->races, current, 1) - entry->weekCount;
+        int month = gameValue(appData, kGameMonth);
         while (week > 3) {
             month = (month + 1) % 12;
             week -= 4;

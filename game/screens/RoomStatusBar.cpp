@@ -51,11 +51,11 @@ void RoomForm::drawStatusBar(Graphics* g) {
     drawSpriteFrame(g, room, kRoomUnitSigns, 0, d + 24, 5);
     drawSpriteFrame(g, room, kRoomUnitSigns, 1, d + 58, 5);
     drawSpriteFrame(g, room, kRoomUnitSigns, 2, d + 89, 5);
-    const int hour = gameInt(appData, kGameTick) / kTicksPerHour;
+    const int hour = gameValue(appData, kGameTick) / kTicksPerHour;
     drawCurrentFrame(g, room, kRoomClock, d + 104, 2 + 3 * (hour % 6));
-    appData->drawNumber(g, kComDateDigits, gameInt(appData, kGameYear) + 1LL, d + 21, 5, 0, 4);
-    appData->drawNumber(g, kComDateDigits, gameInt(appData, kGameMonth) + 1LL, d + 56, 5, 0, 4);
-    appData->drawNumber(g, kComDateDigits, gameInt(appData, kGameWeek) + 1LL, d + 87, 5, 0, 4);
+    appData->drawNumber(g, kComDateDigits, gameValue(appData, kGameYear) + 1LL, d + 21, 5, 0, 4);
+    appData->drawNumber(g, kComDateDigits, gameValue(appData, kGameMonth) + 1LL, d + 56, 5, 0, 4);
+    appData->drawNumber(g, kComDateDigits, gameValue(appData, kGameWeek) + 1LL, d + 87, 5, 0, 4);
 
     const long long money =
         appData->gameRecord != nullptr && !appData->gameRecord->longs.empty() ? appData->gameRecord->longs[0] : 0;

@@ -166,8 +166,11 @@ TEST_F(StandInsTest, TheRaceFormRunsTheRaceAndGivesTheRoomBack) {
     EntryData* entry = g().entries.get(0);
     ASSERT_NE(entry->standings, nullptr);
     EXPECT_EQ(entry->standings->racesRun, 1) << "the race was run without the player";
-    // The room took the waiting result (state 4) at once.
-    EXPECT_EQ(form<RoomForm>(data()->roomForm)->state, 0);
+    // The room waits five frames in state 4, then takes the result.
+    auto* room = form<RoomForm>(data()->roomForm);
+    EXPECT_EQ(room->state, 4);
+    frames(8);
+    EXPECT_EQ(room->state, 0);
     EXPECT_EQ(g().gameRecord->ints.at(17), -1);
 }
 

@@ -1,0 +1,75 @@
+// A new game played through one simulated year in the room, frame by frame
+// on the game's own frame loop, headless.
+#include <string>
+#include <vector>
+
+#include "RoomFixture.h"
+
+namespace {
+
+class RoomYearTest : public RoomTest {
+  protected:
+    long long monthBalance() {
+        long long balance = 0;
+        for (long long v : g().ledger.at(0).at(0))
+            balance += v;
+        for (long long v : g().ledger.at(0).at(1))
+            balance -= v;
+        return balance;
+    }
+    int stamp() { return date(0) * 10000 + date(1) * 100 + date(2); }
+};
+
+TEST_F(RoomYearTest, ANewGameRunsAYearInTheRoom) {
+    g().characters.get(2)->fee = 40; // the mechanic's salary
+    showRoom();
+    consoleLines.clear();
+    const int startStamp = stamp();
+    int steps = 0;
+    int weeks = 0;
+    int paydays = 0;
+    while (stamp() < startStamp + 10000) {
+        // The screens that a week's rules open are answered at once.
+        while (top() != room) {
+            auto* screen = dynamic_cast<SubForm*>(top());
+            ASSERT_NE(screen, nullptr);
+            screen->close(-1);
+            frame();
+        }
+        const int week = stamp();
+        const int tick = date(3);
+        const long long money = cash();
+        const long long balance = monthBalance();
+        frame();
+        if (top() != room && stamp() == week && date(3) == tick) continue; // a screen took the frame
+        // One step a frame; a sub-screen that closes at once may let the
+        // room run a second update in its frame.
+        const int advanced = (date(3) - tick + 86400) % 86400;
+        ASSERT_EQ(advanced % 432, 0) << "step " << steps;
+        ASSERT_GE(advanced, 432);
+        steps += advanced / 432;
+        if (stamp() != week) {
+            ++weeks;
+            EXPECT_EQ(g().settingsRecord.ints.at(9), week) << "the autosave holds the week just completed";
+        }
+        if (date(1) != week / 100 % 100) {
+            EXPECT_EQ(cash(), money) << "no money moves at a month change";
+        } else if (cash() != money) {
+            EXPECT_EQ(cash() - money, monthBalance() - balance) << "money moves only through the ledgers";
+            ++paydays;
+        }
+    }
+    EXPECT_EQ(weeks, 48);
+    EXPECT_EQ(steps, 48 * 200);
+    EXPECT_EQ(paydays, 12);
+    EXPECT_EQ(date(0), 1);
+    EXPECT_EQ(date(1), 3);
+    // The painted notices' texts are echoed by the text layout; anything
+    // else on the console is a fault.
+    std::vector<std::string> faults;
+    for (const std::string& line : consoleLines)
+        if (line.find("<co=") == std::string::npos) faults.push_back(line);
+    EXPECT_TRUE(faults.empty()) << faults.front();
+}
+
+} // namespace
