@@ -33,7 +33,7 @@ void Human::makeActionList(int dx, int dy)
     intX = static_cast<int>(x);
     intY = static_cast<int>(y);
     const int depth = intY * 100;
-    drawRecords.assign(1, std::vector<int>{2, id, depth, 0, 0, intX + dx, intY + dy, 0, -1});
+    drawRecords.assign(1, std::vector<int>{2, -1, depth, 0, 0, intX + dx, intY + dy, 0, -1});
 }
 
 void Human::save(OutputStream* out)

@@ -92,7 +92,8 @@ public:
     int finishStep(int /*target*/) { return 1; }
     void recordPosition() {}
     // This frame's draw records: kind 2, standing frame 0, at the position
-    // moved by (dx, dy), depth y x 100.
+    // moved by (dx, dy), depth y x 100, no subject (the scene binds it to
+    // the figure's place in its list).
     void makeActionList(int dx, int dy);
     void setMotion(int m) { motion = m; }
     void setPosition(float newX, float newY, int newDirection)

@@ -146,6 +146,34 @@ class RoomForm : public virtual MyFormBase, public RoomScreen {
 
     // Painting
     void paint(Graphics* g) override;
+    // The frame by state: the room view alone in states 0, 3 and 4; in
+    // states 1 and 2 the dimmed room under the championship panel.
+    void drawScreen(Graphics* g);
+    // The room's design and its objects by depth, the fades of states 3 and
+    // 4, the status bar, the research points, the notices and the driver
+    // panel.
+    void drawRoomView(Graphics* g);
+    // The championship panel of states 1 and 2 and its race-row buttons.
+    void drawSchedulePanel(Graphics* g);
+    // The room's objects as depth-keyed commands on layer 0 of the draw
+    // queue, and the work-spot buttons.
+    void queueRoomObjects(Graphics* g);
+    // The band across the top: date, time of day and money.
+    void drawStatusBar(Graphics* g);
+    // The band across the bottom, from top down: the selected group's
+    // driver, its size, the garage capacity and the Dozad Dovu corner.
+    void drawDriverPanel(Graphics* g, int top);
+    // The game view's logical size less the room view's insets, in percent
+    // of viewScale.
+    int getViewWidth();
+    int getViewHeight();
+    // The 240 x 240 design area centred on the screen; lowered puts it three
+    // quarters of the spare height down instead of half.
+    void setDesignOrigin(Graphics* g, bool lowered);
+    // The room view's size shared by the painters: 240 x 195 until the first
+    // paint, then the logical size less the status bar's band.
+    int viewWidth = 240;
+    int viewHeight = 195;
     // End of painting
 
   private:

@@ -21,10 +21,9 @@ std::string buildDir() {
 }
 
 // The colours the screens fill the view with: the boot screen, the band at
-// the top of the title scene, the room stand-in.
+// the top of the title scene.
 constexpr uint32_t kBoot = 0x0099FF;
 constexpr uint32_t kTitleBand = 0x0B2A4A;
-constexpr uint32_t kRoom = 0x604020;
 
 class GameProgramTest : public ::testing::Test {
   protected:
@@ -39,22 +38,17 @@ class GameProgramTest : public ::testing::Test {
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     std::string saves() const { return dir.path() + "/saves"; }
-    // The view's colour at the left edge of frame n, where no stand-in box
-    // lies, nor a menu.
-    uint32_t viewColour(int frame) {
-        platform::RgbaImage image;
-        std::string error;
-        EXPECT_TRUE(platform::readPng(dir.path() + "/frame" + std::to_string(frame) + ".png", image, error))
-            << error;
-        return image.width > 0 ? image.rgba(8, 300) >> 8 : 0;
-    }
-    uint32_t pixel(int frame, int x, int y) {
+    // The colour at (x, y) of frame n.
+    uint32_t colourAt(int frame, int x, int y) {
         platform::RgbaImage image;
         std::string error;
         EXPECT_TRUE(platform::readPng(dir.path() + "/frame" + std::to_string(frame) + ".png", image, error))
             << error;
         return image.width > 0 ? image.rgba(x, y) >> 8 : 0;
     }
+    // The room paints its status bar across the top, where the title scene
+    // shows its band.
+    bool showsTheRoom(int frame) { return colourAt(frame, 160, 26) != kTitleBand; }
     std::vector<std::string> consoleLines() {
         std::ifstream in(dir.path() + "/err.txt");
         std::vector<std::string> lines;
@@ -96,7 +90,7 @@ TEST_F(GameProgramTest, TheGameLoadsTheBundleOnTheBootScreenThenShowsTheTitle) {
     for (int x = 40; x < 280; ++x)
         picture += (boot.rgba(x, 240) >> 8) != kBoot ? 1 : 0;
     EXPECT_GT(picture, 100) << "the loading picture";
-    EXPECT_EQ(pixel(6, 160, 26), kTitleBand);
+    EXPECT_EQ(colourAt(6, 160, 26), kTitleBand);
     EXPECT_TRUE(fs::exists(saves() + "/SAVE_0")) << "a first start saves the settings";
 }
 
@@ -133,9 +127,9 @@ TEST_F(GameProgramTest, ANewGameSavedFromTheRoomThenLoadedFromTheTitle) {
     EXPECT_EQ(forms, (std::vector<std::string>{"form=0", "form=1", "form=5", "form=2", "form=5", "form=1",
                                                "form=5", "form=2"}));
     EXPECT_TRUE(fs::exists(saves() + "/SAVE_1")) << "saved in slot 0";
-    EXPECT_EQ(pixel(12, 160, 26), kTitleBand) << "the slot window over the title scene";
-    EXPECT_EQ(viewColour(24), kRoom);
-    EXPECT_EQ(viewColour(58), kRoom) << "the slot loaded";
+    EXPECT_EQ(colourAt(12, 160, 26), kTitleBand) << "the slot window over the title scene";
+    EXPECT_TRUE(showsTheRoom(24));
+    EXPECT_TRUE(showsTheRoom(58)) << "the slot loaded";
     EXPECT_EQ(consoleErrors(), "");
 }
 
@@ -146,7 +140,7 @@ TEST_F(GameProgramTest, TheHighScorePageFromTheTitle) {
     for (const std::string& line : consoleLines())
         if (std::regex_match(line, std::regex("form=[0-9]+"))) forms.push_back(line);
     EXPECT_EQ(forms, (std::vector<std::string>{"form=0", "form=1", "form=4"}));
-    EXPECT_EQ(pixel(14, 160, 26), kTitleBand) << "the page lies over the title";
+    EXPECT_EQ(colourAt(14, 160, 26), kTitleBand) << "the page lies over the title";
     EXPECT_EQ(consoleErrors(), "");
 }
 

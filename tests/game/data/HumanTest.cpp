@@ -18,7 +18,7 @@ TEST_F(HumanTest, AFigureStandsAtItsPlaceAndKnowsItsRecord)
     car.update(-1, 1.0f);
     EXPECT_EQ(car.finishStep(-1), 1) << "it stays";
     car.makeActionList(5, -3);
-    EXPECT_EQ(car.drawRecords, (std::vector<std::vector<int>>{{2, 1001, 4000, 0, 0, 35, 37, 0, -1}}));
+    EXPECT_EQ(car.drawRecords, (std::vector<std::vector<int>>{{2, -1, 4000, 0, 0, 35, 37, 0, -1}}));
     EXPECT_EQ(car.intX, 30);
     EXPECT_EQ(car.intY, 40);
     car.makeActionList(0, 0);

@@ -64,7 +64,12 @@ TEST_F(RoomYearTest, ANewGameRunsAYearInTheRoom) {
     EXPECT_EQ(paydays, 12);
     EXPECT_EQ(date(0), 1);
     EXPECT_EQ(date(1), 3);
-    EXPECT_TRUE(consoleLines.empty()) << consoleLines.front();
+    // The painted notices' texts are echoed by the text layout; anything
+    // else on the console is a fault.
+    std::vector<std::string> faults;
+    for (const std::string& line : consoleLines)
+        if (line.find("<co=") == std::string::npos) faults.push_back(line);
+    EXPECT_TRUE(faults.empty()) << faults.front();
 }
 
 } // namespace
