@@ -145,8 +145,10 @@ void Character::save(OutputStream* out)
     if (!hasFlag(FLAG_TEAM_ONLY) && (team == -1 || team == 0)) {
         saveblock::writeInt16(out, state);
         writeBoolean(out, isNew);
-        for (int v : skills) {
-            saveblock::writeInt16(out, v);
+        // As many skills as the table row has, which is what a load reads:
+        // a person rebuilt from the table and not yet reset holds none.
+        for (size_t i = 0; i < baseSkills.size(); ++i) {
+            saveblock::writeInt16(out, getSkill(static_cast<int>(i)));
         }
         saveblock::writeInt16(out, stamina);
         saveblock::writeInt16(out, contractMonths);

@@ -157,6 +157,21 @@ TEST_F(SaveLoadTest, ALoadBringsBackTheWholeGameAndSavesTheSameBytes)
     EXPECT_EQ(stored("SAVE_2"), saved);
 }
 
+TEST_F(SaveLoadTest, ASaveOfPeopleRebuiltFromTheTableLoadsAgain)
+{
+    // The title rebuilds the people from the table while a game may still
+    // be running; what a save then writes must read back.
+    startGame();
+    g().saveGame(false);
+    g().loadGame(1, false);
+    g().rebuildCharacters();
+    g().saveGame(false);
+    g().newGame(0, String("Other"), 4);
+    g().loadGame(1, false);
+    EXPECT_EQ(g().gameRecord->strings[0].text, "T");
+    EXPECT_EQ(g().characters.get(0)->skills.size(), g().characters.get(0)->baseSkills.size());
+}
+
 TEST_F(SaveLoadTest, AFailedLoadLeavesTheRunningGameAsItWas)
 {
     startGame();
