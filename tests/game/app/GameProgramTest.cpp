@@ -3,13 +3,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/Property.h"
+#include "core/RecordStore.h"
 #include "core/TempDir.h"
+#include "core/UserDefaults.h"
 #include "platform/Png.h"
 
 namespace {
@@ -25,6 +29,9 @@ std::string buildDir() {
 // the top of the title scene.
 constexpr uint32_t kBoot = 0x0099FF;
 constexpr uint32_t kTitleBand = 0x0B2A4A;
+// The save record of slot 0 and the game record's speed setting.
+constexpr int kSlot0Record = 1;
+constexpr int kGameSpeedFlag = 10;
 
 class GameProgramTest : public ::testing::Test {
   protected:
@@ -146,12 +153,34 @@ TEST_F(GameProgramTest, TheHighScorePageFromTheTitle) {
 }
 
 TEST_F(GameProgramTest, ANewGameRunsAYearInTheRoomOnTheExecutable) {
-    // A new game from the title, then a year of room steps, one a frame,
-    // traced on the console.
+    // A new game from the title, saved in slot 0 from the room at once.
     std::ofstream(dir.path() + "/input.txt") << "8 tap 260 310\n"
                                                 "14 tap 160 260\n"
-                                                "20 tap 160 200\n";
-    const std::string command = buildDir() + "/pitwall --headless --lang ja --trace-room --frames 9700 --bundle " +
+                                                "20 tap 160 200\n"
+                                                "26 tap 40 437\n";
+    ASSERT_EQ(run("--frames 30 --input " + dir.path() + "/input.txt"), 0) << consoleErrors();
+    // Its speed setting turned to two room steps a frame, read and written
+    // back with the game's own record store.
+    setSaveFolder(saves());
+    setStandardUserDefaults(nullptr);
+    {
+        Property game;
+        // The reading stream owns the record's bytes.
+        game.load(RecordStore::loadRecord(0, kSlot0Record));
+        ASSERT_GT(game.ints.size(), static_cast<size_t>(kGameSpeedFlag));
+        game.ints[kGameSpeedFlag] = 1;
+        std::unique_ptr<RecordStore> store(RecordStore::openRecordStore(0));
+        ASSERT_TRUE(store->setRecord(kSlot0Record, game.toBytes()));
+        store->closeRecordStore();
+    }
+    setStandardUserDefaults(nullptr);
+
+    // Loaded from the title ("続きから"), then a year of room steps, traced
+    // on the console.
+    std::ofstream(dir.path() + "/input.txt") << "8 tap 260 310\n"
+                                                "14 tap 160 260\n"
+                                                "20 tap 230 287\n";
+    const std::string command = buildDir() + "/pitwall --headless --lang ja --trace-room --frames 4860 --bundle " +
                                 buildDir() + "/bundle --save-dir " + saves() + " --input " + dir.path() +
                                 "/input.txt > /dev/null 2> " + dir.path() + "/err.txt";
     const int status = std::system(command.c_str());
