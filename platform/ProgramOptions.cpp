@@ -183,7 +183,8 @@ std::string programUsage(std::string_view programName) {
              "  --start-time MS         start of the virtual clock, in milliseconds since 1970\n"
              "  --demo-form NAME        start with a test form in place of the boot screen\n"
              "  --device-model NAME     the device model the game adapts to\n"
-             "  --trace-room            in a headless run, write the date, money and ledgers after each room step\n"
+             "  --trace-room            in a headless run, write the date, money and ledgers after each room "
+             "step\n"
              "\n"
              "In the window F9 turns the device between portrait and landscape.\n";
     return usage;

@@ -305,8 +305,9 @@ void Builder::buildPack(PackBuild& pack) {
                     for (const PackBuild::IndexSet& earlier : pack.sets) {
                         if (earlier.imageIndexName == w[1] || earlier.bankIndexName == w[2] ||
                             earlier.imageIndexName == w[2] || earlier.bankIndexName == w[1]) {
-                            throw SourceError(file, line, "the index files " + w[1] + " and " + w[2] +
-                                                              " are named by an earlier index line");
+                            throw SourceError(file, line,
+                                              "the index files " + w[1] + " and " + w[2] +
+                                                  " are named by an earlier index line");
                         }
                     }
                     pack.sets.emplace_back();

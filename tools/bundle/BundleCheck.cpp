@@ -1270,13 +1270,14 @@ void Checker::checkPackContents() {
         {"load", 0, 1},     {"load", 1, 1},    {"load", 2, 2},   {"com", 0, 2},      {"com", 5, 4},
         {"com", 8, 32},     {"com", 10, 5},    {"com", 24, 46},  {"com", 44, 46},    {"com", 60, 46},
         {"com", 61, 16},    {"com", 63, 46},   {"room", 30, 20}, {"resident", 0, 1}, {"vehicle", 0, 8},
-        {"vehicle", 1, 16}, {"vehicle", 2, 8}, {"vehicle", 3, 8},
-        // The room: its bands, gauges, marks and digits, its designs and the
-        // championship chart's two sets.
-        {"room", 1, 3},     {"room", 6, 10},   {"room", 18, 16}, {"room", 21, 7},    {"room", 25, 1},
-        {"room", 29, 2},    {"room", 31, 3},   {"room", 35, 4},  {"room", 37, 2},    {"com", 21, 46},
-        {"com", 23, 16},    {"com", 25, 46},   {"com", 30, 24},  {"com", 31, 4},     {"com", 41, 46},
-        {"com", 42, 46},    {"com", 57, 46}};
+        {"vehicle", 1, 16}, {"vehicle", 2, 8}, {"vehicle", 3, 8}};
+    // The room: its bands, gauges, marks and digits, its designs and the
+    // championship chart's two sets.
+    const BankNeed room[] = {
+        {"room", 1, 3},  {"room", 6, 10}, {"room", 18, 16}, {"room", 21, 7}, {"room", 25, 1}, {"room", 29, 2},
+        {"room", 31, 3}, {"room", 35, 4}, {"room", 37, 2},  {"com", 21, 46}, {"com", 23, 16}, {"com", 25, 46},
+        {"com", 30, 24}, {"com", 31, 4},  {"com", 41, 46},  {"com", 42, 46}, {"com", 57, 46}};
+    needs.insert(needs.end(), std::begin(room), std::end(room));
     for (const char* design : {"design0", "design1", "design2"}) {
         needs.push_back({design, 0, 1});
         needs.push_back({design, 1, 1});

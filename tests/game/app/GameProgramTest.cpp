@@ -106,11 +106,12 @@ TEST_F(GameProgramTest, ABundleThatCannotBeLoadedEndsAHeadlessRunWithAFailure) {
     const std::string copy = dir.path() + "/bundle";
     fs::copy(buildDir() + "/bundle", copy, fs::copy_options::recursive);
     fs::remove(copy + "/road.dat");
-    const std::string command = buildDir() + "/pitwall --headless --frames 20 --bundle " + copy + " --save-dir " +
-                                saves() + " > /dev/null 2> " + dir.path() + "/err.txt";
+    const std::string command = buildDir() + "/pitwall --headless --frames 20 --bundle " + copy +
+                                " --save-dir " + saves() + " > /dev/null 2> " + dir.path() + "/err.txt";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0);
-    EXPECT_NE(consoleErrors().find("loading stopped at step 5 (road.dat)"), std::string::npos) << consoleErrors();
+    EXPECT_NE(consoleErrors().find("loading stopped at step 5 (road.dat)"), std::string::npos)
+        << consoleErrors();
 }
 
 TEST_F(GameProgramTest, ANewGameSavedFromTheRoomThenLoadedFromTheTitle) {
@@ -180,7 +181,8 @@ TEST_F(GameProgramTest, ANewGameRunsAYearInTheRoomOnTheExecutable) {
     std::ofstream(dir.path() + "/input.txt") << "8 tap 260 310\n"
                                                 "14 tap 160 260\n"
                                                 "20 tap 230 287\n";
-    const std::string command = buildDir() + "/pitwall --headless --lang ja --trace-room --frames 4860 --bundle " +
+    const std::string command = buildDir() +
+                                "/pitwall --headless --lang ja --trace-room --frames 4860 --bundle " +
                                 buildDir() + "/bundle --save-dir " + saves() + " --input " + dir.path() +
                                 "/input.txt > /dev/null 2> " + dir.path() + "/err.txt";
     const int status = std::system(command.c_str());
@@ -200,8 +202,8 @@ TEST_F(GameProgramTest, ANewGameRunsAYearInTheRoomOnTheExecutable) {
     for (const std::string& line : consoleLines()) {
         std::smatch m;
         if (std::regex_match(line, m, traced)) {
-            steps.push_back({std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), std::stoll(m[5]),
-                             std::stoll(m[6]), std::stoll(m[7]), std::stoi(m[8])});
+            steps.push_back({std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]),
+                             std::stoll(m[5]), std::stoll(m[6]), std::stoll(m[7]), std::stoi(m[8])});
         } else if (line.rfind("notice ", 0) == 0) {
             // The notices queued, as the trace names them; the text layout
             // echoes them when they are painted.
@@ -229,7 +231,7 @@ TEST_F(GameProgramTest, ANewGameRunsAYearInTheRoomOnTheExecutable) {
         if (weekChanged) {
             ++weeks;
             EXPECT_EQ(now.autosave, stamp(was)) << "the autosave holds the week just completed";
-            const int expected = was.week < 3 ? stamp(was) + 1
+            const int expected = was.week < 3     ? stamp(was) + 1
                                  : was.month < 11 ? was.year * 10000 + (was.month + 1) * 100
                                                   : (was.year + 1) * 10000;
             EXPECT_EQ(stamp(now), expected);
