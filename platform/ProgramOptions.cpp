@@ -32,7 +32,7 @@ constexpr OptionInfo kOptions[] = {
     {"--screenshot", Kind::Text},    {"--screenshot-every", Kind::Count},
     {"--input", Kind::Text},         {"--real-clock", Kind::Flag},
     {"--start-time", Kind::Integer}, {"--demo-form", Kind::Text},
-    {"--device-model", Kind::Text},
+    {"--device-model", Kind::Text},  {"--trace-room", Kind::Flag},
 };
 
 void store(std::string_view name, std::string_view value, int64_t number, ProgramOptions& o) {
@@ -66,6 +66,8 @@ void store(std::string_view name, std::string_view value, int64_t number, Progra
         o.demoForm = value;
     else if (name == "--device-model")
         o.deviceModel = value;
+    else if (name == "--trace-room")
+        o.traceRoom = true;
 }
 
 } // namespace
@@ -181,6 +183,8 @@ std::string programUsage(std::string_view programName) {
              "  --start-time MS         start of the virtual clock, in milliseconds since 1970\n"
              "  --demo-form NAME        start with a test form in place of the boot screen\n"
              "  --device-model NAME     the device model the game adapts to\n"
+             "  --trace-room            in a headless run, write the date, money and ledgers after each room "
+             "step\n"
              "\n"
              "In the window F9 turns the device between portrait and landscape.\n";
     return usage;

@@ -29,6 +29,7 @@ struct ProgramOptions {
     int64_t startTimeMillis = VirtualClock::kDefaultStartMillis; // --start-time MS: the virtual clock's start
     std::string demoForm;                                        // --demo-form NAME
     std::string deviceModel = std::string(kDefaultDeviceModel);  // --device-model NAME
+    bool traceRoom = false; // --trace-room: headless runs write a console line per room step
 };
 
 // Parses argv[1..]; "--name value" and "--name=value" both work. On failure returns

@@ -31,6 +31,7 @@ namespace {
 // The host of the running program and the exit status asked for.
 platform::Host* runningHost = nullptr;
 int requestedExit = 0;
+bool roomTrace = false;
 
 // Undoes what the run installed in the process, whichever way it ends.
 struct Installation {
@@ -43,6 +44,7 @@ struct Installation {
         setUrlOpener(nullptr);
         runningHost = nullptr;
         requestedExit = 0;
+        roomTrace = false;
     }
 };
 
@@ -95,6 +97,7 @@ int runProgram(const platform::ProgramOptions& options, GameHooks& hooks, const 
     if (!note.empty()) err << "pitwall: " << note << "\n";
     setUrlOpener(&host->urlOpener());
     runningHost = host.get();
+    roomTrace = options.traceRoom;
 
     std::optional<platform::ScreenshotWriter> screenshots;
     if (!options.screenshot.empty()) {
@@ -135,6 +138,10 @@ int runProgram(const platform::ProgramOptions& options, GameHooks& hooks, const 
 
 bool isHeadlessRun() {
     return runningHost != nullptr && runningHost->isHeadless();
+}
+
+bool isRoomTraceRun() {
+    return roomTrace && isHeadlessRun();
 }
 
 void requestProgramExit(int status) {

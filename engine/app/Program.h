@@ -20,6 +20,8 @@ int runProgram(const platform::ProgramOptions& options, GameHooks& hooks, const 
 // Whether the running program has no window (a headless run); false outside
 // runProgram.
 bool isHeadlessRun();
+// Whether a headless run was asked for the room's step trace (--trace-room).
+bool isRoomTraceRun();
 // Ends the running program after the current frame; runProgram then returns
 // status (the highest one asked for). Nothing happens outside runProgram.
 void requestProgramExit(int status);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <set>
+#include <string>
 
 #include "core/Ary.h"
 #include "core/NumArray.h"
@@ -99,6 +100,11 @@ class RoomForm : public virtual MyFormBase, public RoomScreen {
     void advanceTime(int ticks);
     // One simulation step; stepIndex is 1 for the second step of a frame.
     int roomStep(int stepIndex);
+    // The console line of a traced headless run after the step's clock:
+    // "room Y,M,W,TICK money=N ledgers=MONTH YEAR autosave=STAMP".
+    void traceStep();
+    // The notices the trace has named.
+    std::set<std::string> tracedNotices;
     // A good (+1) or bad (-1) reaction to an improvement landing on the
     // group's car: a mark over a worker and effects at the car.
     void showWorkReaction(Group* group, int result);

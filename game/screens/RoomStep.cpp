@@ -3,10 +3,13 @@
 // figures); in the panel states and the garage expansion their own sequence.
 #include <string>
 
+#include "engine/Console.h"
 #include "engine/app/Canvas.h"
+#include "engine/app/Program.h"
 #include "engine/graphics/Seb.h"
 #include "engine/resources/ResourceManager.h"
 #include "game/data/AppData.h"
+#include "game/data/EngineHooks.h"
 #include "game/data/RaceScreen.h"
 #include "game/menus/SubForm.h"
 #include "game/screens/AppFormManager.h"
@@ -70,14 +73,17 @@ void RoomForm::stepRoom(int stepIndex) {
 
     if (appData->notices.size() == 0 && appData->sceneArrays.size() > 0) {
         Ary<Object>* notice = appData->sceneArrays.elementAt(0);
-        auto part = [notice](int k) { return notice != nullptr && k < notice->length ? notice->get(k) : nullptr; };
+        auto part = [notice](int k) {
+            return notice != nullptr && k < notice->length ? notice->get(k) : nullptr;
+        };
         auto* actions = dynamic_cast<NumArray<int>*>(part(0));
         auto* kind = dynamic_cast<Integer*>(part(1));
         auto* text = dynamic_cast<String*>(part(2));
         if (notice != nullptr) notice->addOwner(this);
         appData->sceneArrays.removeElementAt(0);
         if (actions != nullptr) appData->runStep(&actions->values, String(""), nullptr);
-        if (text != nullptr && !text->text.empty()) appData->queueMessage(kind != nullptr ? kind->value : 0, *text);
+        if (text != nullptr && !text->text.empty())
+            appData->queueMessage(kind != nullptr ? kind->value : 0, *text);
         letGo(this, notice);
     }
 
@@ -97,8 +103,8 @@ void RoomForm::stepRoom(int stepIndex) {
     stepGroupWork();
     recoverStamina();
 
-    if (gameInt(GAME_MENU_VISITS) == 0 && appData->groups.length > 0 && gameInt(GAME_SINGLE_RACE_ENTRY) != -1 &&
-        !eventDone(202)) {
+    if (gameInt(GAME_MENU_VISITS) == 0 && appData->groups.length > 0 &&
+        gameInt(GAME_SINGLE_RACE_ENTRY) != -1 && !eventDone(202)) {
         Group* first = appData->groups.get(0);
         EntryData* entry = appData->entries.get(gameInt(GAME_SINGLE_RACE_ENTRY));
         if (first->driverId != -1 && entry->getCurrentRace()->at(1) - entry->weekCount == 1) {
@@ -109,6 +115,7 @@ void RoomForm::stepRoom(int stepIndex) {
 
     // The clock, then the end of the game, which ends the step.
     advanceTime(TICKS_PER_STEP);
+    if (isRoomTraceRun()) traceStep();
     if (checkEnding()) return;
 
     Vector<Human>& figures = appData->humans;
@@ -130,8 +137,9 @@ void RoomForm::stepRoom(int stepIndex) {
 }
 
 bool RoomForm::checkEnding() {
-    if (gameInt(GAME_ENDING_SHOWN) != 0 || gameInt(GAME_YEAR) != kLastYear || gameInt(GAME_MONTH) != kLastMonth ||
-        gameInt(GAME_WEEK) != kLastWeek || gameInt(GAME_TICK) + TICKS_PER_STEP <= TICKS_PER_WEEK - 1)
+    if (gameInt(GAME_ENDING_SHOWN) != 0 || gameInt(GAME_YEAR) != kLastYear ||
+        gameInt(GAME_MONTH) != kLastMonth || gameInt(GAME_WEEK) != kLastWeek ||
+        gameInt(GAME_TICK) + TICKS_PER_STEP <= TICKS_PER_WEEK - 1)
         return false;
     gameInt(GAME_ENDING_SHOWN) = 1;
     appData->settingsRecord.ints.at(kSettingsCleared) = 1;
@@ -195,4 +203,31 @@ void RoomForm::stepGarageExpansion() {
     runEvent(gameInt(GAME_PROMOTION_LEVEL) == 0 ? 191 : 193, String(""));
     gameInt(GAME_PROMOTION_LEVEL) += 1;
     setState(0);
+}
+
+void RoomForm::traceStep() {
+    // The date stamps of the autosaves, one per slot, in the settings.
+    constexpr size_t kSettingsAutosaveStamps = 8;
+    // The balance of each finance ledger: its income row less its expense row.
+    std::string balances;
+    for (const auto& table : appData->ledger) {
+        long long balance = 0;
+        for (size_t row = 0; row < table.size() && row < 2; ++row)
+            for (long long v : table[row])
+                balance += row == 0 ? v : -v;
+        balances += " " + std::to_string(balance);
+    }
+    // Each notice once, in the words the painted banner shows.
+    for (int i = 0; i < appData->notices.size(); ++i) {
+        const auto* text = dynamic_cast<String*>(appData->notices.elementAt(i)->elementAt(0));
+        if (text == nullptr) continue;
+        const std::string shown = engineHooks().getLocalizedText(*text).text;
+        if (tracedNotices.insert(shown).second) consoleWrite("notice " + shown);
+    }
+    const long long money = appData->gameRecord->longs.empty() ? 0 : appData->gameRecord->longs[0];
+    consoleWrite("room " + std::to_string(gameInt(GAME_YEAR)) + "," + std::to_string(gameInt(GAME_MONTH)) +
+                 "," + std::to_string(gameInt(GAME_WEEK)) + "," + std::to_string(gameInt(GAME_TICK)) +
+                 " money=" + std::to_string(money) + " ledgers=" + balances.substr(1) + " autosave=" +
+                 std::to_string(appData->settingsRecord.ints.at(kSettingsAutosaveStamps +
+                                                                static_cast<size_t>(appData->currentSlot))));
 }

@@ -112,6 +112,38 @@ TEST_P(BundleLoaderTest, TheBuiltBundleBootsAndPlays) {
     EXPECT_GT(scripts, 0);
 }
 
+TEST_P(BundleLoaderTest, TheRoomsEventsRunOnTheBuiltBundle) {
+    enginetest::LanguageScope language(GetParam());
+    start();
+    AppData& game = *data();
+    ASSERT_EQ(top(), form<FormBase>(game.titleForm));
+    game.newGame(0, String("PITWALL"), 1);
+    consoleLines.clear();
+
+    // Every event the room fires, with texts of as many parts as any of
+    // them takes; the rescue with the money it grants.
+    const int ids[] = {100, 101, 104, 105, 111, 123, 137, 160, 167, 168, 169, 176, 187, 188, 189, 190,
+                       191, 192, 193, 194, 201, 202, 213, 214, 217, 218, 219, 220, 227, 228, 242, 243,
+                       244, 245, 246, 247, 248, 251, 252, 253, 254, 255, 262, 263, 265, 273};
+    const std::vector<int> rescue = {3000};
+    for (int id : ids) {
+        SCOPED_TRACE("event " + std::to_string(id));
+        AppData::Script* script = game.getScript(id);
+        ASSERT_NE(script, nullptr);
+        EXPECT_FALSE(script->empty()) << "the event has a script";
+        const long long before = game.gameRecord->longs.at(0);
+        EXPECT_NO_THROW(game.runEvent(id, String("A\tB\tC\tD"), id == 104 ? &rescue : nullptr));
+        if (id == 104)
+            EXPECT_EQ(game.gameRecord->longs.at(0), before + 3000);
+        else
+            EXPECT_EQ(game.gameRecord->longs.at(0), before) << "only the rescue moves money";
+        // The screens the event opened close at their first frames.
+        for (int i = 0; i < 12 && top() != form<FormBase>(game.titleForm); ++i)
+            frame();
+    }
+    EXPECT_EQ(consoleLines, std::vector<std::string>()) << "no script fault on the console";
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, BundleLoaderTest, testing::Values(true, false),
                          [](const testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "Japanese" : "English");

@@ -33,13 +33,19 @@ struct PackBuild {
     std::string name;
     std::string description;
     std::vector<PackEntry> entries;
-    std::vector<std::string> imageIndex;
-    std::vector<std::string> bankIndex;
-    std::set<int> imageIds;
-    std::set<int> bankIds;
+    // The index files: one pair, or several when the pack holds several sets
+    // of pictures and banks, each numbered from its own "index" line on.
+    struct IndexSet {
+        std::vector<std::string> imageIndex;
+        std::vector<std::string> bankIndex;
+        std::set<int> imageIds;
+        std::set<int> bankIds;
+        std::string imageIndexName = "img.inf";
+        std::string bankIndexName = "seb.inf";
+    };
+    std::vector<IndexSet> sets = std::vector<IndexSet>(1);
+    IndexSet& set() { return sets.back(); }
     bool writeIndexes = true;
-    std::string imageIndexName = "img.inf";
-    std::string bankIndexName = "seb.inf";
     // Entries whose content is the translation table, filled in last.
     std::vector<std::pair<std::string, bool>> translationEntries;
 };
@@ -161,10 +167,10 @@ void Builder::buildPack(PackBuild& pack) {
         if (what == "image") {
             needWords(4, 6, "image ID NAME SOURCE [opt CHIPS]");
             const int id = requireInt(w[1], file, line, "the image id");
-            if (id < 0 || !pack.imageIds.insert(id).second) {
+            if (id < 0 || !pack.set().imageIds.insert(id).second) {
                 throw SourceError(file, line, "the image id " + w[1] + " is negative or used twice");
             }
-            pack.imageIndex.push_back(std::to_string(id) + "\t" + w[2]);
+            pack.set().imageIndex.push_back(std::to_string(id) + "\t" + w[2]);
             if (w[3] == "-") {
                 if (w[2].find('/') == std::string::npos || w.size() != 4) {
                     throw SourceError(file, line,
@@ -197,13 +203,13 @@ void Builder::buildPack(PackBuild& pack) {
                 throw SourceError(file, line, "the name holds {code}, the colour code");
             }
             for (int c = 0; c < 10; ++c) {
-                if (first + c < 0 || !pack.imageIds.insert(first + c).second) {
+                if (first + c < 0 || !pack.set().imageIds.insert(first + c).second) {
                     throw SourceError(file, line,
                                       "the image id " + std::to_string(first + c) + " is used twice");
                 }
                 const std::string name =
                     replaceAll(w[2], "{code}", teamColours()[static_cast<size_t>(c)].code);
-                pack.imageIndex.push_back(std::to_string(first + c) + "\t" + name);
+                pack.set().imageIndex.push_back(std::to_string(first + c) + "\t" + name);
                 addEntry(pack, name, picture(w[3], c, nullptr, file, line), line);
             }
         } else if (what == "colour-set") {
@@ -245,11 +251,11 @@ void Builder::buildPack(PackBuild& pack) {
             }
             const std::vector<char> bytes = encodeSpriteBank(parseSpriteBank(file, frames, block));
             for (int id = first; id <= last; ++id) {
-                if (!pack.bankIds.insert(id).second) {
+                if (!pack.set().bankIds.insert(id).second) {
                     throw SourceError(file, line, "the bank id " + std::to_string(id) + " is used twice");
                 }
                 const std::string name = replaceAll(w[2], "{id}", std::to_string(id));
-                pack.bankIndex.push_back(std::to_string(id) + "\t" + name);
+                pack.set().bankIndex.push_back(std::to_string(id) + "\t" + name);
                 addEntry(pack, name, bytes, line);
             }
         } else if (what == "entry") {
@@ -293,8 +299,21 @@ void Builder::buildPack(PackBuild& pack) {
                 pack.writeIndexes = false;
             } else if (w.size() == 3 && w[1] != w[2] && w[1].find('/') == std::string::npos &&
                        w[2].find('/') == std::string::npos) {
-                pack.imageIndexName = w[1];
-                pack.bankIndexName = w[2];
+                PackBuild::IndexSet& current = pack.set();
+                if (!current.imageIndex.empty() || !current.bankIndex.empty() || pack.sets.size() > 1 ||
+                    current.imageIndexName != "img.inf") {
+                    for (const PackBuild::IndexSet& earlier : pack.sets) {
+                        if (earlier.imageIndexName == w[1] || earlier.bankIndexName == w[2] ||
+                            earlier.imageIndexName == w[2] || earlier.bankIndexName == w[1]) {
+                            throw SourceError(file, line,
+                                              "the index files " + w[1] + " and " + w[2] +
+                                                  " are named by an earlier index line");
+                        }
+                    }
+                    pack.sets.emplace_back();
+                }
+                pack.set().imageIndexName = w[1];
+                pack.set().bankIndexName = w[2];
             } else {
                 throw SourceError(file, line, "the line is \"index none\" or \"index IMAGES BANKS\"");
             }
@@ -303,19 +322,19 @@ void Builder::buildPack(PackBuild& pack) {
         }
     }
     std::vector<PackEntry> indexes;
-    if (pack.writeIndexes && !pack.imageIndex.empty()) {
+    auto indexFile = [&](const std::vector<std::string>& rows, const std::string& name) {
+        if (!pack.writeIndexes || rows.empty()) {
+            return;
+        }
         std::string text;
-        for (const std::string& l : pack.imageIndex) {
+        for (const std::string& l : rows) {
             text += (text.empty() ? "" : "\n") + l;
         }
-        indexes.push_back({pack.imageIndexName, bytesOf(text)});
-    }
-    if (pack.writeIndexes && !pack.bankIndex.empty()) {
-        std::string text;
-        for (const std::string& l : pack.bankIndex) {
-            text += (text.empty() ? "" : "\n") + l;
-        }
-        indexes.push_back({pack.bankIndexName, bytesOf(text)});
+        indexes.push_back({name, bytesOf(text)});
+    };
+    for (const PackBuild::IndexSet& set : pack.sets) {
+        indexFile(set.imageIndex, set.imageIndexName);
+        indexFile(set.bankIndex, set.bankIndexName);
     }
     pack.entries.insert(pack.entries.begin(), indexes.begin(), indexes.end());
 }

@@ -33,6 +33,20 @@ namespace {
 const char* const kRequiredPacks[] = {"xls",      "com",     "title",    "room", "race", "chip",
                                       "chip2",    "road",    "tchip",    "body", "head", "caps",
                                       "resident", "vehicle", "vehicle2", "map",  "load", "system"};
+// Packs the room opens: the designs of the three garage levels and the
+// championship chart's two sets, each set with index files of its own.
+struct IndexedPack {
+    const char* name;
+    const char* file;
+    const char* images;
+    const char* banks;
+    bool needsIndexes;
+};
+const IndexedPack kRoomPacks[] = {{"design0", "design0", "img.inf", "seb.inf", true},
+                                  {"design1", "design1", "img.inf", "seb.inf", true},
+                                  {"design2", "design2", "img.inf", "seb.inf", true},
+                                  {"chart1", "chart", "img1.inf", "seb1.inf", true},
+                                  {"chart2", "chart", "img2.inf", "seb2.inf", true}};
 const char* const kTextEntries[] = {"talk.txt",   "evtmsgs.txt", "strtbl.txt", "news.txt",
                                     "manual.txt", "softkey.txt", "text.txt"};
 const char* const kStringKeys[] = {"buttonOK",          "buttonBack",          "keyboardInputMax",
@@ -61,6 +75,7 @@ std::string str(int v) {
 // A sprite bank's frame count and the largest image number its parts use.
 struct BankInfo {
     int frames = 0;
+    int tracks = 0;
     int maxImage = -1;
 };
 
@@ -94,6 +109,7 @@ std::optional<BankInfo> readBank(const std::vector<char>& b, std::string& why) {
             return std::nullopt;
         }
         info.frames = i16();
+        info.tracks = tracks;
         if (tracks < 0 || info.frames < 1) {
             why = "it has " + str(tracks) + " tracks and " + str(info.frames) + " frames";
             return std::nullopt;
@@ -227,7 +243,7 @@ class Checker {
     }
     void checkKeys();
     void openPacks();
-    void readIndexes(Pack& pack);
+    void readIndexes(Pack& pack, const char* images = "img.inf", const char* banks = "seb.inf");
     void readTables();
     void readTexts();
     void checkPackContents();
@@ -336,11 +352,11 @@ void Checker::checkKeys() {
     setResourceChecksums(keys.checksums, true);
 }
 
-void Checker::readIndexes(Pack& p) {
+void Checker::readIndexes(Pack& p, const char* images, const char* banks) {
     // The id rule of the resource groups: "ID<TAB>NAME", or a line without a
     // tab, which takes the smallest id no line holds.
-    const std::pair<const char*, std::map<int, std::string>*> indexes[] = {{"img.inf", &p.images},
-                                                                           {"seb.inf", &p.banks}};
+    const std::pair<const char*, std::map<int, std::string>*> indexes[] = {{images, &p.images},
+                                                                           {banks, &p.banks}};
     for (const auto& [file, into] : indexes) {
         const auto entry = p.entries.find(file);
         if (entry == p.entries.end()) {
@@ -387,8 +403,14 @@ void Checker::readIndexes(Pack& p) {
 }
 
 void Checker::openPacks() {
+    std::vector<IndexedPack> all;
     for (const char* name : kRequiredPacks) {
-        const std::string file = std::string(name) + ".dat";
+        all.push_back({name, name, "img.inf", "seb.inf", false});
+    }
+    all.insert(all.end(), std::begin(kRoomPacks), std::end(kRoomPacks));
+    for (const IndexedPack& wanted : all) {
+        const std::string name = wanted.name;
+        const std::string file = std::string(wanted.file) + ".dat";
         ByteArray* bytes = nullptr;
         try {
             bytes = openResource(3, false, String(file));
@@ -418,7 +440,10 @@ void Checker::openPacks() {
         if (p.entries.size() != p.jar->names.size()) {
             fail(file, -1, "the pack holds two entries of one name");
         }
-        readIndexes(p);
+        readIndexes(p, wanted.images, wanted.banks);
+        if (wanted.needsIndexes && (p.images.empty() || p.banks.empty())) {
+            fail(file, -1, std::string("the pack has no index ") + wanted.images + " or " + wanted.banks);
+        }
         packs[name] = std::move(p);
     }
     // Banks: every listed bank reads, and its parts name images of the group.
@@ -983,6 +1008,13 @@ void Checker::checkTables() {
         if (surface && (*surface < 0 || *surface > 2)) {
             fail(circuits.where, r, "surface is 0, 1 or 2");
         }
+        // The chart set of the circuit's scene: 1 for scene 0, else 2.
+        const auto scene = integer(circuits, i, "scene");
+        const auto location = integer(circuits, i, "sceneTrack");
+        const std::string chart = scene && *scene != 0 ? "chart2" : "chart1";
+        if (location && pack(chart) != nullptr && (*location < 0 || *location >= bankFrames(chart, 0))) {
+            fail(circuits.where, r, "sceneTrack " + str(*location) + " needs a frame of the map of " + chart);
+        }
         if (circuits.layout->idColumn && i > 126) {
             fail(circuits.where, r, "at most 127 circuits");
         }
@@ -1239,6 +1271,23 @@ void Checker::checkPackContents() {
         {"com", 8, 32},     {"com", 10, 5},    {"com", 24, 46},  {"com", 44, 46},    {"com", 60, 46},
         {"com", 61, 16},    {"com", 63, 46},   {"room", 30, 20}, {"resident", 0, 1}, {"vehicle", 0, 8},
         {"vehicle", 1, 16}, {"vehicle", 2, 8}, {"vehicle", 3, 8}};
+    // The room: its bands, gauges, marks and digits, its designs and the
+    // championship chart's two sets.
+    const BankNeed room[] = {
+        {"room", 1, 3},  {"room", 6, 10}, {"room", 18, 16}, {"room", 21, 7}, {"room", 25, 1}, {"room", 29, 2},
+        {"room", 31, 3}, {"room", 35, 4}, {"room", 37, 2},  {"com", 21, 46}, {"com", 23, 16}, {"com", 25, 46},
+        {"com", 30, 24}, {"com", 31, 4},  {"com", 41, 46},  {"com", 42, 46}, {"com", 57, 46}};
+    needs.insert(needs.end(), std::begin(room), std::end(room));
+    for (const char* design : {"design0", "design1", "design2"}) {
+        needs.push_back({design, 0, 1});
+        needs.push_back({design, 1, 1});
+    }
+    for (const char* chart : {"chart1", "chart2"}) {
+        for (int bank = 0; bank <= 5; ++bank) {
+            needs.push_back({chart, bank, 1});
+        }
+        needs.push_back({chart, 3, 4});
+    }
     for (int bank = 0; bank <= 68; ++bank) {
         needs.push_back({"com", bank, 1});
     }
@@ -1255,6 +1304,26 @@ void Checker::checkPackContents() {
         if (pack(need.pack) != nullptr && bankFrames(need.pack, need.bank) < need.frames) {
             fail(std::string(need.pack) + ".dat", -1,
                  "bank " + str(need.bank) + " with " + str(need.frames) + " frames or more is missing");
+        }
+    }
+    // A design's bank 0 holds the two work spots before its picture; its
+    // bank 1 the furniture in pairs. The chart's map has a location track.
+    auto tracks = [this](const std::string& name, int bank) {
+        Pack* p = pack(name);
+        const auto found = p != nullptr ? p->bankInfo.find(bank) : std::map<int, BankInfo>::iterator();
+        return p != nullptr && found != p->bankInfo.end() ? found->second.tracks : -1;
+    };
+    for (const char* design : {"design0", "design1", "design2"}) {
+        if (tracks(design, 0) >= 0 && tracks(design, 0) < 3) {
+            fail(std::string(design) + ".dat", -1, "bank 0 needs two work spots and the room's picture");
+        }
+        if (tracks(design, 1) >= 0 && tracks(design, 1) % 2 != 0) {
+            fail(std::string(design) + ".dat", -1, "bank 1 holds the furniture in pairs of tracks");
+        }
+    }
+    for (const char* chart : {"chart1", "chart2"}) {
+        if (tracks(chart, 0) >= 0 && tracks(chart, 0) < 2) {
+            fail("chart.dat", -1, std::string("the map of ") + chart + " needs its location track");
         }
     }
     for (int colour = 0; colour < 10; ++colour) {

@@ -3,12 +3,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/Property.h"
+#include "core/RecordStore.h"
 #include "core/TempDir.h"
+#include "core/UserDefaults.h"
 #include "platform/Png.h"
 
 namespace {
@@ -24,6 +29,9 @@ std::string buildDir() {
 // the top of the title scene.
 constexpr uint32_t kBoot = 0x0099FF;
 constexpr uint32_t kTitleBand = 0x0B2A4A;
+// The save record of slot 0 and the game record's speed setting.
+constexpr int kSlot0Record = 1;
+constexpr int kGameSpeedFlag = 10;
 
 class GameProgramTest : public ::testing::Test {
   protected:
@@ -98,11 +106,12 @@ TEST_F(GameProgramTest, ABundleThatCannotBeLoadedEndsAHeadlessRunWithAFailure) {
     const std::string copy = dir.path() + "/bundle";
     fs::copy(buildDir() + "/bundle", copy, fs::copy_options::recursive);
     fs::remove(copy + "/road.dat");
-    const std::string command = buildDir() + "/pitwall --headless --frames 20 --bundle " + copy + " --save-dir " +
-                                saves() + " > /dev/null 2> " + dir.path() + "/err.txt";
+    const std::string command = buildDir() + "/pitwall --headless --frames 20 --bundle " + copy +
+                                " --save-dir " + saves() + " > /dev/null 2> " + dir.path() + "/err.txt";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0);
-    EXPECT_NE(consoleErrors().find("loading stopped at step 5 (road.dat)"), std::string::npos) << consoleErrors();
+    EXPECT_NE(consoleErrors().find("loading stopped at step 5 (road.dat)"), std::string::npos)
+        << consoleErrors();
 }
 
 TEST_F(GameProgramTest, ANewGameSavedFromTheRoomThenLoadedFromTheTitle) {
@@ -142,6 +151,104 @@ TEST_F(GameProgramTest, TheHighScorePageFromTheTitle) {
     EXPECT_EQ(forms, (std::vector<std::string>{"form=0", "form=1", "form=4"}));
     EXPECT_EQ(colourAt(14, 160, 26), kTitleBand) << "the page lies over the title";
     EXPECT_EQ(consoleErrors(), "");
+}
+
+TEST_F(GameProgramTest, ANewGameRunsAYearInTheRoomOnTheExecutable) {
+    // A new game from the title, saved in slot 0 from the room at once.
+    std::ofstream(dir.path() + "/input.txt") << "8 tap 260 310\n"
+                                                "14 tap 160 260\n"
+                                                "20 tap 160 200\n"
+                                                "26 tap 40 437\n";
+    ASSERT_EQ(run("--frames 30 --input " + dir.path() + "/input.txt"), 0) << consoleErrors();
+    // Its speed setting turned to two room steps a frame, read and written
+    // back with the game's own record store.
+    setSaveFolder(saves());
+    setStandardUserDefaults(nullptr);
+    {
+        Property game;
+        // The reading stream owns the record's bytes.
+        game.load(RecordStore::loadRecord(0, kSlot0Record));
+        ASSERT_GT(game.ints.size(), static_cast<size_t>(kGameSpeedFlag));
+        game.ints[kGameSpeedFlag] = 1;
+        std::unique_ptr<RecordStore> store(RecordStore::openRecordStore(0));
+        ASSERT_TRUE(store->setRecord(kSlot0Record, game.toBytes()));
+        store->closeRecordStore();
+    }
+    setStandardUserDefaults(nullptr);
+
+    // Loaded from the title ("続きから"), then a year of room steps, traced
+    // on the console.
+    std::ofstream(dir.path() + "/input.txt") << "8 tap 260 310\n"
+                                                "14 tap 160 260\n"
+                                                "20 tap 230 287\n";
+    const std::string command = buildDir() +
+                                "/pitwall --headless --lang ja --trace-room --frames 4860 --bundle " +
+                                buildDir() + "/bundle --save-dir " + saves() + " --input " + dir.path() +
+                                "/input.txt > /dev/null 2> " + dir.path() + "/err.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    struct Step {
+        int year, month, week, tick;
+        long long money, monthBalance, yearBalance;
+        int autosave;
+    };
+    const std::regex traced("room ([0-9]+),([0-9]+),([0-9]+),([0-9]+) money=(-?[0-9]+) ledgers=(-?[0-9]+) "
+                            "(-?[0-9]+) autosave=(-?[0-9]+)");
+    std::vector<Step> steps;
+    std::vector<std::string> others;
+    std::set<std::string> notices;
+    bool rescued = false;
+    for (const std::string& line : consoleLines()) {
+        std::smatch m;
+        if (std::regex_match(line, m, traced)) {
+            steps.push_back({std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]),
+                             std::stoll(m[5]), std::stoll(m[6]), std::stoll(m[7]), std::stoi(m[8])});
+        } else if (line.rfind("notice ", 0) == 0) {
+            // The notices queued, as the trace names them; the text layout
+            // echoes them when they are painted.
+            notices.insert(line.substr(7));
+            rescued = rescued || line.find("臨時収入") != std::string::npos;
+        } else if (notices.count(line) == 0 &&
+                   !std::regex_match(line, std::regex("system=[0-9]+|load total=[0-9]+ms|form=[0-9]+"))) {
+            others.push_back(line);
+        }
+    }
+    EXPECT_TRUE(others.empty()) << others.front();
+    ASSERT_GT(steps.size(), 48u * 200u) << "a year of steps";
+
+    auto stamp = [](const Step& s) { return s.year * 10000 + s.month * 100 + s.week; };
+    const int start = stamp(steps.front());
+    int weeks = 0;
+    int paydays = 0;
+    // Money before the first step: the first step's, less what its ledgers say it booked.
+    for (size_t i = 1; i < steps.size() && stamp(steps[i - 1]) < start + 10000; ++i) {
+        const Step& was = steps[i - 1];
+        const Step& now = steps[i];
+        SCOPED_TRACE("step " + std::to_string(i));
+        const bool weekChanged = stamp(now) != stamp(was);
+        ASSERT_EQ(now.tick, weekChanged ? 0 : was.tick + 432) << "432 ticks a step";
+        if (weekChanged) {
+            ++weeks;
+            EXPECT_EQ(now.autosave, stamp(was)) << "the autosave holds the week just completed";
+            const int expected = was.week < 3     ? stamp(was) + 1
+                                 : was.month < 11 ? was.year * 10000 + (was.month + 1) * 100
+                                                  : (was.year + 1) * 10000;
+            EXPECT_EQ(stamp(now), expected);
+        }
+        if (now.money != was.money) {
+            // The monthly ledger starts again at a month change; the yearly
+            // one at a year change.
+            const long long ledgerMove =
+                now.month != was.month ? now.monthBalance : now.monthBalance - was.monthBalance;
+            EXPECT_EQ(now.money - was.money, ledgerMove) << "money moves only through the ledgers";
+            const bool payday = now.week == 0 && was.tick <= 25199 && now.tick > 25199;
+            EXPECT_TRUE(payday || rescued) << "money moved on no payday";
+            paydays += payday ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(weeks, 48);
+    EXPECT_EQ(paydays, 12);
 }
 
 } // namespace
