@@ -21,6 +21,7 @@
 #include "platform/audio/SoundEffects.h"
 #include "engine/surfaces/GamePad.h"
 #include "engine/surfaces/SurfaceManager.h"
+#include "engine/text/LocalizedText.h"
 
 namespace {
 
@@ -118,8 +119,13 @@ void Main::initialise() {
         throw StartupError("the pack \"" + packFile +
                            "\" is damaged: " + exceptionText(std::current_exception()));
     }
-    if (auto rows = readTable(pack.get(), "softkey.txt")) hooks.loadSoftKeyTable(rows.get());
-    if (auto rows = readTable(pack.get(), "text.txt")) hooks.loadTextTable(rows.get());
+    // The program's texts and captions are Japanese; the two tables turn them
+    // into the bundle's other language, so a Japanese device shows them as
+    // they are written.
+    if (!isJapaneseLanguage()) {
+        if (auto rows = readTable(pack.get(), "softkey.txt")) hooks.loadSoftKeyTable(rows.get());
+        if (auto rows = readTable(pack.get(), "text.txt")) hooks.loadTextTable(rows.get());
+    }
     pack->close();
     pack.reset();
 

@@ -183,6 +183,12 @@ TEST_F(MainTest, TheKeyAndTheChecksumsOfTheBuildUnlockTheTitlePack) {
     EXPECT_EQ(hooks.log[3], "softKeys a|b");
 }
 
+TEST_F(MainTest, AJapaneseDeviceShowsTheProgramsTextsAsTheyAreWritten) {
+    LanguageScope japanese{true};
+    firstFrame();
+    EXPECT_EQ(joined(hooks.log), "createGameState, bootForm, nameLists, loadSystem");
+}
+
 TEST_F(MainTest, LaterFramesStepTheFormsUntilTheFrameIsDone) {
     firstFrame();
     hooks.boot->inits = {0, 0, 0, 1};
