@@ -1,6 +1,11 @@
 # Helpers that every folder uses to declare its targets. Sources are listed by hand.
 
 set(PITWALL_WARNINGS -Wall -Wextra)
+# GCC 12 warns of overlapping copies inside std::string's own appends in
+# optimised builds, a false alarm of that compiler (its bug 105329).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND PITWALL_WARNINGS -Wno-restrict)
+endif()
 
 if(PITWALL_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")

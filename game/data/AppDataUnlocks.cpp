@@ -1,6 +1,5 @@
 #include "game/data/AppData.h"
 
-#include <optional>
 
 namespace {
 
@@ -21,9 +20,8 @@ const int BODY_SELECTOR = 2000;
 // not limit; compared in 64 bits.
 bool inRange(const std::vector<int>& c, size_t from, long long v)
 {
-    const std::optional<long long> lo = c.size() > from ? std::optional<long long>(c[from]) : std::nullopt;
-    const std::optional<long long> hi = c.size() > from + 1 ? std::optional<long long>(c[from + 1]) : std::nullopt;
-    return (!lo || *lo <= v) && (!hi || v <= *hi);
+    if (c.size() > from && v < static_cast<long long>(c[from])) return false;
+    return c.size() <= from + 1 || v <= static_cast<long long>(c[from + 1]);
 }
 
 template <class X>

@@ -16,7 +16,6 @@ using namespace roompaint;
 
 namespace {
 
-constexpr int kGameDozadDovuEntry = 24;
 constexpr int kPlayerTeam = 0;
 constexpr int kCharacterPose = 21;
 
@@ -96,7 +95,7 @@ void RoomForm::drawDriverPanel(Graphics* g, int top) {
 
     // The Dozad Dovu corner: the points in the series, or a sign that one
     // can be entered.
-    const int series = gameValue(appData, kGameDozadDovuEntry, -1);
+    const int series = gameValue(appData, RoomForm::GAME_DOZAD_DOVU_ENTRY, -1);
     const int sign = series == -1 ? kRoomEnterSign : kRoomPoints;
     const int x = padsAtSides ? pm - spritePart(room, sign, 0).w + 3 + wp : wp - 81;
     if (series == -1) {

@@ -45,6 +45,7 @@ class RoomForm : public virtual MyFormBase, public RoomScreen {
     static constexpr int GAME_GARAGE_LEVEL = 16;
     static constexpr int GAME_RACE_RESULT = 17;
     static constexpr int GAME_STAMINA_TICK = 20;
+    static constexpr int GAME_RESEARCH_DATA = 22;
     static constexpr int GAME_SINGLE_RACE_ENTRY = 23;
     static constexpr int GAME_DOZAD_DOVU_ENTRY = 24;
     static constexpr int GAME_RACE_DAY_ENTRY = 25;

@@ -16,7 +16,6 @@ using namespace roompaint;
 
 namespace {
 
-constexpr int kGameResearchData = 22;
 // The band at the bottom that the notices stay above.
 constexpr int kDriverPanelBand = 22;
 constexpr int kAllKinds = -1;
@@ -116,7 +115,7 @@ void RoomForm::drawRoomView(Graphics* g) {
     // Research points under the status bar, at the right.
     drawSpriteFrame(g, appData->roomPack, 31, 2, viewWidth - 55, 27);
     drawCurrentFrame(g, appData->comPack, 45, viewWidth - 50, 30);
-    appData->drawNumber(g, 44, gameValue(appData, kGameResearchData), viewWidth - 3, 32, 0, 4);
+    appData->drawNumber(g, 44, gameValue(appData, RoomForm::GAME_RESEARCH_DATA), viewWidth - 3, 32, 0, 4);
 
     // The notices, between the bands, while nothing covers the room.
     if (state == 0 && appData->isCurrentForm(this)) {

@@ -15,11 +15,6 @@ using namespace roompaint;
 
 namespace {
 
-constexpr int kGameGarageLevel = 16;
-constexpr int kGameRaceResult = 17;
-constexpr int kGameSingleRaceEntry = 23;
-constexpr int kGameDozadDovuEntry = 24;
-constexpr int kGameRaceDayEntry = 25;
 
 constexpr int kLayer = 0;
 constexpr int kNone = -1;
@@ -202,15 +197,15 @@ void RoomForm::queueRoomObjects(Graphics* g) {
     }
 
     // The weeks left until the next race of each championship entered.
-    const int garageLevel = gameValue(data, kGameGarageLevel);
+    const int garageLevel = gameValue(data, RoomForm::GAME_GARAGE_LEVEL);
     const Point t0 = spot(0);
     const Point t1 = spot(1);
-    const int entered[2] = {gameValue(data, kGameSingleRaceEntry, -1), gameValue(data, kGameDozadDovuEntry, -1)};
+    const int entered[2] = {gameValue(data, RoomForm::GAME_SINGLE_RACE_ENTRY, -1), gameValue(data, RoomForm::GAME_DOZAD_DOVU_ENTRY, -1)};
     for (int k = 0; k < 2; ++k) {
         EntryData* entry = recordAt(data->entries, entered[k]);
         if (entry == nullptr) continue;
         int next = entry->raceIndex;
-        if (gameValue(data, kGameRaceResult, -1) != -1 && gameValue(data, kGameRaceDayEntry, -1) == entered[k]) ++next;
+        if (gameValue(data, RoomForm::GAME_RACE_RESULT, -1) != -1 && gameValue(data, RoomForm::GAME_RACE_DAY_ENTRY, -1) == entered[k]) ++next;
         if (next < 0 || static_cast<size_t>(next) >= entry->races.size()) continue;
         const std::vector<int>* race = entry->raceIndex >= 0 && static_cast<size_t>(entry->raceIndex) <
                                                                     entry->races.size()

@@ -17,11 +17,6 @@ using namespace roompaint;
 
 namespace {
 
-constexpr int kGameMonth = 1;
-constexpr int kGameWeek = 2;
-constexpr int kGameSingleRaceEntry = 23;
-constexpr int kGameDozadDovuEntry = 24;
-constexpr int kGameRaceDayEntry = 25;
 constexpr int kPlayerTeam = 0;
 constexpr int kRowPitch = 19;
 constexpr int kInfoColour = (23 << 16) | (59 << 8) | 199;
@@ -61,10 +56,10 @@ void RoomForm::drawSchedulePanel(Graphics* g) {
     const int h = logicalHeight();
     setDesignOrigin(g, false);
 
-    int entryIndex = gameValue(appData, kGameRaceDayEntry, -1);
+    int entryIndex = gameValue(appData, RoomForm::GAME_RACE_DAY_ENTRY, -1);
     if (state == 1) {
-        entryIndex = gameValue(appData, kGameDozadDovuEntry, -1);
-        if (entryIndex == -1) entryIndex = gameValue(appData, kGameSingleRaceEntry, -1);
+        entryIndex = gameValue(appData, RoomForm::GAME_DOZAD_DOVU_ENTRY, -1);
+        if (entryIndex == -1) entryIndex = gameValue(appData, RoomForm::GAME_SINGLE_RACE_ENTRY, -1);
     }
     EntryData* entry = recordAt(appData->entries, entryIndex);
     if (entry == nullptr) {
@@ -86,8 +81,8 @@ void RoomForm::drawSchedulePanel(Graphics* g) {
     setEnglishFontSize(g, 10);
     g->setColor(255, 255, 255);
     g->drawString(format(String("<0>選手権 <1>月<2>週"), String(entry->name.text + "\t" +
-                                                                std::to_string(gameValue(appData, kGameMonth) + 1) +
-                                                                "\t" + std::to_string(gameValue(appData, kGameWeek) + 1))),
+                                                                std::to_string(gameValue(appData, RoomForm::GAME_MONTH) + 1) +
+                                                                "\t" + std::to_string(gameValue(appData, RoomForm::GAME_WEEK) + 1))),
                   120, 6, 2);
     restoreFontSize(g);
 
@@ -179,8 +174,8 @@ void RoomForm::drawSchedulePanel(Graphics* g) {
         if (c > 39) line(213, String("優勝賞金"), formatMoney(String("万円"), entry->getPrize(current, 0)));
     } else if (sel == current) {
         // The race's date: today plus the weeks until it.
-        int week = gameValue(appData, kGameWeek) + raceValue(entry->races, current, 1) - entry->weekCount;
-        int month = gameValue(appData, kGameMonth);
+        int week = gameValue(appData, RoomForm::GAME_WEEK) + raceValue(entry->races, current, 1) - entry->weekCount;
+        int month = gameValue(appData, RoomForm::GAME_MONTH);
         while (week > 3) {
             month = (month + 1) % 12;
             week -= 4;

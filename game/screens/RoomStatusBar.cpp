@@ -13,10 +13,6 @@ using namespace roompaint;
 
 namespace {
 
-constexpr int kGameYear = 0;
-constexpr int kGameMonth = 1;
-constexpr int kGameWeek = 2;
-constexpr int kGameTick = 3;
 constexpr int kTicksPerHour = 3600;
 
 constexpr int kRoomUnitSigns = 1;
@@ -51,11 +47,11 @@ void RoomForm::drawStatusBar(Graphics* g) {
     drawSpriteFrame(g, room, kRoomUnitSigns, 0, d + 24, 5);
     drawSpriteFrame(g, room, kRoomUnitSigns, 1, d + 58, 5);
     drawSpriteFrame(g, room, kRoomUnitSigns, 2, d + 89, 5);
-    const int hour = gameValue(appData, kGameTick) / kTicksPerHour;
+    const int hour = gameValue(appData, RoomForm::GAME_TICK) / kTicksPerHour;
     drawCurrentFrame(g, room, kRoomClock, d + 104, 2 + 3 * (hour % 6));
-    appData->drawNumber(g, kComDateDigits, gameValue(appData, kGameYear) + 1LL, d + 21, 5, 0, 4);
-    appData->drawNumber(g, kComDateDigits, gameValue(appData, kGameMonth) + 1LL, d + 56, 5, 0, 4);
-    appData->drawNumber(g, kComDateDigits, gameValue(appData, kGameWeek) + 1LL, d + 87, 5, 0, 4);
+    appData->drawNumber(g, kComDateDigits, gameValue(appData, RoomForm::GAME_YEAR) + 1LL, d + 21, 5, 0, 4);
+    appData->drawNumber(g, kComDateDigits, gameValue(appData, RoomForm::GAME_MONTH) + 1LL, d + 56, 5, 0, 4);
+    appData->drawNumber(g, kComDateDigits, gameValue(appData, RoomForm::GAME_WEEK) + 1LL, d + 87, 5, 0, 4);
 
     const long long money =
         appData->gameRecord != nullptr && !appData->gameRecord->longs.empty() ? appData->gameRecord->longs[0] : 0;

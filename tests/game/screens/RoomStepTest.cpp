@@ -58,7 +58,7 @@ TEST_F(RoomStepTest, DriversRecoverStaminaOnEverySixthStep) {
     for (int i = 0; i < 6; ++i) {
         room->roomStep(0);
         ticks.push_back(date(RoomForm::GAME_STAMINA_TICK));
-        if (i < 5) EXPECT_EQ(ace()->stamina, 0);
+        if (i < 5) { EXPECT_EQ(ace()->stamina, 0); }
     }
     EXPECT_EQ(ticks, (std::vector<int>{1, 2, 3, 4, 5, 0}));
     EXPECT_EQ(ace()->stamina, 1);
@@ -134,9 +134,9 @@ TEST_F(RoomStepTest, TheGarageExpansionExpandsInItsTenthStepAndEndsInItsTwentiet
     const int level = date(RoomForm::GAME_GARAGE_LEVEL);
     for (int i = 1; i <= 20; ++i) {
         room->roomStep(0);
-        if (i == 9) EXPECT_EQ(date(RoomForm::GAME_GARAGE_LEVEL), level);
-        if (i == 10) EXPECT_EQ(date(RoomForm::GAME_GARAGE_LEVEL), level + 1);
-        if (i == 19) EXPECT_EQ(room->state, 3);
+        if (i == 9) { EXPECT_EQ(date(RoomForm::GAME_GARAGE_LEVEL), level); }
+        if (i == 10) { EXPECT_EQ(date(RoomForm::GAME_GARAGE_LEVEL), level + 1); }
+        if (i == 19) { EXPECT_EQ(room->state, 3); }
     }
     EXPECT_EQ(room->state, 0);
     EXPECT_EQ(runs(191), 1) << "the first expansion of the game";
