@@ -13,25 +13,10 @@ class BenchRoom : public roompainttest::RoomPaintTest {
     void TestBody() override {}
     void start() {
         SetUp();
-        setGroups(2);
-        app().cars = Ary<Car>(1);
-        Car* car = new Car(0, 0, 0);
-        car->state = Car::SETTING_UP;
-        app().cars.set(0, car);
-        Group* first = app().groups.get(0);
-        first->car = car;
-        first->task = Group::SET_UP_PARTS;
-        first->work = 100;
-        first->progress = 40;
-        first->phaseFlags = {1, 3, 5, 0, 0, 0, 0};
-        app().groups.get(1)->task = Group::RESEARCH;
-        app().groups.get(1)->work = 50;
+        twoGroupsAtWork(1);
         for (int i = 0; i < 5; ++i)
             person(i, 60.0f + 30 * i, 90.0f + 10 * i);
-        Human* figure = app().createFigure(1, 1000);
-        figure->groupIndex = 0;
-        figure->x = 110;
-        figure->y = 120;
+        carFigure(0, 110, 120);
         app().gameRecord->ints.at(23) = 0;
         app().gameRecord->ints.at(24) = 1;
         app().queueMessage(0, String("Tuning done"));

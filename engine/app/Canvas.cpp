@@ -60,8 +60,7 @@ void Canvas::dispatchTouch(const TouchRecord& record) {
     if (surfaceManager == nullptr) return;
     Vector<SurfaceBase>* surfaces = surfaceManager->getSurfaces();
     for (int i = surfaces->size() - 1; i >= 0; --i) {
-        const TouchRecord copy = record;
-        surfaces->elementAt(i)->handleMotion(copy);
+        surfaces->elementAt(i)->handleMotion(record);
     }
 }
 

@@ -10,23 +10,15 @@ namespace {
 
 GameHooks* installed = nullptr;
 
+} // namespace
+
 // The key file of the bundle folder; a bundle without one has no key and no
 // table.
-BundleKeys bundleKeys() {
+BundleKeys GameHooks::bundleKeys() {
     BundleKeys keys;
     std::string error;
     if (!loadBundleKeys(keys, error)) throw std::runtime_error(error);
     return keys;
-}
-
-} // namespace
-
-std::vector<int> GameHooks::scramblerKey() {
-    return bundleKeys().keyWords;
-}
-
-std::vector<long long> GameHooks::resourceChecksums() {
-    return bundleKeys().checksums;
 }
 
 void GameHooks::resumeForms() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Ary.h"
+#include "core/BundleKeys.h"
 #include "core/String.h"
 
 class FormBase;
@@ -51,12 +52,11 @@ class GameHooks {
 
     // --- Build configuration of the resource packs ---
     // The eleven 32-bit constants of the data scrambler's key (empty: the
-    // packs are not scrambled). By default those of the bundle folder's key
-    // file (core/BundleKeys.h); a damaged key file throws its reason.
-    virtual std::vector<int> scramblerKey();
-    // Pairs {checksum of a data file's name, checksum of its content}; empty
-    // checks nothing. By default the table of the bundle folder's key file.
-    virtual std::vector<long long> resourceChecksums();
+    // packs are not scrambled) and the pairs {checksum of a data file's name,
+    // checksum of its content} (empty: nothing is checked). By default those
+    // of the bundle folder's key file (core/BundleKeys.h); a damaged key file
+    // throws its reason.
+    virtual BundleKeys bundleKeys();
 
     // --- Engine pieces, until the text tables exist ---
     virtual void loadSoftKeyTable(Ary<Ary<String>>* /*rows*/) {}

@@ -98,8 +98,9 @@ void Main::initialise() {
     const std::vector<std::vector<String>> lists = hooks.nameLists();
     const std::vector<String>& packNames = lists.at(1);
     RecordStore::setDataFileNames(packNames);
-    setScrambleKey(scrambleKeyBytes(hooks.scramblerKey()));
-    setResourceChecksums(hooks.resourceChecksums(), true);
+    const BundleKeys keys = hooks.bundleKeys();
+    setScrambleKey(scrambleKeyBytes(keys.keyWords));
+    setResourceChecksums(keys.checksums, true);
     createSurfaces();
 
     std::string packFile = packNames.empty() ? std::string("title") : packNames.front().text;

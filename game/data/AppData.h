@@ -65,6 +65,11 @@ public:
     static constexpr int GARAGE_LEVEL = 16;
     static constexpr int NEXT_CAR_SERIAL = 19;
     static constexpr int LEAGUE = 37;
+    // The entry whose race day it is.
+    static constexpr int RACE_DAY_ENTRY = 25;
+    // The money (game-record int64 slot) and the team name (text slot).
+    static constexpr int MONEY = 0;
+    static constexpr int TEAM_NAME = 0;
 
     // ----- The long-lived forms (owned by instancePool), made by the form
     // factory of game/data/MainFormFactory.h.
@@ -470,6 +475,9 @@ public:
     // -1 for mark -1; 100 for marks 6 and 14 to 19; 1 for mark 23; else 0.
     static int markClass(int mark);
     static bool isMarkAtLeast(int a, int b) { return markClass(a) >= markClass(b); }
+    // Runs the race of the race-day entry without the player's cars (a
+    // withdrawal); nothing without a game or such an entry.
+    void simulateRaceDayEntry();
     static void toIntVector(std::vector<int>& out, Vector<Integer>* list);
     static void toIntVectorDirect(std::vector<int>& out, Vector<Integer>* list);
     // Ends the contract: the sponsor is available again after a cool-down of

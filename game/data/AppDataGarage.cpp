@@ -107,7 +107,6 @@ Car* AppData::startCarDevelopment(int carSlot, int groupIndex, int bodyIndex, in
     car->setState(Car::UNDER_DEVELOPMENT);
     group->setCar(car);
     group->startTask(Group::DEVELOP_CAR, car->work);
-    layoutGroupMembers(groupIndex);
     group->planDevelopment();
     ints.at(NEXT_CAR_SERIAL) = static_cast<int>((static_cast<long long>(ints.at(NEXT_CAR_SERIAL)) + 1) % SERIAL_LIMIT);
 
@@ -166,6 +165,5 @@ void AppData::startPartSetup(int carSlot, int groupIndex)
     }
     group->setCar(car);
     group->startTask(Group::SET_UP_PARTS, work);
-    layoutGroupMembers(groupIndex);
     group->planPartSetup();
 }

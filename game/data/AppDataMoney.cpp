@@ -9,12 +9,8 @@
 
 namespace {
 
-const int MONEY = 0;
 const int GAME_CLEARED = 11;
-const int GARAGE_LEVEL = 16;
 const int RESEARCH_DATA = 22;
-const int TEAM_NAME = 0;
-const int TICK = 3;
 const int BEST_SCORE = 0;
 const int RECORD_VALUE_1 = 1;
 const int BEST_MONEY = 2;

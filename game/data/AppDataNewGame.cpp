@@ -3,8 +3,6 @@
 namespace {
 
 const int SLOT_SETTING = 10;
-const int TEAM_NAME = 0;
-const int MONEY = 0;
 const int BEST_MONEY_TEAM = 1;
 const int COLOURS = 10;
 const int STARTING_SPONSOR = 2;

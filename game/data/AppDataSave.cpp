@@ -20,8 +20,6 @@ const int SHOWCASE_BODY = 12;
 const int SHOWCASE_DRIVER = 13;
 const int SHOWCASE_COLOUR = 14;
 const int TEAM_COLOUR = 15;
-const int MONEY = 0;
-const int TEAM_NAME = 0;
 // A figure's record holds at least its kind, id and list count.
 const int MIN_FIGURE_BYTES = 12;
 // The byte-array slots in the order they are written; slot 15 is never used.
@@ -55,8 +53,8 @@ void writeSlotSummary(Property& settings, const Property& game, bool autoSave, i
     const int k = (autoSave ? 8 : 6) + slot;
     settings.ints.at(static_cast<size_t>(k)) =
         game.ints.at(AppData::YEAR) * 10000 + game.ints.at(AppData::MONTH) * 100 + game.ints.at(AppData::WEEK);
-    settings.strings.at(static_cast<size_t>(k)) = String(std::to_string(game.longs.at(MONEY)));
-    settings.strings.at(static_cast<size_t>((autoSave ? 4 : 2) + slot)) = game.strings.at(TEAM_NAME);
+    settings.strings.at(static_cast<size_t>(k)) = String(std::to_string(game.longs.at(AppData::MONEY)));
+    settings.strings.at(static_cast<size_t>((autoSave ? 4 : 2) + slot)) = game.strings.at(AppData::TEAM_NAME);
 }
 
 } // namespace

@@ -23,7 +23,6 @@ using Script = AppData::Script;
 // of the run.
 const long long PARAM_BASE = INT_MIN;
 const int PARAM_REFERENCES = 100;
-const int TEAM_NAME = 0;
 const int INCOME = 0;
 const int EXPENSE = 1;
 const int OTHER_FINANCES = 5;

@@ -188,23 +188,29 @@ int AppData::markClass(int mark)
     return mark == 23 ? 1 : 0;
 }
 
-void AppData::toIntVector(std::vector<int>& out, Vector<Integer>* list)
+void AppData::simulateRaceDayEntry()
 {
-    out.clear();
-    for (int i = 0; list != nullptr && i < list->size(); ++i) {
-        Object* element = list->elementAt(i);
-        auto* number = dynamic_cast<Integer*>(element);
-        out.push_back(number != nullptr ? number->value : 0);
+    if (gameRecord == nullptr) {
+        return;
+    }
+    const int entry = gameRecord->ints.at(RACE_DAY_ENTRY);
+    if (entry >= 0 && entry < entries.length && entries.get(entry) != nullptr) {
+        entries.get(entry)->simulateRace();
     }
 }
 
-void AppData::toIntVectorDirect(std::vector<int>& out, Vector<Integer>* list)
+void AppData::toIntVector(std::vector<int>& out, Vector<Integer>* list)
 {
     out.clear();
     for (int i = 0; list != nullptr && i < list->size(); ++i) {
         Integer* number = list->elementAt(i);
         out.push_back(number != nullptr ? number->value : 0);
     }
+}
+
+void AppData::toIntVectorDirect(std::vector<int>& out, Vector<Integer>* list)
+{
+    toIntVector(out, list);
 }
 
 void AppData::endSponsorContract(SponsorData* s)

@@ -3,13 +3,7 @@
 
 namespace {
 
-const int MONEY = 0;
-const int YEAR = 0;
-const int MONTH = 1;
-const int WEEK = 2;
-const int TICK = 3;
 const int RESEARCH_DATA = 22;
-const int TEAM_NAME = 0;
 // Game-record int32 slots of the countdowns that re-open groups 2 to 5.
 const int FIRST_COUNTDOWN = 46;
 const int GROUPS = 6;

@@ -22,7 +22,6 @@ constexpr int kModeContractEnds = 74;
 constexpr int kBack = 2;
 // Game-record ints: the person events speak as, the race-day entry.
 constexpr int kGameSpeaker = 8;
-constexpr int kGameRaceDayEntry = 25;
 constexpr int kEventRenewed = 186;
 constexpr int kMonthsOfAContract = 12;
 constexpr int kRowHeight = 20;
@@ -159,10 +158,7 @@ void SubForm::save() {
 }
 
 void SubForm::withdrawFromRace() {
-    if (appData->gameRecord == nullptr) return;
-    const int entry = appData->gameRecord->ints.at(kGameRaceDayEntry);
-    if (entry < 0 || entry >= appData->entries.length || appData->entries.get(entry) == nullptr) return;
-    appData->entries.get(entry)->simulateRace();
+    appData->simulateRaceDayEntry();
 }
 
 void SubForm::renewContract() {

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kGameRaceDayEntry = 25;
 constexpr int kBackground = 0x306030;
 
 } // namespace
@@ -31,11 +30,7 @@ void RaceForm::invalidateView() {
 
 int RaceForm::update() {
     MyFormBase::update();
-    if (appData->gameRecord != nullptr) {
-        const int entry = appData->gameRecord->ints.at(kGameRaceDayEntry);
-        if (entry >= 0 && entry < appData->entries.length && appData->entries.get(entry) != nullptr)
-            appData->entries.get(entry)->simulateRace();
-    }
+    appData->simulateRaceDayEntry();
     if (auto* room = dynamic_cast<FormBase*>(appData->roomForm)) formManager->changeForm(room);
     return 1;
 }

@@ -74,12 +74,6 @@ ByteArray* dataFile(int number) {
     return bytes;
 }
 
-String withoutCarriageReturns(const ByteArray* bytes) {
-    std::string text(bytes->data, static_cast<size_t>(bytes->length));
-    std::erase(text, '\r');
-    return String(text);
-}
-
 std::string twoDigits(int n) {
     std::string digits = std::to_string(n);
     return digits.size() < 2 ? "0" + digits : digits;
@@ -198,7 +192,7 @@ void BootForm::loadCourses() {
     appData->courseInfo.clear();
     std::unique_ptr<ByteArray> info(pack.getBytes(String("info.csv")));
     if (info != nullptr) {
-        for (int line : appData->loadCourseInfo(withoutCarriageReturns(info.get())))
+        for (int line : appData->loadCourseInfo(String(info.get())))
             consoleWrite("info.csv line " + std::to_string(line) + ": not whole numbers, left out");
     }
     const int n = static_cast<int>(appData->courseInfo.size());
@@ -220,7 +214,7 @@ void BootForm::loadSoundNames() {
     appData->soundNames.clear();
     std::unique_ptr<ByteArray> bytes(readBundleFile(String("snd.inf")));
     if (bytes == nullptr) return;
-    Ary<String>* lines = split(withoutCarriageReturns(bytes.get()), String("\n"), true, false, false);
+    Ary<String>* lines = split(String(bytes.get()), String("\n"), true, false, false);
     for (int i = 0; i < lines->length; ++i)
         appData->soundNames.push_back(*lines->get(i));
 }
@@ -236,7 +230,7 @@ void BootForm::loadTextStep(int step) {
     if (textPack == nullptr || !textPack->exists(name)) throw name.text + " is missing from " + dataFileName(kTextArchive);
     std::unique_ptr<ByteArray> bytes(textPack->getBytes(name));
     if (bytes == nullptr) throw name.text + " cannot be read";
-    const String text = withoutCarriageReturns(bytes.get());
+    const String text(bytes.get());
     auto pieces = [&text](const char* separator) { return split(text, String(separator), true, false, false); };
     auto lines = [&text]() { return split(text, String("\n"), false, false, false); };
 

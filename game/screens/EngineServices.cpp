@@ -8,17 +8,9 @@
 #include "engine/resources/ResourceManager.h"
 #include "engine/text/LocalizedText.h"
 #include "game/data/AppData.h"
+#include "game/data/draw/SpriteBanks.h"
 #include "platform/audio/Music.h"
 #include "platform/audio/SoundEffects.h"
-
-namespace {
-
-Seb* bankOf(ResourceManager* pack, int bank) {
-    if (pack == nullptr || bank < 0 || bank >= pack->sebs.length) return nullptr;
-    return pack->sebs.get(bank);
-}
-
-} // namespace
 
 bool EngineServices::isJapaneseLanguage() {
     return ::isJapaneseLanguage();
@@ -96,26 +88,11 @@ ResourceManager* EngineServices::openResourcePack(const String& name, const Stri
 }
 
 int EngineServices::getSebFrameCount(ResourceManager* pack, int bank) {
-    Seb* seb = bankOf(pack, bank);
-    return seb != nullptr ? seb->getFrameCount() : -1;
+    return spriteFrameCount(pack, bank);
 }
 
 std::vector<SebTrackState> EngineServices::evaluateSeb(ResourceManager* pack, int bank, int frame) {
-    std::vector<SebTrackState> tracks;
-    Seb* seb = bankOf(pack, bank);
-    if (seb == nullptr) return tracks;
-    for (const Seb::Record& r : seb->evaluate(frame)) {
-        SebTrackState state;
-        if (static_cast<int>(r.size()) >= Seb::kFields) {
-            state.kind = r[Seb::kKind];
-            state.width = r[Seb::kWidth];
-            state.height = r[Seb::kHeight];
-            state.offsetY = r[Seb::kOffY];
-            state.offsetX = r[Seb::kOffX];
-        }
-        tracks.push_back(state);
-    }
-    return tracks;
+    return spriteTrackStates(pack, bank, frame);
 }
 
 void EngineServices::prepareFigureImages(Vector<Human>* figures) {

@@ -4,6 +4,7 @@
 #include "engine/resources/ResourceManager.h"
 #include "engine/surfaces/GameView.h"
 #include "game/data/AppData.h"
+#include "game/data/draw/SpriteBanks.h"
 #include "game/screens/MyFormBase.h"
 
 namespace {
@@ -15,12 +16,6 @@ constexpr int kBodyButton = 4;
 constexpr int kArrowButton = 1;
 constexpr int kLeftKey = 16;
 constexpr int kRightKey = 18;
-
-Seb* arrowSprite(AppData* data) {
-    ResourceManager* pack = data != nullptr ? data->comPack : nullptr;
-    if (pack == nullptr || kArrowBank >= pack->sebs.length) return nullptr;
-    return pack->sebs.get(kArrowBank);
-}
 
 } // namespace
 
@@ -45,7 +40,7 @@ void MyFormBase::drawWindow(Graphics* g, int w, int h, const String& title, int 
         windowBlinkCount = nextCount(windowBlinkCount);
         const int s = (windowBlinkCount % 20) / 5;
         const int y = (kDesignSize - h) / 2 + 7;
-        Seb* arrows = arrowSprite(data);
+        Seb* arrows = spriteBank(data != nullptr ? data->comPack : nullptr, kArrowBank);
         if ((flags & 1) != 0)
             GameView::addSebButton(g, kArrowButton, kDesignSize / 2 - arrowGap - 6 - s, y, arrows, 3,
                                    kLeftKey);

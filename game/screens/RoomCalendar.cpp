@@ -14,13 +14,11 @@ namespace {
 constexpr int kModeSponsorSettlement = 66;
 constexpr int kModeContractEnds = 74;
 constexpr int kModeRaceDay = 20;
-constexpr int kRaceDayMark = 100;
 constexpr int kRescueMoney = 3000;
 constexpr int kRescueAdvances = 39;
 constexpr int kLowMoney = 1000;
 constexpr int kDozadDovuStart = 7199;
 constexpr int kSingleRaceStart = 14399;
-constexpr int kRepairAura = 6;
 constexpr int kIncomeRow = 0;
 constexpr int kExpenseRow = 1;
 constexpr int kBringInColumn = 2;
@@ -217,7 +215,7 @@ void RoomForm::checkRaceDay() {
     if (gameInt(GAME_RACE_RESULT) != -1) return;
     for (Group* group : appData->groups.data) {
         if (group != nullptr && group->driverId != -1 &&
-            appData->characters.get(group->driverId)->activeAuraKind == kRepairAura)
+            appData->characters.get(group->driverId)->activeAuraKind == RoomForm::REPAIR_AURA)
             return;
     }
     const int tick = gameInt(GAME_TICK);
@@ -253,7 +251,7 @@ void RoomForm::checkRaceDay() {
         takeChildResult();
         runEvent(105, label);
         auto* screen = new SubForm(kModeRaceDay);
-        screen->targetIndex = kRaceDayMark;
+        screen->targetIndex = RoomForm::RACE_DAY_MARK;
         openChild(screen);
         return;
     }

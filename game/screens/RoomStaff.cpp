@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kRepairAura = 6;
 constexpr int kIdleStepsBeforeLooking = 29;
 
 bool isDamaged(Car* car) { return car->durability < car->getParam(3); }
@@ -59,7 +58,7 @@ void RoomForm::takeRepairRequests() {
 void RoomForm::endRepairAuras() {
     for (Group* group : appData->groups.data) {
         Character* driver = group != nullptr ? driverOf(group) : nullptr;
-        if (driver == nullptr || driver->activeAuraKind != kRepairAura) continue;
+        if (driver == nullptr || driver->activeAuraKind != RoomForm::REPAIR_AURA) continue;
         driver->auraCounter += 1;
         if (driver->auraCounter > 50 || group->repairCar == nullptr) driver->activeAuraKind = -1;
     }

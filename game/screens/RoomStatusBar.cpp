@@ -13,7 +13,6 @@ using namespace roompaint;
 
 namespace {
 
-constexpr int kTicksPerHour = 3600;
 
 constexpr int kRoomUnitSigns = 1;
 constexpr int kRoomBarHeight = 4;
@@ -47,7 +46,7 @@ void RoomForm::drawStatusBar(Graphics* g) {
     drawSpriteFrame(g, room, kRoomUnitSigns, 0, d + 24, 5);
     drawSpriteFrame(g, room, kRoomUnitSigns, 1, d + 58, 5);
     drawSpriteFrame(g, room, kRoomUnitSigns, 2, d + 89, 5);
-    const int hour = gameValue(appData, RoomForm::GAME_TICK) / kTicksPerHour;
+    const int hour = gameValue(appData, RoomForm::GAME_TICK) / RoomForm::TICKS_PER_HOUR;
     drawCurrentFrame(g, room, kRoomClock, d + 104, 2 + 3 * (hour % 6));
     appData->drawNumber(g, kComDateDigits, gameValue(appData, RoomForm::GAME_YEAR) + 1LL, d + 21, 5, 0, 4);
     appData->drawNumber(g, kComDateDigits, gameValue(appData, RoomForm::GAME_MONTH) + 1LL, d + 56, 5, 0, 4);

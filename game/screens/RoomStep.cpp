@@ -19,7 +19,6 @@ namespace {
 
 constexpr int kModeEnding = 14;
 constexpr int kModeRaceRow = 19;
-constexpr int kSettingsCleared = 11;
 constexpr int kLastYear = 13;
 constexpr int kLastMonth = 2;
 constexpr int kLastWeek = 3;
@@ -142,7 +141,7 @@ bool RoomForm::checkEnding() {
         gameInt(GAME_TICK) + TICKS_PER_STEP <= TICKS_PER_WEEK - 1)
         return false;
     gameInt(GAME_ENDING_SHOWN) = 1;
-    appData->settingsRecord.ints.at(kSettingsCleared) = 1;
+    appData->settingsRecord.ints.at(RoomForm::SETTINGS_CLEARED) = 1;
     appData->saveSystem();
     runEvent(101, String(appData->gameRecord->strings.at(0).text + "\t14"));
     openScreen(new SubForm(kModeEnding));

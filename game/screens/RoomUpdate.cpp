@@ -22,8 +22,6 @@ constexpr int kCaptionMenu = 7;
 constexpr int kModeSave = 11;
 constexpr int kModeGroup = 43;
 // The race-day screen the calendar opens carries this first parameter.
-constexpr int kRaceDayMark = 100;
-constexpr int kSettingsCleared = 11;
 constexpr int kCompletionBank = 15;
 constexpr int kMaxSelectionAge = 1000;
 
@@ -40,7 +38,7 @@ int RoomForm::update() {
 
     if (childForm != nullptr) {
         auto* raceDay = dynamic_cast<SubForm*>(childForm);
-        if (raceDay != nullptr && raceDay->targetIndex == kRaceDayMark) {
+        if (raceDay != nullptr && raceDay->targetIndex == RoomForm::RACE_DAY_MARK) {
             if (raceDay->result == 1) {
                 startRaceDeparture();
             } else if (gameInt(GAME_RACE_RESULT) == -1 && gameInt(GAME_RACE_DAY_ENTRY) != -1) {
@@ -76,7 +74,7 @@ int RoomForm::update() {
         }
     }
 
-    if (canvas->isKeyPressed(kSpeedToggleKey) && appData->settingsRecord.ints.at(kSettingsCleared) == 1)
+    if (canvas->isKeyPressed(kSpeedToggleKey) && appData->settingsRecord.ints.at(RoomForm::SETTINGS_CLEARED) == 1)
         gameInt(GAME_SPEED_FLAG) = (gameInt(GAME_SPEED_FLAG) + 1) % 2;
     const int steps = state == 0 && gameInt(GAME_SPEED_FLAG) == 1 ? 2 : 1;
 

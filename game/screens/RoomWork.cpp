@@ -19,7 +19,6 @@ constexpr int kModeCarTypeImproved = 71;
 constexpr int kResearchAura = 1;
 constexpr int kImprovementAura = 2;
 constexpr int kDevelopmentAura = 3;
-constexpr int kRepairAura = 6;
 constexpr int kWorkBank = 14;
 constexpr int kRepairDoneMark = 20;
 constexpr int kReactionFrames = 10;
@@ -275,7 +274,7 @@ void RoomForm::stepRepair(Group* group) {
     car->repair(group);
     Character* driver = driverOf(group);
     if (car->durability < car->getParam(3)) {
-        if (driver != nullptr && driver->activeAuraKind == kRepairAura) {
+        if (driver != nullptr && driver->activeAuraKind == RoomForm::REPAIR_AURA) {
             if (driver->auraCounter > 30) {
                 const int level = std::clamp(driver->activeAuraLevel, 0, 3);
                 car->repair(group, Character::auraTable[level][8]);

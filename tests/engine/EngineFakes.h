@@ -140,8 +140,7 @@ class FakeHooks : public GameHooks {
         note("resumeForms");
         GameHooks::resumeForms();
     }
-    std::vector<int> scramblerKey() override { return key; }
-    std::vector<long long> resourceChecksums() override { return checksums; }
+    BundleKeys bundleKeys() override { return {key, checksums}; }
     void setSystemSetting(int index, int value) override {
         log.push_back("setting " + std::to_string(index) + "=" + std::to_string(value));
         if (index >= 0 && index < static_cast<int>(settings.size()))
@@ -186,7 +185,6 @@ class FakeHooks : public GameHooks {
     std::vector<int> settings;
     bool playing = false;
     int playingId = -1;
-    int pad = 0;
     std::vector<int> key;
     std::vector<long long> checksums;
     Image* raceMap = nullptr;

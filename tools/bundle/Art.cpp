@@ -21,15 +21,7 @@ const std::vector<TeamColour>& teamColours() {
 
 std::string paintTemplate(const std::string& svg, int colour) {
     const TeamColour& c = teamColours().at(static_cast<size_t>(colour));
-    std::string text = svg;
-    const std::pair<const char*, const char*> marks[] = {{"{{team}}", c.primary}, {"{{team2}}", c.secondary}};
-    for (const auto& [mark, value] : marks) {
-        const std::string from(mark);
-        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
-            text.replace(at, from.size(), value);
-        }
-    }
-    return text;
+    return replaceAll(replaceAll(svg, "{{team}}", c.primary), "{{team2}}", c.secondary);
 }
 
 platform::RgbaImage renderSvg(const std::string& svg, const std::string& file) {

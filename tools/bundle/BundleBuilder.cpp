@@ -47,15 +47,8 @@ struct PackBuild {
     IndexSet& set() { return sets.back(); }
     bool writeIndexes = true;
     // Entries whose content is the translation table, filled in last.
-    std::vector<std::pair<std::string, bool>> translationEntries;
+    std::vector<std::string> translationEntries;
 };
-
-std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
-    return text;
-}
 
 std::vector<char> bytesOf(const std::string& s) {
     return std::vector<char>(s.begin(), s.end());
@@ -289,7 +282,7 @@ void Builder::buildPack(PackBuild& pack) {
         } else if (what == "translations") {
             needWords(2, 2, "translations NAME");
             addEntry(pack, w[1], {}, line);
-            pack.translationEntries.emplace_back(w[1], true);
+            pack.translationEntries.push_back(w[1]);
         } else if (what == "course") {
             needWords(3, 3, "course NAME SOURCE");
             addEntry(pack, w[1], encodeCourseMap(parseCourseMap(w[2], sources.readLines(w[2], file, line))),
@@ -404,16 +397,16 @@ void Builder::build() {
         buildPack(pack);
     }
     const std::vector<char> table = bytesOf(translations.tableText());
+    std::vector<SourcePlace> rows;
+    for (const Translation& t : translations.rows()) {
+        rows.push_back({t.file, t.line});
+    }
     for (PackBuild& pack : packs) {
-        for (const auto& [name, unused] : pack.translationEntries) {
+        for (const std::string& name : pack.translationEntries) {
             for (PackEntry& entry : pack.entries) {
                 if (entry.name == name) {
                     entry.content = table;
                 }
-            }
-            std::vector<SourcePlace> rows;
-            for (const Translation& t : translations.rows()) {
-                rows.push_back({t.file, t.line});
             }
             rowSources[pack.name + ".dat/" + name] = rows;
         }

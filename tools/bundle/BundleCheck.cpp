@@ -762,8 +762,8 @@ void Checker::checkFigurePicture(const Table& t, size_t row, const std::string& 
         return;
     }
     const std::string setText = (set < 10 ? "0" : "") + str(set);
-    for (const char* code : {"R", "B", "G", "K", "Y", "P", "WR", "WB", "C", "N"}) {
-        const std::string name = part + "_" + setText + "_" + code;
+    for (int c = 0; c < AppData::teamColourCodes.length; ++c) {
+        const std::string name = part + "_" + setText + "_" + textAt(AppData::teamColourCodes, c);
         if (p->entries.count(name + ".png") == 0 || p->entries.count(name + ".opt") == 0) {
             fail(t.where, r, name + ".png with its .opt is missing from " + packName + ".dat");
             return;

@@ -18,13 +18,6 @@ bool validKey(const std::string& key) {
     return true;
 }
 
-std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
-    return text;
-}
-
 } // namespace
 
 const RecordField* Record::find(const std::string& key) const {

@@ -15,6 +15,13 @@ std::string describe(const std::string& file, int line, const std::string& reaso
 
 } // namespace
 
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
 SourceError::SourceError(const std::string& file, int line, const std::string& reason)
     : std::runtime_error(describe(file, line, reason)), file(file), line(line), reason(reason) {}
 

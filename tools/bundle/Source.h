@@ -17,6 +17,9 @@ class SourceError : public std::runtime_error {
     std::string reason;
 };
 
+// text with every from replaced by to; the inserted text is not searched again.
+std::string replaceAll(std::string text, const std::string& from, const std::string& to);
+
 // One line of a source text with its 1-based number.
 struct SourceLine {
     int number;

@@ -160,7 +160,6 @@ TEST_F(MainViewTest, NoTouchReachesTheGameDuringARotation) {
 
 TEST_F(MainViewTest, AForcedOrientationTurnsTheViewAfterTheFrame) {
     start();
-    hooks.pad = 1;
     forcedOrientation = 1;
     view->mainLoop();
     EXPECT_EQ(joined(log), "beginFrame 320x480, present, setViewSize 480x320, layout");
@@ -208,7 +207,6 @@ TEST_F(MainViewTest, TheDeviceTurnsTheGameOnlyWhenItMay) {
     EXPECT_EQ(joined(log), "setViewSize 480x320, layout");
     EXPECT_EQ(getOrientation(), 1);
 
-    hooks.pad = 1;
     view->willRotate();
     EXPECT_EQ(getStatusBarMode(), 2);
     facts->setOrientation(0);

@@ -247,6 +247,33 @@ class RoomPaintTest : public DrawTest {
         }
     }
 
+    // Two groups at work: group 0 sets up the parts of car 0 (in a car table
+    // of carSlots places), group 1 researches; the car's figure in group 0.
+    void twoGroupsAtWork(int carSlots) {
+        setGroups(2);
+        app().cars = Ary<Car>(carSlots);
+        Car* car = new Car(0, 0, 0);
+        car->state = Car::SETTING_UP;
+        app().cars.set(0, car);
+        Group* first = app().groups.get(0);
+        first->car = car;
+        first->task = Group::SET_UP_PARTS;
+        first->work = 100;
+        first->progress = 40;
+        first->phaseFlags = {1, 3, 5, 0, 0, 0, 0};
+        Group* second = app().groups.get(1);
+        second->task = Group::RESEARCH;
+        second->work = 50;
+    }
+    // The figure of a group's car at (x, y).
+    Human* carFigure(int group, float x, float y) {
+        Human* figure = app().createFigure(1, 1000);
+        figure->groupIndex = group;
+        figure->x = x;
+        figure->y = y;
+        return figure;
+    }
+
     // A person figure at (x, y).
     Human* person(int id, float x, float y) {
         Human* h = app().createFigure(0, id);

@@ -19,31 +19,15 @@ class RoomPaintGoldenTest : public RoomPaintTest, public ::testing::WithParamInt
     // Two groups at work, a car being set up, a driver charging his aura,
     // a label and a notice; the team in a series and a single race.
     void buildScene() {
-        setGroups(2);
-        app().cars = Ary<Car>(2);
-        Car* car = new Car(0, 0, 0);
-        car->state = Car::SETTING_UP;
-        app().cars.set(0, car);
-        Group* first = app().groups.get(0);
-        first->car = car;
-        first->task = Group::SET_UP_PARTS;
-        first->work = 100;
-        first->progress = 40;
-        first->phaseFlags = {1, 3, 5, 0, 0, 0, 0};
-        Group* second = app().groups.get(1);
-        second->task = Group::RESEARCH;
-        second->work = 50;
-        second->progress = 45;
+        twoGroupsAtWork(2);
+        app().groups.get(1)->progress = 45;
         person(0, 70, 95);
         person(2, 95, 100);
         person(1, 170, 135);
         person(3, 195, 140)->mark2Kind = 2;
         app().humans.elementAt(3)->mark2Duration = 100;
         app().characters.get(0)->auraCharge = 600000;
-        Human* carFigure = app().createFigure(1, 1000);
-        carFigure->groupIndex = 0;
-        carFigure->x = 110;
-        carFigure->y = 120;
+        carFigure(0, 110, 120);
         room->groupPanel(0).values = {120, 90, 70};
         room->groupPanel(0).changes = {0, 4, 0};
 
