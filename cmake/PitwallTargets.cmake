@@ -51,8 +51,8 @@ function(pw_test name)
     ${ARG_ENV})
   # The environment goes in through a launcher: gtest_discover_tests splits a list given
   # as PROPERTIES ENVIRONMENT into separate properties, so only its first entry would hold.
-  # It also reruns a program once whose cases all passed when LeakSanitizer's
-  # tracer crashed at its exit (tests/rerun-on-tracer-crash.sh).
+  # It also reruns a program once when LeakSanitizer's
+  # tracer crashed at a process exit (tests/rerun-on-tracer-crash.sh).
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env ${env}
     ${PROJECT_SOURCE_DIR}/tests/rerun-on-tracer-crash.sh)
   gtest_discover_tests(${name}

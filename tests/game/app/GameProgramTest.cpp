@@ -186,7 +186,7 @@ TEST_F(GameProgramTest, ANewGameRunsAYearInTheRoomOnTheExecutable) {
                                 buildDir() + "/bundle --save-dir " + saves() + " --input " + dir.path() +
                                 "/input.txt > /dev/null 2> " + dir.path() + "/err.txt";
     const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << consoleErrors();
 
     struct Step {
         int year, month, week, tick;
