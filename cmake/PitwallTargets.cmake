@@ -41,8 +41,13 @@ function(pw_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_compile_options(${name} PRIVATE ${PITWALL_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # intercept_tls_get_addr=0: this sanitizer runtime's record of the dynamic TLS blocks
+  # of libraries loaded later (Mesa's driver) goes wrong on this C library, and its
+  # leak check then crashes at exit reading a block at a bogus address ("Tracer caught
+  # signal 11", "DTLS ... at 0x...1190"). Without the record those blocks are not
+  # scanned; stacks, static TLS and globals still are.
   set(env
-    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:intercept_tls_get_addr=0"
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
     "TZ=UTC" "LANG=C.UTF-8" "LC_ALL=" "LC_MESSAGES="

@@ -185,13 +185,7 @@ TEST(Program, WithoutASoundDeviceTheGameRunsSilentlyAndTriesOnce) {
     writeBundleWithMusic(dir);
     Outcome r = run({program(), "--headless", "--demo-form", "boot", "--frames", "30", "--bundle",
                      dir.path() + "/bundle", "--save-dir", dir.path() + "/saves"},
-                    // LeakSanitizer's own thread crashes now and then at the exit of a
-                    // process that has Mesa's threads and saw SDL's audio start fail (it
-                    // reads a thread-local block it tracked wrongly); the same failure is
-                    // leak-checked in-process by the audio layer's silent test.
-                    dir,
-                    {"ALSOFT_DRIVERS=pitwall-no-driver", "SDL_AUDIODRIVER=pitwall-no-driver",
-                     "ASAN_OPTIONS=detect_leaks=0"});
+                    dir, {"ALSOFT_DRIVERS=pitwall-no-driver", "SDL_AUDIODRIVER=pitwall-no-driver"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(occurrences(r.err, "no sound device"), 1u) << r.err;
 }
