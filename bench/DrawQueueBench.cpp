@@ -6,20 +6,16 @@
 #include <benchmark/benchmark.h>
 
 #include "core/ByteArray.h"
+#include "engine/EngineTestSupport.h"
 #include "engine/gl/GLRender.h"
-#include "engine/gl/GLState.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/resources/ResourceManager.h"
 #include "game/data/AppData.h"
 #include "platform/GL.h"
-#include "platform/Host.h"
 #include "platform/Png.h"
 #include "tools/bundle/PackWriter.h"
 #include "tools/bundle/SpriteBank.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,36 +24,7 @@ namespace {
 constexpr int kLayers = 4;
 constexpr int kPerLayer = 250;
 
-platform::Host& host()
-{
-    static std::unique_ptr<platform::Host> h = [] {
-        std::string error;
-        auto made = platform::createHeadlessHost({}, error);
-        if (!made) {
-            std::fprintf(stderr, "no headless GL context: %s\n", error.c_str());
-            std::exit(1);
-        }
-        return made;
-    }();
-    return *h;
-}
-
-void beginFrame()
-{
-    platform::Host& h = host();
-    h.makeCurrent();
-    platform::gl::glBindFramebufferOES(GL_FRAMEBUFFER_OES, h.frameFramebuffer());
-    glViewport(0, 0, h.width(), h.height());
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrthof(0, 320, 480, 0, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glStateInit();
-    glStateEnableVertexArray();
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-}
+using enginetest::beginFrame;
 
 // A common pack whose bank 6 shows eight 16 x 16 cells of one sheet.
 ResourceManager* commonPack()

@@ -54,6 +54,36 @@ Image* partImage(const Seb::Record& s, Ary<Image>* images)
     return images->get(s[Seb::kKind]);
 }
 
+// The walk drawSebPartial and drawSebStretched share: with both scales held
+// to 0..1000, each part of the frame that has an image goes to
+// draw(image, part, width, height, scaleX, scaleY), at w x h (-1: the part's
+// own side); the right edge of the parts at scaleX, or x when none drew.
+template <class DrawPart>
+int drawScaledParts(int x, Seb* bank, Ary<Image>* images, int frame, int scaleX, int scaleY, int w, int h,
+    DrawPart draw)
+{
+    scaleX = std::clamp(scaleX, 0, 1000);
+    scaleY = std::clamp(scaleY, 0, 1000);
+    if (bank == nullptr || scaleX == 0 || scaleY == 0) {
+        return x;
+    }
+    int right = x;
+    bool drawn = false;
+    for (const Seb::Record& s : bank->evaluate(frame)) {
+        Image* image = partImage(s, images);
+        if (image == nullptr) {
+            continue;
+        }
+        const int width = w == -1 ? s[Seb::kWidth] : w;
+        const int height = h == -1 ? s[Seb::kHeight] : h;
+        draw(image, s, width, height, scaleX, scaleY);
+        const int edge = x + s[Seb::kOffX] + width * scaleX / 1000;
+        right = drawn ? std::max(right, edge) : edge;
+        drawn = true;
+    }
+    return right;
+}
+
 } // namespace
 
 const char* const AppData::popupLabelTexts[24] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "", nullptr,
@@ -338,55 +368,23 @@ void AppData::drawPopupLabel(Graphics* g, int x, int y, int kind, int tick)
 int AppData::drawSebPartial(Graphics* g, int x, int y, Seb* bank, Ary<Image>* images, int frame, int scaleX,
     int scaleY, int w, int h)
 {
-    scaleX = std::clamp(scaleX, 0, 1000);
-    scaleY = std::clamp(scaleY, 0, 1000);
-    if (bank == nullptr || scaleX == 0 || scaleY == 0) {
-        return x;
-    }
-    int right = x;
-    bool drawn = false;
-    for (const Seb::Record& s : bank->evaluate(frame)) {
-        Image* image = partImage(s, images);
-        if (image == nullptr) {
-            continue;
-        }
-        const int width = w == -1 ? s[Seb::kWidth] : w;
-        const int height = h == -1 ? s[Seb::kHeight] : h;
-        g->drawRegion(image, x + s[Seb::kOffX], y + s[Seb::kOffY], s[Seb::kSrcX], s[Seb::kSrcY],
-            1 + scaleX * (width - 1) / 1000, 1 + scaleY * (height - 1) / 1000);
-        const int edge = x + s[Seb::kOffX] + width * scaleX / 1000;
-        right = drawn ? std::max(right, edge) : edge;
-        drawn = true;
-    }
-    return right;
+    return drawScaledParts(x, bank, images, frame, scaleX, scaleY, w, h,
+        [&](Image* image, const Seb::Record& s, int width, int height, int sx, int sy) {
+            g->drawRegion(image, x + s[Seb::kOffX], y + s[Seb::kOffY], s[Seb::kSrcX], s[Seb::kSrcY],
+                1 + sx * (width - 1) / 1000, 1 + sy * (height - 1) / 1000);
+        });
 }
 
 int AppData::drawSebStretched(Graphics* g, int x, int y, Seb* bank, Ary<Image>* images, int frame, int scaleX,
     int scaleY, int extraWidth)
 {
-    scaleX = std::clamp(scaleX, 0, 1000);
-    scaleY = std::clamp(scaleY, 0, 1000);
-    if (bank == nullptr || scaleX == 0 || scaleY == 0) {
-        return x;
-    }
-    int right = x;
-    bool drawn = false;
-    for (const Seb::Record& s : bank->evaluate(frame)) {
-        Image* image = partImage(s, images);
-        if (image == nullptr) {
-            continue;
-        }
-        const int width = s[Seb::kWidth];
-        const int height = s[Seb::kHeight];
-        const int cropWidth = 1 + scaleX * (width - 1) / 1000;
-        const int cropHeight = 1 + scaleY * (height - 1) / 1000;
-        g->drawScaledRegion(image, x + s[Seb::kOffX], y + s[Seb::kOffY], cropWidth + extraWidth, cropHeight,
-            s[Seb::kSrcX], s[Seb::kSrcY], cropWidth, cropHeight);
-        const int edge = x + s[Seb::kOffX] + width * scaleX / 1000;
-        right = drawn ? std::max(right, edge) : edge;
-        drawn = true;
-    }
-    return right;
+    return drawScaledParts(x, bank, images, frame, scaleX, scaleY, -1, -1,
+        [&](Image* image, const Seb::Record& s, int width, int height, int sx, int sy) {
+            const int cropWidth = 1 + sx * (width - 1) / 1000;
+            const int cropHeight = 1 + sy * (height - 1) / 1000;
+            g->drawScaledRegion(image, x + s[Seb::kOffX], y + s[Seb::kOffY], cropWidth + extraWidth, cropHeight,
+                s[Seb::kSrcX], s[Seb::kSrcY], cropWidth, cropHeight);
+        });
 }
 
 void AppData::drawSebSized(Graphics* g, int x, int y, Seb* bank, int frame, int w, int h)
