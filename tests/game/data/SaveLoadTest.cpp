@@ -57,8 +57,8 @@ protected:
         g().eventRunCounts[0] = 3;
         g().unlockCooldown = 17;
         g().checkCursors[2] = 0;
-        g().gameRecord->ints[AppData::YEAR] = 2;
-        g().gameRecord->ints[AppData::WEEK] = 1;
+        g().gameRecord->ints[GameInt::YEAR] = 2;
+        g().gameRecord->ints[GameInt::WEEK] = 1;
     }
 };
 
@@ -66,9 +66,9 @@ TEST_F(SaveLoadTest, ASaveWritesTheRecordOfItsSlotAndTheSlotSummary)
 {
     startGame();
     std::vector<int>& ints = g().gameRecord->ints;
-    ints[AppData::YEAR] = 13;
-    ints[AppData::MONTH] = 2;
-    ints[AppData::WEEK] = 3;
+    ints[GameInt::YEAR] = 13;
+    ints[GameInt::MONTH] = 2;
+    ints[GameInt::WEEK] = 3;
     g().gameRecord->longs[0] = 12345;
     g().saveGame(false);
     EXPECT_TRUE(isStored("SAVE_2"));
@@ -86,9 +86,9 @@ TEST_F(SaveLoadTest, ASaveWritesTheRecordOfItsSlotAndTheSlotSummary)
     EXPECT_EQ(settings.ints[7], 130203);
 
     const std::vector<char> manual = stored("SAVE_2");
-    ints[AppData::YEAR] = 2;
-    ints[AppData::MONTH] = 3;
-    ints[AppData::WEEK] = 1;
+    ints[GameInt::YEAR] = 2;
+    ints[GameInt::MONTH] = 3;
+    ints[GameInt::WEEK] = 1;
     g().cars.set(0, new Car(9, 1, 0));
     g().cars.get(0)->paint = 6;
     g().groups.get(0)->driverId = -1;

@@ -327,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, BootStopTest, testing::ValuesIn(kStopCases),
 TEST_F(BootFormTest, ADamagedSettingsRecordIsNoFirstStartAndTheSavedGamesStayReachable) {
     // A game saved in slot 1, then the settings record damaged.
     startGame();
-    data()->gameRecord->ints[AppData::YEAR] = 2;
+    data()->gameRecord->ints[GameInt::YEAR] = 2;
     data()->gameRecord->longs[0] = 1234;
     data()->saveGame(false);
     instancePool.removeAllElements();
