@@ -7,6 +7,7 @@
 #include "engine/surfaces/GameView.h"
 #include "game/data/AppData.h"
 #include "game/data/Character.h"
+#include "game/data/GameInt.h"
 #include "game/data/Group.h"
 #include "game/data/Human.h"
 #include "game/data/RoomScreen.h"
@@ -69,7 +70,7 @@ void renewContract(SubForm& form) {
     } else {
         person->contractMonths = kMonthsOfAContract;
     }
-    app->gameRecord->ints.at(AppData::EVENT_STAMP) = person->id;
+    app->gameRecord->ints.at(GameInt::EVENT_STAMP) = person->id;
     app->runEvent(kEventRenewed, String(""), nullptr);
 }
 
