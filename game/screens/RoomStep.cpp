@@ -123,7 +123,7 @@ void RoomForm::stepRoom(int stepIndex) {
     std::vector<Human*> leaving;
     for (int i = figures.size() - 1; i >= 0; --i) {
         Human* h = figures.elementAt(i);
-        if (h->finishStep(-1) == 0)
+        if (!h->finishFrame(-1))
             leaving.push_back(h);
         else
             h->recordPosition();
@@ -164,8 +164,8 @@ void RoomForm::stepChampionshipPanel() {
     if (canvas->isKeyPressed(KeyState::kSelect)) {
         auto* screen = new SubForm(kModeRaceRow);
         screen->targetIndex = entry->id;
-        screen->targetIndex2 = selectedGroup;
-        screen->targetIndex3 = selectedRace;
+        screen->subIndex = selectedGroup;
+        screen->tab = selectedRace;
         for (int i = 0; i < n; ++i)
             screen->values.push_back(i);
         openScreen(screen);
