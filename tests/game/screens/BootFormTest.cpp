@@ -234,7 +234,10 @@ void readTextLists(BootFormTest& t, bool japanese) {
                      {"events.txt", "0\tE\t0\t0\t\t0,1\n1\tE\t0\t1\t0,2,0\t0,1\n2\tE\t0\t1\t1,2,0\t0,1"}});
     enginetest::LanguageScope scope(japanese);
     t.boot();
-    t.frames(3);
+    // The loader's steps share a time budget per frame: a busy machine needs
+    // more frames.
+    for (int i = 0; i < 100 && t.top() != t.titleForm(); ++i)
+        t.frames(1);
     ASSERT_EQ(t.top(), t.titleForm()) << testing::PrintToString(t.consoleLines);
     AppData* d = t.data();
     EXPECT_EQ(d->newsKeys, (std::vector<int>{5, 6}));
