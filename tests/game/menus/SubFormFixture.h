@@ -12,7 +12,6 @@
 #include "engine/gl/RenderObj.h"
 #include "engine/graphics/Graphics.h"
 #include "game/menus/SubForm.h"
-#include "game/screens/ProbeForm.h"
 #include "game/screens/ScreensFixture.h"
 
 class SubFormTest : public ScreensTest {
@@ -22,20 +21,6 @@ class SubFormTest : public ScreensTest {
         start();
     }
 
-    // A form on top that opens child, keeps it as its child and, once it
-    // has left the stack, its result in results.
-    ProbeForm* opener(SubForm* child) {
-        auto* f = new ProbeForm();
-        showAndRun(f);
-        f->onUpdate = [this, f] {
-            if (f->childForm != nullptr && f->childForm->state == FormBase::kCreated) return;
-            if (f->childForm != nullptr && forms()->indexOf(f->childForm) < 0)
-                results.push_back(f->takeChildResult());
-        };
-        f->openChild(child);
-        frame();
-        return f;
-    }
     SubForm* topSubForm() { return dynamic_cast<SubForm*>(top()); }
 
     // What form paints into the recording renderer, one line each: "fill
@@ -67,7 +52,6 @@ class SubFormTest : public ScreensTest {
         return lines;
     }
 
-    std::vector<int> results;
     GLRender screen;
     Graphics g{&screen};
 };

@@ -68,14 +68,9 @@ TEST_F(RoomOpenersTest, TheHalfYearSponsorPaymentGetsItsHalfInTargetIndex) {
 }
 
 TEST_F(RoomOpenersTest, ThePartsFittingResultGetsTheFittedSlotsInTabScrollTops) {
-    auto* car = new Car(1, 0, 0);
+    Car* car = carAtWork(Group::SET_UP_PARTS, 1, Car::SETTING_UP);
     car->parts = {{0, 0, 0, 100, 0}, {-1, 0, 0, 0, 0}, {0, 0, 0, 100, 1}, {0, 0, 0, 100, 0}};
-    g().cars.set(0, car);
     Group* group = g().groups.get(0);
-    group->setCar(car);
-    group->startTask(Group::SET_UP_PARTS, 1);
-    car->setState(Car::SETTING_UP);
-    group->schedule.removeAllElements();
     group->progress = 1;
     group->taskStage = 0; // its finishing frames run out in this step
     showRoom();
