@@ -63,10 +63,15 @@ public:
     static constexpr int STORY_FLAGS = 6;
     static constexpr int EVENT_STAMP = 8;
     static constexpr int GARAGE_LEVEL = 16;
+    static constexpr int FIGURE_SERIAL = 12;
+    static constexpr int SAVE_VERSION = 13;
     static constexpr int NEXT_CAR_SERIAL = 19;
     static constexpr int LEAGUE = 37;
     // The entry whose race day it is.
     static constexpr int RACE_DAY_ENTRY = 25;
+    // The format of the game records this build writes and reads; a record
+    // of another version is refused at load.
+    static constexpr int CURRENT_SAVE_VERSION = 2;
     // The money (game-record int64 slot) and the team name (text slot).
     static constexpr int MONEY = 0;
     static constexpr int TEAM_NAME = 0;
