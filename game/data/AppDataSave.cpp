@@ -49,8 +49,9 @@ void clearSlots(Property& record)
 void writeSlotSummary(Property& settings, const Property& game, bool autoSave, int slot)
 {
     const int k = (autoSave ? 8 : 6) + slot;
-    settings.ints.at(static_cast<size_t>(k)) =
-        game.ints.at(AppData::YEAR) * 10000 + game.ints.at(AppData::MONTH) * 100 + game.ints.at(AppData::WEEK);
+    settings.ints.at(static_cast<size_t>(k)) = game.ints.at(GameInt::YEAR) * 10000 +
+                                               game.ints.at(GameInt::MONTH) * 100 +
+                                               game.ints.at(GameInt::WEEK);
     settings.strings.at(static_cast<size_t>(k)) = String(std::to_string(game.longs.at(AppData::MONEY)));
     settings.strings.at(static_cast<size_t>((autoSave ? 4 : 2) + slot)) = game.strings.at(AppData::TEAM_NAME);
 }
@@ -63,7 +64,7 @@ void AppData::saveGame(bool autoSave)
     if (gameRecord == nullptr) {
         return;
     }
-    gameRecord->ints.at(SAVE_VERSION) = CURRENT_SAVE_VERSION;
+    gameRecord->ints.at(GameInt::SAVE_VERSION) = CURRENT_SAVE_VERSION;
     savedStrings.removeAllElements();
     writeGameSlots(*gameRecord);
     const int record = recordNumber(autoSave, currentSlot);
@@ -144,7 +145,7 @@ void AppData::loadGame(int slot, bool autoSave)
         store->closeRecordStore();
     }
     // A record of another format is refused before anything changes.
-    const int version = parsed->ints.size() > SAVE_VERSION ? parsed->ints.at(SAVE_VERSION) : -1;
+    const int version = parsed->ints.size() > GameInt::SAVE_VERSION ? parsed->ints.at(GameInt::SAVE_VERSION) : -1;
     if (version != CURRENT_SAVE_VERSION) {
         throw String("its save version " + std::to_string(version) + " is not this build's " +
             std::to_string(CURRENT_SAVE_VERSION));

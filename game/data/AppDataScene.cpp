@@ -272,7 +272,7 @@ void AppData::layoutGroupMembers(int g, bool withImages)
             x += 6;
             y += 3;
         }
-        if (gameRecord != nullptr && gameRecord->ints.at(GARAGE_LEVEL) == 0) {
+        if (gameRecord != nullptr && gameRecord->ints.at(GameInt::GARAGE_LEVEL) == 0) {
             x -= 4;
             y -= 2;
         }

@@ -131,7 +131,7 @@ int AppData::getRankValue(int rank)
 
 int AppData::saveVersion()
 {
-    return gameRecord != nullptr ? gameRecord->ints.at(SAVE_VERSION) : CURRENT_SAVE_VERSION;
+    return gameRecord != nullptr ? gameRecord->ints.at(GameInt::SAVE_VERSION) : CURRENT_SAVE_VERSION;
 }
 
 void AppData::signSponsor(SponsorData* sponsor)

@@ -106,7 +106,7 @@ void Human::init(int newKind, int newId)
     clearLinks();
     AppData* app = AppData::getInstance();
     if (app->gameRecord != nullptr) {
-        int& counter = app->gameRecord->ints.at(AppData::FIGURE_SERIAL);
+        int& counter = app->gameRecord->ints.at(GameInt::FIGURE_SERIAL);
         serial = counter;
         do {
             counter = nextSerial(counter);

@@ -199,15 +199,18 @@ void RoomForm::queueRoomObjects(Graphics* g) {
     }
 
     // The weeks left until the next race of each championship entered.
-    const int garageLevel = gameValue(data, RoomForm::GAME_GARAGE_LEVEL);
+    const int garageLevel = gameValue(data, GameInt::GARAGE_LEVEL);
     const Point t0 = spot(0);
     const Point t1 = spot(1);
-    const int entered[2] = {gameValue(data, RoomForm::GAME_SINGLE_RACE_ENTRY, -1), gameValue(data, RoomForm::GAME_DOZAD_DOVU_ENTRY, -1)};
+    const int entered[2] = {gameValue(data, GameInt::SINGLE_ENTRY_ID, -1),
+                            gameValue(data, GameInt::DOZAD_DOVU_ENTRY_ID, -1)};
     for (int k = 0; k < 2; ++k) {
         EntryData* entry = recordAt(data->entries, entered[k]);
         if (entry == nullptr) continue;
         int next = entry->raceIndex;
-        if (gameValue(data, RoomForm::GAME_RACE_RESULT, -1) != -1 && gameValue(data, RoomForm::GAME_RACE_DAY_ENTRY, -1) == entered[k]) ++next;
+        if (gameValue(data, GameInt::LAST_RACE_RESULT, -1) != -1 &&
+            gameValue(data, GameInt::RACE_ENTRY_INDEX, -1) == entered[k])
+            ++next;
         if (next < 0 || static_cast<size_t>(next) >= entry->races.size()) continue;
         const std::vector<int>* race = entry->raceIndex >= 0 && static_cast<size_t>(entry->raceIndex) <
                                                                     entry->races.size()

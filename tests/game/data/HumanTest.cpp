@@ -106,7 +106,7 @@ TEST_F(HumanTest, SerialsComeFromTheGamesCounterAndSkipThoseInUse)
             Human* other = g().createFigure(0, 0);
             other->serial = c.taken;
         }
-        int& counter = g().gameRecord->ints[AppData::FIGURE_SERIAL];
+        int& counter = g().gameRecord->ints[GameInt::FIGURE_SERIAL];
         counter = c.counter;
         Human h(0, 0);
         EXPECT_EQ(h.serial, c.serial) << c.counter << " " << c.taken;

@@ -106,7 +106,7 @@ TEST_F(PeopleTest, UnlockRunsTheScriptWithTheName)
     load("charas.txt", {PersonRow{.name = "Ann", .unlockScript = "7,1&0,30"}.line()});
     g().characters.get(0)->unlock();
     EXPECT_EQ(g().scriptName.text, "Ann");
-    EXPECT_EQ(g().gameRecord->ints[AppData::STORY_FLAGS], 1);
+    EXPECT_EQ(g().gameRecord->ints[GameInt::STORY_FLAGS], 1);
     EXPECT_EQ(g().gameRecord->longs[0], 5030);
 }
 

@@ -31,7 +31,7 @@ protected:
             p->reset();
         }
         addGroups(1);
-        g().gameRecord->ints[AppData::GARAGE_LEVEL] = 1;
+        g().gameRecord->ints[GameInt::GARAGE_LEVEL] = 1;
         g().designPack = roomDesign({{100, 50}});
     }
 
@@ -99,7 +99,7 @@ TEST_F(RoomFiguresTest, MechanicsStandInTwoRowsByGroupSizeAndTask)
 
 TEST_F(RoomFiguresTest, TheFirstGarageLevelMovesEveryoneAndSevenMechanicsShowSix)
 {
-    g().gameRecord->ints[AppData::GARAGE_LEVEL] = 0;
+    g().gameRecord->ints[GameInt::GARAGE_LEVEL] = 0;
     team(-1, 7);
     g().layoutGroupMembers(0, false);
     EXPECT_EQ(kindList(0)->size(), 6);

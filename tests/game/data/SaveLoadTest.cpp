@@ -66,8 +66,8 @@ protected:
         g().eventRunCounts[0] = 3;
         g().unlockCooldown = 17;
         g().checkCursors[2] = 0;
-        g().gameRecord->ints[AppData::YEAR] = 2;
-        g().gameRecord->ints[AppData::WEEK] = 1;
+        g().gameRecord->ints[GameInt::YEAR] = 2;
+        g().gameRecord->ints[GameInt::WEEK] = 1;
     }
 };
 
@@ -75,9 +75,9 @@ TEST_F(SaveLoadTest, ASaveWritesTheRecordOfItsSlotAndTheSlotSummary)
 {
     startGame();
     std::vector<int>& ints = g().gameRecord->ints;
-    ints[AppData::YEAR] = 13;
-    ints[AppData::MONTH] = 2;
-    ints[AppData::WEEK] = 3;
+    ints[GameInt::YEAR] = 13;
+    ints[GameInt::MONTH] = 2;
+    ints[GameInt::WEEK] = 3;
     g().gameRecord->longs[0] = 12345;
     g().saveGame(false);
     EXPECT_TRUE(isStored("SAVE_2"));
@@ -95,9 +95,9 @@ TEST_F(SaveLoadTest, ASaveWritesTheRecordOfItsSlotAndTheSlotSummary)
     EXPECT_EQ(settings.ints[7], 130203);
 
     const std::vector<char> manual = stored("SAVE_2");
-    ints[AppData::YEAR] = 2;
-    ints[AppData::MONTH] = 3;
-    ints[AppData::WEEK] = 1;
+    ints[GameInt::YEAR] = 2;
+    ints[GameInt::MONTH] = 3;
+    ints[GameInt::WEEK] = 1;
     g().cars.set(0, new Car(9, 1, 0));
     g().cars.get(0)->paint = 6;
     g().groups.get(0)->driverId = -1;
@@ -305,7 +305,7 @@ TEST_F(SaveLoadTest, ASaveOfAnotherVersionIsRefusedAndTheOtherSlotsLoad)
     g().saveGame(false);
     // Slot 0 holds a record of the previous version.
     std::unique_ptr<Property> old = parse(payload("SAVE_1"));
-    old->ints[AppData::SAVE_VERSION] = AppData::CURRENT_SAVE_VERSION - 1;
+    old->ints[GameInt::SAVE_VERSION] = AppData::CURRENT_SAVE_VERSION - 1;
     {
         std::unique_ptr<RecordStore> store(RecordStore::openRecordStore(0));
         ASSERT_TRUE(store->setRecord(1, old->toBytes()));
@@ -315,5 +315,5 @@ TEST_F(SaveLoadTest, ASaveOfAnotherVersionIsRefusedAndTheOtherSlotsLoad)
     EXPECT_EQ(g().gameRecord->strings[0].text, "Third") << "the running game stays";
     g().loadGame(1, false);
     EXPECT_EQ(g().gameRecord->strings[0].text, "Second");
-    EXPECT_EQ(g().gameRecord->ints[AppData::SAVE_VERSION], AppData::CURRENT_SAVE_VERSION);
+    EXPECT_EQ(g().gameRecord->ints[GameInt::SAVE_VERSION], AppData::CURRENT_SAVE_VERSION);
 }

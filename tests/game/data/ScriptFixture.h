@@ -36,8 +36,8 @@ protected:
         g().eventRunCounts.assign(static_cast<size_t>(g().events.length), 0);
     }
 
-    void setHour(int hour) { g().gameRecord->ints[AppData::TICK] = hour * 3600; }
-    int& storyFlags() { return g().gameRecord->ints[AppData::STORY_FLAGS]; }
+    void setHour(int hour) { g().gameRecord->ints[GameInt::TICK] = hour * 3600; }
+    int& storyFlags() { return g().gameRecord->ints[GameInt::STORY_FLAGS]; }
     long long money() { return g().gameRecord->longs[0]; }
     int researchData() { return g().gameRecord->ints[22]; }
 
@@ -53,6 +53,8 @@ protected:
 
     // The top form of the stand-in stack as a sub-screen.
     SubFormRequest* top() { return dynamic_cast<SubFormRequest*>(g().standInForms.getCurrentForm()); }
+    // A screen of the stand-in factory, with what it was asked to show.
+    static SubFormStandIn* kept(SubFormRequest* screen) { return dynamic_cast<SubFormStandIn*>(screen); }
     // Closes the top form, which runs its continuation.
     void closeTop() { g().standInForms.closeForm(g().standInForms.getCurrentForm()); }
 };

@@ -213,7 +213,7 @@ TEST_F(TitleFormTest, AFailedLoadLeavesTheGameAsItWasAndSaysSo) {
     title()->loadSlot();
     SubForm* box = topSubForm();
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->text.text, "ロードに失敗しました");
+    EXPECT_EQ(box->title.text, "ロードに失敗しました");
     ASSERT_NE(data()->gameRecord, nullptr);
     EXPECT_EQ(data()->gameRecord->ints.at(0), 5) << "the running game as it was";
     EXPECT_EQ(title()->state, 1);
@@ -225,7 +225,7 @@ TEST_F(TitleFormTest, AFailedLoadLeavesTheGameAsItWasAndSaysSo) {
     settings().at(6) = -1;
     title()->loadSlot();
     ASSERT_NE(topSubForm(), nullptr);
-    EXPECT_EQ(topSubForm()->text.text, "セーブデータがありません");
+    EXPECT_EQ(topSubForm()->title.text, "セーブデータがありません");
 }
 
 TEST_F(TitleFormTest, TheDateOfASlotRow) {
@@ -325,7 +325,7 @@ TEST_F(TitleFormTest, AGameOfAnOlderSaveVersionIsRefusedNamingItsVersion) {
     {
         Property record;
         record.load(RecordStore::loadRecord(0, 1));
-        record.ints.at(AppData::SAVE_VERSION) = AppData::CURRENT_SAVE_VERSION - 1;
+        record.ints.at(GameInt::SAVE_VERSION) = AppData::CURRENT_SAVE_VERSION - 1;
         std::unique_ptr<RecordStore> store(RecordStore::openRecordStore(0));
         ASSERT_TRUE(store->setRecord(1, record.toBytes()));
     }
