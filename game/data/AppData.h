@@ -208,6 +208,10 @@ public:
     static std::vector<NumArray<int>> diagonalSteps;
     static std::vector<NumArray<int>> popupLabelTable;
     static std::vector<NumArray<float>> directions;
+    // The shared results of the incircle and the excircle the course builder
+    // works out (centre x, centre y, radius); each call overwrites its own.
+    static NumArray<float> incircleResult;
+    static NumArray<float> excircleResult;
 
     // ----- Default sections of the two records.
     static Ary<Property> defaultSettingsChildren;
