@@ -43,16 +43,14 @@ std::pair<int, int> startShift(int direction) {
     }
 }
 
-// A float truncated toward zero; NaN and values past the int range become
-// the nearest int bound (a point that far lies outside every grid).
-int truncated(float v) {
+} // namespace
+
+int Map::truncated(float v) {
     if (isNaN(v)) return INT_MIN;
     if (v >= 2147483647.0f) return INT_MAX;
     if (v <= -2147483648.0f) return INT_MIN;
     return static_cast<int>(v);
 }
-
-} // namespace
 
 Map::Map() {
     init();
@@ -124,7 +122,8 @@ void Map::read(ByteArray* data) {
     const int startX = saveblock::readInt32(in);
     const int startY = saveblock::readInt32(in);
     const auto [dx, dy] = startShift(startDirection);
-    startPosition.set(static_cast<float>(startX + dx), 0, static_cast<float>(startY + dy));
+    startPosition.set(static_cast<float>(static_cast<long long>(startX) + dx), 0,
+                      static_cast<float>(static_cast<long long>(startY) + dy));
     const int markerColumn = saveblock::readInt16(in);
     markerCell = {markerColumn, saveblock::readInt16(in)};
     for (auto& edge : edges) {

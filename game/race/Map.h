@@ -145,6 +145,10 @@ class Map : public virtual Object {
     void buildCornerGeometry(int index);
     void buildCheckPoints();
 
+    // A float truncated toward zero; NaN and values past the int range give
+    // the nearest int bound (a point that far lies outside every grid).
+    static int truncated(float v);
+
   private:
     int columns = 0;
     int rows = 0;

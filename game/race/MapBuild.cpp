@@ -278,8 +278,8 @@ void Map::buildCheckPoints() {
             cp->distance = courseLength;
             cp->sector = s.sector;
             if (i == 0)
-                startOffset = static_cast<int>(
-                    dot(startPosition.x - previous.x, startPosition.z - previous.z, d.x, d.z));
+                startOffset =
+                    truncated(dot(startPosition.x - previous.x, startPosition.z - previous.z, d.x, d.z));
         } else {
             const CornerNode& c = *dynamic_cast<CornerNode*>(node);
             const StraightNode& before = *straightAt(courseNodes, i - 1);
