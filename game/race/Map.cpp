@@ -103,7 +103,16 @@ void Map::load(ByteArray* data) {
 }
 
 void Map::read(ByteArray* data) {
-    if (data == nullptr || data->data == nullptr) throw String(kIllegalFile);
+    if (data == nullptr) throw String(kIllegalFile);
+    // The map holds the bytes while it reads them, like the stream; an array
+    // without a holder goes once both let go, also when it holds no bytes.
+    struct Hold {
+        Map* map;
+        ByteArray* data;
+        ~Hold() { letGo(map, data); }
+    } hold{this, data};
+    data->addOwner(this);
+    if (data->data == nullptr) throw String(kIllegalFile);
     isLoading = true;
     ByteArrayInputStream stream(data);
     InputStream* in = &stream;

@@ -203,6 +203,7 @@ TEST_F(MapTest, FaultyDataIsRefused) {
     }
     Map map;
     expectStringFailure([&] { map.load(nullptr); }, "IllegalFileException()");
+    expectStringFailure([&] { map.load(new ByteArray(nullptr, 0)); }, "IllegalFileException()");
     expectStringFailure([&] { map.load(new ByteArray(rawCourse(2, 1, m, {0}))); }, "request[1] read[0]");
     EXPECT_THROW(map.load(new ByteArray(rawCourse(1, 1, m, {1, 0x8A}))), std::out_of_range)
         << "a model past the table";

@@ -333,7 +333,7 @@ TEST_F(TitleFormTest, AGameOfAnOlderSaveVersionIsRefusedNamingItsVersion) {
     openSlotWindow(0);
     title()->loadSlot();
     ASSERT_NE(topSubForm(), nullptr);
-    EXPECT_EQ(topSubForm()->text.text, "ロードに失敗しました");
+    EXPECT_EQ(topSubForm()->title.text, "ロードに失敗しました");
     EXPECT_EQ(consoleLines,
               (std::vector<std::string>{"the load of slot 1 failed: its save version 1 is not this "
                                         "build's 2"}));
