@@ -34,7 +34,6 @@
 #include "game/menus/SubFormFactory.h"
 #include "game/screens/AppFormManager.h"
 #include "game/screens/AppGameHooks.h"
-#include "game/screens/BootForm.h"
 #include "game/screens/ManualPages.h"
 #include "platform/DeviceFacts.h"
 
@@ -115,16 +114,12 @@ class ScreensTest : public WholeGameFixture {
         Main::getInstance()->mainLoop();
     }
     // The first frame, then frames until the boot form has loaded the bundle
-    // and handed over to the title, or has stopped at a step it could not
-    // load. The loader's steps share a time budget per frame, so a busy
-    // machine needs more frames than an idle one (at most 300).
+    // and handed over to the title. How many frames that takes depends on the machine (a loader turn ends
+    // once one step has used up the frame's wall-clock budget), hence the generous bound.
     void start() {
         startFrame();
         FormBase* boot = dynamic_cast<FormBase*>(data()->bootForm);
-        const auto* loader = dynamic_cast<BootForm*>(data()->bootForm);
-        for (int i = 0;
-             i < 300 && forms()->getCurrentForm() == boot && (loader == nullptr || loader->failedStep == -1);
-             ++i)
+        for (int i = 0; i < 400 && forms()->getCurrentForm() == boot; ++i)
             frame();
     }
     void frame() {
