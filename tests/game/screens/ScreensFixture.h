@@ -80,8 +80,8 @@ class ScreensTest : public WholeGameFixture {
     static std::map<std::string, std::vector<char>> bootBundle() {
         std::map<std::string, std::vector<char>> files;
         files["system.dat"] = buildPack(enginetest::systemPictures());
-        for (const char* pack : {"com", "room", "race", "chip", "chip2", "road", "tchip", "body", "head", "caps",
-                                 "resident", "vehicle", "map"})
+        for (const char* pack : {"com", "room", "race", "chip", "chip2", "road", "tchip", "body", "head",
+                                 "caps", "resident", "vehicle", "map"})
             files[std::string(pack) + ".dat"] = buildPack({});
         std::vector<PackEntry> texts = {{"softkey.txt", {}},
                                         {"text.txt", {}},
@@ -139,6 +139,19 @@ class ScreensTest : public WholeGameFixture {
     bool runUntilCurrent(FormBase* form) {
         for (int i = 0; i < 20 && forms()->getCurrentForm() != form; ++i)
             frame();
+        return forms()->getCurrentForm() == form;
+    }
+    // Runs frames until the form is the top form, answering the windows on
+    // the way as a player would: select every `every` frames while a
+    // sub-screen that is no menu is on top (waits run out by themselves);
+    // false after limit frames.
+    bool answerUntilCurrent(FormBase* form, int limit = 600, int every = 20) {
+        for (int i = 0; i < limit && forms()->getCurrentForm() != form; ++i) {
+            auto* window = dynamic_cast<SubForm*>(forms()->getCurrentForm());
+            if (window != nullptr && !window->isModeFlagSet() && i % every == every - 1)
+                canvas()->tapKey(KeyState::kSelect);
+            frame();
+        }
         return forms()->getCurrentForm() == form;
     }
     // Shows form on top and runs frames until it has been updated once.

@@ -107,7 +107,7 @@ TEST_F(TitleFormTest, AnEmptySaveRowStartsANewGameAtOnce) {
     // A new game in the slot: the room.
     press(KeyState::kSelect);
     press(KeyState::kSelect);
-    ASSERT_TRUE(runUntilCurrent(roomForm()));
+    ASSERT_TRUE(answerUntilCurrent(roomForm())) << "its opening windows answered";
     EXPECT_EQ(data()->gameRecord->strings.at(0).text, title()->caption.text);
     EXPECT_EQ(settings().at(10), 1);
     EXPECT_EQ(data()->titlePack, nullptr) << "released";
@@ -140,7 +140,7 @@ TEST_F(TitleFormTest, ASaveRowWithDataOpensTheSlotMenuUnderWhichTheWindowStays) 
 
 TEST_F(TitleFormTest, TheSlotMenusFirstItemLoadsTheSlot) {
     chooseSlotMenuItem(0);
-    ASSERT_TRUE(runUntilCurrent(roomForm()));
+    ASSERT_TRUE(answerUntilCurrent(roomForm())) << "its opening windows answered";
     EXPECT_EQ(data()->currentSlot, 1);
     EXPECT_EQ(title()->childForm, nullptr);
 }
@@ -183,7 +183,7 @@ TEST_F(TitleFormTest, TheSuspendRowResumesAtOnce) {
     press(KeyState::kUp);
     EXPECT_EQ(title()->slotRow, TitleForm::ROW_SUSPEND);
     press(KeyState::kSelect);
-    ASSERT_TRUE(runUntilCurrent(roomForm())) << testing::PrintToString(consoleLines);
+    ASSERT_TRUE(answerUntilCurrent(roomForm())) << testing::PrintToString(consoleLines);
     EXPECT_EQ(data()->gameRecord->ints.at(0), 0) << "the suspend data's year";
     EXPECT_EQ(settings().at(10), 1);
 }
@@ -217,6 +217,8 @@ TEST_F(TitleFormTest, AFailedLoadLeavesTheGameAsItWasAndSaysSo) {
     EXPECT_FALSE(consoleLines.empty());
 
     frames(3);
+    EXPECT_EQ(top(), box) << "the box waits for the player";
+    press(KeyState::kSelect);
     EXPECT_EQ(top(), titleForm()) << "the box closed, the title stays";
 
     settings().at(6) = -1;
