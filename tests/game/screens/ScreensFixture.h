@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ProbeForm.h"
 #include "core/BundleFiles.h"
 #include "core/Language.h"
 #include "core/PackBuilder.h"
@@ -161,12 +162,29 @@ class ScreensTest : public WholeGameFixture {
         frame();
     }
 
+    // A probe form on top that opens child as its child and, once the child
+    // has left the stack, keeps its result in results.
+    ProbeForm* opener(MyFormBase* child) {
+        auto* f = new ProbeForm();
+        showAndRun(f);
+        f->onUpdate = [this, f] {
+            if (f->childForm != nullptr && f->childForm->state == FormBase::kCreated) return;
+            if (f->childForm != nullptr && forms()->indexOf(f->childForm) < 0)
+                results.push_back(f->takeChildResult());
+        };
+        f->openChild(child);
+        frame();
+        return f;
+    }
+
     Canvas* canvas() { return Canvas::getInstance(); }
     AppFormManager* forms() { return AppFormManager::getInstance(); }
     AppData* data() { return AppData::getInstance(); }
     FormBase* top() { return forms()->getCurrentForm(); }
     template <class T> T* form(GameForm* f) { return dynamic_cast<T*>(f); }
 
+    // The results the openers took.
+    std::vector<int> results;
     GameFormFactory formFactory;
     SubFormFactory subFormFactory;
     AppGameHooks hooks{formFactory, subFormFactory};
