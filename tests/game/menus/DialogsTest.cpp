@@ -56,21 +56,6 @@ class DialogsTest : public SubFormTest {
         return out;
     }
 
-    // TEMPORARY until the shared fixture's opener lands.
-    ProbeForm* opener(MyFormBase* child) {
-        auto* f = new ProbeForm();
-        showAndRun(f);
-        f->onUpdate = [this, f] {
-            if (f->childForm != nullptr && f->childForm->state == FormBase::kCreated) return;
-            if (f->childForm != nullptr && forms()->indexOf(f->childForm) < 0)
-                results.push_back(f->takeChildResult());
-        };
-        f->openChild(child);
-        frame();
-        return f;
-    }
-    std::vector<int> results;
-
     platform::RecordingUrlOpener urls{false};
 };
 
