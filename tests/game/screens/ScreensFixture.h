@@ -114,11 +114,12 @@ class ScreensTest : public WholeGameFixture {
         Main::getInstance()->mainLoop();
     }
     // The first frame, then frames until the boot form has loaded the bundle
-    // and handed over to the title (at most 10).
+    // and handed over to the title. How many frames that takes depends on the machine (a loader turn ends
+    // once one step has used up the frame's wall-clock budget), hence the generous bound.
     void start() {
         startFrame();
         FormBase* boot = dynamic_cast<FormBase*>(data()->bootForm);
-        for (int i = 0; i < 10 && forms()->getCurrentForm() == boot; ++i)
+        for (int i = 0; i < 400 && forms()->getCurrentForm() == boot; ++i)
             frame();
     }
     void frame() {
