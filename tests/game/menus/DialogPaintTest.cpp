@@ -2,9 +2,7 @@
 // event scene's and the notice's pictures, the conversation, the pages of
 // the manual with the about page, the news window and the carried-over
 // records, in English without a Japanese character left.
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -42,11 +40,7 @@ class DialogPaintTest : public SubFormTest {
   protected:
     void SetUp() override {
         ScreensTest::SetUp();
-        const char* build = std::getenv("PITWALL_BUILD_DIR");
-        ASSERT_NE(build, nullptr);
-        setBundleRoot((std::filesystem::path(build) / "bundle").string());
-        start();
-        ASSERT_EQ(top(), form<FormBase>(data()->titleForm)) << "the built bundle boots";
+        startOnTheBuiltBundle();
         data()->newGame(0, String("PITWALL"), 1);
     }
     // window on top of the stack, set up and as after its first update, so

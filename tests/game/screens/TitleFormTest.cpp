@@ -340,9 +340,10 @@ TEST_F(TitleFormTest, AGameOfAnOlderSaveVersionIsRefusedNamingItsVersion) {
               (std::vector<std::string>{"the load of slot 1 failed: its save version 1 is not this "
                                         "build's 2"}));
     frames(3);
+    press(KeyState::kSelect); // the box answered
     ASSERT_EQ(top(), titleForm());
 
     openSlotWindow(1);
     title()->loadSlot();
-    EXPECT_TRUE(runUntilCurrent(roomForm())) << "the other slot loads";
+    EXPECT_TRUE(answerUntilCurrent(roomForm())) << "the other slot loads";
 }
