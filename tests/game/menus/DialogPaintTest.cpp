@@ -2,6 +2,7 @@
 // event scene's and the notice's pictures, the conversation, the pages of
 // the manual with the about page, the news window and the carried-over
 // records, in English without a Japanese character left.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -127,6 +128,14 @@ TEST_F(DialogPaintTest, TheEventSceneAndTheNoticesOnTheBuiltBundle) {
         auto* notice = new SubForm(53);
         notice->values = {kind, 0};
         shown(notice);
+        if (kind == 0) {
+            // "新しい車種\n<co=3c64c8><0></co>が\n開発可能になりました!!" with the body's
+            // name, under its title.
+            const std::vector<std::string> texts = textsOf(notice);
+            for (const std::string& piece : {std::string("新しい車種"), data()->carBodies.get(0)->name.text,
+                                             std::string("が"), std::string("開発可能になりました!!")})
+                EXPECT_NE(std::find(texts.begin(), texts.end(), piece), texts.end()) << piece;
+        }
         for (int i = 0; i < 20; ++i)
             painted(notice);
         enginetest::beginFrame();
