@@ -82,11 +82,6 @@ void drawAt(Graphics* g, ResourceManager* pack, int bank, long long counter, int
     drawSpriteFrame(g, pack, bank, spriteFrameAt(pack, bank, counter), x, y, track);
 }
 
-// The record at index of table, null outside it.
-template <class T> T* recordAt(Ary<T>& table, int index) {
-    return index >= 0 && index < table.length ? table.get(index) : nullptr;
-}
-
 // A person as a portrait (the resident pack's frame with the person's own
 // picture) or, without one, as a figure.
 void drawPerson(SubForm& form, Graphics* g, Character* person, int x, int y, bool inTeamColour) {
@@ -109,28 +104,28 @@ String paintNoticeKind(SubForm& form, Graphics* g, ResourceManager* pack, int ki
     const int tick = form.frameCount;
     switch (kind) {
     case 0: {
-        CarData* body = recordAt(app->carBodies, id);
+        CarData* body = DialogScreens::recordAt(app->carBodies, id);
         if (body == nullptr) return String("");
         app->drawCar(g, 120, 122, body, 4, app->getTeamColour(0), -1, tick);
         return body->name;
     }
     case 1: {
         drawAt(g, app->roomPack, kDriveBank, id, 108, 82);
-        DriveData* drive = recordAt(app->drives, id);
+        DriveData* drive = DialogScreens::recordAt(app->drives, id);
         return drive != nullptr ? drive->name : String("");
     }
     case 2: {
         drawCurrent(g, pack, kPartBank, 120, 122);
-        PartsData* part = recordAt(app->parts, id);
+        PartsData* part = DialogScreens::recordAt(app->parts, id);
         if (part == nullptr) return String("");
         if (PartsTypeData* type = part->getPartsType())
             drawAt(g, app->comPack, kIconBank, type->icon, 112, 109 + type->imageSize / 2, 1);
         return part->getName();
     }
     case 3: {
-        SponsorData* sponsor = recordAt(app->sponsors, id);
+        SponsorData* sponsor = DialogScreens::recordAt(app->sponsors, id);
         if (sponsor == nullptr) return String("");
-        if (Character* contact = recordAt(app->characters, sponsor->rewardValue))
+        if (Character* contact = DialogScreens::recordAt(app->characters, sponsor->rewardValue))
             drawPerson(form, g, contact, 129, 123, true);
         drawAt(g, app->comPack, kIconBank, sponsor->categoryCode, 103, 107);
         return sponsor->name;

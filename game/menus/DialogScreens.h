@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Ary.h"
 #include "core/Vector.h"
 
 class Graphics;
@@ -64,4 +65,9 @@ class DialogScreens {
     // extra, a figure made for the purpose that is let go of afterwards
     // (null: none).
     static void prepareFigures(const Vector<Object>& kept, Human* extra);
+
+    // The record at index of table; null outside it or for an empty place.
+    template <class T> static T* recordAt(Ary<T>& table, int index) {
+        return index >= 0 && index < table.length ? table.get(index) : nullptr;
+    }
 };

@@ -42,10 +42,6 @@ constexpr int kAboutPose = 17;
 constexpr int kRecordRows = 7;
 constexpr int kRecordPitch = 18;
 
-template <class T> T* recordAt(Ary<T>& table, int index) {
-    return index >= 0 && index < table.length ? table.get(index) : nullptr;
-}
-
 // Person 40 drives the about page's car in the player's colours: the
 // person's team is the player's for as long as the car is drawn, and goes
 // back whatever the drawing does.
@@ -73,12 +69,12 @@ void paintAboutPage(SubForm& form, Graphics* g) {
     const int colour = app->getTeamColour(0);
     g->setColor(kTextColour);
     g->drawString(String("このゲームについて"), 120, 70, 2);
-    Character* driver = recordAt(app->characters, kAboutDriver);
-    if (CarData* body = recordAt(app->carBodies, kAboutCar)) {
+    Character* driver = DialogScreens::recordAt(app->characters, kAboutDriver);
+    if (CarData* body = DialogScreens::recordAt(app->carBodies, kAboutCar)) {
         TeamOfTheAboutPage team(driver);
         app->drawCar(g, 130, 135, body, 4, colour, driver != nullptr ? kAboutDriver : -1, form.frameCount);
     }
-    if (recordAt(app->characters, kAboutFigure) != nullptr)
+    if (DialogScreens::recordAt(app->characters, kAboutFigure) != nullptr)
         app->drawFigureLayer(g, 100, 150, kAboutPose, app->getAnimFrame(kAboutPose, form.frameCount),
                              kAboutFigure, 0, colour);
     g->setColor(kTextColour);
@@ -164,8 +160,8 @@ void DialogScreens::paintCarryOver(SubForm& form, Graphics* g) {
         String name;
         int icon = kCarIcon;
         if (kind == 0) {
-            if (CarData* body = recordAt(app->carBodies, id)) name = body->name;
-        } else if (PartsData* part = recordAt(app->parts, id)) {
+            if (CarData* body = DialogScreens::recordAt(app->carBodies, id)) name = body->name;
+        } else if (PartsData* part = DialogScreens::recordAt(app->parts, id)) {
             name = part->getName();
             icon = part->getIcon();
         }
