@@ -173,6 +173,8 @@ void AppData::loadGame(int slot, bool autoSave)
             throw;
         }
     }
+    // The notices and particles of the game that was running go with it.
+    notices.removeAllElements();
     particles.removeAllElements();
     clearSlots(*gameRecord);
 }

@@ -217,10 +217,8 @@ void Character::load(InputStream* in)
         pendingCountdown = saveblock::readInt8(in);
         auraCounter = saveblock::readInt16(in);
     }
-    // A mechanic's fee follows the level.
-    if (hasFlag(FLAG_MECHANIC)) {
-        fee = level >= 2 ? baseFee + (level - 1) * (baseFee / 2) : baseFee;
-    }
+    // The fee comes back as saved, also a mechanic's: a renewed contract's
+    // fee is not the one his level would give.
 }
 
 int Character::getSkill(int slot) const
