@@ -160,7 +160,7 @@ void SubForm::withdrawFromRace() {
 }
 
 void SubForm::renewContract() {
-    Character* person = target;
+    Character* person = target.get();
     if (person == nullptr && !values.empty() && values[0] >= 0 && values[0] < appData->characters.length)
         person = appData->characters.get(values[0]);
     if (person == nullptr || appData->gameRecord == nullptr) return;

@@ -5,10 +5,9 @@
 
 #include "core/String.h"
 #include "core/Vector.h"
+#include "game/data/PersonLink.h"
 #include "game/data/SubFormRequest.h"
 #include "game/screens/MyFormBase.h"
-
-class Character;
 
 // The management sub-screen (form id 5) in a numeric screen mode. Until the
 // management screens are built it stands in for them: it keeps what its
@@ -64,8 +63,9 @@ class SubForm : public virtual MyFormBase, public SubFormRequest {
     int targetIndex2 = 0;
     int targetIndex3 = 0;
     String title;
-    // The person the screen is about; not owned.
-    Character* target = nullptr;
+    // The person the screen is about, found again by id after a load or a
+    // new game.
+    PersonLink target;
     // Owned objects handed by the opener (the new game's ten colour cars).
     Vector<Object> objects;
 

@@ -177,7 +177,7 @@ TEST_F(RoomCalendarTest, AnExpiredContractIsShownAtTheFirstHourOfTheWeekThatPass
     EXPECT_EQ(advancesUntil([&] { return screenOfMode(74) != nullptr; }, 20), 9) << "tick 3,888: hour 1";
     EXPECT_EQ(runs(187), 1);
     SubForm* screen = screenOfMode(74);
-    EXPECT_EQ(screen->target, ace());
+    EXPECT_EQ(screen->target.get(), ace());
     EXPECT_EQ(screen->values, std::vector<int>{0});
 }
 
