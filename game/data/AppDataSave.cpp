@@ -507,8 +507,8 @@ void AppData::applyGameRecord(Property* record)
     // The figures find their group and car again.
     for (int i = 0; i < humans.size(); ++i) {
         Human* figure = humans.elementAt(i);
-        figure->group = figure->groupIndex >= 0 && figure->groupIndex < groups.length ? groups.get(figure->groupIndex)
-                                                                                      : nullptr;
+        figure->crew =
+            figure->group >= 0 && figure->group < groups.length ? groups.get(figure->group) : nullptr;
         figure->car = figure->carPlace == -1 ? nullptr : cars.get(figure->carPlace);
     }
     for (EntryData* entry : entries.data) {

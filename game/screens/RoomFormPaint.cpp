@@ -67,9 +67,9 @@ void RoomForm::drawRoomView(Graphics* g) {
         for (int i = 0; i < appData->humans.size(); ++i) {
             Human* figure = appData->humans.elementAt(i);
             if (figure == nullptr) continue;
-            figure->labelX = static_cast<int>(figure->x);
-            figure->labelY = static_cast<int>(figure->y);
-            figure->visible = true;
+            figure->anchorX = static_cast<int>(figure->x);
+            figure->anchorY = static_cast<int>(figure->y);
+            figure->drawn = true;
             figure->makeActionList(kInsetX, kInsetY);
         }
     } catch (const String&) {

@@ -123,7 +123,7 @@ void RoomForm::stepRoom(int stepIndex) {
     std::vector<Human*> leaving;
     for (int i = figures.size() - 1; i >= 0; --i) {
         Human* h = figures.elementAt(i);
-        if (h->finishStep(-1) == 0)
+        if (!h->finishFrame(-1))
             leaving.push_back(h);
         else
             h->recordPosition();

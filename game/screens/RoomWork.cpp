@@ -34,7 +34,9 @@ constexpr int kReaction = 3;
 // The panel column that shows a change of car parameter p.
 int columnOf(int p) { return p == 1 || p == 2 ? p : 0; }
 
-bool showsMark(const Human* h) { return h->markKind != -1 && h->markAge < h->markFrames; }
+bool showsMark(const Human* h) {
+    return h->markKind != -1 && h->markElapsed < h->markFrames;
+}
 
 } // namespace
 
@@ -48,7 +50,7 @@ bool RoomForm::onBeat(const Human* worker) {
     const int u = AppData::bodyAnimTable.size() > kWorkBank
                       ? std::max(AppData::bodyAnimTable[kWorkBank].values.at(1), 1)
                       : 1;
-    const int t = worker->animCounter;
+    const int t = worker->motionFrame;
     return t % u == 0 && (t / u) % 2 == 1;
 }
 

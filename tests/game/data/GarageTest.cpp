@@ -45,7 +45,7 @@ TEST_F(GarageTest, EachLevelBringsItsDesignAndTwoCarPlaces)
     EXPECT_EQ(g().cars.get(0), car);
     EXPECT_EQ(g().cars.get(3), nullptr);
     ASSERT_NE(g().findPersonFigure(0), nullptr) << "the groups are laid out in the new design";
-    EXPECT_EQ(g().findPersonFigure(0)->groupIndex, 0);
+    EXPECT_EQ(g().findPersonFigure(0)->group, 0);
     EXPECT_EQ(g().findPersonFigure(0)->x, 100 - 1 + 24) << "one idle mechanic stands at side 1";
 
     g().expandGarage();

@@ -163,7 +163,9 @@ TEST_F(PeopleTest, AuraChargesByTheGroupsTaskAndTurnsIntoALevel)
     EXPECT_EQ(figure->markKind, 23);
     EXPECT_EQ(figure->markFrames, 40);
 
-    // A held level rises by one, up to grade + 1 and 3.
+    // A held level rises by one, up to grade + 1 and 3. Mark 23 has ended:
+    // mark 0 ranks below it.
+    figure->markElapsed = figure->markFrames;
     p->raiseAura(0, true);
     EXPECT_EQ(p->aura, 1);  // grade 0: at most 1
     p->aura = 0;

@@ -90,8 +90,8 @@ TEST_F(RoomFiguresTest, MechanicsStandInTwoRowsByGroupSizeAndTask)
             Human* h = g().findPersonFigure(2 + i);
             EXPECT_EQ(placeOf(h), c.places[static_cast<size_t>(i)]) << c.task << " " << c.mechanics << " " << i;
             EXPECT_EQ(h->motion, c.task == Group::IDLE ? 3 : 2);
-            EXPECT_EQ(h->groupIndex, 0);
-            EXPECT_EQ(h->group, g().groups.get(0));
+            EXPECT_EQ(h->group, 0);
+            EXPECT_EQ(h->crew, g().groups.get(0));
             EXPECT_EQ(h->colour, 7);
         }
     }

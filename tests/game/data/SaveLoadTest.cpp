@@ -37,7 +37,7 @@ protected:
         group->setCar(car);
         group->startTask(Group::REPAIR, 0);
         Human* person = new Human(0, 1);
-        person->groupIndex = 0;
+        person->group = 0;
         person->setPosition(12.5f, -3.25f, 2);
         person->balloon = {1, 2, 3, 4, 5};
         Human* carFigure = new Human(1, 1001);
@@ -135,7 +135,7 @@ TEST_F(SaveLoadTest, ALoadBringsBackTheWholeGameAndSavesTheSameBytes)
     EXPECT_EQ(person->y, -3.25f);
     EXPECT_EQ(person->direction, 2);
     EXPECT_EQ(person->balloon, (std::vector<int>{1, 2, 3, 4, 5}));
-    EXPECT_EQ(person->group, g().groups.get(0));
+    EXPECT_EQ(person->crew, g().groups.get(0));
     EXPECT_EQ(g().teamHumans.get(1)->elementAt(0)->car, car);
     ASSERT_EQ(g().delayEvents.size(), 1);
     EXPECT_EQ(g().delayEvents.elementAt(0)->params, (std::vector<int>{4, 5}));

@@ -148,6 +148,9 @@ TEST_F(BootFormTest, FramesOneToThreeCheckTheSettingsThenLoadEverythingAndHandOv
     EXPECT_GT(picture, 0) << "the loading picture lies over the background";
     EXPECT_TRUE(linesStartingWith("load total=").empty());
 
+    // The turn's budget is wall-clock time: on a busy machine one slow step would end it early. A clock
+    // that stands still keeps every step inside this frame's turn.
+    setClock([] { return 1'000'000LL; });
     frame(); // every step
     EXPECT_EQ(b->state, 5);
     EXPECT_EQ(b->stepIndex, 34);
