@@ -60,6 +60,8 @@ public:
     // team name (its int32 slots: GameInt).
     static constexpr int MONEY = 0;
     static constexpr int TEAM_NAME = 0;
+    // The format version every save writes (GameInt::SAVE_VERSION).
+    static constexpr int CURRENT_SAVE_VERSION = 1;
 
     // ----- The long-lived forms (owned by instancePool), made by the form
     // factory of game/data/MainFormFactory.h.
@@ -486,10 +488,12 @@ public:
     // before the settings are changed.
     void saveGame(bool autoSave);
     // Replaces the whole game by record (autoSave ? 3 : 1) + slot. Raises the
-    // record store's failure for a missing or damaged record and the stream's
-    // failure for a payload that does not decode; either way only the current
-    // slot and settings int32 10 change (without a game in hand there is
-    // still none, and the tables are as a new game finds them).
+    // record store's failure for a missing record; a damaged one, a payload
+    // that does not decode and one holding an index outside the loaded
+    // tables or a value outside its range raise "IllegalFileException()".
+    // A failed load leaves the running game as it was, its slot too (without
+    // a game in hand there is still none, and the tables are as a new game
+    // finds them).
     void loadGame(int slot, bool autoSave);
     Vector<Human>* readHumans(InputStream* in);
     void writeHumans(OutputStream* out, Vector<Human>* list);
@@ -703,8 +707,17 @@ private:
     // event run counts into its child.
     void writeGameSlots(Property& record);
     // Every table and list of the game from a parsed record, which becomes
-    // the game record.
-    void applyGameRecord(Property* record);
+    // the game record; checked (checkLoadedGame) unless it is the running
+    // game's own snapshot.
+    void applyGameRecord(Property* record, bool check);
+    // Raises "IllegalFileException()" when an index of the loaded game lies
+    // outside the loaded tables or a value outside the range the rules
+    // compute with.
+    void checkLoadedGame();
+    void checkGameInts();
+    void checkPeople();
+    void checkTeamObjects();
+    void checkTableStates();
     // The tables reset and the lists of a game emptied.
     void clearGameLists();
     // The figure list of that kind, made (with the others) when missing.

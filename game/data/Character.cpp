@@ -27,6 +27,8 @@ StringArray Character::releaseLines(12, "家のローンがあと30年ありま�
 namespace {
 
 const int PEOPLE_MET = 0;
+// A race result: its int32 key and int16 count.
+const int RESULT_BYTES = 6;
 // The race figures keep a driver's index in a signed byte.
 const int MAX_DRIVER_INDEX = 127;
 const int MARK_AURA_READY = 23;
@@ -196,6 +198,7 @@ void Character::load(InputStream* in)
         level = saveblock::readInt32(in);
         hireCooldown = saveblock::readInt32(in);
         const int pairs = saveblock::readInt16(in);
+        checkAvailable(in, pairs, RESULT_BYTES);
         results.clear();
         for (int i = 0; i < pairs; ++i) {
             const int key = saveblock::readInt32(in);

@@ -121,6 +121,9 @@ void BootForm::createSaveStore() {
     store->closeRecordStore();
     store.reset();
     appData->resetSettings();
+    // Game records without their settings record (removed, or lost) are
+    // still listed, so that no new game takes their slot unasked.
+    appData->rebuildSlotSummaries();
     appData->saveSystem();
 }
 
