@@ -88,7 +88,7 @@ int BootForm::run() {
         // A first start has no settings record at all; a damaged one is kept
         // aside and the saved games' summaries are rebuilt.
         std::vector<char> stored;
-        const bool firstStart = !standardUserDefaults().dataForKey(kSettingsKey, stored);
+        const bool firstStart = standardUserDefaults().readData(kSettingsKey, stored) == StoredValue::Missing;
         if (!firstStart) appData->loadSystemOrDefaults();
         if (firstStart) createSaveStore();
         setState(kStateLoading);

@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "core/Property.h"
 #include "core/RecordStore.h"
+#include "core/SaveFolderLock.h"
 #include "core/TempDir.h"
 #include "core/UserDefaults.h"
 #include "game/data/GameInt.h"
@@ -112,6 +115,26 @@ TEST_F(GameProgramTest, ABundleThatCannotBeLoadedEndsAHeadlessRunWithAFailure) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0);
     EXPECT_NE(consoleErrors().find("loading stopped at step 5 (road.dat)"), std::string::npos)
         << consoleErrors();
+}
+
+TEST_F(GameProgramTest, ASecondRunOnTheSameSaveFolderIsTurnedAway) {
+    // This process holds the folder as a running game does.
+    SaveFolderLock running;
+    std::string why;
+    ASSERT_TRUE(running.acquire(saves(), why)) << why;
+    EXPECT_EQ(run("--frames 3"), 1);
+    const std::vector<std::string> lines = consoleLines();
+    ASSERT_EQ(lines.size(), 1u) << consoleErrors();
+    EXPECT_EQ(lines[0], "pitwall: the save folder " + saves() +
+                            "/ is in use by another run of the game (process " + std::to_string(::getpid()) +
+                            "); a second run needs a save folder of its own (--save-dir)");
+    EXPECT_FALSE(fs::exists(saves() + "/SAVE_0")) << "nothing was written";
+    // A run that only reads may share it.
+    EXPECT_EQ(run("--demo-form report --frames 3"), 0) << consoleErrors();
+
+    running.release();
+    EXPECT_EQ(run("--frames 3"), 0) << consoleErrors();
+    EXPECT_TRUE(fs::exists(saves() + "/SAVE_0"));
 }
 
 TEST_F(GameProgramTest, ANewGameSavedFromTheRoomThenLoadedFromTheTitle) {
