@@ -718,6 +718,8 @@ private:
     void checkPeople();
     void checkTeamObjects();
     void checkTableStates();
+    // The same for a settings record read from the store.
+    static void checkLoadedSettings(const Property& settings);
     // The tables reset and the lists of a game emptied.
     void clearGameLists();
     // The figure list of that kind, made (with the others) when missing.

@@ -374,3 +374,24 @@ void AppData::checkTableStates() {
         }
     }
 }
+
+void AppData::checkLoadedSettings(const Property& settings) {
+    const std::vector<int>& ints = settings.ints;
+    need(ints.size() >= 21);
+    // The date stamps of the four records the title lists: -1 none.
+    for (size_t k = 6; k <= 9; ++k) {
+        const int stamp = ints[k];
+        need(stamp == -1 || (within(stamp / 10000, 0, kLastYear) && within(stamp % 10000 / 100, 0, 11) &&
+                             within(stamp % 100, 0, 3)));
+    }
+    need(within(ints[3], 0, 100) && within(ints[4], 0, 100));
+    for (size_t k : {10, 11, 17, 18, 20}) {
+        need(flag(ints[k]));
+    }
+    // The colours of the showcase car and of the player's team pick pictures.
+    need(within(ints[14], 0, kColours - 1) && within(ints[15], 0, kColours - 1));
+    need(within(ints[16], -1, 3));
+    for (long long v : settings.longs) {
+        need(v > MONEY_MIN);
+    }
+}

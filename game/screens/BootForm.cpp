@@ -101,7 +101,7 @@ int BootForm::run() {
         try {
             done = loadStep();
         } catch (...) {
-            failStep(step, exceptionText(std::current_exception()));
+            failStep(step, damageText(std::current_exception()));
             return 1;
         }
         if (!done) return 0;
