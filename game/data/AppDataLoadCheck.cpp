@@ -22,7 +22,6 @@ constexpr int kLastYear = 9999;
 constexpr int kMaxLevel = 5;
 constexpr int kAuraLevels = 4;
 constexpr int kLastTask = 6;
-constexpr int kCheckGroups = 6;
 constexpr int kFigureKinds = 3;
 constexpr int kLastMark = 3;
 

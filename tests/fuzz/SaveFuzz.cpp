@@ -7,6 +7,7 @@
 #include "SampleGame.h"
 
 #include "game/data/EntryData.h"
+#include "game/data/EntryRecord.h"
 
 #include <stdexcept>
 
@@ -136,6 +137,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             } catch (const String&) {
             } catch (const std::string&) {
             }
+            // The windows the rules opened close, as the player would close
+            // them, and the running game comes back.
+            FormStack& forms = g.forms();
+            for (int guard = 0; guard < 100 && forms.getFormCount() > 0; ++guard) {
+                forms.closeForm(forms.getCurrentForm());
+            }
+            store.values["SAVE_2"] = running.record;
+            g.loadGame(1, false);
         } else {
             // The running game, its slot too, as it was.
             if (g.currentSlot != 1) {
@@ -146,8 +155,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 __builtin_trap();
             }
         }
-        store.values["SAVE_2"] = running.record;
-        g.loadGame(1, false);
     } else {
         const Property before = g.settingsRecord;
         store.values["SAVE_0"] = SampleGame::framed(payload);
