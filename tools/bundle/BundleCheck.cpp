@@ -1280,6 +1280,8 @@ void Checker::checkPackContents() {
         {"room", 31, 3}, {"room", 35, 4}, {"room", 37, 2},  {"com", 21, 46}, {"com", 23, 16}, {"com", 25, 46},
         {"com", 30, 24}, {"com", 31, 4},  {"com", 41, 46},  {"com", 42, 46}, {"com", 57, 46}};
     needs.insert(needs.end(), std::begin(room), std::end(room));
+    // The sub-screens: the level gauge's two segments.
+    needs.push_back({"room", 23, 2});
     for (const char* design : {"design0", "design1", "design2"}) {
         needs.push_back({design, 0, 1});
         needs.push_back({design, 1, 1});

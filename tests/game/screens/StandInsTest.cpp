@@ -20,19 +20,6 @@ class StandInsTest : public ScreensTest {
     FormBase* titleForm() { return form<FormBase>(data()->titleForm); }
     FormBase* roomForm() { return form<FormBase>(data()->roomForm); }
     SubForm* topSubForm() { return dynamic_cast<SubForm*>(top()); }
-    // A form on top that opens child and keeps its result.
-    ProbeForm* opener(SubForm* child) {
-        auto* f = new ProbeForm();
-        showAndRun(f);
-        f->onUpdate = [this, f] {
-            if (f->childForm != nullptr && f->childForm->state == FormBase::kCreated) return;
-            if (f->childForm != nullptr && forms()->indexOf(f->childForm) < 0)
-                results.push_back(f->takeChildResult());
-        };
-        f->openChild(child);
-        frame();
-        return f;
-    }
     static bool stored(const std::string& key) { return !WholeGameFixture::stored(key).empty(); }
     static std::vector<std::string> texts(const std::vector<String>& list) {
         std::vector<std::string> out;
@@ -40,8 +27,13 @@ class StandInsTest : public ScreensTest {
             out.push_back(s.text);
         return out;
     }
-
-    std::vector<int> results;
+    // The captions of a menu's rows.
+    static std::vector<std::string> labels(const SubForm* menu) {
+        std::vector<std::string> out;
+        for (const std::vector<int>& row : menu->menuItems)
+            out.push_back(SubForm::menuLabels.slots.at(static_cast<size_t>(row.at(0)))->text);
+        return out;
+    }
 };
 
 TEST_F(StandInsTest, ANewGameFromTheTitleStartsInTheRoom) {
@@ -93,7 +85,7 @@ TEST_F(StandInsTest, TheRoomSavesAndGoesBackToTheTitleThroughItsMenu) {
     EXPECT_EQ(menu->mode, 2);
     EXPECT_EQ(menu->posX, 5);
     EXPECT_EQ(menu->posY, 25);
-    EXPECT_EQ(menu->menuItems().size(), 1u);
+    EXPECT_EQ(labels(menu), std::vector<std::string>{"ﾀｲﾄﾙへ"});
     press(KeyState::kSoftKey2); // "戻る"
     EXPECT_EQ(top(), roomForm());
 
@@ -107,7 +99,7 @@ TEST_F(StandInsTest, TheSlotMenuClosesWithTheChosenItem) {
     opener(new SubForm(17, 136, 97));
     SubForm* menu = topSubForm();
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(texts(menu->menuItems()), (std::vector<std::string>{"続きから", "最初から", "削除する"}));
+    EXPECT_EQ(labels(menu), (std::vector<std::string>{"続きから", "最初から", "削除する"}));
     EXPECT_EQ(menu->softLabel2.text, "戻る");
     press(KeyState::kUp); // wraps to the last
     EXPECT_EQ(menu->cursor, 2);
@@ -206,8 +198,8 @@ TEST_F(StandInsTest, TheGameStatesSubScreensAreSubForms) {
     auto* shown = dynamic_cast<SubForm*>(box);
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->mode, 1);
-    EXPECT_EQ(shown->text.text, "text");
-    EXPECT_EQ(texts(shown->buttons), std::vector<std::string>{"了解"});
+    EXPECT_EQ(shown->title.text, "text");
+    EXPECT_EQ(texts(shown->choices), std::vector<std::string>{"了解"});
     delete box;
     SubFormRequest* confirm = screens.createConfirm(String("q"), {String("はい"), String("いいえ")});
     EXPECT_EQ(confirm->mode, 1);
@@ -222,7 +214,12 @@ TEST_F(StandInsTest, TheGameStatesSubScreensAreSubForms) {
         SubForm screen(mode);
         if (screen.isModeFlagSet()) menus.insert(mode);
     }
-    EXPECT_EQ(menus, (std::set<int>{2, 4, 5, 6, 7, 17, 45, 63}));
+    EXPECT_EQ(menus, (std::set<int>{2, 3, 4, 5, 6, 7, 17, 44, 45, 59, 63}));
+
+    SubFormRequest* wait = screens.createWithParam(4);
+    EXPECT_EQ(wait->mode, 13);
+    EXPECT_EQ(wait->delayFrames, 4);
+    delete wait;
 }
 
 TEST_F(StandInsTest, AScriptGoesOnWhenItsWindowIsReleased) {
@@ -239,8 +236,13 @@ TEST_F(StandInsTest, AScriptGoesOnWhenItsWindowIsReleased) {
     auto* wait = topSubForm();
     ASSERT_NE(wait, nullptr);
     EXPECT_EQ(wait->mode, 13);
-    EXPECT_EQ(storyFlags(), 0);
-    frames(3);
+    // The wait screen waits its four updates; the script goes on once it has
+    // closed.
+    FormBase* waiting = top();
+    int updates = 0;
+    for (; updates < 10 && top() == waiting; ++updates)
+        frame();
+    EXPECT_EQ(updates, 4);
     EXPECT_EQ(top(), f);
     EXPECT_EQ(storyFlags(), 16);
 }
