@@ -384,9 +384,11 @@ void AppData::checkLoadedSettings(const Property& settings) {
                              within(stamp % 100, 0, 3)));
     }
     need(within(ints[3], 0, 100) && within(ints[4], 0, 100));
-    for (size_t k : {10, 11, 17, 18, 20}) {
+    for (size_t k : {10, 11, 17, 20}) {
         need(flag(ints[k]));
     }
+    // The pad's modes: 0, 1 and 2 (the keys at the sides).
+    need(within(ints[18], 0, 2));
     // The colours of the showcase car and of the player's team pick pictures.
     need(within(ints[14], 0, kColours - 1) && within(ints[15], 0, kColours - 1));
     need(within(ints[16], -1, 3));

@@ -165,7 +165,7 @@ TEST_F(SettingsRecordTest, ARecordWithAValueOutsideItsRangeIsRefused) {
         {"a team colour past the ten", 15, 10},
         {"a showcase colour below 0", 14, -1},
         {"a currency 2", 17, 2},
-        {"a pad mode 5", 18, 5},
+        {"a pad mode 3", 18, 3},
         {"a rotation 4", 16, 4},
         {"a music level below 0", 3, -1},
     };
