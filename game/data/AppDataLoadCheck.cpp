@@ -122,7 +122,7 @@ void AppData::checkGameInts() {
     for (int slot : {GameInt::SCREEN_MODE, GameInt::RACE_SPEED, GameInt::GAME_CLEARED}) {
         need(flag(at(slot)));
     }
-    for (int slot : {GameInt::NEXT_PERSON_SERIAL, GameInt::NEXT_CAR_SERIAL}) {
+    for (int slot : {GameInt::FIGURE_SERIAL, GameInt::NEXT_CAR_SERIAL}) {
         need(within(at(slot), 0, kSerialEnd - 1));
     }
     need(within(at(GameInt::SAVE_VERSION), 0, CURRENT_SAVE_VERSION));
@@ -260,12 +260,13 @@ void AppData::checkTeamObjects() {
     for (int i = 0; i < humans.size(); ++i) {
         const Human* figure = humans.elementAt(i);
         need(within(figure->kind, 0, kFigureKinds - 1));
-        need(figure->kind != 0 || isRecord(characters, figure->id));
-        need(figure->group == -1 || isRecord(groups, figure->group));
-        need(noneOrPlace(cars, figure->carPlace) && noneOrRecord(characters, figure->driver));
-        need(within(figure->colour, 0, kColours - 1));
-        need(std::isfinite(figure->x) && std::isfinite(figure->y));
-        need(amount(figure->markFrames) && amount(figure->markElapsed) && amount(figure->markDelay));
+        need(figure->kind != Human::PERSON || isRecord(characters, figure->id));
+        // The facing: the eight directions, -1 to take it afresh.
+        need(within(figure->direction, -1, 7));
+        for (float v : {figure->x, figure->y, figure->velocityX, figure->velocityY}) {
+            need(std::isfinite(v));
+        }
+        need(amount(figure->motionFrame) && amount(figure->motionParam) && amount(figure->nextMotion));
     }
 
     for (int i = 0; i < contractedSponsors.size(); ++i) {

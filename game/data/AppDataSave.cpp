@@ -20,8 +20,8 @@ const int SHOWCASE_BODY = 12;
 const int SHOWCASE_DRIVER = 13;
 const int SHOWCASE_COLOUR = 14;
 const int TEAM_COLOUR = 15;
-// A figure's record holds at least its kind, id and list count.
-const int MIN_FIGURE_BYTES = 12;
+// A figure's record holds its fixed fields and its command count.
+const int MIN_FIGURE_BYTES = Human::RECORD_BYTES + 4;
 // A text: at least its length.
 const int STRING_BYTES = 4;
 // A pending room entry: its count byte, number and text length.
@@ -172,6 +172,13 @@ void AppData::loadGame(int slot, bool autoSave)
             throw String("IllegalFileException()");
         }
         store->closeRecordStore();
+    }
+    // A record of another format is refused before anything changes.
+    const int version = parsed->ints.size() > GameInt::SAVE_VERSION ? parsed->ints.at(GameInt::SAVE_VERSION) : -1;
+    if (version != CURRENT_SAVE_VERSION) {
+        slotBack();
+        throw String("its save version " + std::to_string(version) + " is not this build's " +
+            std::to_string(CURRENT_SAVE_VERSION));
     }
 
     // The running game as the save writer sees it, put back when the record
@@ -537,13 +544,6 @@ void AppData::applyGameRecord(Property* record, bool check) {
     for (Group* group : groups.data) {
         group->resolveCars();
     }
-    // The figures find their group and car again.
-    for (int i = 0; i < humans.size(); ++i) {
-        Human* figure = humans.elementAt(i);
-        figure->crew =
-            figure->group >= 0 && figure->group < groups.length ? groups.get(figure->group) : nullptr;
-        figure->car = figure->carPlace == -1 ? nullptr : cars.get(figure->carPlace);
-    }
     for (EntryData* entry : entries.data) {
         if (entry == nullptr) {
             continue;
@@ -575,7 +575,7 @@ Vector<Human>* AppData::readHumans(InputStream* in)
     checkAvailable(in, count, MIN_FIGURE_BYTES);
     auto list = std::make_unique<Vector<Human>>();
     for (int i = 0; i < count; ++i) {
-        list->addElement(new Human(0, 0));
+        list->addElement(new Human());
     }
     for (int i = 0; i < count; ++i) {
         list->elementAt(i)->load(in);

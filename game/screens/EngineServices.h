@@ -35,6 +35,7 @@ class EngineServices : public EngineHooks {
     static void openPack(ResourceManager& group, const String& packName);
     int getSebFrameCount(ResourceManager* pack, int bank) override;
     std::vector<SebTrackState> evaluateSeb(ResourceManager* pack, int bank, int frame) override;
+    bool getSebFrameBounds(ResourceManager* pack, int bank, int frame, std::array<int, 4>& bounds) override;
     // AppData::prepareFigureImages of the drawing library.
     void prepareFigureImages(Vector<Human>* figures) override;
 

@@ -7,11 +7,13 @@
 #include "core/Checksum.h"
 #include "core/GlobalObjects.h"
 #include "core/JarInflater.h"
+#include "core/Multibyte.h"
 #include "core/ResourceConnection.h"
 #include "core/StringUtils.h"
 #include "core/StringsFile.h"
 #include "game/data/AppData.h"
 #include "game/data/BaseData.h"
+#include "game/race/Map.h"
 #include "tools/bundle/ProgramTexts.h"
 #include "tools/bundle/TableLayouts.h"
 
@@ -58,6 +60,8 @@ const char* const kSystemPictures[] = {"keypad01.png", "keypad02.png", "battery.
 constexpr int kEventCount = 274;
 constexpr int kPeopleCount = 61;
 constexpr int kChipModelCount = 27;
+// The chip-model flag of ground off the track.
+constexpr int kOffTrackFlag = 0x20;
 constexpr int kCarBodyCount = 7;
 constexpr int kEntryCount = 4;
 constexpr int kTalkCount = 72;
@@ -253,6 +257,8 @@ class Checker {
     void checkStrings();
     void checkTranslations();
     void checkCourses();
+    // One course as the race reads and builds it, and its grid slots on road cells.
+    void checkCourse(const std::string& where, const std::vector<char>& bytes);
     void checkTables();
     void checkPeople(const Table& t);
     void checkEntries(const Table& t);
@@ -1444,6 +1450,33 @@ void Checker::checkTranslations() {
     }
 }
 
+void Checker::checkCourse(const std::string& where, const std::vector<char>& bytes) {
+    try {
+        Map course;
+        course.load(new ByteArray(bytes));
+        course.build();
+        for (size_t i = 0; i < course.startSlots.size(); ++i) {
+            const auto [column, row] = course.startSlots[i];
+            const Map::Cell* cell = course.getCellAt(column, row);
+            bool road = cell != nullptr && cell->length > 0;
+            for (size_t k = 0; road && k < cell->data.size(); ++k) {
+                road = cell->data[k] != nullptr && !cell->data[k]->hasModelFlag(kOffTrackFlag);
+            }
+            if (!road) {
+                fail(where, -1,
+                     "grid slot " + str(static_cast<int>(i)) + " at cell " + str(column) + "," + str(row) +
+                         " is not on the road");
+            }
+        }
+    } catch (const String& failure) {
+        fail(where, -1, "the race cannot read and build the course: " + failure.text);
+    } catch (const std::string& failure) {
+        fail(where, -1, "the race cannot read and build the course: " + failure);
+    } catch (const std::exception& failure) {
+        fail(where, -1, std::string("the race cannot read and build the course: ") + failure.what());
+    }
+}
+
 void Checker::checkCourses() {
     Pack* map = pack("map");
     if (map == nullptr) {
@@ -1453,6 +1486,17 @@ void Checker::checkCourses() {
     if (info == map->entries.end()) {
         fail("map.dat", -1, "the course list info.csv is missing");
         return;
+    }
+    // The race reads the courses against the chip models of the game state.
+    bool models = false;
+    if (Pack* xls = pack("xls"); xls != nullptr && xls->entries.count("chips.txt") != 0) {
+        try {
+            AppData::getInstance()->loadTable(String("chips.txt"),
+                                              readLines(xls->jar.get(), String("chips.txt"), false));
+            models = true;
+        } catch (...) {
+            // The table's own check names the fault.
+        }
     }
     const std::vector<std::string> lines = pieces(textOf(info->second), "\n");
     for (size_t i = 1; i < lines.size(); ++i) {
@@ -1471,53 +1515,8 @@ void Checker::checkCourses() {
         const auto course = map->entries.find(n + ".mab");
         if (course == map->entries.end()) {
             fail("map.dat", -1, "the course " + n + ".mab is missing");
-        } else {
-            // Fields 1 to 11 of the course data, then the cells.
-            const std::vector<char>& b = course->second;
-            size_t at = 0;
-            auto u8 = [&]() -> int {
-                if (at >= b.size()) {
-                    throw 0;
-                }
-                return static_cast<unsigned char>(b[at++]);
-            };
-            auto s8 = [&]() { return static_cast<int>(static_cast<signed char>(u8())); };
-            try {
-                const int columns = u8();
-                const int rows = u8();
-                at += 3;
-                s8();
-                const int slots = s8();
-                at += static_cast<size_t>(slots) * 4 + 8 + 4;
-                int polyline[2] = {0, 0};
-                for (int& count : polyline) {
-                    count = s8();
-                    at += static_cast<size_t>(count) * 4;
-                }
-                for (int g = 0; g < 2; ++g) {
-                    at += static_cast<size_t>(s8()) * 24;
-                }
-                const Table& chips = table("chips.txt");
-                for (int c = 0; c < columns * rows; ++c) {
-                    const int k = s8();
-                    for (int j = 0; j < k; ++j) {
-                        const int v = u8();
-                        const int model = v & 0x7F;
-                        if ((v & 0x80) == 0) {
-                            s8();
-                        }
-                        if (!chips.has(model)) {
-                            fail("map.dat/" + n + ".mab", -1,
-                                 "a cell names chip model " + str(model) + ", which does not exist");
-                        }
-                    }
-                }
-                if (at != b.size() || polyline[0] != polyline[1] || polyline[0] < 2 || slots < 0) {
-                    fail("map.dat/" + n + ".mab", -1, "the course data does not read as a whole");
-                }
-            } catch (int) {
-                fail("map.dat/" + n + ".mab", -1, "the course data ends early");
-            }
+        } else if (models) {
+            checkCourse("map.dat/" + n + ".mab", course->second);
         }
         ++courseCount;
     }
@@ -1550,6 +1549,8 @@ std::vector<BundleProblem> checkBundle(const std::string& folder) {
         Checker checker(folder);
         problems = checker.run();
     }
+    // The game state the courses were read with goes too.
+    instancePool.removeAllElements();
     setResourceChecksums({}, false);
     setScrambleKey({});
     setBundleRoot(before);
@@ -1656,7 +1657,7 @@ std::vector<BundleProblem> checkProgramTexts(const std::string& folder, const st
             for (char c : piece) {
                 tableForm += c == '\n' ? std::string("<br>") : std::string(1, c);
             }
-            if (!holdsJapanese(piece) || translated.count(piece) != 0 || translated.count(tableForm) != 0) {
+            if (!mbHoldsJapanese(piece) || translated.count(piece) != 0 || translated.count(tableForm) != 0) {
                 continue;
             }
             problems.push_back({t.file, t.line - 1,

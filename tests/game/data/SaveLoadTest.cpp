@@ -1,5 +1,7 @@
 #include "WholeGameFixture.h"
 
+#include "core/TestSupport.h"
+
 #include "core/ByteArray.h"
 #include "core/ByteArrayInputStream.h"
 #include "core/ByteArrayOutputStream.h"
@@ -16,6 +18,14 @@ protected:
     {
         const std::vector<char> bytes = stored(key);
         return std::vector<char>(bytes.begin() + std::min<long>(8, static_cast<long>(bytes.size())), bytes.end());
+    }
+
+    // A figure list of one figure of that kind, standing at (0, 0).
+    static std::vector<char> figureOfKind(int kind)
+    {
+        std::vector<char> bytes = {0, 0, 0, 1, 0, 0, 0, 0, 0, 0, static_cast<char>(kind)};
+        bytes.resize(4 + Human::RECORD_BYTES + 4, 0);
+        return bytes;
     }
 
     static std::unique_ptr<Property> parse(const std::vector<char>& bytes)
@@ -41,9 +51,8 @@ protected:
         Human* person = new Human(0, 1);
         person->group = 0;
         person->setPosition(12.5f, -3.25f, 2);
-        person->balloon = {1, 2, 3, 4, 5};
         Human* carFigure = new Human(1, 1001);
-        carFigure->car = car;
+        carFigure->attachCar(car);
         for (Human* h : {person, carFigure}) {
             g().humans.addElement(h);
             g().teamHumans.get(h->kind)->addElement(h);
@@ -136,9 +145,11 @@ TEST_F(SaveLoadTest, ALoadBringsBackTheWholeGameAndSavesTheSameBytes)
     EXPECT_EQ(person->x, 12.5f);
     EXPECT_EQ(person->y, -3.25f);
     EXPECT_EQ(person->direction, 2);
-    EXPECT_EQ(person->balloon, (std::vector<int>{1, 2, 3, 4, 5}));
-    EXPECT_EQ(person->crew, g().groups.get(0));
-    EXPECT_EQ(g().teamHumans.get(1)->elementAt(0)->car, car);
+    // A figure's record holds its place and motion only: the room's layout
+    // binds it to its group and car again.
+    EXPECT_EQ(person->crew, nullptr);
+    EXPECT_EQ(person->group, -1);
+    EXPECT_EQ(g().teamHumans.get(1)->elementAt(0)->car, nullptr);
     ASSERT_EQ(g().delayEvents.size(), 1);
     EXPECT_EQ(g().delayEvents.elementAt(0)->params, (std::vector<int>{4, 5}));
     ASSERT_EQ(g().sceneArrays.size(), 1);
@@ -202,9 +213,10 @@ TEST_F(SaveLoadTest, AFailedLoadLeavesTheRunningGameAsItWas)
          "IllegalFileException()"},
         {"a group count past the groups", false, withSlot(7, {5}), true, "IllegalFileException()"},
         {"a car cut short", false, withSlot(16, {2, 1, 0, 0}), true, "IllegalFileException()"},
-        {"a figure of an unknown kind", false, withSlot(1, {0, 0, 0, 1, 0, 0, 0, 7, 0, 0, 0, 0, 0, 0, 0, 0}),
-         true, "IllegalFileException()"},
-        {"the settings record", false, settings, true, "IllegalFileException()"},
+        {"a figure of an unknown kind", false, withSlot(1, figureOfKind(7)), true, "IllegalFileException()"},
+        {"a figure cut short", false, withSlot(1, {0, 0, 0, 1, 0, 0, 0, 7, 0, 0, 1}), true,
+         "IllegalFileException()"},
+        {"the settings record", false, settings, true, "its save version "},
     };
 
     // The running game has more in it, and plays in slot 0.
@@ -224,7 +236,7 @@ TEST_F(SaveLoadTest, AFailedLoadLeavesTheRunningGameAsItWas)
             g().loadGame(1, c.automatic);
         } catch (const String& what) {
             failed = true;
-            EXPECT_EQ(what.text, c.failure) << c.what;
+            EXPECT_EQ(what.text.rfind(c.failure, 0), 0u) << c.what << ": " << what.text;
         }
         EXPECT_TRUE(failed) << c.what;
         // Nothing changed, the slot neither: saving the game again writes
@@ -290,21 +302,14 @@ TEST_F(SaveLoadTest, ALoadRefusesEveryIndexAndValueOutsideTheTables) {
     g().saveGame(false);
     const std::vector<char> good = payload("SAVE_2");
     const std::vector<char> running = stored("SAVE_2");
-    // The good record with an edit, and with the int32 at offset of a
-    // byte-array slot patched.
-    auto edited = [&good](const std::function<void(Property&)>& edit) {
+    // The good record with the int32 at offset of a byte-array slot patched.
+    auto patched = [&good](int slot, size_t offset, int value) {
         std::unique_ptr<Property> record = parse(good);
-        edit(*record);
+        std::vector<char>& bytes = record->byteArrays.at(static_cast<size_t>(slot));
+        for (int k = 0; k < 4; ++k) {
+            bytes.at(offset + static_cast<size_t>(k)) = static_cast<char>(static_cast<unsigned>(value) >> (24 - 8 * k));
+        }
         return record->toBytes();
-    };
-    auto patched = [&edited](int slot, size_t offset, int value) {
-        return edited([=](Property& record) {
-            std::vector<char>& bytes = record.byteArrays.at(static_cast<size_t>(slot));
-            for (int k = 0; k < 4; ++k) {
-                bytes.at(offset + static_cast<size_t>(k)) =
-                    static_cast<char>(static_cast<unsigned>(value) >> (24 - 8 * k));
-            }
-        });
     };
     const int driver = g().groups.get(0)->getDriverId();
     ASSERT_GE(driver, 0);
@@ -331,9 +336,6 @@ TEST_F(SaveLoadTest, ALoadRefusesEveryIndexAndValueOutsideTheTables) {
         {"a race day past the entries", gameInt(GameInt::RACE_ENTRY_INDEX, 7), {}},
         {"a racer's car past the garage", gameInt(GameInt::RACER1_CAR, 2), {}},
         {"a racer past the people", gameInt(GameInt::RACE_DRIVER2, 5), {}},
-        {"the save of a later version", nullptr, edited([](Property& record) {
-             record.ints.at(GameInt::SAVE_VERSION) = AppData::CURRENT_SAVE_VERSION + 1;
-         })},
         {"a counter about to overflow", gameInt(GameInt::WEEK_CYCLE, 2147483647), {}},
         {"money at the lowest long",
          [](AppData& a) { a.gameRecord->longs.at(0) = -9223372036854775807LL - 1; },
@@ -358,13 +360,12 @@ TEST_F(SaveLoadTest, ALoadRefusesEveryIndexAndValueOutsideTheTables) {
          },
          {}},
         {"a group's car past the garage", nullptr, patched(7, 1 + 4 + 1 + 4 * members, 2)},
-        {"a figure's car past the garage", nullptr, patched(1, 4 + 4 + 4 + 4 + 4 + 4 * 2, 5)},
-        {"a figure of kind 3", nullptr, patched(1, 4, 3)},
+        {"a figure of kind 3", [](AppData& a) { a.humans.elementAt(0)->kind = 3; }, {}},
+        {"a figure facing an eleventh way", [](AppData& a) { a.humans.elementAt(0)->direction = 10; }, {}},
         {"a car of a missing body", nullptr, patched(16, carBody, 2)},
         {"a car of a missing drive type", nullptr, patched(16, carBody + 4, 1)},
         {"a fitted part past the parts", [](AppData& a) { a.cars.get(1)->parts[0][0] = 1; }, {}},
         {"a car colour past the ten", [](AppData& a) { a.cars.get(1)->paint = 10; }, {}},
-        {"a figure of a missing group", [](AppData& a) { a.humans.elementAt(0)->group = 1; }, {}},
         {"a person figure past the people", [](AppData& a) { a.humans.elementAt(0)->id = 5; }, {}},
         {"a contract with a missing sponsor",
          [](AppData& a) { a.contractedSponsors.addElement(new Integer(3)); },
@@ -412,4 +413,27 @@ TEST_F(SaveLoadTest, ALoadRefusesEveryIndexAndValueOutsideTheTables) {
         g().saveGame(false);
         EXPECT_EQ(stored("SAVE_2"), running);
     }
+}
+
+TEST_F(SaveLoadTest, ASaveOfAnotherVersionIsRefusedAndTheOtherSlotsLoad)
+{
+    startGame();
+    g().currentSlot = 0;
+    g().saveGame(false);
+    g().currentSlot = 1;
+    g().gameRecord->strings[0] = String("Second");
+    g().saveGame(false);
+    // Slot 0 holds a record of the previous version.
+    std::unique_ptr<Property> old = parse(payload("SAVE_1"));
+    old->ints[GameInt::SAVE_VERSION] = AppData::CURRENT_SAVE_VERSION - 1;
+    {
+        std::unique_ptr<RecordStore> store(RecordStore::openRecordStore(0));
+        ASSERT_TRUE(store->setRecord(1, old->toBytes()));
+    }
+    g().gameRecord->strings[0] = String("Third");
+    expectStringFailure([this] { g().loadGame(0, false); }, "its save version 1 is not this build's 2");
+    EXPECT_EQ(g().gameRecord->strings[0].text, "Third") << "the running game stays";
+    g().loadGame(1, false);
+    EXPECT_EQ(g().gameRecord->strings[0].text, "Second");
+    EXPECT_EQ(g().gameRecord->ints[GameInt::SAVE_VERSION], AppData::CURRENT_SAVE_VERSION);
 }
