@@ -372,7 +372,7 @@ TEST_F(BootFormTest, AMissingSettingsRecordStillListsTheGamesOnDisk) {
     std::filesystem::remove(saveFolder / "SAVE_0");
 
     boot();
-    frames(3);
+    runBoot();
     ASSERT_EQ(top(), titleForm());
     const Property& settings = data()->settingsRecord;
     EXPECT_EQ(settings.ints.at(7), 2 * 10000 + 3 * 100) << "slot 1's save";
