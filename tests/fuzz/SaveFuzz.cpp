@@ -2,7 +2,7 @@
 // byte even) or of the settings record (odd) as a hand edit, another build or
 // another bundle may leave it. A game record loads only when every value in
 // it holds, and the rules then run on it without a failure; a refused one
-// leaves the running game as it was. The settings record never leaves an
+// (damaged, or of another format) leaves the running game as it was. The settings record never leaves an
 // unreadable summary behind.
 #include "SampleGame.h"
 
@@ -125,7 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             g.loadGame(0, false);
             loaded = true;
         } catch (const String& what) {
-            if (what.text != "IllegalFileException()") {
+            // Refused as damaged, or as a record of another format.
+            if (what.text != "IllegalFileException()" && what.text.rfind("its save version ", 0) != 0) {
                 __builtin_trap();
             }
         }
