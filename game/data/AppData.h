@@ -373,6 +373,9 @@ public:
     // team colour, one per car in its paint, and person 20 in the team
     // colour: every picture the room may show.
     void createRoomHumans(Vector<Human>* list);
+    // The pictures of every figure the room may show (createRoomHumans) and
+    // of the scene's figures, through the engine hooks.
+    void prepareSceneFigureImages();
     // The figure leaves the scene and its kind list; the race stops
     // following it. Null does nothing.
     void removeHuman(Human* h);

@@ -344,14 +344,19 @@ void AppData::layoutGroupMembers(int g, bool withImages)
     }
 
     if (withImages) {
-        // The list owns the room's extra figures and lets them go afterwards.
-        Vector<Human> shown;
-        createRoomHumans(&shown);
-        for (int i = 0; i < humans.size(); ++i) {
-            shown.addElement(humans.elementAt(i));
-        }
-        hooks.prepareFigureImages(&shown);
+        prepareSceneFigureImages();
     }
+}
+
+void AppData::prepareSceneFigureImages()
+{
+    // The list owns the room's extra figures and lets them go afterwards.
+    Vector<Human> shown;
+    createRoomHumans(&shown);
+    for (int i = 0; i < humans.size(); ++i) {
+        shown.addElement(humans.elementAt(i));
+    }
+    engineHooks().prepareFigureImages(&shown);
 }
 
 void AppData::unassignCar(Car* car)

@@ -99,6 +99,12 @@ TEST_F(BundleBuild, FaultySourcesStopTheBuildNamingFileLineAndReason) {
         // A second edge on the line of the first: a straight without width.
         {"maps/course02.txt", "edge 29,3 29,29", "edge 26,3 26,29",
          "maps/course02.txt: the race cannot read and build the course: IllegalFileException()"},
+        // An event scene's page without its picture.
+        {"texts/messages.txt", "page = 1&優勝賞金", "page = 優勝賞金",
+         "texts/messages.txt:15: a page of an event message is \"PICTURE&CAPTION\" with picture 0, 1 or 2"},
+        // The story windows' second picture under other index files.
+        {"packs/com.txt", "index img1.inf seb1.inf", "index img3.inf seb3.inf",
+         "packs/com.txt: the pack has no index img1.inf or seb1.inf (com.dat)"},
         // More rival rows than the save format counts (3 + 8 = 11).
         {"tables/entries.txt", "rivals = 1,0,6,40,45,48,-1,-1,-1,-1,-1,-1,-1&", elevenRivals.c_str(),
          "tables/entries.txt:20: an entry has 1 to 10 rival rows"},
