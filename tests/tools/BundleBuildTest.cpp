@@ -93,6 +93,12 @@ TEST_F(BundleBuild, FaultySourcesStopTheBuildNamingFileLineAndReason) {
         // A second set of a pack's pictures and banks under the first set's index.
         {"packs/chart.txt", "index img2.inf seb2.inf", "index img1.inf seb2.inf",
          "packs/chart.txt:36: the index files img1.inf and seb2.inf are named by an earlier index line"},
+        // A car that cannot wear or brake: its body, and every rival row that
+        // races it.
+        {"tables/carBodies.txt", "baseParams = 40,45,50,60,", "baseParams = 40,45,50,0,",
+         "tables/carBodies.txt:17: the car body has no durability: parameter 3 is 0, not above 0"},
+        {"tables/carBodies.txt", "60,2,10,10,10,10,10,20,50", "60,2,10,10,10,10,10,0,50",
+         "tables/entries.txt:20: the rival car of body 0 has no brake: parameter 10 is 0, not above 0"},
         // More rival rows than the save format counts (3 + 8 = 11).
         {"tables/entries.txt", "rivals = 1,0,6,40,45,48,-1,-1,-1,-1,-1,-1,-1&", elevenRivals.c_str(),
          "tables/entries.txt:20: an entry has 1 to 10 rival rows"},
