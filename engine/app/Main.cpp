@@ -89,7 +89,7 @@ void Main::run() {
 
 void Main::initialise() {
     GameHooks& hooks = gameHooks();
-    setSize(String("ガレリオ"), 320, 480);
+    setSize(String("ガレリオ"), 320, 480); // untranslated: the window keeps its own title
     setFrameRate(20);
     Canvas::getInstance();
     hooks.createGameState();

@@ -80,7 +80,7 @@ EntryData::EntryData(int lineIndex, String* line)
             ++teamCount;
         }
     }
-    if (name == "ｽﾍﾟｲﾝﾚｰｽ") {
+    if (name == "ｽﾍﾟｲﾝﾚｰｽ") { // untranslated: the table's own name, compared
         subName = String("ｱﾒﾘｶﾚｰｽ");
     }
 }

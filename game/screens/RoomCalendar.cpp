@@ -171,7 +171,7 @@ void RoomForm::settleSponsors(int month) {
                              raise(raised[0]) + "\t" + raise(raised[1])));
     }
     auto* screen = new SubForm(kModeSponsorSettlement);
-    screen->targetIndex2 = month == 6 ? 0 : 1;
+    screen->targetIndex = month == 6 ? 0 : 1;
     openScreen(screen);
 }
 
@@ -251,7 +251,7 @@ void RoomForm::checkRaceDay() {
         takeChildResult();
         runEvent(105, label);
         auto* screen = new SubForm(kModeRaceDay);
-        screen->targetIndex = RoomForm::RACE_DAY_MARK;
+        screen->exitCode = RoomForm::RACE_DAY_MARK;
         openChild(screen);
         return;
     }

@@ -38,7 +38,8 @@ class RoomForm : public virtual MyFormBase, public RoomScreen {
     static constexpr int TICKS_PER_QUARTER = 21600;
     static constexpr int TICKS_PER_HOUR = 3600;
     static constexpr int PAYDAY_TICK = 25199;
-    // The value a race-day screen is opened with, which the update knows it by.
+    // The exit code a race-day screen is opened with, which the update knows
+    // it by.
     static constexpr int RACE_DAY_MARK = 100;
     // Settings int set once the game has been played to its end.
     static constexpr int SETTINGS_CLEARED = 11;

@@ -164,8 +164,8 @@ void RoomForm::stepChampionshipPanel() {
     if (canvas->isKeyPressed(KeyState::kSelect)) {
         auto* screen = new SubForm(kModeRaceRow);
         screen->targetIndex = entry->id;
-        screen->targetIndex2 = selectedGroup;
-        screen->targetIndex3 = selectedRace;
+        screen->subIndex = selectedGroup;
+        screen->tab = selectedRace;
         for (int i = 0; i < n; ++i)
             screen->values.push_back(i);
         openScreen(screen);

@@ -587,3 +587,15 @@ bool buildBundle(const BundleOptions& options, std::ostream& err) {
     }
     return true;
 }
+
+bool checkProgramTextsOf(const BundleOptions& options, std::ostream& err) {
+    std::vector<std::string> files;
+    const std::vector<BundleProblem> problems = checkProgramTexts(options.output, options.code, &files);
+    for (const BundleProblem& p : problems) {
+        err << p.file << (p.row >= 0 ? ":" + std::to_string(p.row + 1) : "") << ": " << p.reason << "\n";
+    }
+    if (problems.empty() && !options.depfile.empty()) {
+        writeDepfile(options, std::set<std::string>(files.begin(), files.end()));
+    }
+    return problems.empty();
+}

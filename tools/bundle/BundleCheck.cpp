@@ -12,6 +12,7 @@
 #include "core/StringsFile.h"
 #include "game/data/AppData.h"
 #include "game/data/BaseData.h"
+#include "tools/bundle/ProgramTexts.h"
 #include "tools/bundle/TableLayouts.h"
 
 #include <boost/lexical_cast.hpp>
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -1601,10 +1603,12 @@ BundleProblem problemOf(const std::string& failure) {
     return p;
 }
 
-} // namespace
-
-std::vector<BundleProblem> loadTablesWithTheGame(const std::string& folder) {
-    std::vector<BundleProblem> problems;
+// Runs use on the bundle's text archive, opened as the game opens it (its
+// key registered, its checksum tested, descrambled), and leaves the loader
+// and the object pool as it found them. A failure to open it, and a text
+// exception of use, become problems.
+void withTextArchive(const std::string& folder, std::vector<BundleProblem>& problems,
+                     const std::function<void(JarInflater&)>& use) {
     const std::string before = getBundleRoot();
     setBundleRoot(folder);
     std::string error;
@@ -1617,11 +1621,7 @@ std::vector<BundleProblem> loadTablesWithTheGame(const std::string& folder) {
                 problems.push_back({"xls.dat", -1, "the bundle has no text archive"});
             } else {
                 JarInflater xls(archive);
-                AppData& game = *AppData::getInstance();
-                for (const char* table : AppData::tableFileNames) {
-                    game.loadTable(String(table), readLines(&xls, String(table), false));
-                }
-                game.validateTables();
+                use(xls);
             }
         } catch (const std::string& failure) {
             problems.push_back(problemOf(failure));
@@ -1634,5 +1634,61 @@ std::vector<BundleProblem> loadTablesWithTheGame(const std::string& folder) {
     setScrambleKey({});
     setBundleRoot(before);
     clearStatics();
+}
+
+} // namespace
+
+std::vector<BundleProblem> loadTablesWithTheGame(const std::string& folder) {
+    std::vector<BundleProblem> problems;
+    withTextArchive(folder, problems, [](JarInflater& xls) {
+        AppData& game = *AppData::getInstance();
+        for (const char* table : AppData::tableFileNames) {
+            game.loadTable(String(table), readLines(&xls, String(table), false));
+        }
+        game.validateTables();
+    });
+    return problems;
+}
+
+std::vector<BundleProblem> checkProgramTexts(const std::string& folder, const std::string& codeRoot,
+                                             std::vector<std::string>* filesRead) {
+    std::vector<BundleProblem> problems;
+    std::set<std::string> translated;
+    withTextArchive(folder, problems, [&translated](JarInflater& xls) {
+        for (const char* name : {"text.txt", "softkey.txt"}) {
+            Ary<String>* lines = readLines(&xls, String(name), false);
+            for (int i = 0; i < lines->length; ++i) {
+                const std::string& row = lines->get(i)->text;
+                translated.insert(row.substr(0, row.find('\t')));
+            }
+        }
+    });
+    if (!problems.empty()) {
+        return problems;
+    }
+    for (const ProgramText& t : scanProgramTexts(codeRoot, filesRead)) {
+        if (t.untranslated) {
+            continue;
+        }
+        // The lookup translates the trimmed pieces of a text with tabs one by
+        // one, and tries a text with line breaks again in the "<br>" form of
+        // the tables.
+        const std::vector<std::string> looked =
+            t.text.find('\t') == std::string::npos ? std::vector<std::string>{t.text} : pieces(t.text, "\t");
+        for (const std::string& piece : looked) {
+            std::string tableForm;
+            for (char c : piece) {
+                tableForm += c == '\n' ? std::string("<br>") : std::string(1, c);
+            }
+            if (!holdsJapanese(piece) || translated.count(piece) != 0 || translated.count(tableForm) != 0) {
+                continue;
+            }
+            problems.push_back({t.file, t.line - 1,
+                                "the program's text \"" + tableForm +
+                                    "\" has no English: add \"ja = " + tableForm +
+                                    "\" with its \"en = ...\" to assets/texts/program.txt, or end the line "
+                                    "with \"// untranslated: WHY\" when the player never sees it"});
+        }
+    }
     return problems;
 }

@@ -124,7 +124,7 @@ TEST_F(GameProgramTest, ANewGameSavedFromTheRoomThenLoadedFromTheTitle) {
                                                 "20 tap 160 200\n"
                                                 "26 tap 40 437\n"
                                                 "30 tap 280 437\n"
-                                                "34 tap 140 133\n"
+                                                "34 tap 140 97\n"
                                                 "40 tap 260 310\n"
                                                 "46 tap 160 260\n"
                                                 "52 tap 230 287\n";

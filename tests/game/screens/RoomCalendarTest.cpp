@@ -145,7 +145,7 @@ TEST_F(RoomCalendarTest, RaceDaysComeOnTheirStepOfTheWeek) {
         auto* screen = dynamic_cast<SubForm*>(room->childForm);
         ASSERT_NE(screen, nullptr);
         EXPECT_EQ(screen->mode, 20);
-        EXPECT_EQ(screen->targetIndex, 100);
+        EXPECT_EQ(screen->exitCode, 100) << "the mark the room knows its race-day screen by";
         EXPECT_EQ(runs(105), announced + 1);
         EXPECT_EQ(date(GameInt::RACE_ENTRY_INDEX), c.entry);
         room->takeChildResult();

@@ -40,6 +40,13 @@ class StandInsTest : public ScreensTest {
             out.push_back(s.text);
         return out;
     }
+    // The captions of a menu's rows.
+    static std::vector<std::string> labels(const SubForm* menu) {
+        std::vector<std::string> out;
+        for (const std::vector<int>& row : menu->menuItems)
+            out.push_back(SubForm::menuLabels.slots.at(static_cast<size_t>(row.at(0)))->text);
+        return out;
+    }
 
     std::vector<int> results;
 };
@@ -93,7 +100,7 @@ TEST_F(StandInsTest, TheRoomSavesAndGoesBackToTheTitleThroughItsMenu) {
     EXPECT_EQ(menu->mode, 2);
     EXPECT_EQ(menu->posX, 5);
     EXPECT_EQ(menu->posY, 25);
-    EXPECT_EQ(menu->menuItems().size(), 1u);
+    EXPECT_EQ(labels(menu), std::vector<std::string>{"ﾀｲﾄﾙへ"});
     press(KeyState::kSoftKey2); // "戻る"
     EXPECT_EQ(top(), roomForm());
 
@@ -107,7 +114,7 @@ TEST_F(StandInsTest, TheSlotMenuClosesWithTheChosenItem) {
     opener(new SubForm(17, 136, 97));
     SubForm* menu = topSubForm();
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(texts(menu->menuItems()), (std::vector<std::string>{"続きから", "最初から", "削除する"}));
+    EXPECT_EQ(labels(menu), (std::vector<std::string>{"続きから", "最初から", "削除する"}));
     EXPECT_EQ(menu->softLabel2.text, "戻る");
     press(KeyState::kUp); // wraps to the last
     EXPECT_EQ(menu->cursor, 2);
@@ -190,8 +197,8 @@ TEST_F(StandInsTest, TheGameStatesSubScreensAreSubForms) {
     auto* shown = dynamic_cast<SubForm*>(box);
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->mode, 1);
-    EXPECT_EQ(shown->text.text, "text");
-    EXPECT_EQ(texts(shown->buttons), std::vector<std::string>{"了解"});
+    EXPECT_EQ(shown->title.text, "text");
+    EXPECT_EQ(texts(shown->choices), std::vector<std::string>{"了解"});
     delete box;
     SubFormRequest* confirm = screens.createConfirm(String("q"), {String("はい"), String("いいえ")});
     EXPECT_EQ(confirm->mode, 1);
@@ -206,7 +213,12 @@ TEST_F(StandInsTest, TheGameStatesSubScreensAreSubForms) {
         SubForm screen(mode);
         if (screen.isModeFlagSet()) menus.insert(mode);
     }
-    EXPECT_EQ(menus, (std::set<int>{2, 4, 5, 6, 7, 17, 45, 63}));
+    EXPECT_EQ(menus, (std::set<int>{2, 3, 4, 5, 6, 7, 17, 44, 45, 59, 63}));
+
+    SubFormRequest* wait = screens.createWithParam(4);
+    EXPECT_EQ(wait->mode, 13);
+    EXPECT_EQ(wait->delayFrames, 4);
+    delete wait;
 }
 
 TEST_F(StandInsTest, AScriptGoesOnWhenItsWindowIsReleased) {
@@ -223,8 +235,13 @@ TEST_F(StandInsTest, AScriptGoesOnWhenItsWindowIsReleased) {
     auto* wait = topSubForm();
     ASSERT_NE(wait, nullptr);
     EXPECT_EQ(wait->mode, 13);
-    EXPECT_EQ(storyFlags(), 0);
-    frames(3);
+    // The wait screen waits its four updates; the script goes on once it has
+    // closed.
+    FormBase* waiting = top();
+    int updates = 0;
+    for (; updates < 10 && top() == waiting; ++updates)
+        frame();
+    EXPECT_EQ(updates, 4);
     EXPECT_EQ(top(), f);
     EXPECT_EQ(storyFlags(), 16);
 }

@@ -210,7 +210,7 @@ TEST_F(TitleFormTest, AFailedLoadLeavesTheGameAsItWasAndSaysSo) {
     title()->loadSlot();
     SubForm* box = topSubForm();
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->text.text, "ロードに失敗しました");
+    EXPECT_EQ(box->title.text, "ロードに失敗しました");
     ASSERT_NE(data()->gameRecord, nullptr);
     EXPECT_EQ(data()->gameRecord->ints.at(0), 5) << "the running game as it was";
     EXPECT_EQ(title()->state, 1);
@@ -222,7 +222,7 @@ TEST_F(TitleFormTest, AFailedLoadLeavesTheGameAsItWasAndSaysSo) {
     settings().at(6) = -1;
     title()->loadSlot();
     ASSERT_NE(topSubForm(), nullptr);
-    EXPECT_EQ(topSubForm()->text.text, "セーブデータがありません");
+    EXPECT_EQ(topSubForm()->title.text, "セーブデータがありません");
 }
 
 TEST_F(TitleFormTest, TheDateOfASlotRow) {
