@@ -60,6 +60,9 @@ public:
     // team name (its int32 slots: GameInt).
     static constexpr int MONEY = 0;
     static constexpr int TEAM_NAME = 0;
+    // The format of the game records this build writes and reads (GameInt::
+    // SAVE_VERSION); a record of another version is refused at load.
+    static constexpr int CURRENT_SAVE_VERSION = 2;
 
     // ----- The long-lived forms (owned by instancePool), made by the form
     // factory of game/data/MainFormFactory.h.
@@ -205,6 +208,10 @@ public:
     static std::vector<NumArray<int>> diagonalSteps;
     static std::vector<NumArray<int>> popupLabelTable;
     static std::vector<NumArray<float>> directions;
+    // The shared results of the incircle and the excircle the course builder
+    // works out (centre x, centre y, radius); each call overwrites its own.
+    static NumArray<float> incircleResult;
+    static NumArray<float> excircleResult;
 
     // ----- Default sections of the two records.
     static Ary<Property> defaultSettingsChildren;

@@ -13,14 +13,13 @@
 
 namespace {
 
-const int CURRENT_SAVE_VERSION = 1;
 const int SLOT_SETTING = 10;
 const int SHOWCASE_BODY = 12;
 const int SHOWCASE_DRIVER = 13;
 const int SHOWCASE_COLOUR = 14;
 const int TEAM_COLOUR = 15;
-// A figure's record holds at least its kind, id and list count.
-const int MIN_FIGURE_BYTES = 12;
+// A figure's record holds its fixed fields and its command count.
+const int MIN_FIGURE_BYTES = Human::RECORD_BYTES + 4;
 // The byte-array slots in the order they are written; slot 15 is never used.
 const int slotOrder[] = {5, 2, 1, 0, 3, 4, 8, 9, 10, 20, 6, 7, 11, 12, 13, 17, 19, 14, 16, 21, 18};
 const int LEDGER_TABLES = 2;
@@ -144,6 +143,12 @@ void AppData::loadGame(int slot, bool autoSave)
             throw;
         }
         store->closeRecordStore();
+    }
+    // A record of another format is refused before anything changes.
+    const int version = parsed->ints.size() > GameInt::SAVE_VERSION ? parsed->ints.at(GameInt::SAVE_VERSION) : -1;
+    if (version != CURRENT_SAVE_VERSION) {
+        throw String("its save version " + std::to_string(version) + " is not this build's " +
+            std::to_string(CURRENT_SAVE_VERSION));
     }
 
     // The running game as the save writer sees it, put back when the record
@@ -502,13 +507,6 @@ void AppData::applyGameRecord(Property* record)
     for (Group* group : groups.data) {
         group->resolveCars();
     }
-    // The figures find their group and car again.
-    for (int i = 0; i < humans.size(); ++i) {
-        Human* figure = humans.elementAt(i);
-        figure->crew =
-            figure->group >= 0 && figure->group < groups.length ? groups.get(figure->group) : nullptr;
-        figure->car = figure->carPlace == -1 ? nullptr : cars.get(figure->carPlace);
-    }
     for (EntryData* entry : entries.data) {
         if (entry == nullptr) {
             continue;
@@ -537,7 +535,7 @@ Vector<Human>* AppData::readHumans(InputStream* in)
     checkAvailable(in, count, MIN_FIGURE_BYTES);
     auto list = std::make_unique<Vector<Human>>();
     for (int i = 0; i < count; ++i) {
-        list->addElement(new Human(0, 0));
+        list->addElement(new Human());
     }
     for (int i = 0; i < count; ++i) {
         list->elementAt(i)->load(in);

@@ -297,7 +297,7 @@ void AppData::layoutGroupMembers(int g, bool withImages)
         if (carFigure == nullptr) {
             carFigure = createFigure(CAR_FIGURE, car->bodyIndex + CAR_ID_BASE);
         }
-        carFigure->car = car;
+        carFigure->attachCar(car);
         placed(carFigure, 3);
         carFigure->colour = car->paint;
         carFigure->setPosition(static_cast<float>(x0), static_cast<float>(y0), 4);

@@ -229,7 +229,9 @@ class SubForm : public virtual MyFormBase, public SubFormRequest {
     int counter = 0;
     // getValue/setValue key 0xe0000.
     int option = 0;
-    // The room menu draws its cursor arrow only while it is 0.
+    // The screen's own state; the room menu draws its cursor arrow only
+    // while it is 0. (FormBase::state, the life-cycle state, is hidden by
+    // it: reach that one as FormBase::state.)
     int state = 0;
     // Text pages of a message or conversation.
     std::vector<String> pages;

@@ -95,6 +95,11 @@ std::vector<SebTrackState> EngineServices::evaluateSeb(ResourceManager* pack, in
     return spriteTrackStates(pack, bank, frame);
 }
 
+bool EngineServices::getSebFrameBounds(ResourceManager* pack, int bank, int frame,
+                                       std::array<int, 4>& bounds) {
+    return spriteFrameBounds(pack, bank, frame, bounds);
+}
+
 void EngineServices::prepareFigureImages(Vector<Human>* figures) {
     AppData::getInstance()->prepareFigureImages(figures);
 }

@@ -31,6 +31,7 @@ class EngineServices : public EngineHooks {
     ResourceManager* openResourcePack(const String& name, const String& packName) override;
     int getSebFrameCount(ResourceManager* pack, int bank) override;
     std::vector<SebTrackState> evaluateSeb(ResourceManager* pack, int bank, int frame) override;
+    bool getSebFrameBounds(ResourceManager* pack, int bank, int frame, std::array<int, 4>& bounds) override;
     // AppData::prepareFigureImages of the drawing library.
     void prepareFigureImages(Vector<Human>* figures) override;
 

@@ -12,6 +12,7 @@
 #include "core/StringsFile.h"
 #include "game/data/AppData.h"
 #include "game/data/BaseData.h"
+#include "game/race/Map.h"
 #include "tools/bundle/ProgramTexts.h"
 #include "tools/bundle/TableLayouts.h"
 
@@ -58,6 +59,8 @@ const char* const kSystemPictures[] = {"keypad01.png", "keypad02.png", "battery.
 constexpr int kEventCount = 274;
 constexpr int kPeopleCount = 61;
 constexpr int kChipModelCount = 27;
+// The chip-model flag of ground off the track.
+constexpr int kOffTrackFlag = 0x20;
 constexpr int kCarBodyCount = 7;
 constexpr int kEntryCount = 4;
 constexpr int kTalkCount = 72;
@@ -253,6 +256,8 @@ class Checker {
     void checkStrings();
     void checkTranslations();
     void checkCourses();
+    // One course as the race reads and builds it, and its grid slots on road cells.
+    void checkCourse(const std::string& where, const std::vector<char>& bytes);
     void checkTables();
     void checkPeople(const Table& t);
     void checkEntries(const Table& t);
@@ -1306,6 +1311,8 @@ void Checker::checkPackContents() {
         {"room", 31, 3}, {"room", 35, 4}, {"room", 37, 2},  {"com", 21, 46}, {"com", 23, 16}, {"com", 25, 46},
         {"com", 30, 24}, {"com", 31, 4},  {"com", 41, 46},  {"com", 42, 46}, {"com", 57, 46}};
     needs.insert(needs.end(), std::begin(room), std::end(room));
+    // The sub-screens: the level gauge's two segments.
+    needs.push_back({"room", 23, 2});
     for (const char* design : {"design0", "design1", "design2"}) {
         needs.push_back({design, 0, 1});
         needs.push_back({design, 1, 1});
@@ -1468,6 +1475,33 @@ void Checker::checkTranslations() {
     }
 }
 
+void Checker::checkCourse(const std::string& where, const std::vector<char>& bytes) {
+    try {
+        Map course;
+        course.load(new ByteArray(bytes));
+        course.build();
+        for (size_t i = 0; i < course.startSlots.size(); ++i) {
+            const auto [column, row] = course.startSlots[i];
+            const Map::Cell* cell = course.getCellAt(column, row);
+            bool road = cell != nullptr && cell->length > 0;
+            for (size_t k = 0; road && k < cell->data.size(); ++k) {
+                road = cell->data[k] != nullptr && !cell->data[k]->hasModelFlag(kOffTrackFlag);
+            }
+            if (!road) {
+                fail(where, -1,
+                     "grid slot " + str(static_cast<int>(i)) + " at cell " + str(column) + "," + str(row) +
+                         " is not on the road");
+            }
+        }
+    } catch (const String& failure) {
+        fail(where, -1, "the race cannot read and build the course: " + failure.text);
+    } catch (const std::string& failure) {
+        fail(where, -1, "the race cannot read and build the course: " + failure);
+    } catch (const std::exception& failure) {
+        fail(where, -1, std::string("the race cannot read and build the course: ") + failure.what());
+    }
+}
+
 void Checker::checkCourses() {
     Pack* map = pack("map");
     if (map == nullptr) {
@@ -1477,6 +1511,17 @@ void Checker::checkCourses() {
     if (info == map->entries.end()) {
         fail("map.dat", -1, "the course list info.csv is missing");
         return;
+    }
+    // The race reads the courses against the chip models of the game state.
+    bool models = false;
+    if (Pack* xls = pack("xls"); xls != nullptr && xls->entries.count("chips.txt") != 0) {
+        try {
+            AppData::getInstance()->loadTable(String("chips.txt"),
+                                              readLines(xls->jar.get(), String("chips.txt"), false));
+            models = true;
+        } catch (...) {
+            // The table's own check names the fault.
+        }
     }
     const std::vector<std::string> lines = pieces(textOf(info->second), "\n");
     for (size_t i = 1; i < lines.size(); ++i) {
@@ -1495,53 +1540,8 @@ void Checker::checkCourses() {
         const auto course = map->entries.find(n + ".mab");
         if (course == map->entries.end()) {
             fail("map.dat", -1, "the course " + n + ".mab is missing");
-        } else {
-            // Fields 1 to 11 of the course data, then the cells.
-            const std::vector<char>& b = course->second;
-            size_t at = 0;
-            auto u8 = [&]() -> int {
-                if (at >= b.size()) {
-                    throw 0;
-                }
-                return static_cast<unsigned char>(b[at++]);
-            };
-            auto s8 = [&]() { return static_cast<int>(static_cast<signed char>(u8())); };
-            try {
-                const int columns = u8();
-                const int rows = u8();
-                at += 3;
-                s8();
-                const int slots = s8();
-                at += static_cast<size_t>(slots) * 4 + 8 + 4;
-                int polyline[2] = {0, 0};
-                for (int& count : polyline) {
-                    count = s8();
-                    at += static_cast<size_t>(count) * 4;
-                }
-                for (int g = 0; g < 2; ++g) {
-                    at += static_cast<size_t>(s8()) * 24;
-                }
-                const Table& chips = table("chips.txt");
-                for (int c = 0; c < columns * rows; ++c) {
-                    const int k = s8();
-                    for (int j = 0; j < k; ++j) {
-                        const int v = u8();
-                        const int model = v & 0x7F;
-                        if ((v & 0x80) == 0) {
-                            s8();
-                        }
-                        if (!chips.has(model)) {
-                            fail("map.dat/" + n + ".mab", -1,
-                                 "a cell names chip model " + str(model) + ", which does not exist");
-                        }
-                    }
-                }
-                if (at != b.size() || polyline[0] != polyline[1] || polyline[0] < 2 || slots < 0) {
-                    fail("map.dat/" + n + ".mab", -1, "the course data does not read as a whole");
-                }
-            } catch (int) {
-                fail("map.dat/" + n + ".mab", -1, "the course data ends early");
-            }
+        } else if (models) {
+            checkCourse("map.dat/" + n + ".mab", course->second);
         }
         ++courseCount;
     }
@@ -1574,6 +1574,8 @@ std::vector<BundleProblem> checkBundle(const std::string& folder) {
         Checker checker(folder);
         problems = checker.run();
     }
+    // The game state the courses were read with goes too.
+    instancePool.removeAllElements();
     setResourceChecksums({}, false);
     setScrambleKey({});
     setBundleRoot(before);

@@ -40,6 +40,17 @@ std::vector<SebTrackState> spriteTrackStates(ResourceManager* pack, int bank, in
     return tracks;
 }
 
+bool spriteFrameBounds(ResourceManager* pack, int bank, int frame, std::array<int, 4>& bounds)
+{
+    const Seb* seb = spriteBank(pack, bank);
+    if (seb == nullptr || frame < 0 || frame >= seb->getFrameCount()) {
+        return false;
+    }
+    const std::array<int16_t, 4>& b = seb->getFrameBounds(frame);
+    bounds = {b[0], b[1], b[2], b[3]};
+    return true;
+}
+
 void drawSpriteFrame(Graphics* g, Seb* bank, Ary<Image>* images, int frame, int x, int y, int track)
 {
     if (bank == nullptr || frame < 0 || frame >= bank->getFrameCount()) {

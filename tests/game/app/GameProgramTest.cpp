@@ -153,6 +153,35 @@ TEST_F(GameProgramTest, TheHighScorePageFromTheTitle) {
     EXPECT_EQ(consoleErrors(), "");
 }
 
+TEST_F(GameProgramTest, AnsweringTapsSelectOnWindowsAndNeverOnTheRoom) {
+    // "スタート", the empty save row of slot 1, the full pad, then the
+    // new-game screen answered: once by an answer every 5 frames from frame
+    // 18 on, once by a tap on select at frame 18. The room's select would
+    // open the group screen and cost the room its step of that frame, so
+    // the room runs alike in both only when no answer reaches it.
+    auto roomSteps = [this](const std::string& answer) {
+        fs::remove_all(saves()); // a new game each time
+        std::ofstream(dir.path() + "/input.txt") << "8 tap 260 310\n"
+                                                    "14 tap 160 260\n"
+                                                    "16 tap 160 468\n"
+                                                 << answer;
+        EXPECT_EQ(run("--seed 7 --trace-room --frames 150 --input " + dir.path() + "/input.txt"), 0)
+            << consoleErrors();
+        std::vector<std::string> forms;
+        std::vector<std::string> steps;
+        for (const std::string& line : consoleLines()) {
+            if (std::regex_match(line, std::regex("form=[0-9]+"))) forms.push_back(line);
+            if (line.rfind("room ", 0) == 0) steps.push_back(line);
+        }
+        EXPECT_EQ(forms, (std::vector<std::string>{"form=0", "form=1", "form=5", "form=2"})) << answer;
+        return steps;
+    };
+    const std::vector<std::string> answered = roomSteps("18 answer 5\n");
+    const std::vector<std::string> tapped = roomSteps("18 tap 160 400\n");
+    EXPECT_GT(answered.size(), 100u);
+    EXPECT_EQ(answered, tapped);
+}
+
 TEST_F(GameProgramTest, ANewGameRunsAYearInTheRoomOnTheExecutable) {
     // A new game from the title, saved in slot 0 from the room at once.
     std::ofstream(dir.path() + "/input.txt") << "8 tap 260 310\n"

@@ -1,5 +1,7 @@
 #include "WholeGameFixture.h"
 
+#include "core/TestSupport.h"
+
 #include "core/ByteArray.h"
 #include "core/ByteArrayInputStream.h"
 #include "core/ByteArrayOutputStream.h"
@@ -14,6 +16,14 @@ protected:
     {
         const std::vector<char> bytes = stored(key);
         return std::vector<char>(bytes.begin() + std::min<long>(8, static_cast<long>(bytes.size())), bytes.end());
+    }
+
+    // A figure list of one figure of that kind, standing at (0, 0).
+    static std::vector<char> figureOfKind(int kind)
+    {
+        std::vector<char> bytes = {0, 0, 0, 1, 0, 0, 0, 0, 0, 0, static_cast<char>(kind)};
+        bytes.resize(4 + Human::RECORD_BYTES + 4, 0);
+        return bytes;
     }
 
     static std::unique_ptr<Property> parse(const std::vector<char>& bytes)
@@ -39,9 +49,8 @@ protected:
         Human* person = new Human(0, 1);
         person->group = 0;
         person->setPosition(12.5f, -3.25f, 2);
-        person->balloon = {1, 2, 3, 4, 5};
         Human* carFigure = new Human(1, 1001);
-        carFigure->car = car;
+        carFigure->attachCar(car);
         for (Human* h : {person, carFigure}) {
             g().humans.addElement(h);
             g().teamHumans.get(h->kind)->addElement(h);
@@ -134,9 +143,11 @@ TEST_F(SaveLoadTest, ALoadBringsBackTheWholeGameAndSavesTheSameBytes)
     EXPECT_EQ(person->x, 12.5f);
     EXPECT_EQ(person->y, -3.25f);
     EXPECT_EQ(person->direction, 2);
-    EXPECT_EQ(person->balloon, (std::vector<int>{1, 2, 3, 4, 5}));
-    EXPECT_EQ(person->crew, g().groups.get(0));
-    EXPECT_EQ(g().teamHumans.get(1)->elementAt(0)->car, car);
+    // A figure's record holds its place and motion only: the room's layout
+    // binds it to its group and car again.
+    EXPECT_EQ(person->crew, nullptr);
+    EXPECT_EQ(person->group, -1);
+    EXPECT_EQ(g().teamHumans.get(1)->elementAt(0)->car, nullptr);
     ASSERT_EQ(g().delayEvents.size(), 1);
     EXPECT_EQ(g().delayEvents.elementAt(0)->params, (std::vector<int>{4, 5}));
     ASSERT_EQ(g().sceneArrays.size(), 1);
@@ -199,8 +210,8 @@ TEST_F(SaveLoadTest, AFailedLoadLeavesTheRunningGameAsItWas)
             true, ""},
         {"a group count past the groups", false, withSlot(7, {5}), true, ""},
         {"a car cut short", false, withSlot(16, {2, 1, 0, 0}), true, ""},
-        {"a figure of an unknown kind", false, withSlot(1, {0, 0, 0, 1, 0, 0, 0, 7, 0, 0, 0, 0, 0, 0, 0, 0}), true,
-            ""},
+        {"a figure of an unknown kind", false, withSlot(1, figureOfKind(7)), true, ""},
+        {"a figure cut short", false, withSlot(1, {0, 0, 0, 1, 0, 0, 0, 7, 0, 0, 1}), true, ""},
         {"the settings record", false, settings, true, ""},
     };
 
@@ -282,4 +293,27 @@ TEST_F(SaveLoadTest, FigureListsAndNumberLists)
     const std::vector<char> manyFigures = {0x7f, 0, 0, 0};
     ByteArrayInputStream figuresIn(manyFigures);
     EXPECT_ANY_THROW(delete g().readHumans(&figuresIn));
+}
+
+TEST_F(SaveLoadTest, ASaveOfAnotherVersionIsRefusedAndTheOtherSlotsLoad)
+{
+    startGame();
+    g().currentSlot = 0;
+    g().saveGame(false);
+    g().currentSlot = 1;
+    g().gameRecord->strings[0] = String("Second");
+    g().saveGame(false);
+    // Slot 0 holds a record of the previous version.
+    std::unique_ptr<Property> old = parse(payload("SAVE_1"));
+    old->ints[GameInt::SAVE_VERSION] = AppData::CURRENT_SAVE_VERSION - 1;
+    {
+        std::unique_ptr<RecordStore> store(RecordStore::openRecordStore(0));
+        ASSERT_TRUE(store->setRecord(1, old->toBytes()));
+    }
+    g().gameRecord->strings[0] = String("Third");
+    expectStringFailure([this] { g().loadGame(0, false); }, "its save version 1 is not this build's 2");
+    EXPECT_EQ(g().gameRecord->strings[0].text, "Third") << "the running game stays";
+    g().loadGame(1, false);
+    EXPECT_EQ(g().gameRecord->strings[0].text, "Second");
+    EXPECT_EQ(g().gameRecord->ints[GameInt::SAVE_VERSION], AppData::CURRENT_SAVE_VERSION);
 }

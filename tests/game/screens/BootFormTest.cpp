@@ -63,6 +63,13 @@ class BootFormTest : public ScreensTest {
         setBundleRoot(bundle.path());
         startFrame();
     }
+    // Frames until the boot form has handed over or failed. How many that takes depends on the machine: a
+    // turn of the loader ends once a single step has used up the frame's wall-clock budget.
+    void runBoot() {
+        for (int i = 0; i < 400 && top() == bootForm() && bootForm()->state != BootForm::kStateFailed; ++i)
+            frame();
+        frame();
+    }
     BootForm* bootForm() { return form<BootForm>(data()->bootForm); }
     FormBase* titleForm() { return form<FormBase>(data()->titleForm); }
     std::vector<char>& archiveEntry(const std::string& name) {
@@ -209,7 +216,7 @@ TEST_F(BootFormTest, TheCourseListAndItsFilesComeFromTheMapPack) {
                                   {"course00.png", bytes("picture")},
                                   {"course02.mab", bytes("map")}});
     boot();
-    frames(3);
+    runBoot();
     ASSERT_EQ(top(), titleForm()) << testing::PrintToString(consoleLines);
     AppData* d = data();
     EXPECT_EQ(d->courseInfo, (std::vector<std::vector<int>>{{1, 2}, {3, 4}, {5, 6}}));
@@ -234,7 +241,7 @@ void readTextLists(BootFormTest& t, bool japanese) {
                      {"events.txt", "0\tE\t0\t0\t\t0,1\n1\tE\t0\t1\t0,2,0\t0,1\n2\tE\t0\t1\t1,2,0\t0,1"}});
     enginetest::LanguageScope scope(japanese);
     t.boot();
-    t.frames(3);
+    t.runBoot();
     ASSERT_EQ(t.top(), t.titleForm()) << testing::PrintToString(t.consoleLines);
     AppData* d = t.data();
     EXPECT_EQ(d->newsKeys, (std::vector<int>{5, 6}));
@@ -304,7 +311,7 @@ TEST_P(BootStopTest, AStepThatCannotBeDoneStopsTheLoadingAndNamesItsFile) {
     const StopCase& c = GetParam();
     c.damage(*this);
     boot();
-    frames(4);
+    runBoot();
     BootForm* b = bootForm();
     EXPECT_EQ(top(), b) << "no hand-over";
     EXPECT_EQ(b->state, BootForm::kStateFailed);
@@ -338,7 +345,7 @@ TEST_F(BootFormTest, ADamagedSettingsRecordIsNoFirstStartAndTheSavedGamesStayRea
     standardUserDefaults().setData("SAVE_0", std::vector<char>{'b', 'a', 'd'});
 
     boot();
-    frames(3);
+    runBoot();
     ASSERT_EQ(top(), titleForm());
     const Property& settings = data()->settingsRecord;
     EXPECT_EQ(settings.ints.at(7), 2 * 10000 + 3 * 100) << "slot 1's stamp";

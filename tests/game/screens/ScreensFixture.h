@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ProbeForm.h"
 #include "core/BundleFiles.h"
 #include "core/Language.h"
 #include "core/PackBuilder.h"
@@ -80,8 +81,8 @@ class ScreensTest : public WholeGameFixture {
     static std::map<std::string, std::vector<char>> bootBundle() {
         std::map<std::string, std::vector<char>> files;
         files["system.dat"] = buildPack(enginetest::systemPictures());
-        for (const char* pack : {"com", "room", "race", "chip", "chip2", "road", "tchip", "body", "head", "caps",
-                                 "resident", "vehicle", "map"})
+        for (const char* pack : {"com", "room", "race", "chip", "chip2", "road", "tchip", "body", "head",
+                                 "caps", "resident", "vehicle", "map"})
             files[std::string(pack) + ".dat"] = buildPack({});
         std::vector<PackEntry> texts = {{"softkey.txt", {}},
                                         {"text.txt", {}},
@@ -113,11 +114,12 @@ class ScreensTest : public WholeGameFixture {
         Main::getInstance()->mainLoop();
     }
     // The first frame, then frames until the boot form has loaded the bundle
-    // and handed over to the title (at most 10).
+    // and handed over to the title. How many frames that takes depends on the machine (a loader turn ends
+    // once one step has used up the frame's wall-clock budget), hence the generous bound.
     void start() {
         startFrame();
         FormBase* boot = dynamic_cast<FormBase*>(data()->bootForm);
-        for (int i = 0; i < 10 && forms()->getCurrentForm() == boot; ++i)
+        for (int i = 0; i < 400 && forms()->getCurrentForm() == boot; ++i)
             frame();
     }
     void frame() {
@@ -148,12 +150,29 @@ class ScreensTest : public WholeGameFixture {
         frame();
     }
 
+    // A probe form on top that opens child as its child and, once the child
+    // has left the stack, keeps its result in results.
+    ProbeForm* opener(MyFormBase* child) {
+        auto* f = new ProbeForm();
+        showAndRun(f);
+        f->onUpdate = [this, f] {
+            if (f->childForm != nullptr && f->childForm->state == FormBase::kCreated) return;
+            if (f->childForm != nullptr && forms()->indexOf(f->childForm) < 0)
+                results.push_back(f->takeChildResult());
+        };
+        f->openChild(child);
+        frame();
+        return f;
+    }
+
     Canvas* canvas() { return Canvas::getInstance(); }
     AppFormManager* forms() { return AppFormManager::getInstance(); }
     AppData* data() { return AppData::getInstance(); }
     FormBase* top() { return forms()->getCurrentForm(); }
     template <class T> T* form(GameForm* f) { return dynamic_cast<T*>(f); }
 
+    // The results the openers took.
+    std::vector<int> results;
     GameFormFactory formFactory;
     SubFormFactory subFormFactory;
     AppGameHooks hooks{formFactory, subFormFactory};

@@ -20,19 +20,6 @@ class StandInsTest : public ScreensTest {
     FormBase* titleForm() { return form<FormBase>(data()->titleForm); }
     FormBase* roomForm() { return form<FormBase>(data()->roomForm); }
     SubForm* topSubForm() { return dynamic_cast<SubForm*>(top()); }
-    // A form on top that opens child and keeps its result.
-    ProbeForm* opener(SubForm* child) {
-        auto* f = new ProbeForm();
-        showAndRun(f);
-        f->onUpdate = [this, f] {
-            if (f->childForm != nullptr && f->childForm->state == FormBase::kCreated) return;
-            if (f->childForm != nullptr && forms()->indexOf(f->childForm) < 0)
-                results.push_back(f->takeChildResult());
-        };
-        f->openChild(child);
-        frame();
-        return f;
-    }
     static bool stored(const std::string& key) { return !WholeGameFixture::stored(key).empty(); }
     static std::vector<std::string> texts(const std::vector<String>& list) {
         std::vector<std::string> out;
@@ -47,8 +34,6 @@ class StandInsTest : public ScreensTest {
             out.push_back(SubForm::menuLabels.slots.at(static_cast<size_t>(row.at(0)))->text);
         return out;
     }
-
-    std::vector<int> results;
 };
 
 TEST_F(StandInsTest, ANewGameFromTheTitleStartsInTheRoom) {
