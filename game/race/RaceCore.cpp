@@ -4,6 +4,7 @@
 #include "core/GlobalObjects.h"
 #include "core/Long.h"
 #include "game/data/Human.h"
+#include "game/race/FigureFrames.h"
 #include "game/race/RacerCourse.h"
 
 #include <cstdio>
@@ -233,18 +234,7 @@ bool RaceCore::step() {
             finishedInStep.push_back(h);
         }
     }
-    std::vector<Human*> leaving;
-    for (int i = figures.size() - 1; i >= 0; --i) {
-        Human* h = figures.elementAt(i);
-        if (!h->finishFrame(-1)) {
-            leaving.push_back(h);
-        } else {
-            h->recordPosition();
-        }
-    }
-    for (Human* h : leaving) {
-        a->removeHuman(h);
-    }
+    finishFigureFrames(a);
     if (racing) {
         rank();
     }

@@ -218,3 +218,67 @@ TEST_F(RacerFrameTest, AFaultInOneRacersDrivingLeavesTheOthersAndTheLaterPassesR
     EXPECT_NE(field().elementAt(0)->heading, otherHeading);
     EXPECT_GT(field().elementAt(0)->speed, 0) << "the others drive on";
 }
+
+TEST_F(RacerFrameTest, ThePlayersCarsWearByDrivingContactAndTheRoad) {
+    useCourse(diamond());
+    struct Case {
+        const char* what;
+        int team;
+        bool finished;
+        bool offRoad;
+        float speed;
+        float impact;
+        int wear;
+    };
+    const Case cases[] = {
+        {"speed 6 on the road: 30 halved twice", 0, false, false, 6, 0, 7},
+        {"speed 6 off the road", 0, false, true, 6, 0, 15},
+        {"speed 10: one durability a second", 0, false, false, 10, 0, 50},
+        {"a contact of impact 1", 0, false, false, 0, 1, 200},
+        {"a contact of no impact", 0, false, false, 0, 0, 0},
+        {"a finished racer", 0, true, false, 10, 1, 0},
+        {"a rival", 1, false, false, 10, 1, 0},
+    };
+    for (const Case& c : cases) {
+        g().chips.get(0)->flags = c.offRoad ? 0x20 : 0;
+        Human* h = racer(c.team);
+        h->setPosition(300, 700, 2);
+        h->finished = c.finished;
+        h->speed = c.speed;
+        h->driveWear();
+        h->contactWear(c.impact);
+        EXPECT_EQ(h->wear, c.wear) << c.what;
+    }
+}
+
+TEST_F(RacerFrameTest, AMilestoneCashesInTheResearchGathered) {
+    useCourse(diamond());
+    Human* h = racer(0);
+    h->setPosition(300, 700, 2);
+    h->researchPoints = 500;
+    h->accrueResearch(0, Human::RESEARCH_MILESTONE);
+    EXPECT_EQ(h->markKind, -1) << "not a whole point yet";
+    EXPECT_EQ(h->researchPoints, 500);
+
+    const int whole = h->car->getCarData()->capResearchData(5000);
+    ASSERT_GT(whole, 0);
+    h->researchPoints = 5000;
+    h->records.addElement(new Long(static_cast<long long>(h->raceDistance) - 10));
+    h->records.addElement(new Long(static_cast<long long>(h->raceDistance) + 1000));
+    const int before = g().gameRecord->ints.at(GameInt::RESEARCH_DATA);
+    drawValues({1});
+    h->finishFrame(-1);
+    EXPECT_EQ(h->records.size(), 1) << "the milestone passed";
+    EXPECT_EQ(h->markKind, 6);
+    EXPECT_EQ(h->markFrames, 60);
+    EXPECT_EQ(h->markValue, whole + 1);
+    EXPECT_EQ(h->researchPoints, 0);
+    EXPECT_EQ(g().gameRecord->ints.at(GameInt::RACE_RESEARCH_DATA), whole + 1);
+    EXPECT_EQ(g().gameRecord->ints.at(GameInt::RESEARCH_DATA), before + whole + 1);
+
+    // Lost durability teaches: the more the lower the car's condition.
+    h->wallWear(10, 6);
+    EXPECT_GT(h->researchPoints, 0);
+    EXPECT_GT(h->car->researchMilli, 0);
+    EXPECT_EQ(h->condition, 288);
+}

@@ -4,6 +4,8 @@
 
 #include "game/data/RouteNode.h"
 
+#include <cmath>
+
 namespace {
 
 class RacerRouteTest : public RacerFixture {
@@ -127,4 +129,27 @@ TEST_F(RacerRouteTest, ARacerHeadingAwayFromTheExitAimsNearTheInnerPointForAFewF
     h->courseNode = 3;
     h->replanCorner();
     EXPECT_EQ(routeFlags(), before) << "on a straight nothing changes";
+}
+
+TEST_F(RacerRouteTest, AnArcOfNoSizeSteersByTheSector) {
+    // The racer on straight 0 (sector of the start), off its heading by a
+    // degree: the sector's direction turns it back, whatever the arc says.
+    Human* plain = racer(1);
+    plain->computeCornerSpeeds();
+    for (Human* r : {h, plain}) {
+        r->courseNode = 1;
+        r->route.removeAllElements();
+        r->setPosition(300, 700, 2);
+        r->heading = 200;
+        r->speed = 5;
+    }
+    auto* arc = new RouteNode();
+    arc->flags = RouteNode::ROUTE_STEER | RouteNode::ROUTE_ARC;
+    arc->centre = {310, 700};
+    arc->radius = 0;
+    h->route.addElement(arc);
+    h->update(-1, 1.0f);
+    plain->update(-1, 1.0f);
+    EXPECT_EQ(h->heading, plain->heading);
+    EXPECT_FALSE(std::isnan(h->velocityX));
 }
