@@ -377,6 +377,9 @@ private:
     int auraDuration() const;
     bool surfaceUnder(int& surface) const;
     float catchUpBonus(float classBonus, int gap) const;
+    // Parameter index with the car's bonus, the catch-up bonus and, while
+    // the aura is on, aura added.
+    int raceValue(int index, float classBonus, int gap, int aura) const;
     float topSpeedWith(float grip, int gap) const;
     float accelerationWith(float grip, int gap) const;
     float corneringWith(float grip) const;

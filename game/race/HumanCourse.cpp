@@ -26,23 +26,14 @@ int countOn(int counter, long long limit) {
     return static_cast<int>((static_cast<long long>(counter) + 1) % limit);
 }
 
-// The angle from direction a to direction b, 0 to 360, as angleBetween
-// gives it, with the cosine held to [-1, 1]: two unit vectors that are all
-// but parallel give 0 or 180 instead of a failure.
+// angleBetween from a to b; two all but parallel directions, whose cosine
+// rounds past 1 or -1, give 0 or 180 instead of the failure of acosDeg.
 float angleFromTo(float ax, float az, float bx, float bz) {
-    auto unit = [](float& x, float& z) {
-        const float sq = x * x + z * z;
-        if (sq <= 0.9999f || sq >= 1.0001f) {
-            const float length = sqrtFloat(sq);
-            x /= length;
-            z /= length;
-        }
-    };
-    unit(ax, az);
-    unit(bx, bz);
-    const float c = bx * ax + bz * az;
-    const float angle = acosDeg(clampFloat(c, -1, 1));
-    return bx * az - bz * ax > 0 ? 360 - angle : angle;
+    try {
+        return angleBetween(ax, az, bx, bz);
+    } catch (const std::string&) {
+        return ax * bx + az * bz >= 0 ? 0.0f : 180.0f;
+    }
 }
 
 void locate(Human& figure) {
@@ -151,17 +142,9 @@ bool Human::isOffTrack(bool allChips) const {
             continue;
         }
         if (chip->getModelId() == SPLIT_CHIP) {
-            const std::vector<int>& shape =
-                AppData::chipSegments[static_cast<size_t>(chip->getType()) % AppData::chipSegments.size()]
-                    .values;
-            if (shape.size() < 4) {
-                return false;
-            }
-            const int px = chip->getScreenX();
-            const int py = chip->getScreenY();
-            if (orientation(static_cast<float>(static_cast<int>(x)), static_cast<float>(static_cast<int>(y)),
-                            static_cast<float>(px + shape[0]), static_cast<float>(py + shape[1]),
-                            static_cast<float>(px + shape[2]), static_cast<float>(py + shape[3])) < 0) {
+            int side = 0;
+            // A split chip without a shape, or the road side of its line.
+            if (!racer::shapeSide(chip, AppData::chipSegments, x, y, side) || side < 0) {
                 return false;
             }
         }

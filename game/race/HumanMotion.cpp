@@ -110,17 +110,8 @@ void Human::knockOverObject(Map* map) {
         if (chip == nullptr || !chip->hasModelFlag(OBJECT_FLAG)) {
             continue;
         }
-        const std::vector<int>& shape =
-            AppData::objectSegments[static_cast<size_t>(chip->getType()) % AppData::objectSegments.size()]
-                .values;
-        if (shape.size() < 4) {
-            continue;
-        }
-        const int px = chip->getScreenX();
-        const int py = chip->getScreenY();
-        if (orientation(static_cast<float>(static_cast<int>(x)), static_cast<float>(static_cast<int>(y)),
-                        static_cast<float>(px + shape[0]), static_cast<float>(py + shape[1]),
-                        static_cast<float>(px + shape[2]), static_cast<float>(py + shape[3])) >= 0) {
+        int side = 0;
+        if (racer::shapeSide(chip, AppData::objectSegments, x, y, side) && side >= 0) {
             pushX *= 0.5f;
             pushY *= 0.5f;
             if (speed > 2) {

@@ -83,17 +83,8 @@ bool Human::surfaceUnder(int& surface) const {
             surface = model->surface;
             return true;
         }
-        const std::vector<int>& shape =
-            AppData::chipSegments[static_cast<size_t>(chip->getType()) % AppData::chipSegments.size()].values;
-        if (shape.size() < 4) {
-            surface = racer::raceSurface();
-            return true;
-        }
-        const int px = chip->getScreenX();
-        const int py = chip->getScreenY();
-        if (orientation(static_cast<float>(static_cast<int>(x)), static_cast<float>(static_cast<int>(y)),
-                        static_cast<float>(px + shape[0]), static_cast<float>(py + shape[1]),
-                        static_cast<float>(px + shape[2]), static_cast<float>(py + shape[3])) < 0) {
+        int side = 0;
+        if (!racer::shapeSide(chip, AppData::chipSegments, x, y, side) || side < 0) {
             surface = racer::raceSurface();
             return true;
         }
@@ -141,12 +132,14 @@ float Human::getTopSpeed(bool withGrip) const {
 }
 
 float Human::topSpeedWith(float grip, int gap) const {
-    const int base = params.at(0) + (car != nullptr ? car->bonus.at(0) : 0);
-    int v = static_cast<int>(static_cast<float>(base) + catchUpBonus(classBonus(20, 40, 60), gap));
-    if (isAuraActive()) {
-        v += 100;
-    }
-    return calcTopSpeed(v, grip);
+    return calcTopSpeed(raceValue(0, classBonus(20, 40, 60), gap, 100), grip);
+}
+
+int Human::raceValue(int index, float bonus, int gap, int aura) const {
+    const int base = params.at(static_cast<size_t>(index)) +
+                     (car != nullptr ? car->bonus.at(static_cast<size_t>(index)) : 0);
+    const int v = static_cast<int>(static_cast<float>(base) + catchUpBonus(bonus, gap));
+    return isAuraActive() ? v + aura : v;
 }
 
 float Human::getAcceleration() const {
@@ -154,12 +147,7 @@ float Human::getAcceleration() const {
 }
 
 float Human::accelerationWith(float grip, int gap) const {
-    const int base = params.at(1) + (car != nullptr ? car->bonus.at(1) : 0);
-    int v = static_cast<int>(static_cast<float>(base) + catchUpBonus(classBonus(10, 20, 30), gap));
-    if (isAuraActive()) {
-        v += 2000;
-    }
-    return calcAcceleration(v, grip);
+    return calcAcceleration(raceValue(1, classBonus(10, 20, 30), gap, 2000), grip);
 }
 
 float Human::getCornering() const {

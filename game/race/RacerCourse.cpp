@@ -1,5 +1,7 @@
 #include "game/race/RacerCourse.h"
 
+#include "game/race/PlaneGeometry.h"
+
 #include <vector>
 
 namespace racer {
@@ -38,6 +40,22 @@ const NodeView& viewOf(const Map* map, int i) {
 }
 
 } // namespace
+
+bool shapeSide(const MapChip* chip, const std::vector<NumArray<int>>& table, float x, float y, int& side) {
+    if (table.empty()) {
+        return false;
+    }
+    const std::vector<int>& shape = table[static_cast<size_t>(chip->getType()) % table.size()].values;
+    if (shape.size() < 4) {
+        return false;
+    }
+    const int px = chip->getScreenX();
+    const int py = chip->getScreenY();
+    side = orientation(static_cast<float>(static_cast<int>(x)), static_cast<float>(static_cast<int>(y)),
+                       static_cast<float>(px + shape[0]), static_cast<float>(py + shape[1]),
+                       static_cast<float>(px + shape[2]), static_cast<float>(py + shape[3]));
+    return true;
+}
 
 StraightNode* straightAt(const Map* map, int i) {
     return viewOf(map, i).asStraight;

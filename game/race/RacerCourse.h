@@ -70,6 +70,12 @@ inline Vector<Human>* raceField() {
     return a->teamHumans.length > Human::CAR_FIGURE ? a->teamHumans.get(Human::CAR_FIGURE) : nullptr;
 }
 
+// The side of the line of the chip's shape row (the table's row for the
+// chip's type, modulo the rows: two points relative to the chip's isometric
+// point) on which the truncated point (x, y) lies, as orientation gives it;
+// false for a row without its two points.
+bool shapeSide(const MapChip* chip, const std::vector<NumArray<int>>& table, float x, float y, int& side);
+
 // The inner point of corner c: its second point when its inside lies on the
 // second edges, else its first.
 inline const Vector3D& innerPoint(const CornerNode* c) {
