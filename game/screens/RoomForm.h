@@ -85,8 +85,9 @@ class RoomForm : public virtual MyFormBase, public RoomScreen {
     // The console line of a traced headless run after the step's clock:
     // "room Y,M,W,TICK money=N ledgers=MONTH YEAR autosave=STAMP".
     void traceStep();
-    // The notices the trace has named.
-    std::set<std::string> tracedNotices;
+    // The notices of the game state that the trace has named and that are still
+    // queued, held so that a notice queued later is never taken for one of them.
+    Vector<Vector<Object>> tracedNotices;
     // A good (+1) or bad (-1) reaction to an improvement landing on the
     // group's car: a mark over a worker and effects at the car.
     void showWorkReaction(Group* group, int result);

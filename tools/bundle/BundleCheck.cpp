@@ -7,6 +7,7 @@
 #include "core/Checksum.h"
 #include "core/GlobalObjects.h"
 #include "core/JarInflater.h"
+#include "core/Multibyte.h"
 #include "core/ResourceConnection.h"
 #include "core/StringUtils.h"
 #include "core/StringsFile.h"
@@ -1682,7 +1683,7 @@ std::vector<BundleProblem> checkProgramTexts(const std::string& folder, const st
             for (char c : piece) {
                 tableForm += c == '\n' ? std::string("<br>") : std::string(1, c);
             }
-            if (!holdsJapanese(piece) || translated.count(piece) != 0 || translated.count(tableForm) != 0) {
+            if (!mbHoldsJapanese(piece) || translated.count(piece) != 0 || translated.count(tableForm) != 0) {
                 continue;
             }
             problems.push_back({t.file, t.line - 1,

@@ -27,6 +27,9 @@ class DemoHooks : public GameHooks {
     void reapplyBgmVolume() override {}
     bool isSePlaying(int /*id*/) override { return false; }
     FormManager* formManager() override;
+    // The bundle's soft-key and text tables translate the test forms' texts.
+    void loadSoftKeyTable(Ary<Ary<String>>* rows) override;
+    void loadTextTable(Ary<Ary<String>>* rows) override;
 
   private:
     std::string form_;

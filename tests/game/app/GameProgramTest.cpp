@@ -5,7 +5,6 @@
 #include <fstream>
 #include <memory>
 #include <regex>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -226,7 +225,7 @@ TEST_F(GameProgramTest, ANewGameRunsAYearInTheRoomOnTheExecutable) {
                             "(-?[0-9]+) autosave=(-?[0-9]+)");
     std::vector<Step> steps;
     std::vector<std::string> others;
-    std::set<std::string> notices;
+    int salaryNotices = 0;
     bool rescued = false;
     for (const std::string& line : consoleLines()) {
         std::smatch m;
@@ -234,12 +233,10 @@ TEST_F(GameProgramTest, ANewGameRunsAYearInTheRoomOnTheExecutable) {
             steps.push_back({std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]),
                              std::stoll(m[5]), std::stoll(m[6]), std::stoll(m[7]), std::stoi(m[8])});
         } else if (line.rfind("notice ", 0) == 0) {
-            // The notices queued, as the trace names them; the text layout
-            // echoes them when they are painted.
-            notices.insert(line.substr(7));
+            // The notices, as the trace names them each time one is queued.
+            salaryNotices += line.find("給料") != std::string::npos ? 1 : 0;
             rescued = rescued || line.find("臨時収入") != std::string::npos;
-        } else if (notices.count(line) == 0 &&
-                   !std::regex_match(line, std::regex("system=[0-9]+|load total=[0-9]+ms|form=[0-9]+"))) {
+        } else if (!std::regex_match(line, std::regex("system=[0-9]+|load total=[0-9]+ms|form=[0-9]+"))) {
             others.push_back(line);
         }
     }
@@ -278,6 +275,7 @@ TEST_F(GameProgramTest, ANewGameRunsAYearInTheRoomOnTheExecutable) {
     }
     EXPECT_EQ(weeks, 48);
     EXPECT_EQ(paydays, 12);
+    EXPECT_GE(salaryNotices, paydays) << "the same salary text is named at every payday";
 }
 
 } // namespace
