@@ -401,6 +401,14 @@ public:
     int findGroupIndexInState5(int id);
     int findGroupIndexInState6(int id);
 
+    // ----- The isometric floor: tiles of 60 x 30 pixels. Results in shared
+    // buffers that the next call overwrites. (Defined with the scene, not
+    // the drawing: the race places its racers by them.)
+    std::vector<int>& toIsoPosition(int col, int row);
+    std::vector<int>& toIsoCentre(int col, int row, int dx = 0, int dy = 0);
+    static int isoX(int col, int row) { return (col - row) * 30; }
+    std::vector<int>& skewPoint(int x, int y);
+
     // ----- Effect particles: records {kind, fields...}, moved once a frame by
     // stepEffects and queued for drawing by queueEffects. Moving kinds keep
     // positions and speeds in hundredths of a pixel; z is the height above
@@ -604,13 +612,7 @@ public:
     // The frame of body-pack bank bank at tick.
     int getAnimFrame(int bank, int tick);
 
-    // ----- The isometric floor: tiles of 60 x 30 pixels. Results in shared
-    // buffers that the next call overwrites.
-    std::vector<int>& toIsoPosition(int col, int row);
-    std::vector<int>& toIsoCentre(int col, int row, int dx = 0, int dy = 0);
-    static int isoX(int col, int row) { return (col - row) * 30; }
-    std::vector<int>& skewPoint(int x, int y);
-    // Column index of count columns between left and right, gap apart:
+    // ----- Column index of count columns between left and right, gap apart:
     // {start, end}; a single column takes the middle half.
     std::vector<int>& getColumnSpan(int left, int right, int gap, int count, int index);
 
