@@ -409,6 +409,24 @@ int AppData::findGroupIndexInState6(int id)
     return -1;
 }
 
+std::vector<int>& AppData::toIsoPosition(int col, int row)
+{
+    isoPoint = {(col - row) * 30, (col + row) * 15};
+    return isoPoint;
+}
+
+std::vector<int>& AppData::toIsoCentre(int col, int row, int dx, int dy)
+{
+    isoCentre = {(col - row) * 30 + 30 + 2 * (dx - dy), (col + row) * 15 + 15 + dx + dy};
+    return isoCentre;
+}
+
+std::vector<int>& AppData::skewPoint(int x, int y)
+{
+    skewResult = {x + 2 * y, y - x / 2};
+    return skewResult;
+}
+
 void AppData::addParticle0(int x, int y)
 {
     particles.addElement(new NumArray<int>(5, 0, x, y, 0, 0));

@@ -58,6 +58,7 @@
 #include "core/String.h"
 #include "core/StringArray.h"
 #include "core/Vector.h"
+#include "game/data/PersonLink.h"
 #include "game/data/SubFormRequest.h"
 #include "game/screens/MyFormBase.h"
 
@@ -292,8 +293,9 @@ class SubForm : public virtual MyFormBase, public SubFormRequest {
     // The racer a race-side screen is about; not owned.
     Human* car = nullptr;
     int param2 = 0;
-    // The person a screen is about; not owned.
-    Character* target = nullptr;
+    // The person a screen is about, found again by id after a load, a new
+    // game or a rebuild of the people table.
+    PersonLink target;
     int param3 = 0;
     // The research item, part and car body a work group is chosen for; not
     // owned.

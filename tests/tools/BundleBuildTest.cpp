@@ -93,6 +93,12 @@ TEST_F(BundleBuild, FaultySourcesStopTheBuildNamingFileLineAndReason) {
         // A second set of a pack's pictures and banks under the first set's index.
         {"packs/chart.txt", "index img2.inf seb2.inf", "index img1.inf seb2.inf",
          "packs/chart.txt:36: the index files img1.inf and seb2.inf are named by an earlier index line"},
+        // A car that cannot wear or brake: its body, and every rival row that
+        // races it.
+        {"tables/carBodies.txt", "baseParams = 40,45,50,60,", "baseParams = 40,45,50,0,",
+         "tables/carBodies.txt:17: the car body has no durability: parameter 3 is 0, not above 0"},
+        {"tables/carBodies.txt", "60,2,10,10,10,10,10,20,50", "60,2,10,10,10,10,10,0,50",
+         "tables/entries.txt:20: the rival car of body 0 has no brake: parameter 10 is 0, not above 0"},
         // A grid slot on the grass beside the road.
         {"maps/course00.txt", "slot 14,1\n", "slot 14,0\n",
          "maps/course00.txt: grid slot 0 at cell 14,0 is not on the road (map.dat/course00.mab)"},

@@ -274,6 +274,11 @@ class Checker {
     void checkConditions(const Table& t, size_t row, const char* column);
     void checkScript(const Table& t, size_t row, const char* column, bool sponsorScript);
     void checkFigurePicture(const Table& t, size_t row, const std::string& part, int number);
+    // A car races only with a durability (parameter 3) and a brake
+    // (parameter 10) above 0: the body's row, reported on the body's own row
+    // or on the row (of table `at`) that names the body.
+    void checkRaceParameters(const Table& bodies, size_t row, const char* what, const Table* at = nullptr,
+                             int atRow = -1);
 
     // Column helpers; a value that does not read records a problem.
     const std::string& cell(const Table& t, size_t row, const char* column) const;
@@ -925,6 +930,10 @@ void Checker::checkEntries(const Table& t) {
                 }
                 if (!bodies.has(rival[1])) {
                     fail(t.where, r, "rival car body " + str(rival[1]) + " does not exist");
+                } else {
+                    // A rival's car takes its durability and brake from its body.
+                    const std::string car = "the rival car of body " + str(rival[1]);
+                    checkRaceParameters(bodies, bodies.byId.at(rival[1]), car.c_str(), &t, r);
                 }
                 if (rival[2] != -1) {
                     const bool known = people.has(rival[2]);
@@ -978,6 +987,22 @@ void Checker::checkRaceFields(const Table& t) {
                      "a race on circuit " + str(race[0]) + " brings " + str(field) + " cars (the rivals and two of the "
                      "team) to " + str(slots->second) + " grid slots");
             }
+        }
+    }
+}
+
+void Checker::checkRaceParameters(const Table& bodies, size_t row, const char* what, const Table* at,
+                                  int atRow) {
+    const auto params = list(bodies, row, "baseParams");
+    if (!params || params->size() != kParameterCount) {
+        return;
+    }
+    const std::pair<int, const char*> needed[] = {{3, "durability"}, {10, "brake"}};
+    for (const auto& [index, name] : needed) {
+        if ((*params)[static_cast<size_t>(index)] <= 0) {
+            fail(at != nullptr ? at->where : bodies.where, at != nullptr ? atRow : static_cast<int>(row),
+                 std::string(what) + " has no " + name + ": parameter " + str(index) + " is " +
+                     str((*params)[static_cast<size_t>(index)]) + ", not above 0");
         }
     }
 }
@@ -1171,6 +1196,7 @@ void Checker::checkTables() {
                      std::string(column) + " holds " + str(static_cast<int>(size)) + " values");
             }
         }
+        checkRaceParameters(bodies, i, "the car body");
         if (figure) {
             checkFigurePicture(bodies, i, "car", *figure);
         }

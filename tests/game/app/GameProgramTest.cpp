@@ -3,14 +3,21 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/BundleKeys.h"
+#include "core/Checksum.h"
 #include "core/Property.h"
 #include "core/RecordStore.h"
+#include "core/SaveFolderLock.h"
 #include "core/TempDir.h"
 #include "core/UserDefaults.h"
 #include "game/data/GameInt.h"
@@ -111,6 +118,112 @@ TEST_F(GameProgramTest, ABundleThatCannotBeLoadedEndsAHeadlessRunWithAFailure) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0);
     EXPECT_NE(consoleErrors().find("loading stopped at step 5 (road.dat)"), std::string::npos)
         << consoleErrors();
+}
+
+TEST_F(GameProgramTest, ASecondRunOnTheSameSaveFolderIsTurnedAway) {
+    // This process holds the folder as a running game does.
+    SaveFolderLock running;
+    std::string why;
+    ASSERT_TRUE(running.acquire(saves(), why)) << why;
+    EXPECT_EQ(run("--frames 3"), 1);
+    const std::vector<std::string> lines = consoleLines();
+    ASSERT_EQ(lines.size(), 1u) << consoleErrors();
+    EXPECT_EQ(lines[0], "pitwall: the save folder " + saves() +
+                            "/ is in use by another run of the game (process " + std::to_string(::getpid()) +
+                            "); a second run needs a save folder of its own (--save-dir)");
+    EXPECT_FALSE(fs::exists(saves() + "/SAVE_0")) << "nothing was written";
+    // A run that only reads may share it.
+    EXPECT_EQ(run("--demo-form report --frames 3"), 0) << consoleErrors();
+
+    running.release();
+    EXPECT_EQ(run("--frames 3"), 0) << consoleErrors();
+    EXPECT_TRUE(fs::exists(saves() + "/SAVE_0"));
+}
+
+// A copy of the built bundle with one file changed; its checksum in the key
+// file follows the change when asked to, so that only the content is wrong.
+class DamagedBundleTest : public GameProgramTest {
+  protected:
+    std::string copyBundle() {
+        const std::string copy = dir.path() + "/bundle";
+        fs::copy(buildDir() + "/bundle", copy, fs::copy_options::recursive);
+        return copy;
+    }
+    void replace(const std::string& bundle, const std::string& file, const std::string& bytes,
+                 bool newChecksum) {
+        std::ofstream(bundle + "/" + file, std::ios::binary | std::ios::trunc) << bytes;
+        if (!newChecksum) return;
+        std::ifstream in(bundle + "/keys.bin", std::ios::binary);
+        const std::vector<char> stored((std::istreambuf_iterator<char>(in)),
+                                       std::istreambuf_iterator<char>());
+        BundleKeys keys;
+        std::string error;
+        ASSERT_TRUE(decodeBundleKeys(stored, keys, error)) << error;
+        const long long name = crc32Of(std::vector<char>(file.begin(), file.end()));
+        bool found = false;
+        for (size_t i = 0; i + 1 < keys.checksums.size(); i += 2) {
+            if (keys.checksums[i] != name) continue;
+            keys.checksums[i + 1] = crc32Of(std::vector<char>(bytes.begin(), bytes.end()));
+            found = true;
+        }
+        ASSERT_TRUE(found) << file;
+        const std::vector<char> encoded = encodeBundleKeys(keys);
+        std::ofstream(bundle + "/keys.bin", std::ios::binary | std::ios::trunc)
+            .write(encoded.data(), static_cast<std::streamsize>(encoded.size()));
+    }
+    // The run on the bundle: its status, and its one line beyond the
+    // start-up's own.
+    int runOn(const std::string& bundle, const std::string& arguments, std::string& line) {
+        const std::string command = buildDir() + "/pitwall --headless --bundle " + bundle + " --save-dir " +
+                                    saves() + " " + arguments + " > /dev/null 2> " + dir.path() + "/err.txt";
+        const int status = std::system(command.c_str());
+        const std::string errors = consoleErrors();
+        line = errors.empty() ? "" : errors.substr(0, errors.size() - 1);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+
+TEST_F(DamagedBundleTest, ADamagedPackOrAMissingKeyFileStopsTheGameWithOneLineNamingIt) {
+    // Taps: "スタート", the empty save row of slot 1, the new-game screen;
+    // the room opens the design pack of its garage.
+    std::ofstream(dir.path() + "/input.txt") << "8 tap 260 310\n14 tap 160 260\n20 tap 160 200\n";
+    const std::string toTheRoom = "--frames 60 --input " + dir.path() + "/input.txt";
+    const std::string cut("\0\0\0\0\0\0\0\x10", 8);
+    const struct {
+        const char* what;
+        const char* file;
+        bool newChecksum;
+        std::string line;
+    } cases[] = {
+        {"title.dat failing its checksum", "title.dat", false,
+         "pitwall: the pack \"title.dat\" is damaged: its content does not match its checksum in keys.bin"},
+        {"title.dat cut short behind a good checksum", "title.dat", true,
+         "pitwall: the pack \"title.dat\" is damaged: it ends early"},
+        {"design0.dat cut short behind a good checksum", "design0.dat", true,
+         "pitwall: the pack \"design0.dat\" is damaged: it ends early"},
+        {"no key file", "keys.bin", false, "pitwall: the pack \"system.dat\" is damaged: it ends early"},
+        {"a FIFO for the key file, which is not waited on", "keys.bin", true,
+         "pitwall: the pack \"system.dat\" is damaged: it ends early"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string bundle = copyBundle();
+        if (std::string(c.file) == "keys.bin") {
+            fs::remove(bundle + "/keys.bin");
+            if (c.newChecksum) ASSERT_EQ(::mkfifo((bundle + "/keys.bin").c_str(), 0600), 0);
+        } else {
+            replace(bundle, c.file, cut, c.newChecksum);
+        }
+        std::string line;
+        EXPECT_EQ(runOn(bundle, toTheRoom, line), 1);
+        EXPECT_TRUE(line.starts_with(c.line)) << line;
+        EXPECT_EQ(line.find('\n'), std::string::npos) << "one line: " << line;
+        EXPECT_EQ(line.find("request["), std::string::npos) << line;
+        if (std::string(c.file) == "keys.bin")
+            EXPECT_NE(line.find("no key file \"keys.bin\""), std::string::npos) << line;
+        fs::remove_all(bundle);
+        fs::remove_all(saves());
+    }
 }
 
 TEST_F(GameProgramTest, ANewGameSavedFromTheRoomThenLoadedFromTheTitle) {

@@ -209,6 +209,22 @@ TEST_F(StandInsTest, AnEndingContractIsRenewedForTwelveMonths) {
     EXPECT_EQ(g().gameRecord->ints.at(8), id) << "the person speaks for the renewal event";
 }
 
+TEST_F(StandInsTest, AContractScreenFindsItsPersonAgainAfterThePeopleAreRebuilt) {
+    startGame();
+    const int id = g().groups.get(0)->getDriverId();
+    ASSERT_GE(id, 0);
+    auto* dialog = new SubForm(74);
+    dialog->target = g().characters.get(id);
+    // A load or a new game makes every person afresh while the screen waits.
+    g().rebuildCharacters();
+    Character* rebuilt = g().characters.get(id);
+    rebuilt->contractMonths = 0;
+    opener(dialog);
+    frames(3);
+    EXPECT_EQ(results, std::vector<int>{-1});
+    EXPECT_EQ(rebuilt->contractMonths, 12);
+}
+
 TEST_F(StandInsTest, TheGameStatesSubScreensAreSubForms) {
     SubScreenFactory& screens = subScreens();
     SubFormRequest* box = screens.createMessageBox(String("text"));
