@@ -131,9 +131,10 @@ void RaceForm::stepUpdate() {
 void RaceForm::logFailure() {
     const std::vector<int>& ints = appData->gameRecord->ints;
     auto value = [&ints](int slot) { return std::to_string(ints.at(static_cast<size_t>(slot))); };
-    appData->appendLog(String("sedd=" + std::to_string(day.seed) + "\nentry1=" + value(GameInt::RACER1_GROUP) +
-                              "," + value(GameInt::RACER1_CAR) + "\nentry2=" + value(GameInt::RACER2_GROUP) +
-                              "," + value(GameInt::RACER2_CAR) + "\n"));
+    appData->appendLog(String("sedd=" + std::to_string(day.seed) +
+                              "\nentry1=" + value(GameInt::RACER1_GROUP) + "," + value(GameInt::RACER1_CAR) +
+                              "\nentry2=" + value(GameInt::RACER2_GROUP) + "," + value(GameInt::RACER2_CAR) +
+                              "\n"));
 }
 
 void RaceForm::abandon(const std::exception_ptr& error) {
@@ -184,8 +185,8 @@ int RaceForm::handleEvent(TouchEvent& event) {
         const int left = gamePad != nullptr && gamePad->getMode() == 2 ? m : 0;
         const int height = view->getLogicalHeight();
         TouchEffect* effect = view->startEffect(kEffectHighlight, 0, 0, -1, component);
-        effect->data = new NumArray<int>(7, index, index * kCardWidth + panelOffset + left, height - kCardHeight,
-                                         left, 0, width - 2 * m, height);
+        effect->data = new NumArray<int>(7, index, index * kCardWidth + panelOffset + left,
+                                         height - kCardHeight, left, 0, width - 2 * m, height);
         return auraPopup();
     }
     case FOLLOWED_RACER:

@@ -101,7 +101,8 @@ void RaceForm::stepStart() {
     if (bannerKind == 1) {
         const int old = countdown;
         countdown += COUNTDOWN_STEP;
-        if (countdown == kTwoCarsCountdown && day.core.players.size() > 1 && !appData->isEventDone(kTwoCarsEvent)) {
+        if (countdown == kTwoCarsCountdown && day.core.players.size() > 1 &&
+            !appData->isEventDone(kTwoCarsEvent)) {
             appData->runEvent(kTwoCarsEvent, String(""), nullptr);
         } else if (countdown / 1000 == COUNTDOWN_START / 1000) {
             bannerKind = 2;

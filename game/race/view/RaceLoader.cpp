@@ -13,6 +13,7 @@
 #include "engine/app/Canvas.h"
 #include "engine/app/IApplication.h"
 #include "engine/app/Program.h"
+#include "engine/gl/GLTexture.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
 #include "engine/resources/ResourceManager.h"
@@ -170,7 +171,9 @@ void RaceForm::startDay() {
     AppData::seedRandom(static_cast<int>(day.seed));
     canvas->updateKeys();
 
-    const bool ours = appData->offscreenImage != nullptr && appData->offscreenImage->getName().text == kRaceImage;
+    const Image* image = appData->offscreenImage;
+    const bool ours = image != nullptr && image->getTexture() != nullptr &&
+                      image->getTexture()->getName().text == kRaceImage;
     if (!ours) {
         const float scale = application != nullptr ? application->getScreenScale() : 100.0f;
         const int r = static_cast<int>(MAX_ZOOM * 100.0 / scale + 0.5);
@@ -279,8 +282,8 @@ void RaceForm::ceremonyOnDemand() {
         history != nullptr && !history->teamRows.empty() ? &history->teamRows.front() : nullptr;
     const int points = leader != nullptr && leader->size() > 1 ? (*leader)[1] : 0;
     appData->runEvent(kPhaseCeremonyMessage,
-                      String(localize(day.event->name).text + "\t" + std::to_string(day.event->races.size()) + "\t" +
-                             std::to_string(points)),
+                      String(localize(day.event->name).text + "\t" + std::to_string(day.event->races.size()) +
+                             "\t" + std::to_string(points)),
                       nullptr);
 }
 

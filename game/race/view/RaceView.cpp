@@ -47,13 +47,15 @@ std::array<int, 2>& RaceForm::getZoomRange() {
 int RaceForm::getViewWidth() {
     GameView* view = gameView != nullptr ? gameView : GameView::getInstance();
     if (getValue(KEY_DISPLAY_MODE) == 0) return (view->getLogicalWidth() - kViewLeft) * 100 / viewZoom;
-    return static_cast<int>((view->getWidth() - static_cast<float>(kViewLeft)) * 100.0f / static_cast<float>(viewZoom));
+    return static_cast<int>((view->getWidth() - static_cast<float>(kViewLeft)) * 100.0f /
+                            static_cast<float>(viewZoom));
 }
 
 int RaceForm::getViewHeight() {
     GameView* view = gameView != nullptr ? gameView : GameView::getInstance();
     if (getValue(KEY_DISPLAY_MODE) == 0) return (view->getLogicalHeight() - kViewTop) * 100 / viewZoom;
-    return static_cast<int>((view->getHeight() - static_cast<float>(kViewTop)) * 100.0f / static_cast<float>(viewZoom));
+    return static_cast<int>((view->getHeight() - static_cast<float>(kViewTop)) * 100.0f /
+                            static_cast<float>(viewZoom));
 }
 
 void RaceForm::setCamera(int x, int y) {

@@ -30,12 +30,22 @@ class RaceDayTest : public RacerFixture {
         day.begin(g());
         return day;
     }
-    // A map read (not built) of n cells in a row, each grass carrying a stand
-    // of model 5 of the given type.
+    // A map read (not built) of three rows, the first n cells of the first
+    // row grass carrying a stand of model 5 of the given type.
     std::unique_ptr<Map> stands(int n, int type = 0) {
-        return mapOf(courseBytes(grid({"start-direction 2", "start-point 0 0", "edge 0,0 1,0", "edge 0,1 1,1"},
-                                      std::max(n, 1), 1,
-                                      n == 0 ? "legend . 0" : "legend . 0 5:" + std::to_string(type))));
+        const int columns = std::max(n, 3);
+        std::vector<std::string> lines = {"size " + std::to_string(columns) + " 3",
+                                          "start-direction 2",
+                                          "start-point 0 0",
+                                          "edge 0,0 2,0 2,2",
+                                          "edge 0,1 1,1 2,1",
+                                          "legend . 0",
+                                          "legend S 0 5:" + std::to_string(type)};
+        lines.push_back("row " + std::string(static_cast<size_t>(n), 'S') +
+                        std::string(static_cast<size_t>(columns - n), '.'));
+        for (int r = 1; r < 3; ++r)
+            lines.push_back("row " + std::string(static_cast<size_t>(columns), '.'));
+        return mapOf(courseBytes(lines));
     }
     // Result rows {team, driver, figure} of new figures, with these lap
     // times.
@@ -68,10 +78,8 @@ TEST_F(RaceDayTest, GrandstandsAreFilledForTheEventsClass) {
         std::array<int, 3> counts;
     };
     const Case cases[] = {
-        {1, EntryData::SINGLE, 0, {40, 60, 0}},
-        {4, EntryData::SINGLE, 0, {20, 55, 21}},
-        {8, EntryData::SINGLE, 0, {0, 50, 50}},
-        {4, EntryData::SERIES, 0, {0, 55, 31}},
+        {1, EntryData::SINGLE, 0, {40, 60, 0}}, {4, EntryData::SINGLE, 0, {20, 55, 21}},
+        {8, EntryData::SINGLE, 0, {0, 50, 50}}, {4, EntryData::SERIES, 0, {0, 55, 31}},
         {4, EntryData::SERIES, 2, {0, 55, 51}},
     };
     for (const Case& c : cases) {
@@ -152,8 +160,9 @@ TEST_F(RaceDayTest, TheFieldEntersTheTeamsCarsThenTheRivals) {
     EXPECT_EQ(g().gameRecord->ints.at(GameInt::RACE_RESEARCH_DATA), 0);
     day.recordLineUp(g());
     const std::vector<int>& ints = g().gameRecord->ints;
-    EXPECT_EQ(std::vector<int>(ints.begin() + GameInt::RACE_DRIVER1, ints.begin() + GameInt::RACE_CAR2_SERIAL + 1),
-              (std::vector<int>{0, g().cars.get(0)->serial, 1, second->serial}));
+    EXPECT_EQ(
+        std::vector<int>(ints.begin() + GameInt::RACE_DRIVER1, ints.begin() + GameInt::RACE_CAR2_SERIAL + 1),
+        (std::vector<int>{0, g().cars.get(0)->serial, 1, second->serial}));
 }
 
 TEST_F(RaceDayTest, AGroupThatDevelopsOrSetsUpACarKeepsIt) {
@@ -181,6 +190,7 @@ TEST_F(RaceDayTest, QualifyingFollowsThePreviousResultElseTheDraws) {
 
     // The last running: team 2 won, driver 1 came second.
     auto* history = new EntryRecord();
+    history->raceSlots = Ary<RaceRecord>(1);
     auto* race = new RaceRecord();
     race->finishRows = {{2, 5, 60000}, {0, 1, 61000}, {7, 8, 62000}};
     history->addRace(race);
@@ -252,7 +262,10 @@ TEST_F(RaceDayTest, AFieldThatCannotRaceIsNamedBeforeAnythingChanges) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.problem);
-        raceTables(c.rivals);
+        // The table takes ten rival rows at most; the entry may hold more.
+        raceTables(std::min(c.rivals, 10));
+        while (static_cast<int>(entry()->rivals.size()) < c.rivals)
+            entry()->rivals.push_back(entry()->rivals.front());
         if (c.players > 0) lineUp(c.players);
         map.startSlots.resize(static_cast<size_t>(c.slots));
         begun();

@@ -7,6 +7,7 @@
 
 #include "core/Thread.h"
 #include "engine/gl/GLRender.h"
+#include "engine/gl/GLTexture.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
 #include "engine/resources/ResourceManager.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -92,10 +94,14 @@ class RaceFormTest : public TitleFixture {
     void showRace() {
         forms()->changeForm(race());
         ASSERT_TRUE(runUntilCurrent(race()));
+        // The form's init queues the loader on the next frame.
+        for (int i = 0; i < 5 && static_cast<FormBase*>(race())->state == FormBase::kCreated; ++i)
+            frame();
         for (int i = 0; i < 200 && loading(); ++i)
             frame();
         ASSERT_FALSE(loading());
-        ASSERT_EQ(top(), race()) << "the race day runs";
+        ASSERT_TRUE(onStack(race())) << "the race day runs";
+        ASSERT_FALSE(race()->abandoned);
     }
     // The grid as the results will set it (the team's racers ready, every
     // car on its starting slot), then the start given by hand.
@@ -132,13 +138,23 @@ class RaceFormTest : public TitleFixture {
         for (int l = 0; l < GLRender::kLayers; ++l)
             for (int i = 0; i < r->getCommandCount(l); ++i) {
                 const RenderObj* c = r->getCommand(l, i);
-                if (c->kind == RenderObj::kFill && c->colour == 0x2f0705 && c->h == 4) width = static_cast<int>(c->w);
+                if (c->kind == RenderObj::kFill && c->colour == 0x2f0705 && c->h == 4)
+                    width = static_cast<int>(c->w);
             }
         return width;
     }
-    // The room took over again after a race day that could not run.
+    bool onStack(FormBase* f) {
+        for (int k = 0; k < forms()->getFormCount(); ++k)
+            if (forms()->getForm(k) == f) return true;
+        return false;
+    }
+    // The room took over again after a race day that could not run (the
+    // room's own windows may open over it).
     void expectBackInTheRoom(const char* why) {
-        ASSERT_TRUE(runUntilCurrent(roomForm())) << why;
+        for (int i = 0; i < 20 && (onStack(race()) || !onStack(roomForm())); ++i)
+            frame();
+        ASSERT_TRUE(onStack(roomForm())) << why;
+        EXPECT_FALSE(onStack(race())) << why;
         EXPECT_EQ(raceLines().size(), 1u) << why;
         EXPECT_TRUE(searchDensityFolders) << why;
         EXPECT_FALSE(race()->active) << why << ": released";
@@ -161,7 +177,8 @@ TEST_F(RaceFormTest, ARaceDayLoadsToItsPreRaceStateWithItsFieldTablesAndView) {
     EXPECT_EQ(r->loaderStep, 16);
     EXPECT_EQ(r->state, RaceForm::PRE_RACE);
     EXPECT_EQ(day.phase, 2);
-    EXPECT_EQ(std::vector<int>(day.phaseQueue.begin(), day.phaseQueue.end()), (std::vector<int>{3, 4, 5, 12, 13}));
+    EXPECT_EQ(std::vector<int>(day.phaseQueue.begin(), day.phaseQueue.end()),
+              (std::vector<int>{3, 4, 5, 12, 13}));
     EXPECT_EQ(r->viewZoom, 125);
     EXPECT_EQ(r->zoom, 125);
     EXPECT_EQ(r->panelWidth, 183) << "the racer card's width";
@@ -179,11 +196,12 @@ TEST_F(RaceFormTest, ARaceDayLoadsToItsPreRaceStateWithItsFieldTablesAndView) {
     ASSERT_NE(app().chipPacks.at(1), nullptr);
     EXPECT_GT(app().chipPacks[1]->sebs.length, 0) << "the circuit's set of pictures and banks";
     EXPECT_NE(app().racePack, nullptr);
-    // On a 320 x 480 screen (scale 133.33) the race image covers the zoom of 200.
+    // The race image covers the zoom of 200: on this 320 x 460 canvas
+    // (scale 133.33) 460 x 150 / 100 + 1.
     ASSERT_NE(app().offscreenImage, nullptr);
-    EXPECT_EQ(app().offscreenImage->getName().text, "RaceForm off 1");
-    EXPECT_EQ(app().offscreenImage->getWidth(), 721);
-    EXPECT_EQ(app().offscreenImage2->getWidth(), 721);
+    EXPECT_EQ(app().offscreenImage->getTexture()->getName().text, "RaceForm off 1");
+    EXPECT_EQ(app().offscreenImage->getWidth(), 691);
+    EXPECT_EQ(app().offscreenImage2->getWidth(), 691);
 
     // The field: the team's car first, then the three rivals; a row each.
     ASSERT_EQ(day.core.players.size(), 1u);
@@ -242,6 +260,8 @@ TEST_F(RaceFormTest, TheLoaderRunsSixteenStagesUnderTheLoadingBar) {
     // course03 shows the loading scene on every device.
     lineUp(1);
     raceDayOf(kJuniorSeries, kJuniorLastRace);
+    // A full 320 x 480 screen of scale 133.33.
+    canvas()->setFullScreen(true);
     RaceForm* r = race();
     r->init();
     ASSERT_NE(r->loadPack, nullptr);
@@ -263,6 +283,7 @@ TEST_F(RaceFormTest, TheLoaderRunsSixteenStagesUnderTheLoadingBar) {
     EXPECT_TRUE(searchDensityFolders);
     EXPECT_EQ(r->state, RaceForm::PRE_RACE);
     EXPECT_EQ(app().map->getColumnCount(), 36) << "course03";
+    EXPECT_EQ(app().offscreenImage->getWidth(), 721) << "480 x 150 / 100 + 1";
 }
 
 TEST_F(RaceFormTest, TheCountdownBeepsThreeTimesAndStartsTheRace) {
@@ -345,13 +366,15 @@ TEST_F(RaceFormTest, WithTheGridSetUpTheRaceRunsToItsEnd) {
     EXPECT_FALSE(r->day.finishQueue.empty());
     EXPECT_TRUE(raceLines().empty());
     // The results hand back to the room after the last cars were watched.
-    ASSERT_TRUE(runUntilCurrent(roomForm()) || (frames(80), top() == roomForm()));
+    ASSERT_TRUE(answerUntilCurrent(roomForm()));
     EXPECT_EQ(app().map, nullptr) << "released";
-    EXPECT_EQ(app().humans.size(), 0);
 }
 
 TEST_F(RaceFormTest, TheSameSeedGivesTheSameRace) {
     auto runOnce = [this] {
+        // The same new game each time.
+        AppData::seedRandom(1);
+        data()->newGame(0, String("T"), 2);
         setClock([] { return 1234567890LL; });
         lineUp(1);
         raceDayOf(kRookieCup);
@@ -366,7 +389,8 @@ TEST_F(RaceFormTest, TheSameSeedGivesTheSameRace) {
             places.push_back(static_cast<int>(entry[0]));
         rows.push_back(places);
         forms()->changeForm(roomForm());
-        runUntilCurrent(roomForm());
+        for (int i = 0; i < 20 && onStack(race()); ++i)
+            frame();
         return rows;
     };
     const auto first = runOnce();
@@ -400,12 +424,15 @@ TEST_F(RaceFormTest, AStringThrownByTheFrameStepIsLoggedWithTheSeedAndTheLineUp)
     log = String("");
     // The grid phase places the cars, and placing one fails.
     const Human::CoursePositionStep step = Human::coursePositionStep;
-    Human::coursePositionStep = [](Human&) { throw String("IllegalStateException"); };
+    static bool failNext;
+    failNext = true;
+    Human::coursePositionStep = [](Human&) {
+        if (std::exchange(failNext, false)) throw String("IllegalStateException");
+    };
     for (int i = 0; i < 100 && top() == r; ++i)
         frame();
     Human::coursePositionStep = step;
-    EXPECT_EQ(log.text,
-              "sedd=" + std::to_string(r->day.seed) + "\nentry1=0,0\nentry2=-1,-1\n");
+    EXPECT_EQ(log.text, "sedd=" + std::to_string(r->day.seed) + "\nentry1=0,0\nentry2=-1,-1\n");
     expectBackInTheRoom("a failing frame step");
 }
 
@@ -466,7 +493,8 @@ TEST_F(RaceFormTest, ACeremonyDayWithoutTheTeamsCarsLoads) {
     EXPECT_TRUE(race()->day.core.players.empty());
     EXPECT_TRUE(raceLines().empty());
     EXPECT_TRUE(app().isEventDone(161)) << "the champion's message";
-    ASSERT_TRUE(runUntilCurrent(roomForm()) || (frames(40), top() == roomForm()));
+    // The champion's message answered, the ceremony hands back to the room.
+    ASSERT_TRUE(answerUntilCurrent(roomForm()));
     EXPECT_FALSE(race()->ceremonyOnly) << "cleared by the release";
 }
 

@@ -176,6 +176,9 @@ TEST_F(StandInsTest, ARaceDayOnABundleWithoutCoursesEndsInTheRoom) {
     consoleLines.clear();
     forms()->changeForm(race);
     ASSERT_TRUE(runUntilCurrent(roomForm()));
+    // The race form's release, then the room's init.
+    for (int i = 0; i < 5 && roomForm()->state == FormBase::kCreated; ++i)
+        frame();
     EXPECT_EQ(consoleLines.size(), 1u) << "one line says why";
     EXPECT_FALSE(race->active) << "released";
     EntryData* entry = g().entries.get(0);
