@@ -1,6 +1,6 @@
 #include "game/app/GameFormFactory.h"
 
-#include "game/race/RaceForm.h"
+#include "game/race/view/RaceForm.h"
 #include "game/screens/BootForm.h"
 #include "game/screens/RoomForm.h"
 #include "game/screens/TitleForm.h"

@@ -21,6 +21,7 @@
 #include "game/data/EventData.h"
 #include "game/data/FormStack.h"
 #include "game/data/GameForm.h"
+#include "game/data/GameInt.h"
 #include "game/data/Group.h"
 #include "game/data/Human.h"
 #include "game/data/ItemData.h"
@@ -55,19 +56,8 @@ public:
     static AppData* getInstance();
     ~AppData() override;
 
-    // ----- Game-record int32 slots that the rules of the game state share.
-    static constexpr int YEAR = 0;
-    static constexpr int MONTH = 1;
-    static constexpr int WEEK = 2;
-    static constexpr int TICK = 3;
-    static constexpr int STORY_FLAGS = 6;
-    static constexpr int EVENT_STAMP = 8;
-    static constexpr int GARAGE_LEVEL = 16;
-    static constexpr int NEXT_CAR_SERIAL = 19;
-    static constexpr int LEAGUE = 37;
-    // The entry whose race day it is.
-    static constexpr int RACE_DAY_ENTRY = 25;
-    // The money (game-record int64 slot) and the team name (text slot).
+    // ----- The game record's int64 slot of the money and text slot of the
+    // team name (its int32 slots: GameInt).
     static constexpr int MONEY = 0;
     static constexpr int TEAM_NAME = 0;
 

@@ -41,7 +41,7 @@ int AppData::getGroupIndexByTarget(Car* car)
 
 void AppData::expandGarage()
 {
-    int& level = gameRecord->ints.at(GARAGE_LEVEL);
+    int& level = gameRecord->ints.at(GameInt::GARAGE_LEVEL);
     level += 1;
     EngineHooks& hooks = engineHooks();
     if (designPack != nullptr) {
@@ -81,7 +81,7 @@ Car* AppData::startCarDevelopment(int carSlot, int groupIndex, int bodyIndex, in
     std::vector<int>& ints = gameRecord->ints;
     // Held here until its place takes it.
     Ary<Car> held(1);
-    Car* car = new Car(ints.at(NEXT_CAR_SERIAL), bodyIndex, driveIndex);
+    Car* car = new Car(ints.at(GameInt::NEXT_CAR_SERIAL), bodyIndex, driveIndex);
     held.set(0, car);
     car->paint = teams.length > 0 && teams.get(0) != nullptr ? teams.get(0)->colour : 0;
     car->work = body->getDevelopTime() / WORK_TICKS_PER_UNIT;
@@ -108,7 +108,8 @@ Car* AppData::startCarDevelopment(int carSlot, int groupIndex, int bodyIndex, in
     group->setCar(car);
     group->startTask(Group::DEVELOP_CAR, car->work);
     group->planDevelopment();
-    ints.at(NEXT_CAR_SERIAL) = static_cast<int>((static_cast<long long>(ints.at(NEXT_CAR_SERIAL)) + 1) % SERIAL_LIMIT);
+    ints.at(GameInt::NEXT_CAR_SERIAL) =
+        static_cast<int>((static_cast<long long>(ints.at(GameInt::NEXT_CAR_SERIAL)) + 1) % SERIAL_LIMIT);
 
     // The car that had the place is let go of: nothing points at it any more.
     if (Car* old = cars.get(carSlot); old != nullptr && old != car) {

@@ -9,8 +9,6 @@
 
 namespace {
 
-const int GAME_CLEARED = 11;
-const int RESEARCH_DATA = 22;
 const int BEST_SCORE = 0;
 const int RECORD_VALUE_1 = 1;
 const int BEST_MONEY = 2;
@@ -49,7 +47,7 @@ long long AppData::addMoney(int amount)
     money = moneySum(money, amount);
     // Best money: only before the game's ending, and only a balance above
     // the record counts; the settings are not saved here.
-    if (gameRecord->ints.at(GAME_CLEARED) == 0 && money > settingsRecord.longs.at(BEST_MONEY)) {
+    if (gameRecord->ints.at(GameInt::GAME_CLEARED) == 0 && money > settingsRecord.longs.at(BEST_MONEY)) {
         settingsRecord.strings.at(BEST_MONEY_TEAM) = gameRecord->strings.at(TEAM_NAME);
         settingsRecord.longs.at(BEST_MONEY) = money;
     }
@@ -65,14 +63,14 @@ long long AppData::spendMoney(int amount)
 
 int AppData::addResearchData(int n)
 {
-    int& research = gameRecord->ints.at(RESEARCH_DATA);
+    int& research = gameRecord->ints.at(GameInt::RESEARCH_DATA);
     research = static_cast<int>(clampLong(static_cast<long long>(research) + n, 0, RESEARCH_MAX));
     return research;
 }
 
 int AppData::useResearchData(int n)
 {
-    int& research = gameRecord->ints.at(RESEARCH_DATA);
+    int& research = gameRecord->ints.at(GameInt::RESEARCH_DATA);
     research = static_cast<int>(clampLong(static_cast<long long>(research) - n, 0, RESEARCH_MAX));
     return research;
 }
@@ -169,12 +167,12 @@ bool AppData::isNightHour(int seconds)
 
 bool AppData::isNight()
 {
-    return isNightHour(gameRecord->ints.at(TICK));
+    return isNightHour(gameRecord->ints.at(GameInt::TICK));
 }
 
 int AppData::getGarageCapacity()
 {
-    switch (gameRecord->ints.at(GARAGE_LEVEL)) {
+    switch (gameRecord->ints.at(GameInt::GARAGE_LEVEL)) {
     case 0:
         return 2;
     case 1:

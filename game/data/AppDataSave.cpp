@@ -13,7 +13,6 @@
 
 namespace {
 
-const int SAVE_VERSION = 13;
 const int CURRENT_SAVE_VERSION = 1;
 const int SLOT_SETTING = 10;
 const int SHOWCASE_BODY = 12;
@@ -51,8 +50,9 @@ void clearSlots(Property& record)
 void writeSlotSummary(Property& settings, const Property& game, bool autoSave, int slot)
 {
     const int k = (autoSave ? 8 : 6) + slot;
-    settings.ints.at(static_cast<size_t>(k)) =
-        game.ints.at(AppData::YEAR) * 10000 + game.ints.at(AppData::MONTH) * 100 + game.ints.at(AppData::WEEK);
+    settings.ints.at(static_cast<size_t>(k)) = game.ints.at(GameInt::YEAR) * 10000 +
+                                               game.ints.at(GameInt::MONTH) * 100 +
+                                               game.ints.at(GameInt::WEEK);
     settings.strings.at(static_cast<size_t>(k)) = String(std::to_string(game.longs.at(AppData::MONEY)));
     settings.strings.at(static_cast<size_t>((autoSave ? 4 : 2) + slot)) = game.strings.at(AppData::TEAM_NAME);
 }
@@ -65,7 +65,7 @@ void AppData::saveGame(bool autoSave)
     if (gameRecord == nullptr) {
         return;
     }
-    gameRecord->ints.at(SAVE_VERSION) = CURRENT_SAVE_VERSION;
+    gameRecord->ints.at(GameInt::SAVE_VERSION) = CURRENT_SAVE_VERSION;
     savedStrings.removeAllElements();
     writeGameSlots(*gameRecord);
     const int record = recordNumber(autoSave, currentSlot);
@@ -505,8 +505,8 @@ void AppData::applyGameRecord(Property* record)
     // The figures find their group and car again.
     for (int i = 0; i < humans.size(); ++i) {
         Human* figure = humans.elementAt(i);
-        figure->group = figure->groupIndex >= 0 && figure->groupIndex < groups.length ? groups.get(figure->groupIndex)
-                                                                                      : nullptr;
+        figure->crew =
+            figure->group >= 0 && figure->group < groups.length ? groups.get(figure->group) : nullptr;
         figure->car = figure->carPlace == -1 ? nullptr : cars.get(figure->carPlace);
     }
     for (EntryData* entry : entries.data) {

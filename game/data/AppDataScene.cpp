@@ -226,8 +226,8 @@ void AppData::layoutGroupMembers(int g, bool withImages)
         return h->id >= 0 && h->id < characters.length ? characters.get(h->id) : nullptr;
     };
     auto placed = [&](Human* h, int motion) {
-        h->groupIndex = g;
-        h->group = group;
+        h->group = g;
+        h->crew = group;
         h->layoutValue = 0;
         h->setMotion(motion);
     };
@@ -236,7 +236,7 @@ void AppData::layoutGroupMembers(int g, bool withImages)
     for (int i = people->size() - 1; i >= 0; --i) {
         Human* h = people->elementAt(i);
         Character* p = h != nullptr ? character(h) : nullptr;
-        if (p != nullptr && p->hasFlag(Character::FLAG_MECHANIC) && h->groupIndex == g) {
+        if (p != nullptr && p->hasFlag(Character::FLAG_MECHANIC) && h->group == g) {
             removeHuman(h);
         }
     }
@@ -272,7 +272,7 @@ void AppData::layoutGroupMembers(int g, bool withImages)
             x += 6;
             y += 3;
         }
-        if (gameRecord != nullptr && gameRecord->ints.at(GARAGE_LEVEL) == 0) {
+        if (gameRecord != nullptr && gameRecord->ints.at(GameInt::GARAGE_LEVEL) == 0) {
             x -= 4;
             y -= 2;
         }
@@ -283,7 +283,7 @@ void AppData::layoutGroupMembers(int g, bool withImages)
     Human* carFigure = nullptr;
     for (int i = carFigures->size() - 1; i >= 0; --i) {
         Human* h = carFigures->elementAt(i);
-        if (h != nullptr && h->groupIndex == g) {
+        if (h != nullptr && h->group == g) {
             carFigure = h;
             break;
         }
@@ -307,7 +307,7 @@ void AppData::layoutGroupMembers(int g, bool withImages)
     for (int i = people->size() - 1; i >= 0; --i) {
         Human* h = people->elementAt(i);
         Character* p = h != nullptr ? character(h) : nullptr;
-        if (p != nullptr && p->hasFlag(Character::FLAG_DRIVER) && h->groupIndex == g) {
+        if (p != nullptr && p->hasFlag(Character::FLAG_DRIVER) && h->group == g) {
             driverFigure = h;
             break;
         }

@@ -95,7 +95,7 @@ int findScript(Ary<X>& table, const Script& script, std::initializer_list<std::p
 
 int AppData::eventStamp() const
 {
-    return gameRecord != nullptr ? gameRecord->ints.at(EVENT_STAMP) : -1;
+    return gameRecord != nullptr ? gameRecord->ints.at(GameInt::EVENT_STAMP) : -1;
 }
 
 SubFormRequest* AppData::runScript(Script* script, const String& values, const std::vector<int>* params, int startStep)
@@ -189,10 +189,10 @@ SubFormRequest* AppData::executeStep(std::vector<int>* step, const String& value
         return open(screen);
     }
     case 7:
-        gameRecord->ints.at(STORY_FLAGS) |= arg;
+        gameRecord->ints.at(GameInt::STORY_FLAGS) |= arg;
         return nullptr;
     case 8:
-        gameRecord->ints.at(STORY_FLAGS) &= ~arg;
+        gameRecord->ints.at(GameInt::STORY_FLAGS) &= ~arg;
         return nullptr;
     case 9:
         stepRecord(parts, arg)->obtain();
@@ -283,7 +283,7 @@ SubFormRequest* AppData::executeStep(std::vector<int>* step, const String& value
             forms().changeForm(roomForm);
             break;
         case 3: {
-            EntryData* next = stepRecord(entries, gameRecord->ints.at(LEAGUE) + 1);
+            EntryData* next = stepRecord(entries, gameRecord->ints.at(GameInt::LEAGUE) + 1);
             SubFormRequest* box = screens.createConfirm(
                 String(fillPlaceholders(String(promotionQuestion), next->name)), {String("はい"), String("いいえ")});
             roomForm->setPendingBox(box);
@@ -354,7 +354,7 @@ void AppData::runRaceDayEvent(EntryData* entry, CircuitData* circuit, Car* car, 
         running += weight;
         if (running > r) {
             if (gameRecord != nullptr) {
-                gameRecord->ints.at(EVENT_STAMP) = group->getDriverId();
+                gameRecord->ints.at(GameInt::EVENT_STAMP) = group->getDriverId();
             }
             runEvent(event, String(""), nullptr);
             return;
@@ -367,7 +367,7 @@ void AppData::stepDelayEvents()
     if (gameRecord == nullptr) {
         return;
     }
-    const int hour = gameRecord->ints.at(TICK) / 3600;
+    const int hour = gameRecord->ints.at(GameInt::TICK) / 3600;
     // The events of the pass, held while their scripts run; those parked
     // meanwhile wait for the next pass.
     Vector<DelayEvent> pass;
@@ -397,7 +397,7 @@ void AppData::stepDelayEvents()
 SubFormRequest* AppData::resumeScript(const DelayEvent& event)
 {
     if (gameRecord != nullptr) {
-        gameRecord->ints.at(EVENT_STAMP) = event.stamp;
+        gameRecord->ints.at(GameInt::EVENT_STAMP) = event.stamp;
     }
     return runScript(getScript(event.scriptId), event.text, &event.params, event.resumeStep);
 }

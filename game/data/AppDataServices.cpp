@@ -193,7 +193,7 @@ void AppData::simulateRaceDayEntry()
     if (gameRecord == nullptr) {
         return;
     }
-    const int entry = gameRecord->ints.at(RACE_DAY_ENTRY);
+    const int entry = gameRecord->ints.at(GameInt::RACE_ENTRY_INDEX);
     if (entry >= 0 && entry < entries.length && entries.get(entry) != nullptr) {
         entries.get(entry)->simulateRace();
     }

@@ -5,7 +5,6 @@
 
 namespace {
 
-const int SAVE_VERSION = 13;
 const int CURRENT_SAVE_VERSION = 1;
 
 // Exchange sort, largest key first; neighbours are swapped only when the
@@ -134,7 +133,7 @@ int AppData::getRankValue(int rank)
 
 int AppData::saveVersion()
 {
-    return gameRecord != nullptr ? gameRecord->ints.at(SAVE_VERSION) : CURRENT_SAVE_VERSION;
+    return gameRecord != nullptr ? gameRecord->ints.at(GameInt::SAVE_VERSION) : CURRENT_SAVE_VERSION;
 }
 
 void AppData::signSponsor(SponsorData* sponsor)

@@ -3,9 +3,6 @@
 
 namespace {
 
-const int RESEARCH_DATA = 22;
-// Game-record int32 slots of the countdowns that re-open groups 2 to 5.
-const int FIRST_COUNTDOWN = 46;
 const int GROUPS = 6;
 const int PART_SELECTOR = 1000;
 const int BODY_SELECTOR = 2000;
@@ -50,16 +47,16 @@ bool AppData::testCondition(const std::vector<int>& c)
         holds = c.size() > 2 && isEventDone(c[2]) && inRange(c, 3, 0);
         break;
     case 3:
-        holds = inRange(c, 2, static_cast<long long>(ints.at(YEAR)) + 1);
+        holds = inRange(c, 2, static_cast<long long>(ints.at(GameInt::YEAR)) + 1);
         break;
     case 4:
-        holds = inRange(c, 2, static_cast<long long>(ints.at(MONTH)) + 1);
+        holds = inRange(c, 2, static_cast<long long>(ints.at(GameInt::MONTH)) + 1);
         break;
     case 5:
-        holds = inRange(c, 2, static_cast<long long>(ints.at(WEEK)) + 1);
+        holds = inRange(c, 2, static_cast<long long>(ints.at(GameInt::WEEK)) + 1);
         break;
     case 6:
-        holds = inRange(c, 2, ints.at(TICK) / 3600 + 1);
+        holds = inRange(c, 2, ints.at(GameInt::TICK) / 3600 + 1);
         break;
     case 7: {
         Character* p = c.size() > 2 ? recordAt(characters, c[2]) : nullptr;
@@ -67,7 +64,7 @@ bool AppData::testCondition(const std::vector<int>& c)
         break;
     }
     case 8:
-        holds = inRange(c, 2, ints.at(RESEARCH_DATA));
+        holds = inRange(c, 2, ints.at(GameInt::RESEARCH_DATA));
         break;
     case 9: {
         EntryData* e = c.size() > 2 ? recordAt(entries, c[2]) : nullptr;
@@ -218,19 +215,19 @@ void AppData::stepCheckCountdowns(bool quarterChanged, bool weekChanged, bool mo
 {
     std::vector<int>& ints = gameRecord->ints;
     if (quarterChanged) {
-        ints.at(FIRST_COUNTDOWN) = 40;
+        ints.at(GameInt::CHECK_COUNTDOWN2) = 40;
     }
     if (weekChanged) {
-        ints.at(FIRST_COUNTDOWN + 1) = 80;
+        ints.at(GameInt::CHECK_COUNTDOWN2 + 1) = 80;
     }
     if (monthChanged) {
-        ints.at(FIRST_COUNTDOWN + 2) = 120;
-        if (ints.at(MONTH) % 3 == 0) {
-            ints.at(FIRST_COUNTDOWN + 3) = 160;
+        ints.at(GameInt::CHECK_COUNTDOWN2 + 2) = 120;
+        if (ints.at(GameInt::MONTH) % 3 == 0) {
+            ints.at(GameInt::CHECK_COUNTDOWN2 + 3) = 160;
         }
     }
     for (int g = 2; g < GROUPS; ++g) {
-        int& countdown = ints.at(static_cast<size_t>(FIRST_COUNTDOWN + g - 2));
+        int& countdown = ints.at(static_cast<size_t>(GameInt::CHECK_COUNTDOWN2 + g - 2));
         if (countdown > 0) {
             countdown -= 1;
             if (countdown == 0 && checkCursors.size() == GROUPS) {

@@ -330,7 +330,8 @@ void Character::useAura(int kind)
 void Character::markFigure(int kind, int frames, int value)
 {
     if (Human* figure = AppData::getInstance()->findPersonFigure(id)) {
-        figure->showMark(kind, frames, value);
+        figure->showMark(kind, frames);
+        figure->markValue = value;
     }
 }
 

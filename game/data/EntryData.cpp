@@ -15,9 +15,6 @@ namespace {
 const int MAX_TEAM = 127;
 const int MAX_RIVALS = 10;
 const int MAX_SERIES_RACES = 9;
-const int CURRENT_SINGLE = 23;
-const int CURRENT_SERIES = 24;
-const int RACE_DAY_RESULT = 17;
 const int SERIES_INTRODUCTION = 249;
 const int SERIES_LOST = 165;
 const int SERIES_WON = 166;
@@ -185,12 +182,12 @@ void EntryData::enter()
     startStandings();
     AppData* app = AppData::getInstance();
     if (kind == SERIES) {
-        app->gameRecord->ints.at(CURRENT_SERIES) = id;
+        app->gameRecord->ints.at(GameInt::DOZAD_DOVU_ENTRY_ID) = id;
         if (!app->isEventDone(SERIES_INTRODUCTION)) {
             app->runEvent(SERIES_INTRODUCTION, String(""), nullptr);
         }
     } else {
-        app->gameRecord->ints.at(CURRENT_SINGLE) = id;
+        app->gameRecord->ints.at(GameInt::SINGLE_ENTRY_ID) = id;
     }
 }
 
@@ -236,7 +233,8 @@ void EntryData::startStandings()
 void EntryData::finish()
 {
     coolDown = coolDownWeeks;
-    AppData::getInstance()->gameRecord->ints.at(kind == SERIES ? CURRENT_SERIES : CURRENT_SINGLE) = -1;
+    AppData::getInstance()->gameRecord->ints.at(kind == SERIES ? GameInt::DOZAD_DOVU_ENTRY_ID
+                                                               : GameInt::SINGLE_ENTRY_ID) = -1;
 }
 
 void EntryData::simulateRace()
@@ -289,7 +287,7 @@ void EntryData::simulateRace()
         }
         result = playerRow == -1 ? 2147483647 : playerRow;
     }
-    app->gameRecord->ints.at(RACE_DAY_RESULT) = result;
+    app->gameRecord->ints.at(GameInt::LAST_RACE_RESULT) = result;
     if (lastOfSeries && playerRow > 0) {
         app->runEvent(SERIES_LOST, String(name.text + "\t" + std::to_string(playerRow + 1)), nullptr);
     } else if (lastOfSeries && playerRow == 0) {

@@ -354,7 +354,8 @@ void Group::startTask(int newTask, int newWork)
     if (auraKind != -1 && d != nullptr && d->aura != -1) {
         d->useAura(auraKind);
         if (Human* figure = app->findPersonFigure(driverId)) {
-            figure->showMark(MARK_AURA_USED, 20, 5);
+            figure->showMark(MARK_AURA_USED, 20);
+            figure->markValue = 5;
         }
     }
     app->layoutGroupMembers(index);

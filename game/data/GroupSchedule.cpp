@@ -436,7 +436,7 @@ void Group::rollMemberBonus()
         }
         const int b = s / 20 + 2;
         const int amount = b + AppData::random(b);
-        figure->showMark(MARK_RESEARCH_DATA, MARK_FRAMES, amount);
+        figure->showMark(MARK_RESEARCH_DATA, MARK_FRAMES);
         figure->markValue = amount;
         app->addResearchData(amount);
         if (!app->isEventDone(RESEARCH_DATA_FOUND)) {
@@ -446,7 +446,7 @@ void Group::rollMemberBonus()
         const int slot = 2 * outcome;
         const bool steady = repairing || p->getSkill(slot) >= p->getSkill(slot + 1) / 2;
         const int gain = 1 + AppData::random(steady ? 2 : 3);
-        figure->showMark(MARK_FIRST_SKILL + outcome, MARK_FRAMES, gain);
+        figure->showMark(MARK_FIRST_SKILL + outcome, MARK_FRAMES);
         figure->markValue = gain;
         if (p->skills.size() <= static_cast<size_t>(slot)) {
             p->skills.resize(static_cast<size_t>(slot) + 1, 0);

@@ -30,10 +30,50 @@ Character* Human::getCharacter() const
 
 void Human::makeActionList(int dx, int dy)
 {
-    intX = static_cast<int>(x);
-    intY = static_cast<int>(y);
-    const int depth = intY * 100;
-    drawRecords.assign(1, std::vector<int>{2, -1, depth, 0, 0, intX + dx, intY + dy, 0, -1});
+    pixelX = static_cast<int>(x);
+    pixelY = static_cast<int>(y);
+    actionRows[0] = {2, -1, pixelY * 100, 0, 0, pixelX + dx, pixelY + dy, 0, -1};
+    actionCount = 1;
+}
+
+void Human::setMark(int kind, int frames, bool second)
+{
+    if (mark2Elapsed >= mark2Frames) {
+        mark2Kind = -1;
+    }
+    if (markElapsed >= markFrames) {
+        markKind = -1;
+    }
+    if (second) {
+        if (AppData::isMarkAtLeast(kind, mark2Kind)) {
+            mark2Kind = kind;
+            mark2Frames = frames;
+            mark2Elapsed = 0;
+        }
+    } else if (AppData::isMarkAtLeast(kind, markKind)) {
+        markKind = kind;
+        markFrames = frames;
+        markElapsed = 0;
+        markDelay = 0;
+    }
+}
+
+bool Human::finishFrame(int /*target*/)
+{
+    if (markKind != -1) {
+        const bool waited = markDelay < 1;
+        --markDelay;
+        if (waited && ++markElapsed >= markFrames) {
+            markKind = -1;
+        }
+    }
+    return true;
+}
+
+void Human::showMark(int kind, int frames, int delay)
+{
+    setMark(kind, frames, false);
+    markDelay = delay;
 }
 
 void Human::save(OutputStream* out)
@@ -41,7 +81,7 @@ void Human::save(OutputStream* out)
     writeInt(out, kind);
     writeInt(out, id);
     Vector<NumArray<int>> lists;
-    lists.addElement(new NumArray<int>(std::vector<int>{serial, groupIndex, AppData::getInstance()->indexOfCar(car),
+    lists.addElement(new NumArray<int>(std::vector<int>{serial, group, AppData::getInstance()->indexOfCar(car),
         driver, face, colour, drawFlags, option, layoutValue, action1, action2, motion, direction, markKind,
         markFrames, markValue}));
     lists.addElement(new NumArray<int>(std::vector<int>{std::bit_cast<int>(x), std::bit_cast<int>(y)}));
@@ -59,7 +99,7 @@ void Human::load(InputStream* in)
         return i < lists->size() && lists->elementAt(i) != nullptr ? lists->elementAt(i)->values : none;
     };
     const std::vector<int> fields = list(0);
-    int* targets[] = {&serial, &groupIndex, &carPlace, &driver, &face, &colour, &drawFlags, &option, &layoutValue,
+    int* targets[] = {&serial, &group, &carPlace, &driver, &face, &colour, &drawFlags, &option, &layoutValue,
         &action1, &action2, &motion, &direction, &markKind, &markFrames, &markValue};
     for (size_t i = 0; i < std::size(targets); ++i) {
         *targets[i] = BaseData::valueAt(fields, static_cast<int>(i));
@@ -69,6 +109,6 @@ void Human::load(InputStream* in)
     y = std::bit_cast<float>(BaseData::valueAt(position, 1));
     balloon = list(2);
     balloon.resize(BALLOON_VALUES, 0);
-    group = nullptr;
+    crew = nullptr;
     car = nullptr;
 }

@@ -70,7 +70,7 @@ SubFormRequest* SubScreenStandIns::createTalk(int talk, const String& values)
         window->speaker = -1;
     }
     if (window->speaker == -1) {
-        window->speaker = app->gameRecord != nullptr ? app->gameRecord->ints.at(AppData::EVENT_STAMP) : -1;
+        window->speaker = app->gameRecord != nullptr ? app->gameRecord->ints.at(GameInt::EVENT_STAMP) : -1;
     }
     if (window->speaker == -1) {
         window->speaker = 0;

@@ -20,8 +20,6 @@ constexpr int kModeRoomMenu = 2;
 constexpr int kModeRaceDay = 20;
 constexpr int kModeContractEnds = 74;
 constexpr int kBack = 2;
-// Game-record ints: the person events speak as, the race-day entry.
-constexpr int kGameSpeaker = 8;
 constexpr int kEventRenewed = 186;
 constexpr int kMonthsOfAContract = 12;
 constexpr int kRowHeight = 20;
@@ -177,7 +175,7 @@ void SubForm::renewContract() {
     } else {
         person->contractMonths = kMonthsOfAContract;
     }
-    appData->gameRecord->ints.at(kGameSpeaker) = person->id;
+    appData->gameRecord->ints.at(GameInt::EVENT_STAMP) = person->id;
     appData->runEvent(kEventRenewed, String(""), nullptr);
 }
 

@@ -17,14 +17,12 @@
 
 namespace {
 
-// Settings-record ints and game-record ints the keys write.
+// Settings-record ints the keys write.
 constexpr int kSystemBgmLevel = 3;
 constexpr int kSystemSeLevel = 4;
 constexpr int kSystemRotationLock = 16;
 constexpr int kSystemCurrency = 17;
 constexpr int kSystemSpeedUnit = 20;
-constexpr int kGameDisplayMode = 9;
-constexpr int kGameSpeedFlag = 10;
 // The effect whose sample the player hears at a new effect level.
 constexpr int kSampleEffect = 7;
 
@@ -148,9 +146,9 @@ int MyFormBase::getValue(int key) {
     };
     switch (key & 0xffff0000) {
     case KEY_DISPLAY_MODE:
-        return gameInt(kGameDisplayMode);
+        return gameInt(GameInt::SCREEN_MODE);
     case KEY_GAME_SPEED:
-        return gameInt(kGameSpeedFlag);
+        return gameInt(GameInt::RACE_SPEED);
     case KEY_BGM_LEVEL:
         return systemInt(kSystemBgmLevel);
     case KEY_SE_LEVEL:
@@ -189,14 +187,14 @@ void MyFormBase::setValue(int key, int value) {
         if (value >= 0 && value < 31) keys->tapKey(1 << value);
         break;
     case KEY_DISPLAY_MODE:
-        if (data->gameRecord != nullptr) gameSlot = slot(data->gameRecord->ints, kGameDisplayMode);
+        if (data->gameRecord != nullptr) gameSlot = slot(data->gameRecord->ints, GameInt::SCREEN_MODE);
         if (gameSlot != nullptr) *gameSlot = value;
         keys->setSpeedPriority(value == 1);
         invalidateViews();
         forms->repaintAll();
         break;
     case KEY_GAME_SPEED:
-        if (data->gameRecord != nullptr) gameSlot = slot(data->gameRecord->ints, kGameSpeedFlag);
+        if (data->gameRecord != nullptr) gameSlot = slot(data->gameRecord->ints, GameInt::RACE_SPEED);
         if (gameSlot != nullptr) *gameSlot = value;
         break;
     case KEY_BGM_LEVEL:

@@ -33,20 +33,20 @@ void zero(std::vector<std::vector<long long>>& table) {
 
 void RoomForm::advanceTime(int ticks) {
     std::vector<int>& ints = appData->gameRecord->ints;
-    const int oldTick = ints.at(GAME_TICK);
-    const int oldYear = ints.at(GAME_YEAR);
-    const int oldMonth = ints.at(GAME_MONTH);
-    const int oldWeek = ints.at(GAME_WEEK);
+    const int oldTick = ints.at(GameInt::TICK);
+    const int oldYear = ints.at(GameInt::YEAR);
+    const int oldMonth = ints.at(GameInt::MONTH);
+    const int oldWeek = ints.at(GameInt::WEEK);
 
     // The autosave holds the last step of the week it completes.
     if (oldTick + ticks > TICKS_PER_WEEK - 1) appData->saveGame(true);
 
     int tick = oldTick + ticks;
     while (tick > TICKS_PER_WEEK - 1) {
-        ints.at(GAME_WEEK) += 1;
+        ints.at(GameInt::WEEK) += 1;
         tick -= TICKS_PER_WEEK;
-        const int dozadDovu = ints.at(GAME_DOZAD_DOVU_ENTRY);
-        const int single = ints.at(GAME_SINGLE_RACE_ENTRY);
+        const int dozadDovu = ints.at(GameInt::DOZAD_DOVU_ENTRY_ID);
+        const int single = ints.at(GameInt::SINGLE_ENTRY_ID);
         for (int slot : {dozadDovu, single})
             if (slot != -1) appData->entries.get(slot)->weekCount += 1;
         for (EntryData* entry : appData->entries.data) {
@@ -54,15 +54,15 @@ void RoomForm::advanceTime(int ticks) {
                 entry->coolDown > 0)
                 entry->coolDown -= 1;
         }
-        if (ints.at(GAME_WEEK) > 3) completeMonth();
+        if (ints.at(GameInt::WEEK) > 3) completeMonth();
         for (SponsorData* sponsor : appData->sponsors.data)
             if (sponsor != nullptr && sponsor->coolDownWeeks > 0) sponsor->coolDownWeeks -= 1;
     }
-    ints.at(GAME_TICK) = tick;
+    ints.at(GameInt::TICK) = tick;
 
     const bool quarterChanged = oldTick / TICKS_PER_QUARTER != tick / TICKS_PER_QUARTER;
-    const bool weekChanged = ints.at(GAME_WEEK) != oldWeek;
-    const bool monthChanged = ints.at(GAME_MONTH) != oldMonth;
+    const bool weekChanged = ints.at(GameInt::WEEK) != oldWeek;
+    const bool monthChanged = ints.at(GameInt::MONTH) != oldMonth;
 
     if (quarterChanged && !eventDone(248)) {
         bool promising = false;
@@ -97,22 +97,22 @@ void RoomForm::advanceTime(int ticks) {
 
     if (monthChanged) {
         zero(appData->ledger.at(0));
-        ints.at(GAME_MONTHS_ELAPSED) += 1;
+        ints.at(GameInt::MONTH_COUNT) += 1;
         appData->rotateHiringMarket(4);
-        const int month = ints.at(GAME_MONTH);
+        const int month = ints.at(GameInt::MONTH);
         if ((month == 0 || month == 6) && appData->contractedSponsors.size() > 0) settleSponsors(month);
     }
-    if (ints.at(GAME_YEAR) != oldYear) zero(appData->ledger.at(1));
+    if (ints.at(GameInt::YEAR) != oldYear) zero(appData->ledger.at(1));
 
-    if (ints.at(GAME_WEEK) == 0 && oldTick <= PAYDAY_TICK && tick > PAYDAY_TICK) payDay();
+    if (ints.at(GameInt::WEEK) == 0 && oldTick <= PAYDAY_TICK && tick > PAYDAY_TICK) payDay();
 
     checkRaceDay();
 }
 
 void RoomForm::completeMonth() {
     std::vector<int>& ints = appData->gameRecord->ints;
-    ints.at(GAME_WEEK) = 0;
-    ints.at(GAME_MONTH) += 1;
+    ints.at(GameInt::WEEK) = 0;
+    ints.at(GameInt::MONTH) += 1;
 
     std::vector<Character*> renewals;
     for (Group* group : appData->groups.data) {
@@ -130,9 +130,9 @@ void RoomForm::completeMonth() {
     for (SponsorData* sponsor : appData->sponsors.data)
         if (sponsor != nullptr && sponsor->state == SponsorData::UNDER_CONTRACT) sponsor->monthsContracted += 1;
 
-    if (ints.at(GAME_MONTH) > 11) {
-        ints.at(GAME_MONTH) = 0;
-        ints.at(GAME_YEAR) += 1;
+    if (ints.at(GameInt::MONTH) > 11) {
+        ints.at(GameInt::MONTH) = 0;
+        ints.at(GameInt::YEAR) += 1;
     }
 }
 
@@ -212,14 +212,14 @@ void RoomForm::payDay() {
 void RoomForm::checkRaceDay() {
     // A race whose result the room has not taken yet is still this race
     // day's: running it again would run the next step's race twice.
-    if (gameInt(GAME_RACE_RESULT) != -1) return;
+    if (gameInt(GameInt::LAST_RACE_RESULT) != -1) return;
     for (Group* group : appData->groups.data) {
         if (group != nullptr && group->driverId != -1 &&
             appData->characters.get(group->driverId)->activeAuraKind == RoomForm::REPAIR_AURA)
             return;
     }
-    const int tick = gameInt(GAME_TICK);
-    for (int slot : {GAME_DOZAD_DOVU_ENTRY, GAME_SINGLE_RACE_ENTRY}) {
+    const int tick = gameInt(GameInt::TICK);
+    for (int slot : {GameInt::DOZAD_DOVU_ENTRY_ID, GameInt::SINGLE_ENTRY_ID}) {
         const int index = gameInt(slot);
         if (index == -1) continue;
         EntryData* entry = appData->entries.get(index);
@@ -229,7 +229,7 @@ void RoomForm::checkRaceDay() {
 
         const bool series = entry->kind == EntryData::SERIES;
         String label = series ? localize(entry->getCurrentCircuit()->name) : entry->name;
-        gameInt(GAME_RACE_DAY_ENTRY) = entry->id;
+        gameInt(GameInt::RACE_ENTRY_INDEX) = entry->id;
 
         int drivers = 0;
         for (Group* group : appData->groups.data)

@@ -95,7 +95,7 @@ void RoomForm::drawDriverPanel(Graphics* g, int top) {
 
     // The Dozad Dovu corner: the points in the series, or a sign that one
     // can be entered.
-    const int series = gameValue(appData, RoomForm::GAME_DOZAD_DOVU_ENTRY, -1);
+    const int series = gameValue(appData, GameInt::DOZAD_DOVU_ENTRY_ID, -1);
     const int sign = series == -1 ? kRoomEnterSign : kRoomPoints;
     const int x = padsAtSides ? pm - spritePart(room, sign, 0).w + 3 + wp : wp - 81;
     if (series == -1) {

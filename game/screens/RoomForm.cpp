@@ -115,8 +115,8 @@ void RoomForm::startGarageExpansion() {
 }
 
 void RoomForm::loadEntryAssets() {
-    int index = gameInt(GAME_DOZAD_DOVU_ENTRY);
-    if (index == -1) index = gameInt(GAME_SINGLE_RACE_ENTRY);
+    int index = gameInt(GameInt::DOZAD_DOVU_ENTRY_ID);
+    if (index == -1) index = gameInt(GameInt::SINGLE_ENTRY_ID);
     EntryData* entry = appData->entries.get(index);
     loadPanelResources(entry);
     setState(1);
@@ -124,7 +124,7 @@ void RoomForm::loadEntryAssets() {
 }
 
 void RoomForm::startRaceDeparture() {
-    EntryData* entry = appData->entries.get(gameInt(GAME_RACE_DAY_ENTRY));
+    EntryData* entry = appData->entries.get(gameInt(GameInt::RACE_ENTRY_INDEX));
     loadPanelResources(entry);
     setState(2);
     panelCounter = 0;
@@ -202,7 +202,7 @@ int RoomForm::init() {
     canvas->updateKeys();
 
     if (appData->designPack == nullptr)
-        appData->designPack = openPack("Design", kFirstDesignPack + gameInt(GAME_GARAGE_LEVEL));
+        appData->designPack = openPack("Design", kFirstDesignPack + gameInt(GameInt::GARAGE_LEVEL));
     if (appData->roomPack == nullptr) appData->roomPack = openPack("room", kRoomPackName);
     if (appData->roomPack != nullptr) {
         for (int bank : kBlendedBanks) {
@@ -229,7 +229,7 @@ int RoomForm::init() {
     resetLayout();
     if (menuForm == nullptr) menuForm = new SubForm(kModeRoomMenu, 5, 25);
     menuForm->addOwner(this);
-    setState(gameInt(GAME_RACE_RESULT) == -1 ? 0 : 4);
+    setState(gameInt(GameInt::LAST_RACE_RESULT) == -1 ? 0 : 4);
 
     appData->clearHumans();
     for (int i = 0; i < appData->groups.length; ++i)
@@ -252,7 +252,7 @@ int RoomForm::init() {
     stateCounter = 0;
     appData->particles.removeAllElements();
     IApplication::setFixedOrientation(appData->settingsRecord.ints.at(kSettingsRotationLock));
-    appData->settingsRecord.ints.at(kSettingsDisplayMode) = gameInt(GAME_DISPLAY_MODE);
+    appData->settingsRecord.ints.at(kSettingsDisplayMode) = gameInt(GameInt::SCREEN_MODE);
     return 1;
 }
 

@@ -32,33 +32,6 @@ class RoomForm : public virtual MyFormBase, public RoomScreen {
     // "戻る", 2 to 4 blank.
     static Vector<NumArray<int>> stateCaptions;
 
-    // Game-record int slots the room reads and writes.
-    static constexpr int GAME_YEAR = AppData::YEAR;
-    static constexpr int GAME_MONTH = AppData::MONTH;
-    static constexpr int GAME_WEEK = AppData::WEEK;
-    static constexpr int GAME_TICK = AppData::TICK;
-    static constexpr int GAME_STORY_FLAGS = AppData::STORY_FLAGS;
-    static constexpr int GAME_SPEAKER = AppData::EVENT_STAMP;
-    static constexpr int GAME_DISPLAY_MODE = 9;
-    static constexpr int GAME_SPEED_FLAG = 10;
-    static constexpr int GAME_ENDING_SHOWN = 11;
-    static constexpr int GAME_MONTHS_ELAPSED = 14;
-    static constexpr int GAME_GARAGE_LEVEL = AppData::GARAGE_LEVEL;
-    static constexpr int GAME_RACE_RESULT = 17;
-    static constexpr int GAME_STAMINA_TICK = 20;
-    static constexpr int GAME_RESEARCH_DATA = 22;
-    static constexpr int GAME_SINGLE_RACE_ENTRY = 23;
-    static constexpr int GAME_DOZAD_DOVU_ENTRY = 24;
-    static constexpr int GAME_RACE_DAY_ENTRY = AppData::RACE_DAY_ENTRY;
-    static constexpr int GAME_PROMOTION_LEVEL = AppData::LEAGUE;
-    static constexpr int GAME_MENU_VISITS = 38;
-    static constexpr int GAME_LAST_BAD_MARK = 40;
-    static constexpr int GAME_LAST_GOOD_MARK = 41;
-    static constexpr int GAME_QUARTER_RECHECK = 46;
-    static constexpr int GAME_WEEK_RECHECK = 47;
-    static constexpr int GAME_MONTH_RECHECK = 48;
-    static constexpr int GAME_SEASON_RECHECK = 49;
-
     // The calendar's constants.
     static constexpr int TICKS_PER_WEEK = 86400;
     static constexpr int TICKS_PER_STEP = 432;

@@ -67,9 +67,9 @@ void RoomForm::drawRoomView(Graphics* g) {
         for (int i = 0; i < appData->humans.size(); ++i) {
             Human* figure = appData->humans.elementAt(i);
             if (figure == nullptr) continue;
-            figure->labelX = static_cast<int>(figure->x);
-            figure->labelY = static_cast<int>(figure->y);
-            figure->visible = true;
+            figure->anchorX = static_cast<int>(figure->x);
+            figure->anchorY = static_cast<int>(figure->y);
+            figure->drawn = true;
             figure->makeActionList(kInsetX, kInsetY);
         }
     } catch (const String&) {
@@ -115,7 +115,7 @@ void RoomForm::drawRoomView(Graphics* g) {
     // Research points under the status bar, at the right.
     drawSpriteFrame(g, appData->roomPack, 31, 2, viewWidth - 55, 27);
     drawCurrentFrame(g, appData->comPack, 45, viewWidth - 50, 30);
-    appData->drawNumber(g, 44, gameValue(appData, RoomForm::GAME_RESEARCH_DATA), viewWidth - 3, 32, 0, 4);
+    appData->drawNumber(g, 44, gameValue(appData, GameInt::RESEARCH_DATA), viewWidth - 3, 32, 0, 4);
 
     // The notices, between the bands, while nothing covers the room.
     if (state == 0 && appData->isCurrentForm(this)) {

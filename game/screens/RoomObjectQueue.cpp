@@ -141,28 +141,30 @@ void RoomForm::queueRoomObjects(Graphics* g) {
     const int dim = data->isNightDrawingEnabled() && data->isNight() ? 1 : 0;
     for (int i = 0; i < data->humans.size(); ++i) {
         Human* h = data->humans.elementAt(i);
-        if (h == nullptr || !h->visible) continue;
-        for (std::vector<int>& r : h->drawRecords) {
-            if (r.size() < 9) continue;
-            // A record without a subject is bound to its figure from now on.
+        if (h == nullptr || !h->drawn) continue;
+        for (int k = 0; k < h->actionCount; ++k) {
+            std::array<int, 9>& r = h->actionRows[static_cast<size_t>(k)];
+            // A row without an owner is bound to its figure from now on.
             if (r[1] == -1) r[1] = i;
             data->addDrawCommand(kLayer, r[0], r[1], r[2], r[3], r[4], r[5], r[6], dim, r[8]);
         }
         const Point p = truncated(h);
-        const int depth = !h->drawRecords.empty() && h->drawRecords[0].size() > 2 ? h->drawRecords[0][2] : p.y * 100;
+        const int depth = h->actionCount > 0 ? h->actionRows[0][2] : p.y * 100;
 
         if (h->mark2Kind != -1) {
-            data->addDrawCommand(kLayer, AppData::DRAW_POPUP_LABEL, i, depth + kLabelDepth, kMarkSeb, h->mark2Kind,
-                                 kInsetX + h->labelX, kInsetY + h->labelY - 6, 0, h->mark2Tick);
-            if (++h->mark2Tick >= h->mark2Duration) h->mark2Kind = -1;
-        } else if (h->markKind != -1 && h->markValue <= 0 && state == 0) {
+            data->addDrawCommand(kLayer, AppData::DRAW_POPUP_LABEL, i, depth + kLabelDepth, kMarkSeb,
+                                 h->mark2Kind, kInsetX + h->anchorX, kInsetY + h->anchorY - 6, 0,
+                                 h->mark2Elapsed);
+            if (++h->mark2Elapsed >= h->mark2Frames) h->mark2Kind = -1;
+        } else if (h->markKind != -1 && h->markDelay <= 0 && h->markValue <= 0 && state == 0) {
             if (h->markKind == 6 || (h->markKind >= 14 && h->markKind <= 19)) {
-                data->addDrawCommand(kLayer,
-                                     h->markKind == 6 ? AppData::DRAW_NUMBER_BALLOON : AppData::DRAW_LABEL_BALLOON,
-                                     i, depth + kMarkDepth, kMarkSeb, h->markAge, kInsetX + p.x, kInsetY + p.y);
+                data->addDrawCommand(
+                    kLayer, h->markKind == 6 ? AppData::DRAW_NUMBER_BALLOON : AppData::DRAW_LABEL_BALLOON, i,
+                    depth + kMarkDepth, kMarkSeb, h->markElapsed, kInsetX + p.x, kInsetY + p.y);
             } else {
                 data->addDrawCommand(kLayer, AppData::DRAW_POPUP_LABEL, i, depth + kLabelDepth, kMarkSeb,
-                                     h->markKind, kInsetX + h->labelX, kInsetY + h->labelY - 6, 0, h->markAge);
+                                     h->markKind, kInsetX + h->anchorX, kInsetY + h->anchorY - 6, 0,
+                                     h->markElapsed);
             }
         }
 
@@ -178,7 +180,7 @@ void RoomForm::queueRoomObjects(Graphics* g) {
         }
 
         if (h->kind == 1) {
-            Group* group = recordAt(data->groups, h->groupIndex);
+            Group* group = recordAt(data->groups, h->group);
             Car* car = group != nullptr ? group->car : nullptr;
             if (car == nullptr || (car->state != Car::UNDER_DEVELOPMENT && car->state != Car::SETTING_UP)) continue;
             if (group->progress < group->work) {
@@ -197,15 +199,18 @@ void RoomForm::queueRoomObjects(Graphics* g) {
     }
 
     // The weeks left until the next race of each championship entered.
-    const int garageLevel = gameValue(data, RoomForm::GAME_GARAGE_LEVEL);
+    const int garageLevel = gameValue(data, GameInt::GARAGE_LEVEL);
     const Point t0 = spot(0);
     const Point t1 = spot(1);
-    const int entered[2] = {gameValue(data, RoomForm::GAME_SINGLE_RACE_ENTRY, -1), gameValue(data, RoomForm::GAME_DOZAD_DOVU_ENTRY, -1)};
+    const int entered[2] = {gameValue(data, GameInt::SINGLE_ENTRY_ID, -1),
+                            gameValue(data, GameInt::DOZAD_DOVU_ENTRY_ID, -1)};
     for (int k = 0; k < 2; ++k) {
         EntryData* entry = recordAt(data->entries, entered[k]);
         if (entry == nullptr) continue;
         int next = entry->raceIndex;
-        if (gameValue(data, RoomForm::GAME_RACE_RESULT, -1) != -1 && gameValue(data, RoomForm::GAME_RACE_DAY_ENTRY, -1) == entered[k]) ++next;
+        if (gameValue(data, GameInt::LAST_RACE_RESULT, -1) != -1 &&
+            gameValue(data, GameInt::RACE_ENTRY_INDEX, -1) == entered[k])
+            ++next;
         if (next < 0 || static_cast<size_t>(next) >= entry->races.size()) continue;
         const std::vector<int>* race = entry->raceIndex >= 0 && static_cast<size_t>(entry->raceIndex) <
                                                                     entry->races.size()

@@ -56,10 +56,10 @@ void RoomForm::drawSchedulePanel(Graphics* g) {
     const int h = logicalHeight();
     setDesignOrigin(g, false);
 
-    int entryIndex = gameValue(appData, RoomForm::GAME_RACE_DAY_ENTRY, -1);
+    int entryIndex = gameValue(appData, GameInt::RACE_ENTRY_INDEX, -1);
     if (state == 1) {
-        entryIndex = gameValue(appData, RoomForm::GAME_DOZAD_DOVU_ENTRY, -1);
-        if (entryIndex == -1) entryIndex = gameValue(appData, RoomForm::GAME_SINGLE_RACE_ENTRY, -1);
+        entryIndex = gameValue(appData, GameInt::DOZAD_DOVU_ENTRY_ID, -1);
+        if (entryIndex == -1) entryIndex = gameValue(appData, GameInt::SINGLE_ENTRY_ID, -1);
     }
     EntryData* entry = recordAt(appData->entries, entryIndex);
     if (entry == nullptr) {
@@ -80,10 +80,11 @@ void RoomForm::drawSchedulePanel(Graphics* g) {
     // Title: the championship and today's date.
     setEnglishFontSize(g, 10);
     g->setColor(255, 255, 255);
-    g->drawString(format(String("<0>選手権 <1>月<2>週"), String(entry->name.text + "\t" +
-                                                                std::to_string(gameValue(appData, RoomForm::GAME_MONTH) + 1) +
-                                                                "\t" + std::to_string(gameValue(appData, RoomForm::GAME_WEEK) + 1))),
-                  120, 6, 2);
+    g->drawString(
+        format(String("<0>選手権 <1>月<2>週"),
+               String(entry->name.text + "\t" + std::to_string(gameValue(appData, GameInt::MONTH) + 1) +
+                      "\t" + std::to_string(gameValue(appData, GameInt::WEEK) + 1))),
+        120, 6, 2);
     restoreFontSize(g);
 
     // The map, its starting point and the race's location.
@@ -174,8 +175,8 @@ void RoomForm::drawSchedulePanel(Graphics* g) {
         if (c > 39) line(213, String("優勝賞金"), formatMoney(String("万円"), entry->getPrize(current, 0)));
     } else if (sel == current) {
         // The race's date: today plus the weeks until it.
-        int week = gameValue(appData, RoomForm::GAME_WEEK) + raceValue(entry->races, current, 1) - entry->weekCount;
-        int month = gameValue(appData, RoomForm::GAME_MONTH);
+        int week = gameValue(appData, GameInt::WEEK) + raceValue(entry->races, current, 1) - entry->weekCount;
+        int month = gameValue(appData, GameInt::MONTH);
         while (week > 3) {
             month = (month + 1) % 12;
             week -= 4;

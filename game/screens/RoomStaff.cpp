@@ -23,7 +23,7 @@ void RoomForm::chargeAuras() {
     for (Group* group : appData->groups.data) {
         Character* driver = group != nullptr ? driverOf(group) : nullptr;
         if (driver == nullptr || driver->aura == -1) continue;
-        gameInt(GAME_SPEAKER) = driver->id;
+        gameInt(GameInt::EVENT_STAMP) = driver->id;
         runEvent(228, localize(driver->name));
     }
 }
@@ -108,7 +108,7 @@ void RoomForm::repairAutomatically() {
 }
 
 void RoomForm::recoverStamina() {
-    int& tick = gameInt(GAME_STAMINA_TICK);
+    int& tick = gameInt(GameInt::WEEK_CYCLE);
     const int c = tick;
     tick = c + 1;
     if (c <= 4) return;

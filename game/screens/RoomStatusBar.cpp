@@ -46,11 +46,11 @@ void RoomForm::drawStatusBar(Graphics* g) {
     drawSpriteFrame(g, room, kRoomUnitSigns, 0, d + 24, 5);
     drawSpriteFrame(g, room, kRoomUnitSigns, 1, d + 58, 5);
     drawSpriteFrame(g, room, kRoomUnitSigns, 2, d + 89, 5);
-    const int hour = gameValue(appData, RoomForm::GAME_TICK) / RoomForm::TICKS_PER_HOUR;
+    const int hour = gameValue(appData, GameInt::TICK) / RoomForm::TICKS_PER_HOUR;
     drawCurrentFrame(g, room, kRoomClock, d + 104, 2 + 3 * (hour % 6));
-    appData->drawNumber(g, kComDateDigits, gameValue(appData, RoomForm::GAME_YEAR) + 1LL, d + 21, 5, 0, 4);
-    appData->drawNumber(g, kComDateDigits, gameValue(appData, RoomForm::GAME_MONTH) + 1LL, d + 56, 5, 0, 4);
-    appData->drawNumber(g, kComDateDigits, gameValue(appData, RoomForm::GAME_WEEK) + 1LL, d + 87, 5, 0, 4);
+    appData->drawNumber(g, kComDateDigits, gameValue(appData, GameInt::YEAR) + 1LL, d + 21, 5, 0, 4);
+    appData->drawNumber(g, kComDateDigits, gameValue(appData, GameInt::MONTH) + 1LL, d + 56, 5, 0, 4);
+    appData->drawNumber(g, kComDateDigits, gameValue(appData, GameInt::WEEK) + 1LL, d + 87, 5, 0, 4);
 
     const long long money =
         appData->gameRecord != nullptr && !appData->gameRecord->longs.empty() ? appData->gameRecord->longs[0] : 0;

@@ -102,12 +102,12 @@ void RoomForm::stepRoom(int stepIndex) {
     stepGroupWork();
     recoverStamina();
 
-    if (gameInt(GAME_MENU_VISITS) == 0 && appData->groups.length > 0 &&
-        gameInt(GAME_SINGLE_RACE_ENTRY) != -1 && !eventDone(202)) {
+    if (gameInt(GameInt::REPAIR_VALUE38) == 0 && appData->groups.length > 0 &&
+        gameInt(GameInt::SINGLE_ENTRY_ID) != -1 && !eventDone(202)) {
         Group* first = appData->groups.get(0);
-        EntryData* entry = appData->entries.get(gameInt(GAME_SINGLE_RACE_ENTRY));
+        EntryData* entry = appData->entries.get(gameInt(GameInt::SINGLE_ENTRY_ID));
         if (first->driverId != -1 && entry->getCurrentRace()->at(1) - entry->weekCount == 1) {
-            gameInt(GAME_SPEAKER) = first->driverId;
+            gameInt(GameInt::EVENT_STAMP) = first->driverId;
             runEvent(202, String(""));
         }
     }
@@ -123,7 +123,7 @@ void RoomForm::stepRoom(int stepIndex) {
     std::vector<Human*> leaving;
     for (int i = figures.size() - 1; i >= 0; --i) {
         Human* h = figures.elementAt(i);
-        if (h->finishStep(-1) == 0)
+        if (!h->finishFrame(-1))
             leaving.push_back(h);
         else
             h->recordPosition();
@@ -136,11 +136,11 @@ void RoomForm::stepRoom(int stepIndex) {
 }
 
 bool RoomForm::checkEnding() {
-    if (gameInt(GAME_ENDING_SHOWN) != 0 || gameInt(GAME_YEAR) != kLastYear ||
-        gameInt(GAME_MONTH) != kLastMonth || gameInt(GAME_WEEK) != kLastWeek ||
-        gameInt(GAME_TICK) + TICKS_PER_STEP <= TICKS_PER_WEEK - 1)
+    if (gameInt(GameInt::GAME_CLEARED) != 0 || gameInt(GameInt::YEAR) != kLastYear ||
+        gameInt(GameInt::MONTH) != kLastMonth || gameInt(GameInt::WEEK) != kLastWeek ||
+        gameInt(GameInt::TICK) + TICKS_PER_STEP <= TICKS_PER_WEEK - 1)
         return false;
-    gameInt(GAME_ENDING_SHOWN) = 1;
+    gameInt(GameInt::GAME_CLEARED) = 1;
     appData->settingsRecord.ints.at(RoomForm::SETTINGS_CLEARED) = 1;
     appData->saveSystem();
     runEvent(101, String(appData->gameRecord->strings.at(0).text + "\t14"));
@@ -149,8 +149,8 @@ bool RoomForm::checkEnding() {
 }
 
 void RoomForm::stepChampionshipPanel() {
-    int index = gameInt(GAME_DOZAD_DOVU_ENTRY);
-    if (index == -1) index = gameInt(GAME_SINGLE_RACE_ENTRY);
+    int index = gameInt(GameInt::DOZAD_DOVU_ENTRY_ID);
+    if (index == -1) index = gameInt(GameInt::SINGLE_ENTRY_ID);
     EntryData* entry = index >= 0 && index < appData->entries.length ? appData->entries.get(index) : nullptr;
     const int n = entry != nullptr ? static_cast<int>(entry->races.size()) : 0;
     // Without race rows there is nothing to browse or open.
@@ -173,7 +173,7 @@ void RoomForm::stepChampionshipPanel() {
 }
 
 void RoomForm::stepRaceDayPanel() {
-    EntryData* entry = appData->entries.get(gameInt(GAME_RACE_DAY_ENTRY));
+    EntryData* entry = appData->entries.get(gameInt(GameInt::RACE_ENTRY_INDEX));
     if (panelCounter == 30 && selectedRace >= 0 && selectedRace < static_cast<int>(entry->races.size())) {
         CircuitData* circuit = appData->circuits.get(entry->races[static_cast<size_t>(selectedRace)].at(0));
         if (circuit != nullptr && circuit->sound >= 0) appData->playSe(circuit->sound + 15);
@@ -199,8 +199,8 @@ void RoomForm::stepGarageExpansion() {
         fadeCounter = 0;
         return;
     }
-    runEvent(gameInt(GAME_PROMOTION_LEVEL) == 0 ? 191 : 193, String(""));
-    gameInt(GAME_PROMOTION_LEVEL) += 1;
+    runEvent(gameInt(GameInt::LEAGUE) == 0 ? 191 : 193, String(""));
+    gameInt(GameInt::LEAGUE) += 1;
     setState(0);
 }
 
@@ -224,9 +224,10 @@ void RoomForm::traceStep() {
         if (tracedNotices.insert(shown).second) consoleWrite("notice " + shown);
     }
     const long long money = appData->gameRecord->longs.empty() ? 0 : appData->gameRecord->longs[0];
-    consoleWrite("room " + std::to_string(gameInt(GAME_YEAR)) + "," + std::to_string(gameInt(GAME_MONTH)) +
-                 "," + std::to_string(gameInt(GAME_WEEK)) + "," + std::to_string(gameInt(GAME_TICK)) +
-                 " money=" + std::to_string(money) + " ledgers=" + balances.substr(1) + " autosave=" +
+    consoleWrite("room " + std::to_string(gameInt(GameInt::YEAR)) + "," +
+                 std::to_string(gameInt(GameInt::MONTH)) + "," + std::to_string(gameInt(GameInt::WEEK)) +
+                 "," + std::to_string(gameInt(GameInt::TICK)) + " money=" + std::to_string(money) +
+                 " ledgers=" + balances.substr(1) + " autosave=" +
                  std::to_string(appData->settingsRecord.ints.at(kSettingsAutosaveStamps +
                                                                 static_cast<size_t>(appData->currentSlot))));
 }

@@ -41,10 +41,10 @@ int RoomForm::update() {
         if (raceDay != nullptr && raceDay->targetIndex == RoomForm::RACE_DAY_MARK) {
             if (raceDay->result == 1) {
                 startRaceDeparture();
-            } else if (gameInt(GAME_RACE_RESULT) == -1 && gameInt(GAME_RACE_DAY_ENTRY) != -1) {
+            } else if (gameInt(GameInt::LAST_RACE_RESULT) == -1 && gameInt(GameInt::RACE_ENTRY_INDEX) != -1) {
                 // Not raced: the race is run without the team, as a
                 // withdrawal would.
-                appData->entries.get(gameInt(GAME_RACE_DAY_ENTRY))->simulateRace();
+                appData->entries.get(gameInt(GameInt::RACE_ENTRY_INDEX))->simulateRace();
             }
         }
         takeChildResult();
@@ -59,7 +59,7 @@ int RoomForm::update() {
     if (state == 2)
         appData->playBgm(-1);
     else
-        appData->playBgm(gameInt(GAME_PROMOTION_LEVEL) <= 1 ? 1 : 2);
+        appData->playBgm(gameInt(GameInt::LEAGUE) <= 1 ? 1 : 2);
 
     if (pendingForm != nullptr) {
         auto* box = dynamic_cast<FormBase*>(pendingForm);
@@ -67,7 +67,7 @@ int RoomForm::update() {
             auto* form = dynamic_cast<MyFormBase*>(pendingForm);
             const int answer = form != nullptr ? form->result : -1;
             if (answer == 0)
-                runEvent(gameInt(GAME_PROMOTION_LEVEL) == 0 ? 190 : 192, String(""));
+                runEvent(gameInt(GameInt::LEAGUE) == 0 ? 190 : 192, String(""));
             else
                 runEvent(194, String(""));
             setPendingBox(nullptr);
@@ -75,10 +75,10 @@ int RoomForm::update() {
     }
 
     if (canvas->isKeyPressed(kSpeedToggleKey) && appData->settingsRecord.ints.at(RoomForm::SETTINGS_CLEARED) == 1)
-        gameInt(GAME_SPEED_FLAG) = (gameInt(GAME_SPEED_FLAG) + 1) % 2;
-    const int steps = state == 0 && gameInt(GAME_SPEED_FLAG) == 1 ? 2 : 1;
+        gameInt(GameInt::RACE_SPEED) = (gameInt(GameInt::RACE_SPEED) + 1) % 2;
+    const int steps = state == 0 && gameInt(GameInt::RACE_SPEED) == 1 ? 2 : 1;
 
-    if (gameInt(GAME_RACE_RESULT) != -1) digestRaceResult();
+    if (gameInt(GameInt::LAST_RACE_RESULT) != -1) digestRaceResult();
 
     if (appData->isSoftKeyPressed(kCaptionMenu)) {
         openForm(menuForm);
@@ -154,7 +154,7 @@ int RoomForm::update() {
             }
         }
     }
-    if (!eventDone(218) && (gameInt(GAME_STORY_FLAGS) & 1) != 0) runEvent(218, String(""));
+    if (!eventDone(218) && (gameInt(GameInt::STORY_FLAGS) & 1) != 0) runEvent(218, String(""));
 
     for (Car* car : appData->cars.data) {
         if (car != nullptr && (car->state == Car::UNDER_DEVELOPMENT || car->state == Car::SETTING_UP) &&
@@ -170,8 +170,8 @@ int RoomForm::update() {
 }
 
 void RoomForm::digestRaceResult() {
-    const int result = gameInt(GAME_RACE_RESULT);
-    EntryData* e = appData->entries.get(gameInt(GAME_RACE_DAY_ENTRY));
+    const int result = gameInt(GameInt::LAST_RACE_RESULT);
+    EntryData* e = appData->entries.get(gameInt(GameInt::RACE_ENTRY_INDEX));
     const String entryName = localize(e->name);
     RaceRecord* race = e->standings != nullptr ? e->standings->get(e->raceIndex) : nullptr;
 
@@ -215,7 +215,7 @@ void RoomForm::digestRaceResult() {
 
     if (!eventDone(227) && result < 3) {
         Group* first = appData->groups.length > 0 ? appData->groups.get(0) : nullptr;
-        if (first != nullptr) gameInt(GAME_SPEAKER) = first->driverId;
+        if (first != nullptr) gameInt(GameInt::EVENT_STAMP) = first->driverId;
         runEvent(227, String(""));
     }
 
@@ -251,7 +251,7 @@ void RoomForm::digestRaceResult() {
         }
     }
 
-    const int level = std::clamp(gameInt(GAME_PROMOTION_LEVEL), 0, 2);
+    const int level = std::clamp(gameInt(GameInt::LEAGUE), 0, 2);
     if (result == 0) {
         const int winEvent = 242 + level;
         if (!eventDone(winEvent))
@@ -288,12 +288,12 @@ void RoomForm::digestRaceResult() {
         appData->queueMessage(0, format(String("<co=0000c8><0></co>が終了しました"), e->name));
     }
 
-    gameInt(GAME_RACE_RESULT) = -1;
+    gameInt(GameInt::LAST_RACE_RESULT) = -1;
     if (!eventDone(217)) {
         int won = 0;
         for (EntryData* entry : appData->entries.data)
             if (entry != nullptr && entry->state != 0 && entry->bestResult == 0) won += 1;
         if (won > 2) runEvent(217, String(""));
     }
-    gameInt(GAME_RACE_DAY_ENTRY) = -1;
+    gameInt(GameInt::RACE_ENTRY_INDEX) = -1;
 }

@@ -34,7 +34,9 @@ constexpr int kReaction = 3;
 // The panel column that shows a change of car parameter p.
 int columnOf(int p) { return p == 1 || p == 2 ? p : 0; }
 
-bool showsMark(const Human* h) { return h->markKind != -1 && h->markAge < h->markFrames; }
+bool showsMark(const Human* h) {
+    return h->markKind != -1 && h->markElapsed < h->markFrames;
+}
 
 } // namespace
 
@@ -48,7 +50,7 @@ bool RoomForm::onBeat(const Human* worker) {
     const int u = AppData::bodyAnimTable.size() > kWorkBank
                       ? std::max(AppData::bodyAnimTable[kWorkBank].values.at(1), 1)
                       : 1;
-    const int t = worker->animCounter;
+    const int t = worker->motionFrame;
     return t % u == 0 && (t / u) % 2 == 1;
 }
 
@@ -94,7 +96,7 @@ void RoomForm::showWorkReaction(Group* group, int result) {
     }
     if (!candidates.empty()) {
         Human* chosen = candidates[static_cast<size_t>(AppData::random(static_cast<int>(candidates.size())))];
-        int& last = gameInt(result == 1 ? GAME_LAST_GOOD_MARK : GAME_LAST_BAD_MARK);
+        int& last = gameInt(result == 1 ? GameInt::ROOM_SHOWN41 : GameInt::ROOM_SHOWN40);
         // Never the mark shown last time: one of the other three, evenly.
         int k = AppData::random(4);
         if (k == last) k = (last + 1 + AppData::random(3)) % 4;
@@ -164,7 +166,7 @@ void RoomForm::stepDevelopment(Group* group, int finishFrames) {
         long long r = 0;
         for (int i = 0; i < 3; ++i)
             r += body->getParam(car->driveType, i);
-        gameInt(GAME_SPEAKER) = group->getLeaderId();
+        gameInt(GameInt::EVENT_STAMP) = group->getLeaderId();
         const int forecast = s < r * 90 / 100 ? 167 : s > r * 110 / 100 ? 169 : 168;
         runEvent(forecast, localize(body->name));
     }
@@ -212,7 +214,7 @@ void RoomForm::finishMachine(Group* group) {
         const int reference = body->getParam(car->driveType, static_cast<int>(i));
         car->results[i] = reference == 0 ? 100 : static_cast<int>(1000LL * car->params[i] / reference);
     }
-    gameInt(GAME_SPEAKER) = group->getLeaderId();
+    gameInt(GameInt::EVENT_STAMP) = group->getLeaderId();
     runEvent(123, localize(car->name));
     auto* screen = new SubForm(kModeMachineResult);
     screen->targetIndex = group->index;
@@ -232,7 +234,7 @@ void RoomForm::finishPartsInstallation(Group* group) {
     }
     car->setState(Car::READY);
     group->stopTask();
-    gameInt(GAME_SPEAKER) = group->getLeaderId();
+    gameInt(GameInt::EVENT_STAMP) = group->getLeaderId();
     runEvent(176, localize(car->name));
     auto* screen = new SubForm(kModePartsInstalled);
     screen->targetIndex = group->index;

@@ -76,7 +76,7 @@ TEST_P(BundleLoaderTest, TheBuiltBundleBootsAndPlays) {
     EXPECT_EQ(game.entries.get(0)->state, 1);
     EXPECT_EQ(game.entries.get(2)->state, 0) << "the junior series opens after the opening event";
     game.markEventRun(100);
-    game.gameRecord->ints[AppData::MONTH] = 4;
+    game.gameRecord->ints[GameInt::MONTH] = 4;
     game.unlockCooldown = 0;
     game.checkCursors.assign(6, 0);
     for (int pass = 0; pass < 400 && game.entries.get(2)->state == 0; ++pass)

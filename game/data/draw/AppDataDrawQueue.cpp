@@ -18,8 +18,6 @@ namespace {
 const int GROWTH = 100;
 const int DIMMED = 1;
 const int DIM_ALPHA = 96;
-// Game-record int32 slot 9: 1 draws every track of map objects.
-const int ALL_OBJECT_TRACKS = 9;
 
 enum Field { KIND = 0, SUBJECT = 1, DEPTH = 2, BANK = 3, FRAME = 4, X = 5, Y = 6, FLAGS = 7, TRACK = 8 };
 
@@ -66,7 +64,7 @@ void AppData::sortDrawQueue(int layer)
 void AppData::drawQueue(Graphics* g, int layer, int kindMask)
 {
     const bool plain = isPlain(g);
-    const int allObjectTracks = gameRecord != nullptr ? gameRecord->ints.at(ALL_OBJECT_TRACKS) : 0;
+    const int allObjectTracks = gameRecord != nullptr ? gameRecord->ints.at(GameInt::SCREEN_MODE) : 0;
     const std::vector<DrawCommand>& commands = drawLayers.at(static_cast<size_t>(layer));
     const int count = drawQueueCounts.at(static_cast<size_t>(layer));
     for (int i = 0; i < count; ++i) {

@@ -14,6 +14,7 @@
 #include "core/RecordStore.h"
 #include "core/TempDir.h"
 #include "core/UserDefaults.h"
+#include "game/data/GameInt.h"
 #include "platform/Png.h"
 
 namespace {
@@ -29,9 +30,8 @@ std::string buildDir() {
 // the top of the title scene.
 constexpr uint32_t kBoot = 0x0099FF;
 constexpr uint32_t kTitleBand = 0x0B2A4A;
-// The save record of slot 0 and the game record's speed setting.
+// The save record of slot 0.
 constexpr int kSlot0Record = 1;
-constexpr int kGameSpeedFlag = 10;
 
 class GameProgramTest : public ::testing::Test {
   protected:
@@ -168,8 +168,8 @@ TEST_F(GameProgramTest, ANewGameRunsAYearInTheRoomOnTheExecutable) {
         Property game;
         // The reading stream owns the record's bytes.
         game.load(RecordStore::loadRecord(0, kSlot0Record));
-        ASSERT_GT(game.ints.size(), static_cast<size_t>(kGameSpeedFlag));
-        game.ints[kGameSpeedFlag] = 1;
+        ASSERT_GT(game.ints.size(), static_cast<size_t>(GameInt::RACE_SPEED));
+        game.ints[GameInt::RACE_SPEED] = 1;
         std::unique_ptr<RecordStore> store(RecordStore::openRecordStore(0));
         ASSERT_TRUE(store->setRecord(kSlot0Record, game.toBytes()));
         store->closeRecordStore();

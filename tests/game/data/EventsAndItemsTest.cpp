@@ -18,7 +18,7 @@ TEST_F(EventsAndItemsTest, EventsRunByNumberAndCountTheirRuns)
     e->fire();
     EXPECT_EQ(g().eventRunCounts[2], 2);
     // Both runs set the flag and park the rest, named after the team.
-    EXPECT_EQ(g().gameRecord->ints[AppData::STORY_FLAGS], 4);
+    EXPECT_EQ(g().gameRecord->ints[GameInt::STORY_FLAGS], 4);
     ASSERT_EQ(g().delayEvents.size(), 2);
     EXPECT_EQ(g().delayEvents.elementAt(1)->text.text, "Team Blue");
     EXPECT_EQ(g().delayEvents.elementAt(1)->scriptId, 2);

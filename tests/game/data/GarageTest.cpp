@@ -36,7 +36,7 @@ TEST_F(GarageTest, EachLevelBringsItsDesignAndTwoCarPlaces)
     g().cars.set(0, car);
     hooks.packs["design1"] = roomDesign({{100, 50}, {160, 80}});
     g().expandGarage();
-    EXPECT_EQ(g().gameRecord->ints[AppData::GARAGE_LEVEL], 1);
+    EXPECT_EQ(g().gameRecord->ints[GameInt::GARAGE_LEVEL], 1);
     EXPECT_TRUE(called("open pack design design1"));
     ASSERT_EQ(g().groups.length, 2);
     EXPECT_EQ(g().groups.get(1)->index, 1);
@@ -45,11 +45,11 @@ TEST_F(GarageTest, EachLevelBringsItsDesignAndTwoCarPlaces)
     EXPECT_EQ(g().cars.get(0), car);
     EXPECT_EQ(g().cars.get(3), nullptr);
     ASSERT_NE(g().findPersonFigure(0), nullptr) << "the groups are laid out in the new design";
-    EXPECT_EQ(g().findPersonFigure(0)->groupIndex, 0);
+    EXPECT_EQ(g().findPersonFigure(0)->group, 0);
     EXPECT_EQ(g().findPersonFigure(0)->x, 100 - 1 + 24) << "one idle mechanic stands at side 1";
 
     g().expandGarage();
-    EXPECT_EQ(g().gameRecord->ints[AppData::GARAGE_LEVEL], 2);
+    EXPECT_EQ(g().gameRecord->ints[GameInt::GARAGE_LEVEL], 2);
     EXPECT_TRUE(called("open pack design design2"));
     EXPECT_EQ(g().groups.length, 2);
     EXPECT_EQ(g().cars.length, 6);
@@ -57,11 +57,11 @@ TEST_F(GarageTest, EachLevelBringsItsDesignAndTwoCarPlaces)
 
 TEST_F(GarageTest, ANewCarIsMadeForItsPlaceAndItsGroup)
 {
-    g().gameRecord->ints[AppData::NEXT_CAR_SERIAL] = 2147483646;
+    g().gameRecord->ints[GameInt::NEXT_CAR_SERIAL] = 2147483646;
     Car* car = g().startCarDevelopment(1, 0, 0, 0);
     EXPECT_EQ(g().cars.get(1), car);
     EXPECT_EQ(car->serial, 2147483646);
-    EXPECT_EQ(g().gameRecord->ints[AppData::NEXT_CAR_SERIAL], 0);
+    EXPECT_EQ(g().gameRecord->ints[GameInt::NEXT_CAR_SERIAL], 0);
     EXPECT_EQ(car->name.text, "BodyFR1");
     EXPECT_EQ(car->paint, 7);
     EXPECT_EQ(car->state, Car::UNDER_DEVELOPMENT);

@@ -16,7 +16,7 @@ TEST_F(NewGameTest, ANewGameStartsFromTheTables)
     EXPECT_EQ(g().settingsRecord.ints[10], 1);
     EXPECT_TRUE(isStored("SAVE_0"));
     EXPECT_EQ(g().gameRecord->strings[0].text, "T");
-    EXPECT_EQ(g().gameRecord->ints[AppData::MONTH], 3);
+    EXPECT_EQ(g().gameRecord->ints[GameInt::MONTH], 3);
     EXPECT_EQ(g().delayEvents.size(), 0);
     EXPECT_EQ(g().eventRunCounts, (std::vector<int>{0, 1}));
 

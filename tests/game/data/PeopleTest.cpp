@@ -106,7 +106,7 @@ TEST_F(PeopleTest, UnlockRunsTheScriptWithTheName)
     load("charas.txt", {PersonRow{.name = "Ann", .unlockScript = "7,1&0,30"}.line()});
     g().characters.get(0)->unlock();
     EXPECT_EQ(g().scriptName.text, "Ann");
-    EXPECT_EQ(g().gameRecord->ints[AppData::STORY_FLAGS], 1);
+    EXPECT_EQ(g().gameRecord->ints[GameInt::STORY_FLAGS], 1);
     EXPECT_EQ(g().gameRecord->longs[0], 5030);
 }
 
@@ -163,7 +163,9 @@ TEST_F(PeopleTest, AuraChargesByTheGroupsTaskAndTurnsIntoALevel)
     EXPECT_EQ(figure->markKind, 23);
     EXPECT_EQ(figure->markFrames, 40);
 
-    // A held level rises by one, up to grade + 1 and 3.
+    // A held level rises by one, up to grade + 1 and 3. Mark 23 has ended:
+    // mark 0 ranks below it.
+    figure->markElapsed = figure->markFrames;
     p->raiseAura(0, true);
     EXPECT_EQ(p->aura, 1);  // grade 0: at most 1
     p->aura = 0;

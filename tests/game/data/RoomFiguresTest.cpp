@@ -31,7 +31,7 @@ protected:
             p->reset();
         }
         addGroups(1);
-        g().gameRecord->ints[AppData::GARAGE_LEVEL] = 1;
+        g().gameRecord->ints[GameInt::GARAGE_LEVEL] = 1;
         g().designPack = roomDesign({{100, 50}});
     }
 
@@ -90,8 +90,8 @@ TEST_F(RoomFiguresTest, MechanicsStandInTwoRowsByGroupSizeAndTask)
             Human* h = g().findPersonFigure(2 + i);
             EXPECT_EQ(placeOf(h), c.places[static_cast<size_t>(i)]) << c.task << " " << c.mechanics << " " << i;
             EXPECT_EQ(h->motion, c.task == Group::IDLE ? 3 : 2);
-            EXPECT_EQ(h->groupIndex, 0);
-            EXPECT_EQ(h->group, g().groups.get(0));
+            EXPECT_EQ(h->group, 0);
+            EXPECT_EQ(h->crew, g().groups.get(0));
             EXPECT_EQ(h->colour, 7);
         }
     }
@@ -99,7 +99,7 @@ TEST_F(RoomFiguresTest, MechanicsStandInTwoRowsByGroupSizeAndTask)
 
 TEST_F(RoomFiguresTest, TheFirstGarageLevelMovesEveryoneAndSevenMechanicsShowSix)
 {
-    g().gameRecord->ints[AppData::GARAGE_LEVEL] = 0;
+    g().gameRecord->ints[GameInt::GARAGE_LEVEL] = 0;
     team(-1, 7);
     g().layoutGroupMembers(0, false);
     EXPECT_EQ(kindList(0)->size(), 6);

@@ -37,7 +37,7 @@ protected:
         group->setCar(car);
         group->startTask(Group::REPAIR, 0);
         Human* person = new Human(0, 1);
-        person->groupIndex = 0;
+        person->group = 0;
         person->setPosition(12.5f, -3.25f, 2);
         person->balloon = {1, 2, 3, 4, 5};
         Human* carFigure = new Human(1, 1001);
@@ -57,8 +57,8 @@ protected:
         g().eventRunCounts[0] = 3;
         g().unlockCooldown = 17;
         g().checkCursors[2] = 0;
-        g().gameRecord->ints[AppData::YEAR] = 2;
-        g().gameRecord->ints[AppData::WEEK] = 1;
+        g().gameRecord->ints[GameInt::YEAR] = 2;
+        g().gameRecord->ints[GameInt::WEEK] = 1;
     }
 };
 
@@ -66,9 +66,9 @@ TEST_F(SaveLoadTest, ASaveWritesTheRecordOfItsSlotAndTheSlotSummary)
 {
     startGame();
     std::vector<int>& ints = g().gameRecord->ints;
-    ints[AppData::YEAR] = 13;
-    ints[AppData::MONTH] = 2;
-    ints[AppData::WEEK] = 3;
+    ints[GameInt::YEAR] = 13;
+    ints[GameInt::MONTH] = 2;
+    ints[GameInt::WEEK] = 3;
     g().gameRecord->longs[0] = 12345;
     g().saveGame(false);
     EXPECT_TRUE(isStored("SAVE_2"));
@@ -86,9 +86,9 @@ TEST_F(SaveLoadTest, ASaveWritesTheRecordOfItsSlotAndTheSlotSummary)
     EXPECT_EQ(settings.ints[7], 130203);
 
     const std::vector<char> manual = stored("SAVE_2");
-    ints[AppData::YEAR] = 2;
-    ints[AppData::MONTH] = 3;
-    ints[AppData::WEEK] = 1;
+    ints[GameInt::YEAR] = 2;
+    ints[GameInt::MONTH] = 3;
+    ints[GameInt::WEEK] = 1;
     g().cars.set(0, new Car(9, 1, 0));
     g().cars.get(0)->paint = 6;
     g().groups.get(0)->driverId = -1;
@@ -135,7 +135,7 @@ TEST_F(SaveLoadTest, ALoadBringsBackTheWholeGameAndSavesTheSameBytes)
     EXPECT_EQ(person->y, -3.25f);
     EXPECT_EQ(person->direction, 2);
     EXPECT_EQ(person->balloon, (std::vector<int>{1, 2, 3, 4, 5}));
-    EXPECT_EQ(person->group, g().groups.get(0));
+    EXPECT_EQ(person->crew, g().groups.get(0));
     EXPECT_EQ(g().teamHumans.get(1)->elementAt(0)->car, car);
     ASSERT_EQ(g().delayEvents.size(), 1);
     EXPECT_EQ(g().delayEvents.elementAt(0)->params, (std::vector<int>{4, 5}));

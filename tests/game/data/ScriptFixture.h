@@ -36,8 +36,8 @@ protected:
         g().eventRunCounts.assign(static_cast<size_t>(g().events.length), 0);
     }
 
-    void setHour(int hour) { g().gameRecord->ints[AppData::TICK] = hour * 3600; }
-    int& storyFlags() { return g().gameRecord->ints[AppData::STORY_FLAGS]; }
+    void setHour(int hour) { g().gameRecord->ints[GameInt::TICK] = hour * 3600; }
+    int& storyFlags() { return g().gameRecord->ints[GameInt::STORY_FLAGS]; }
     long long money() { return g().gameRecord->longs[0]; }
     int researchData() { return g().gameRecord->ints[22]; }
 

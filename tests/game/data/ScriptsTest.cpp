@@ -72,7 +72,7 @@ TEST_F(ScriptsTest, AWindowCarriesTheRestOfItsScript)
     events({{"0", "2,1&7,1"}, {"1", "7,2&2,1"}, {"2", "5,40&2,1"}});
     g().talkLines = texts({"0\t-1\tunused", "-1\t-1\tHello <0>"});
     g().gameRecord->strings[0] = String("Blue");
-    g().gameRecord->ints[AppData::EVENT_STAMP] = 12;
+    g().gameRecord->ints[GameInt::EVENT_STAMP] = 12;
 
     SubFormRequest* talk = g().runEvent(0, String(""), nullptr);
     ASSERT_NE(talk, nullptr);
@@ -82,11 +82,11 @@ TEST_F(ScriptsTest, AWindowCarriesTheRestOfItsScript)
     EXPECT_EQ(talk->text.text, "-1\t-1\tHello Blue");
     EXPECT_EQ(talk->speaker, 12);
     EXPECT_EQ(storyFlags(), 0);
-    g().gameRecord->ints[AppData::EVENT_STAMP] = 40;
+    g().gameRecord->ints[GameInt::EVENT_STAMP] = 40;
     closeTop();
     EXPECT_EQ(storyFlags(), 1);
     // The stamp of the run is back for the rest of it.
-    EXPECT_EQ(g().gameRecord->ints[AppData::EVENT_STAMP], 12);
+    EXPECT_EQ(g().gameRecord->ints[GameInt::EVENT_STAMP], 12);
 
     // A window opened by the last step carries nothing.
     talk = g().runEvent(1, String(""), nullptr);
@@ -98,7 +98,7 @@ TEST_F(ScriptsTest, AWindowCarriesTheRestOfItsScript)
     // A talk after a wait opens 40 room steps later with the stamp of the
     // moment it was parked.
     g().runEvent(2, String(""), nullptr);
-    g().gameRecord->ints[AppData::EVENT_STAMP] = 99;
+    g().gameRecord->ints[GameInt::EVENT_STAMP] = 99;
     for (int step = 1; step < 40; ++step) {
         g().stepDelayEvents();
     }
@@ -344,7 +344,7 @@ TEST_F(ScriptsTest, ScriptIdsNameTheScriptColumnsOfTheTables)
 TEST_F(ScriptsTest, ScheduledScriptsRunWholeAfterTheirDelay)
 {
     events({{"0", "0,10&0,20"}});
-    g().gameRecord->ints[AppData::EVENT_STAMP] = 3;
+    g().gameRecord->ints[GameInt::EVENT_STAMP] = 3;
     const std::vector<int> params = {1};
     g().scheduleScript(&g().events.get(0)->script, String("v"), &params, 2);
     ASSERT_EQ(g().delayEvents.size(), 1);
@@ -445,7 +445,7 @@ TEST_F(RaceDayEventTest, WeightsPickTheEvent)
         g().runRaceDayEvent(entry, g().circuits.get(0), car, group);
         EXPECT_EQ(ranEvent(), c.event) << c.onRoad << " " << c.stamina << " " << c.entry;
         if (c.event != 0 && group->driverId == 0) {
-            EXPECT_EQ(g().gameRecord->ints[AppData::EVENT_STAMP], 0);
+            EXPECT_EQ(g().gameRecord->ints[GameInt::EVENT_STAMP], 0);
         }
     }
 }

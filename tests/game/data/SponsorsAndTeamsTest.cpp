@@ -60,7 +60,7 @@ TEST_F(SponsorsAndTeamsTest, UnlockSignAndSave)
     EXPECT_EQ(s->state, 1);
     EXPECT_TRUE(s->isNew);
     EXPECT_EQ(g().scriptName.text, "Sponsor\tsub");
-    EXPECT_EQ(g().gameRecord->ints[AppData::STORY_FLAGS], 8);
+    EXPECT_EQ(g().gameRecord->ints[GameInt::STORY_FLAGS], 8);
     ASSERT_EQ(shownCount(), 1);
     EXPECT_EQ(shown(0)->values, (std::vector<int>{3, 4}));
     s->isNew = false;

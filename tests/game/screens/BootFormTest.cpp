@@ -148,6 +148,9 @@ TEST_F(BootFormTest, FramesOneToThreeCheckTheSettingsThenLoadEverythingAndHandOv
     EXPECT_GT(picture, 0) << "the loading picture lies over the background";
     EXPECT_TRUE(linesStartingWith("load total=").empty());
 
+    // The turn's budget is wall-clock time: on a busy machine one slow step would end it early. A clock
+    // that stands still keeps every step inside this frame's turn.
+    setClock([] { return 1'000'000LL; });
     frame(); // every step
     EXPECT_EQ(b->state, 5);
     EXPECT_EQ(b->stepIndex, 34);
@@ -327,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, BootStopTest, testing::ValuesIn(kStopCases),
 TEST_F(BootFormTest, ADamagedSettingsRecordIsNoFirstStartAndTheSavedGamesStayReachable) {
     // A game saved in slot 1, then the settings record damaged.
     startGame();
-    data()->gameRecord->ints[AppData::YEAR] = 2;
+    data()->gameRecord->ints[GameInt::YEAR] = 2;
     data()->gameRecord->longs[0] = 1234;
     data()->saveGame(false);
     instancePool.removeAllElements();

@@ -2,7 +2,7 @@
 
 #include "ProbeForm.h"
 #include "ScreensFixture.h"
-#include "game/race/RaceForm.h"
+#include "game/race/view/RaceForm.h"
 #include "game/screens/RoomForm.h"
 
 namespace {

@@ -37,8 +37,8 @@ TEST_F(RoomCalendarTest, TheLastStepOfAWeekSavesTheOldDateThenStartsTheNextWeek)
     EXPECT_EQ(g().settingsRecord.ints.at(9), 300) << "stamped with the old week (year 0, month 3, week 0)";
     EXPECT_EQ(date(2), 1);
     EXPECT_EQ(date(3), 0);
-    EXPECT_EQ(date(RoomForm::GAME_QUARTER_RECHECK), 39);
-    EXPECT_EQ(date(RoomForm::GAME_WEEK_RECHECK), 79);
+    EXPECT_EQ(date(GameInt::CHECK_COUNTDOWN2), 39);
+    EXPECT_EQ(date(GameInt::CHECK_COUNTDOWN3), 79);
     for (int i = 0; i < 38; ++i)
         room->advanceTime(432);
     EXPECT_EQ(g().checkCursors.at(2), 7);
@@ -53,9 +53,9 @@ TEST_F(RoomCalendarTest, DecemberRollsIntoTheNextYearWithBothLedgersZeroed) {
     EXPECT_EQ(date(0), 3);
     EXPECT_EQ(date(1), 0);
     EXPECT_EQ(date(2), 0);
-    EXPECT_EQ(date(RoomForm::GAME_MONTH_RECHECK), 119);
-    EXPECT_EQ(date(RoomForm::GAME_SEASON_RECHECK), 159);
-    EXPECT_EQ(date(RoomForm::GAME_MONTHS_ELAPSED), 1);
+    EXPECT_EQ(date(GameInt::CHECK_COUNTDOWN4), 119);
+    EXPECT_EQ(date(GameInt::CHECK_COUNTDOWN5), 159);
+    EXPECT_EQ(date(GameInt::MONTH_COUNT), 1);
     for (const auto& table : g().ledger)
         for (const auto& row : table)
             for (long long cell : row)
@@ -129,12 +129,12 @@ TEST_F(RoomCalendarTest, RaceDaysComeOnTheirStepOfTheWeek) {
         int step;
         const char* label;
     };
-    for (const Case& c : {Case{RoomForm::GAME_SINGLE_RACE_ENTRY, 0, 34, "single race"},
-                          Case{RoomForm::GAME_DOZAD_DOVU_ENTRY, 1, 17, "Dozad Dovu"}}) {
+    for (const Case& c : {Case{GameInt::SINGLE_ENTRY_ID, 0, 34, "single race"},
+                          Case{GameInt::DOZAD_DOVU_ENTRY_ID, 1, 17, "Dozad Dovu"}}) {
         SCOPED_TRACE(c.label);
-        date(RoomForm::GAME_SINGLE_RACE_ENTRY) = -1;
-        date(RoomForm::GAME_DOZAD_DOVU_ENTRY) = -1;
-        date(RoomForm::GAME_RACE_DAY_ENTRY) = -1;
+        date(GameInt::SINGLE_ENTRY_ID) = -1;
+        date(GameInt::DOZAD_DOVU_ENTRY_ID) = -1;
+        date(GameInt::RACE_ENTRY_INDEX) = -1;
         date(c.slot) = c.entry;
         EntryData* entry = g().entries.get(c.entry);
         entry->weekCount = 1;
@@ -147,13 +147,13 @@ TEST_F(RoomCalendarTest, RaceDaysComeOnTheirStepOfTheWeek) {
         EXPECT_EQ(screen->mode, 20);
         EXPECT_EQ(screen->targetIndex, 100);
         EXPECT_EQ(runs(105), announced + 1);
-        EXPECT_EQ(date(RoomForm::GAME_RACE_DAY_ENTRY), c.entry);
+        EXPECT_EQ(date(GameInt::RACE_ENTRY_INDEX), c.entry);
         room->takeChildResult();
     }
 }
 
 TEST_F(RoomCalendarTest, WithoutADriverTheRaceIsRunWithoutTheTeam) {
-    date(RoomForm::GAME_SINGLE_RACE_ENTRY) = 0;
+    date(GameInt::SINGLE_ENTRY_ID) = 0;
     g().entries.get(0)->weekCount = 1;
     group0()->driverId = -1;
     setDate(0, 4, 1, 14399 - 431);
@@ -162,7 +162,7 @@ TEST_F(RoomCalendarTest, WithoutADriverTheRaceIsRunWithoutTheTeam) {
     EXPECT_EQ(room->childForm, nullptr);
     ASSERT_NE(g().entries.get(0)->standings, nullptr);
     EXPECT_EQ(g().entries.get(0)->standings->racesRun, 1);
-    EXPECT_NE(date(RoomForm::GAME_RACE_RESULT), -1) << "the room moves the entry on with this result";
+    EXPECT_NE(date(GameInt::LAST_RACE_RESULT), -1) << "the room moves the entry on with this result";
     // Until the room has taken the result (a second step of the same frame),
     // the race day is not found again.
     room->advanceTime(432);

@@ -268,7 +268,7 @@ class RoomPaintTest : public DrawTest {
     // The figure of a group's car at (x, y).
     Human* carFigure(int group, float x, float y) {
         Human* figure = app().createFigure(1, 1000);
-        figure->groupIndex = group;
+        figure->group = group;
         figure->x = x;
         figure->y = y;
         return figure;

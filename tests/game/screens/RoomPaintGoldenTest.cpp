@@ -25,7 +25,7 @@ class RoomPaintGoldenTest : public RoomPaintTest, public ::testing::WithParamInt
         person(2, 95, 100);
         person(1, 170, 135);
         person(3, 195, 140)->mark2Kind = 2;
-        app().humans.elementAt(3)->mark2Duration = 100;
+        app().humans.elementAt(3)->mark2Frames = 100;
         app().characters.get(0)->auraCharge = 600000;
         carFigure(0, 110, 120);
         room->groupPanel(0).values = {120, 90, 70};

@@ -210,7 +210,7 @@ TEST_F(RoomPaintTest, AGroupWithoutTargetOrMembersSitsOnItsSpot) {
 TEST_F(RoomPaintTest, ALabelShowsForItsDurationInPaintedFrames) {
     Human* h = person(3, 40, 50);
     h->mark2Kind = 4;
-    h->mark2Duration = 3;
+    h->mark2Frames = 3;
     for (int frame = 0; frame < 5; ++frame) {
         paint();
         const auto labels = queuedOfKind(AppData::DRAW_POPUP_LABEL);
@@ -225,7 +225,7 @@ TEST_F(RoomPaintTest, ALabelShowsForItsDurationInPaintedFrames) {
 
 TEST_F(RoomPaintTest, MarksBecomeBalloonsOrLabelsOnlyInTheRoomState) {
     Human* h = person(3, 40, 50);
-    h->markAge = 7;
+    h->markElapsed = 7;
     const struct {
         int mark, value, state, kind;
     } cases[] = {{6, 0, 0, 12}, {14, 0, 0, 13}, {19, -1, 0, 13}, {2, 0, 0, 0}, {6, 20, 0, -1}, {6, 0, 1, -1}};
@@ -282,7 +282,7 @@ TEST_F(RoomPaintTest, TheCarPanelShowsADeltaAfterAParameterRose) {
     group->work = 10;
     group->progress = 10;
     Human* figure = app().createFigure(1, 1000);
-    figure->groupIndex = 0;
+    figure->group = 0;
     figure->x = 120;
     figure->y = 100;
     room->groupPanel(0).values = {100, 80, 60};
@@ -381,7 +381,7 @@ TEST_F(RoomPaintTest, AFigureRecordIsBoundToTheFigureItCameFrom) {
     ASSERT_EQ(figures.size(), 2u);
     EXPECT_EQ(figures[0][1], 1) << "the car's place in the list, not its id";
     EXPECT_EQ(figures[1][1], 0);
-    EXPECT_EQ(car->drawRecords.at(0)[1], 1) << "the record keeps its subject";
+    EXPECT_EQ(car->actionRows.at(0)[1], 1) << "the row keeps its owner";
 }
 
 TEST_F(RoomPaintTest, AFigureThatCannotBePreparedStopsOnlyThePreparation) {

@@ -37,7 +37,7 @@ TEST_F(RoomStepTest, TheLastStepOfMarchOfTheFourteenthYearEndsTheGameOnce) {
     setDate(13, 2, 3, 85536);
     room->roomStep(0);
     EXPECT_EQ(date(3), 85968);
-    EXPECT_EQ(date(RoomForm::GAME_ENDING_SHOWN), 1);
+    EXPECT_EQ(date(GameInt::GAME_CLEARED), 1);
     EXPECT_EQ(g().settingsRecord.ints.at(11), 1);
     EXPECT_EQ(runs(101), 1);
     EXPECT_NE(screenOfMode(14), nullptr);
@@ -45,7 +45,7 @@ TEST_F(RoomStepTest, TheLastStepOfMarchOfTheFourteenthYearEndsTheGameOnce) {
 
     room->roomStep(0);
     setDate(13, 2, 3, 85536);
-    g().gameRecord->ints.at(RoomForm::GAME_ENDING_SHOWN) = 1;
+    g().gameRecord->ints.at(GameInt::GAME_CLEARED) = 1;
     room->roomStep(0);
     EXPECT_EQ(runs(101), 1) << "never again";
     EXPECT_TRUE(bee->isApplicant());
@@ -53,11 +53,11 @@ TEST_F(RoomStepTest, TheLastStepOfMarchOfTheFourteenthYearEndsTheGameOnce) {
 
 TEST_F(RoomStepTest, DriversRecoverStaminaOnEverySixthStep) {
     ace()->stamina = 0;
-    date(RoomForm::GAME_STAMINA_TICK) = 0;
+    date(GameInt::WEEK_CYCLE) = 0;
     std::vector<int> ticks;
     for (int i = 0; i < 6; ++i) {
         room->roomStep(0);
-        ticks.push_back(date(RoomForm::GAME_STAMINA_TICK));
+        ticks.push_back(date(GameInt::WEEK_CYCLE));
         if (i < 5) { EXPECT_EQ(ace()->stamina, 0); }
     }
     EXPECT_EQ(ticks, (std::vector<int>{1, 2, 3, 4, 5, 0}));
@@ -93,7 +93,7 @@ TEST_F(RoomStepTest, APanelValueClimbsByAFifthOfTheDistanceAndDropsAtOnce) {
 
 TEST_F(RoomStepTest, TheChampionshipPanelWrapsItsRowsAndIgnoresKeysWithoutRows) {
     load("entries.txt", {EntryRow{.races = "0,1,3,0,0&0,2,3,0,0&0,3,3,0,0&0,4,3,0,0&0,5,3,0,0"}.line()});
-    date(RoomForm::GAME_SINGLE_RACE_ENTRY) = 0;
+    date(GameInt::SINGLE_ENTRY_ID) = 0;
     room->setState(1);
     struct Case {
         int from;
@@ -131,16 +131,20 @@ TEST_F(RoomStepTest, WithoutGroupsTheSelectionKeysDoNothing) {
 
 TEST_F(RoomStepTest, TheGarageExpansionExpandsInItsTenthStepAndEndsInItsTwentieth) {
     room->startGarageExpansion();
-    const int level = date(RoomForm::GAME_GARAGE_LEVEL);
+    const int level = date(GameInt::GARAGE_LEVEL);
     for (int i = 1; i <= 20; ++i) {
         room->roomStep(0);
-        if (i == 9) { EXPECT_EQ(date(RoomForm::GAME_GARAGE_LEVEL), level); }
-        if (i == 10) { EXPECT_EQ(date(RoomForm::GAME_GARAGE_LEVEL), level + 1); }
+        if (i == 9) {
+            EXPECT_EQ(date(GameInt::GARAGE_LEVEL), level);
+        }
+        if (i == 10) {
+            EXPECT_EQ(date(GameInt::GARAGE_LEVEL), level + 1);
+        }
         if (i == 19) { EXPECT_EQ(room->state, 3); }
     }
     EXPECT_EQ(room->state, 0);
     EXPECT_EQ(runs(191), 1) << "the first expansion of the game";
-    EXPECT_EQ(date(RoomForm::GAME_PROMOTION_LEVEL), 1);
+    EXPECT_EQ(date(GameInt::LEAGUE), 1);
 }
 
 TEST_F(RoomStepTest, TheRoomValueKeysSelectAGroupAndARaceRow) {

@@ -36,7 +36,7 @@ TEST_F(RoomWorkTest, AGainLandsOffTheBeatOnlyInTheLastStepsAndShowsInItsColumn) 
     Group* group = g().groups.get(0);
     Human* worker = g().findPersonFigure(group->driverId);
     if (worker == nullptr) worker = g().createFigure(0, group->driverId);
-    worker->animCounter = 0; // not on the beat
+    worker->motionFrame = 0; // not on the beat
     group->schedule.addElement(new NumArray<int>(std::vector<int>{1, 5, 7, 0}));
     const int before = car->params.at(5);
     room->roomStep(0);

@@ -4,7 +4,7 @@
 #include "ProbeForm.h"
 #include "ScreensFixture.h"
 #include "game/data/EntryRecord.h"
-#include "game/race/RaceForm.h"
+#include "game/race/view/RaceForm.h"
 #include "game/screens/BootForm.h"
 #include "game/screens/RoomForm.h"
 #include "game/screens/TitleForm.h"

@@ -1,4 +1,4 @@
-#include "game/race/RaceForm.h"
+#include "game/race/view/RaceForm.h"
 
 #include <climits>
 
