@@ -45,7 +45,11 @@ bool readPng(const std::string& path, RgbaImage& image, std::string& error) {
     return true;
 }
 
-bool decodePng(const uint8_t* data, size_t size, RgbaImage& image, std::string& error) {
+namespace {
+
+// Decodes into rows of width * 4 bytes `stride` apart (negative: the last row first in memory).
+template <class Allocate>
+bool decodeInto(const uint8_t* data, size_t size, bool bottomUp, Allocate allocate, std::string& error) {
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
@@ -61,13 +65,65 @@ bool decodePng(const uint8_t* data, size_t size, RgbaImage& image, std::string& 
         return false;
     }
     png.format = PNG_FORMAT_RGBA;
-    RgbaImage result(static_cast<int>(png.width), static_cast<int>(png.height));
-    if (!png_image_finish_read(&png, nullptr, result.pixels.data(), 0, nullptr)) {
+    uint8_t* pixels = allocate(static_cast<int>(png.width), static_cast<int>(png.height));
+    const png_int_32 stride = static_cast<png_int_32>(png.width * 4) * (bottomUp ? -1 : 1);
+    if (!png_image_finish_read(&png, nullptr, pixels, stride, nullptr)) {
         error = std::string("cannot decode the picture: ") + png.message;
         png_image_free(&png);
         return false;
     }
-    image = std::move(result);
+    return true;
+}
+
+} // namespace
+
+bool decodePng(const uint8_t* data, size_t size, RgbaImage& image, std::string& error) {
+    RgbaImage result;
+    const bool ok = decodeInto(
+        data, size, false,
+        [&result](int w, int h) {
+            result = RgbaImage(w, h);
+            return result.pixels.data();
+        },
+        error);
+    if (ok) image = std::move(result);
+    return ok;
+}
+
+bool decodePngBottomUp(const uint8_t* data, size_t size, std::unique_ptr<uint8_t[]>& pixels, int& width,
+                       int& height, std::string& error) {
+    std::unique_ptr<uint8_t[]> result;
+    int w = 0, h = 0;
+    const bool ok = decodeInto(
+        data, size, true,
+        [&](int pw, int ph) {
+            w = pw, h = ph;
+            // Every byte is written by the decoder: no zeroing first.
+            result.reset(new uint8_t[static_cast<size_t>(pw) * static_cast<size_t>(ph) * 4]);
+            return result.get();
+        },
+        error);
+    if (!ok) return false;
+    pixels = std::move(result);
+    width = w;
+    height = h;
+    return true;
+}
+
+bool readPngSize(const uint8_t* data, size_t size, int& width, int& height) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    // The signature, then the first chunk: length 13, "IHDR", width, height.
+    if (data == nullptr || size < 24 || std::memcmp(data, kSignature, 8) != 0 ||
+        std::memcmp(data + 12, "IHDR", 4) != 0)
+        return false;
+    auto be32 = [data](size_t at) {
+        return uint32_t{data[at]} << 24 | uint32_t{data[at + 1]} << 16 | uint32_t{data[at + 2]} << 8 |
+               data[at + 3];
+    };
+    const uint32_t w = be32(16), h = be32(20);
+    if (w == 0 || h == 0 || w > kMaxPngSide || h > kMaxPngSide) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
     return true;
 }
 

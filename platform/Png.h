@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,15 @@ inline constexpr int kMaxPngSide = 8192;
 
 // Decodes PNG bytes held in memory into 8-bit RGBA (straight alpha, rows from the top).
 bool decodePng(const uint8_t* data, size_t size, RgbaImage& image, std::string& error);
+
+// The same into width * height * 4 bytes of `pixels` whose rows run from the bottom of the
+// picture up (as GL takes them).
+bool decodePngBottomUp(const uint8_t* data, size_t size, std::unique_ptr<uint8_t[]>& pixels, int& width,
+                       int& height, std::string& error);
+
+// The size a PNG's header gives (the signature, then the IHDR chunk), without decoding
+// anything else; false when the bytes do not start so or the size is outside 1..kMaxPngSide.
+bool readPngSize(const uint8_t* data, size_t size, int& width, int& height);
 
 // Encodes the picture as an 8-bit RGBA PNG in memory, with the same bytes writePng writes.
 bool encodePng(const RgbaImage& image, std::vector<uint8_t>& bytes, std::string& error);

@@ -22,10 +22,11 @@ void appendTriangles(std::vector<float>& to, const float corners[8]) {
 
 bool DrawBatch::quadCorners(GLTexture* tex, float x, float y, float w, float h, float sx, float sy, float sw,
                             float sh, int flip, float xy[8], float uv[8]) {
-    if (w <= 0 || h <= 0) return false;
+    if (w <= 0 || h <= 0 || tex == nullptr) return false;
+    // A render target not made yet is clear: drawing it leaves every pixel as it was.
+    if (!tex->isMade() && tex->getRenderer() != nullptr) return false;
     // A picture without a texture (a failed load) draws nothing.
-    if (tex == nullptr || tex->getTextureId() == 0 || tex->getWidth() <= 0 || tex->getHeight() <= 0)
-        return false;
+    if (tex->getTextureId() == 0 || tex->getWidth() <= 0 || tex->getHeight() <= 0) return false;
     const float W = static_cast<float>(tex->getWidth());
     const float H = static_cast<float>(tex->getHeight());
     if (sw == 0) sw = W;

@@ -303,7 +303,8 @@ void GLRender::flush(bool keepTarget) {
 }
 
 void GLRender::flushToTarget(bool clearFirst) {
-    if (clearFirst) {
+    // A target not made yet is clear, and is made when something is drawn into it.
+    if (clearFirst && (target == nullptr || target->isMade())) {
         beginTarget();
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -330,13 +331,14 @@ void GLRender::flushToTarget(bool clearFirst) {
 
 void GLRender::beginTarget() {
     if (target == nullptr) return;
+    const GLuint framebuffer = target->getFramebuffer();
     glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &savedFramebuffer);
     glGetIntegerv(GL_VIEWPORT, savedViewport);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
-    platform::gl::glBindFramebufferOES(GL_FRAMEBUFFER_OES, target->getFramebuffer());
+    platform::gl::glBindFramebufferOES(GL_FRAMEBUFFER_OES, framebuffer);
     const int w = target->getWidth();
     const int h = target->getHeight();
     glViewport(0, 0, w, h);
