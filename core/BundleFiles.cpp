@@ -120,6 +120,13 @@ void setBundleRoot(const std::string& folder)
 const char* toPlatformFileName(const String& name)
 {
     static String result;
+    // Without either name (or a zero byte, at which the C text ends) nothing changes.
+    const std::string& text = name.text;
+    if (text.find('\0') == std::string::npos && text.find(".gif") == std::string::npos
+        && text.find(".mld") == std::string::npos) {
+        result.text = text;
+        return result.text.c_str();
+    }
     const String png(replaceAll(name, ".gif", ".png"));
     result.text = replaceAll(png, ".mld", ".ogg");
     return result.text.c_str();
