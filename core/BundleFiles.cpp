@@ -201,11 +201,16 @@ bool bundleFileExists(const String& name)
 
 ByteArray* loadResource(const String& name)
 {
-    std::unique_ptr<InputStream> stream(openBundleStream(name));
-    if (!stream) {
+    // The bytes of the first candidate that is there, as openBundleStream finds it.
+    ByteArray* bytes = nullptr;
+    for (const String& path : std::vector<String>(*getCandidatePaths(name))) {
+        if ((bytes = readBundleFile(path)) != nullptr) {
+            break;
+        }
+    }
+    if (bytes == nullptr) {
         return nullptr;
     }
-    ByteArray* bytes = readAllBytes(stream.get());
     addStatic(bytes);
     const ChecksumTable& table = checksums();
     if (!table.values.empty()) {

@@ -136,7 +136,8 @@ ByteArray* readByteArray(InputStream* in, int length)
         auto* window = dynamic_cast<ByteArrayInputStream*>(in);
         // The bytes are at hand: one copy, after the same check of what is there.
         checkAvailable(in, length, 1);
-        auto* bytes = new ByteArray(length);
+        // Every byte is copied in: no zeroing first.
+        auto* bytes = new ByteArray(new char[static_cast<size_t>(length)], length);
         if (length > 0) {
             std::memcpy(bytes->data, window->data + window->pos, static_cast<size_t>(length));
         }

@@ -6,6 +6,7 @@
 #include <boost/lexical_cast.hpp>
 
 #include <string>
+#include <typeinfo>
 
 Ary<String>* BaseData::splitColumns(String* line)
 {
@@ -14,6 +15,7 @@ Ary<String>* BaseData::splitColumns(String* line)
 
 Columns::Columns(String* line)
 {
+    pieces.reserve(32); // more than any table has
     splitViews(line->text, '\t', true, false, pieces);
 }
 
@@ -33,7 +35,22 @@ int BaseData::parseInteger(std::string_view field)
         field.remove_suffix(1);
     }
     field = field.substr(0, field.find('\0'));
-    return boost::lexical_cast<int>(field.data(), field.size());
+    // What boost::lexical_cast<int> takes: one optional sign, then at least one digit and
+    // nothing else, within the int range.
+    size_t at = field.empty() || (field[0] != '+' && field[0] != '-') ? 0 : 1;
+    const bool negative = at == 1 && field[0] == '-';
+    const long long limit = negative ? 2147483648LL : 2147483647LL;
+    long long value = 0;
+    if (at >= field.size()) {
+        throw boost::bad_lexical_cast(typeid(std::string), typeid(int));
+    }
+    for (; at < field.size(); ++at) {
+        const char c = field[at];
+        if (c < '0' || c > '9' || (value = value * 10 + (c - '0')) > limit) {
+            throw boost::bad_lexical_cast(typeid(std::string), typeid(int));
+        }
+    }
+    return static_cast<int>(negative ? -value : value);
 }
 
 std::vector<int> BaseData::parseIntList(const String& text)
@@ -43,7 +60,9 @@ std::vector<int> BaseData::parseIntList(const String& text)
 
 std::vector<int> BaseData::parseIntList(std::string_view text)
 {
-    std::vector<std::string_view> pieces;
+    // The pieces' room is kept from call to call.
+    thread_local std::vector<std::string_view> pieces;
+    pieces.clear();
     splitViews(text, ',', true, false, pieces);
     std::vector<int> values;
     values.reserve(pieces.size());
@@ -60,7 +79,8 @@ std::vector<std::vector<int>> BaseData::parseIntGroups(const String& text)
 
 std::vector<std::vector<int>> BaseData::parseIntGroups(std::string_view text)
 {
-    std::vector<std::string_view> pieces;
+    thread_local std::vector<std::string_view> pieces;
+    pieces.clear();
     splitViews(text, '&', true, false, pieces);
     std::vector<std::vector<int>> groups;
     groups.reserve(pieces.size());
