@@ -2,13 +2,14 @@
 // the game started headless on the built bundle with the real clock until its
 // title shows, again and again, and its "load total=" line taken; between the
 // starts, every file of the bundle read once (the cache is warm: the game has
-// just read them). The ratio is that of the two means (the line counts whole
-// milliseconds, so single runs are coarse).
+// just read them). The ratio is that of the two medians; the line counts whole
+// milliseconds, so the load's mean is given too.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -49,6 +50,12 @@ std::size_t readEveryFile(const fs::path& folder, std::vector<char>& buffer) {
     return total;
 }
 
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 // One start of the game up to the title; the milliseconds of its "load total=" line, or -1.
 double bootOnce(const std::string& saves) {
     platform::ProgramOptions options;
@@ -77,8 +84,7 @@ void BM_BootLoadAgainstReadingTheBundle(benchmark::State& state) {
     fs::remove_all(saves);
     bootOnce(saves.string()); // a first start makes the save store
     std::vector<char> buffer;
-    double loadSum = 0, readSum = 0;
-    int runs = 0;
+    std::vector<double> loads, reads;
     std::size_t bytes = 0;
     for (auto _ : state) {
         const double load = bootOnce(saves.string());
@@ -90,18 +96,22 @@ void BM_BootLoadAgainstReadingTheBundle(benchmark::State& state) {
             state.SkipWithError("no load total line");
             break;
         }
-        loadSum += load;
-        readSum += read;
-        ++runs;
+        loads.push_back(load);
+        reads.push_back(read);
     }
     fs::remove_all(saves);
-    if (runs == 0) return;
-    state.counters["load_ms"] = loadSum / runs;
-    state.counters["read_ms"] = readSum / runs;
-    state.counters["ratio"] = readSum > 0 ? loadSum / readSum : 0;
+    if (loads.empty()) return;
+    double loadSum = 0;
+    for (double l : loads)
+        loadSum += l;
+    const double load = median(loads), read = median(reads);
+    state.counters["load_ms"] = load;
+    state.counters["load_mean_ms"] = loadSum / static_cast<double>(loads.size());
+    state.counters["read_ms"] = read;
+    state.counters["ratio"] = read > 0 ? load / read : 0;
     state.counters["bundle_kB"] = static_cast<double>(bytes) / 1024;
     state.SetLabel("ratio goal <= 3");
 }
-BENCHMARK(BM_BootLoadAgainstReadingTheBundle)->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_BootLoadAgainstReadingTheBundle)->Unit(benchmark::kMillisecond)->Iterations(25);
 
 } // namespace

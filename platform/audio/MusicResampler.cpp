@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
 #include "platform/audio/MusicDecoder.h"
@@ -25,9 +26,14 @@ double besselI0(double x) {
     return sum;
 }
 
+// lrintf(v * 32768) clipped to 16 bits: the clip first, then the rounding to the nearest
+// (even) whole number that adding and taking away 1.5 * 2^23 does in float.
 std::int16_t toSample(float v) {
-    const long rounded = std::lrintf(v * 32768.0f);
-    return static_cast<std::int16_t>(std::clamp<long>(rounded, -32768, 32767));
+    const float scaled = v * 32768.0f;
+    if (!(scaled > -32768.0f)) return -32768; // NaN too, as lrintf gives the lowest value
+    if (scaled >= 32767.0f) return 32767;
+    constexpr float kRound = 12582912.0f;
+    return static_cast<std::int16_t>(static_cast<int>((scaled + kRound) - kRound));
 }
 
 } // namespace
@@ -59,14 +65,32 @@ MusicResampler::MusicResampler(int inputRate, int channels)
     }
 }
 
-float MusicResampler::sample(std::size_t at, int channel) const {
-    return history_[static_cast<std::size_t>(channel)][at];
+float MusicResampler::dot(const float* row, const float* x) const {
+    // Eight partial sums, lane k summing the taps k, k + 8, k + 16, ... in order (two vectors
+    // of four), then the lanes added pairwise: the same sum whatever vector width the
+    // machine has.
+    using Four = float __attribute__((vector_size(16)));
+    Four low = {0, 0, 0, 0}, high = {0, 0, 0, 0};
+    int i = 0;
+    for (; i + 8 <= taps_; i += 8) {
+        Four r0, r1, x0, x1;
+        std::memcpy(&r0, row + i, sizeof r0);
+        std::memcpy(&r1, row + i + 4, sizeof r1);
+        std::memcpy(&x0, x + i, sizeof x0);
+        std::memcpy(&x1, x + i + 4, sizeof x1);
+        low += r0 * x0;
+        high += r1 * x1;
+    }
+    const Four v = low + high;
+    float sum = (v[0] + v[2]) + (v[1] + v[3]);
+    for (; i < taps_; ++i)
+        sum += row[i] * x[i];
+    return sum;
 }
 
 void MusicResampler::push(const float* input, std::size_t frames, std::vector<std::int16_t>& out) {
     if (frames == 0 || input == nullptr) return;
     if (taps_ == 0) { // the output rate already
-        out.reserve(out.size() + frames * kMusicOutputChannels);
         for (std::size_t f = 0; f < frames; ++f) {
             if (channels_ == 1) {
                 const std::int16_t s = toSample(input[f] * kMonoGain);
@@ -85,34 +109,49 @@ void MusicResampler::push(const float* input, std::size_t frames, std::vector<st
             h.push_back(input[f * static_cast<std::size_t>(channels_) + static_cast<std::size_t>(c)]);
     }
     received_ += static_cast<std::int64_t>(frames);
-    const std::int64_t out44 = kMusicOutputRate;
-    while (true) {
-        const std::int64_t position = next_ * rate_;
-        const std::int64_t whole = position / out44;
-        const std::int64_t first = whole - centre_;
-        if (first + taps_ > received_) break;
-        const int phase = static_cast<int>((position % out44) * phases_ / out44);
-        const float* row = filter_.data() + static_cast<std::size_t>(phase * taps_);
-        float acc[2] = {0, 0};
-        for (int i = 0; i < taps_; ++i) {
-            // Before the first input frame the input is its mirror image: frame -n is frame n.
-            const std::int64_t at =
-                first + i < 0 ? std::min<std::int64_t>(-(first + i), received_ - 1) : first + i;
-            for (int c = 0; c < channels_; ++c)
-                acc[c] += row[i] * sample(static_cast<std::size_t>(at - base_), c);
+    // Before the first input frame the input is its mirror image: frame -n is frame n. The
+    // first output frame reaches 16 frames ahead, so the mirror is there to be made by then.
+    if (!mirrored_) {
+        if (received_ < taps_ - centre_) return;
+        for (std::vector<float>& h : history_) {
+            std::vector<float> mirror(static_cast<std::size_t>(centre_));
+            for (int n = 1; n <= centre_; ++n)
+                mirror[static_cast<std::size_t>(centre_ - n)] = h[static_cast<std::size_t>(n)];
+            h.insert(h.begin(), mirror.begin(), mirror.end());
         }
-        if (channels_ == 1) {
-            const std::int16_t s = toSample(acc[0] * kMonoGain);
-            out.push_back(s);
-            out.push_back(s);
-        } else {
-            out.push_back(toSample(acc[0]));
-            out.push_back(toSample(acc[1]));
-        }
-        ++next_;
+        base_ = -centre_;
+        mirrored_ = true;
     }
+    constexpr std::uint32_t out44 = kMusicOutputRate;
+    // Room for every frame the input now reaches, written in place.
+    const std::size_t had = out.size();
+    const auto most =
+        static_cast<std::size_t>((received_ - nextWhole_) * out44 / static_cast<std::uint32_t>(rate_) + 2);
+    out.resize(had + most * kMusicOutputChannels);
+    std::int16_t* to = out.data() + had;
+    for (std::size_t made = 0; made < most; ++made) {
+        // The next output frame stands at input frame nextWhole_ + nextFraction_ / out44.
+        const std::int64_t first = nextWhole_ - centre_;
+        if (first + taps_ > received_) break;
+        const std::uint32_t phase = nextFraction_ * static_cast<std::uint32_t>(phases_) / out44;
+        const float* row = filter_.data() + static_cast<std::size_t>(phase) * static_cast<std::size_t>(taps_);
+        const auto at = static_cast<std::size_t>(first - base_);
+        if (channels_ == 1) {
+            const std::int16_t s = toSample(dot(row, history_[0].data() + at) * kMonoGain);
+            *to++ = s;
+            *to++ = s;
+        } else {
+            *to++ = toSample(dot(row, history_[0].data() + at));
+            *to++ = toSample(dot(row, history_[1].data() + at));
+        }
+        nextFraction_ += static_cast<std::uint32_t>(rate_);
+        const std::uint32_t carry = nextFraction_ / out44;
+        nextWhole_ += carry;
+        nextFraction_ -= carry * out44;
+    }
+    out.resize(static_cast<std::size_t>(to - out.data()));
     // Forget the input no later output reaches.
-    const std::int64_t keepFrom = next_ * rate_ / out44 - centre_;
+    const std::int64_t keepFrom = nextWhole_ - centre_;
     if (keepFrom - base_ > 4096) {
         for (std::vector<float>& h : history_)
             h.erase(h.begin(), h.begin() + (keepFrom - base_));

@@ -22,7 +22,8 @@ class MusicResampler {
     void push(const float* input, std::size_t frames, std::vector<std::int16_t>& out);
 
   private:
-    float sample(std::size_t at, int channel) const;
+    // The filter row times taps_ input frames from x.
+    float dot(const float* row, const float* x) const;
 
     int rate_;
     int channels_;
@@ -33,8 +34,10 @@ class MusicResampler {
     // The input kept for the filter, per channel; history_[c][0] is input frame base_.
     std::vector<std::vector<float>> history_;
     std::int64_t base_ = 0;
+    bool mirrored_ = false;
     std::int64_t received_ = 0;
     // The next output frame's position in input frames: whole part and numerator over the
     // output rate.
-    std::int64_t next_ = 0;
+    std::int64_t nextWhole_ = 0;
+    std::uint32_t nextFraction_ = 0;
 };
