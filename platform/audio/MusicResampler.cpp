@@ -50,18 +50,28 @@ MusicResampler::MusicResampler(int inputRate, int channels)
     std::vector<double> row(static_cast<std::size_t>(taps_));
     for (int p = 0; p < phases_; ++p) {
         double sum = 0;
-        for (int i = 0; i < taps_; ++i) {
+        // Without a cut the sine of the taps is that of the phase with the sign flipping from
+        // tap to tap (sin(pi (n - f)) = -(-1)^n sin(pi f)): one sine a phase, and the rows of
+        // whole input frames are exactly one tap of 1.
+        double s = std::sin(M_PI * p / phases_) * ((centre_ & 1) != 0 ? 1 : -1);
+        for (int i = 0; i < taps_; ++i, s = -s) {
             const double d = (i - centre_) - static_cast<double>(p) / phases_;
             const double x = M_PI * d * factor;
             const double w = 2 * d / taps_;
-            const double y = (x == 0 ? 1.0 : std::sin(x) / x) *
-                             besselI0(kKaiserBeta * std::sqrt(std::max(1 - w * w, 0.0)));
+            const double sinc = x == 0 ? 1.0 : factor == 1.0 ? s / x : std::sin(x) / x;
+            const double y = sinc * besselI0(kKaiserBeta * std::sqrt(std::max(1 - w * w, 0.0)));
             row[static_cast<std::size_t>(i)] = y;
             sum += y;
         }
-        for (int i = 0; i < taps_; ++i)
-            filter_[static_cast<std::size_t>(p * taps_ + i)] =
-                static_cast<float>(row[static_cast<std::size_t>(i)] / sum);
+        int ones = 0, zeros = 0, one = -1;
+        for (int i = 0; i < taps_; ++i) {
+            const auto c = static_cast<float>(row[static_cast<std::size_t>(i)] / sum);
+            filter_[static_cast<std::size_t>(p * taps_ + i)] = c;
+            zeros += c == 0.0f ? 1 : 0;
+            if (c == 1.0f) ++ones, one = i;
+        }
+        // A row of one 1 among zeros gives that input frame as it is.
+        copyTap_.push_back(ones == 1 && zeros == taps_ - 1 ? one : -1);
     }
 }
 
@@ -136,13 +146,18 @@ void MusicResampler::push(const float* input, std::size_t frames, std::vector<st
         const std::uint32_t phase = nextFraction_ * static_cast<std::uint32_t>(phases_) / out44;
         const float* row = filter_.data() + static_cast<std::size_t>(phase) * static_cast<std::size_t>(taps_);
         const auto at = static_cast<std::size_t>(first - base_);
+        const int copy = copyTap_[phase];
+        auto filtered = [&](int c) {
+            const float* x = history_[static_cast<std::size_t>(c)].data() + at;
+            return copy >= 0 ? x[copy] : dot(row, x);
+        };
         if (channels_ == 1) {
-            const std::int16_t s = toSample(dot(row, history_[0].data() + at) * kMonoGain);
+            const std::int16_t s = toSample(filtered(0) * kMonoGain);
             *to++ = s;
             *to++ = s;
         } else {
-            *to++ = toSample(dot(row, history_[0].data() + at));
-            *to++ = toSample(dot(row, history_[1].data() + at));
+            *to++ = toSample(filtered(0));
+            *to++ = toSample(filtered(1));
         }
         nextFraction_ += static_cast<std::uint32_t>(rate_);
         const std::uint32_t carry = nextFraction_ / out44;

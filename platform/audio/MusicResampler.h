@@ -31,6 +31,8 @@ class MusicResampler {
     int taps_ = 0;
     int centre_ = 0;
     std::vector<float> filter_; // phases_ rows of taps_
+    // Per row, the one tap of a row that just copies an input frame, else -1.
+    std::vector<int> copyTap_;
     // The input kept for the filter, per channel; history_[c][0] is input frame base_.
     std::vector<std::vector<float>> history_;
     std::int64_t base_ = 0;
