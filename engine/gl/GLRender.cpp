@@ -382,16 +382,21 @@ void GLRender::batchCommand(RenderObj* c) {
     case RenderObj::kFill: {
         if (!c->visible) break;
         const float xy[] = {c->x, c->y, c->x + c->w, c->y, c->x, c->y + c->h, c->x + c->w, c->y + c->h};
-        batch.add({false, 0, 0, colour}, xy, nullptr);
+        // The white texel of texture 0, in the pictures' GL state (glStateInit).
+        const float uv[] = {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
+        batch.add({true, 0, kFilterLinear, colour}, xy, uv);
         break;
     }
     case RenderObj::kLine: {
         batch.draw();
-        glStateDisableTexture();
+        glStateEnableTexture();
+        glStateBindTexture(0, kFilterLinear);
         glStateEnableBlend();
         glStateSetColor(colour);
         const GLfloat v[] = {c->x, c->y, c->w, c->h};
+        const GLfloat t[] = {0.5f, 0.5f, 0.5f, 0.5f};
         glVertexPointer(2, GL_FLOAT, 0, v);
+        glTexCoordPointer(2, GL_FLOAT, 0, t);
         glDrawArrays(GL_LINES, 0, 2);
         break;
     }
