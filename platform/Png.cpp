@@ -90,21 +90,18 @@ bool decodePng(const uint8_t* data, size_t size, RgbaImage& image, std::string& 
     return ok;
 }
 
-bool decodePngBottomUp(const uint8_t* data, size_t size, std::unique_ptr<uint8_t[]>& pixels, int& width,
+bool decodePngBottomUp(const uint8_t* data, size_t size, std::vector<uint8_t>& pixels, int& width,
                        int& height, std::string& error) {
-    std::unique_ptr<uint8_t[]> result;
     int w = 0, h = 0;
     const bool ok = decodeInto(
         data, size, true,
         [&](int pw, int ph) {
             w = pw, h = ph;
-            // Every byte is written by the decoder: no zeroing first.
-            result.reset(new uint8_t[static_cast<size_t>(pw) * static_cast<size_t>(ph) * 4]);
-            return result.get();
+            pixels.resize(static_cast<size_t>(pw) * static_cast<size_t>(ph) * 4);
+            return pixels.data();
         },
         error);
     if (!ok) return false;
-    pixels = std::move(result);
     width = w;
     height = h;
     return true;

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,9 +23,10 @@ inline constexpr int kMaxPngSide = 8192;
 // Decodes PNG bytes held in memory into 8-bit RGBA (straight alpha, rows from the top).
 bool decodePng(const uint8_t* data, size_t size, RgbaImage& image, std::string& error);
 
-// The same into width * height * 4 bytes of `pixels` whose rows run from the bottom of the
-// picture up (as GL takes them).
-bool decodePngBottomUp(const uint8_t* data, size_t size, std::unique_ptr<uint8_t[]>& pixels, int& width,
+// The same into the first width * height * 4 bytes of `pixels` (made that size, so that a
+// buffer used again keeps its room), the rows from the bottom of the picture up (as GL takes
+// them).
+bool decodePngBottomUp(const uint8_t* data, size_t size, std::vector<uint8_t>& pixels, int& width,
                        int& height, std::string& error);
 
 // The size a PNG's header gives (the signature, then the IHDR chunk), without decoding

@@ -110,24 +110,30 @@ bool GLTexture::upload(const uint8_t* pixels, int w, int h) {
 
 bool GLTexture::decode(const uint8_t* bytes, size_t size) {
     const GLuint previous = currentTexture();
-    std::unique_ptr<uint8_t[]> pixels;
+    // One buffer for every picture: GL keeps its own copy once the picture is handed over.
+    thread_local std::vector<uint8_t> pixels;
     std::string error;
     width = height = 0;
+    const uint8_t* decoded = nullptr;
     if (platform::decodePngBottomUp(bytes, size, pixels, width, height, error)) {
-        uint8_t* p = pixels.get();
+        uint8_t* p = pixels.data();
         for (size_t n = static_cast<size_t>(width) * static_cast<size_t>(height); n > 0; --n, p += 4) {
+            // (c * a + 127) / 255, as (t + t / 256) / 256 with t = c * a + 128 gives it.
             const unsigned a = p[3];
-            if (a == 255) continue; // (c * 255 + 127) / 255 is c
-            p[0] = static_cast<uint8_t>((p[0] * a + 127) / 255);
-            p[1] = static_cast<uint8_t>((p[1] * a + 127) / 255);
-            p[2] = static_cast<uint8_t>((p[2] * a + 127) / 255);
+            for (int k = 0; k < 3; ++k) {
+                const unsigned t = p[k] * a + 128;
+                p[k] = static_cast<uint8_t>((t + (t >> 8)) >> 8);
+            }
         }
+        decoded = pixels.data();
     } else {
         width = height = 0;
     }
     glGenTextures(1, &textureId);
     glBindTexture(GL_TEXTURE_2D, textureId);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.get());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, decoded);
+    // A rare large picture does not keep its room.
+    if (pixels.capacity() > (8u << 20)) std::vector<uint8_t>().swap(pixels);
     setParameters(GL_LINEAR);
     glBindTexture(GL_TEXTURE_2D, previous);
     return true;
