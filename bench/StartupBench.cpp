@@ -31,9 +31,20 @@ namespace fs = std::filesystem;
 
 struct Run {
     double millisToMarker = -1; // -1: the marker never came
+    // The main thread's time on a processor up to the marker: what the start costs, without
+    // the time the machine gave to others.
+    double cpuMillisToMarker = -1;
     double peakMegabytes = 0;
     int status = -1;
 };
+
+// The time the process's main thread has run, from /proc (in nanoseconds there).
+double mainThreadCpuMillis(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
+    double nanoseconds = -1;
+    in >> nanoseconds;
+    return nanoseconds < 0 ? -1 : nanoseconds / 1e6;
+}
 
 // Runs the program with its standard output and error on one pipe; the time
 // from the start to the first line that is `marker`, and the peak resident
@@ -73,6 +84,7 @@ Run run(const std::vector<std::string>& arguments, const std::string& marker) {
                 result.millisToMarker =
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                         .count();
+                result.cpuMillisToMarker = mainThreadCpuMillis(pid);
             }
             line.clear();
         }
@@ -145,13 +157,15 @@ int main(int argc, char** argv) {
         return run(args, taps ? "form=2" : "form=1");
     };
 
-    std::vector<double> bareStart, gameStart;
+    std::vector<double> bareStart, gameStart, bareCpu, gameCpu;
     for (int i = 0; i < runs; ++i) {
         const Run b = run({bare, "1"}, "frame");
         const Run g = gameRun(10, false);
         if (failed(b, "bare") || failed(g, "game")) return 1;
         bareStart.push_back(b.millisToMarker);
         gameStart.push_back(g.millisToMarker);
+        bareCpu.push_back(b.cpuMillisToMarker);
+        gameCpu.push_back(g.cpuMillisToMarker);
     }
     const double bareMs = median(bareStart);
     const double gameMs = median(gameStart);
@@ -159,6 +173,11 @@ int main(int argc, char** argv) {
     std::printf("start: game to the title's first frame (ms): %s\n", list(gameStart).c_str());
     std::printf("start to the title's first frame: %.1f ms against %.1f ms, ratio %.2f (goal <= 2)\n", gameMs,
                 bareMs, gameMs / bareMs);
+    const double bareCpuMs = median(bareCpu), gameCpuMs = median(gameCpu);
+    std::printf(
+        "start, the main thread's processor time (the same on a loaded machine): %.1f ms against %.1f ms, "
+        "ratio %.2f\n",
+        gameCpuMs, bareCpuMs, gameCpuMs / bareCpuMs);
 
     const int memoryRuns = std::max(1, runs / 3);
     std::vector<double> barePeak, gamePeak;
