@@ -237,3 +237,8 @@ void setResourceChecksums(const std::vector<long long>& table, bool descramble)
     checksums().values = table;
     checksums().descramble = descramble;
 }
+
+bool bundleFilesChecked()
+{
+    return !checksums().values.empty();
+}

@@ -25,9 +25,10 @@ bool decodePng(const uint8_t* data, size_t size, RgbaImage& image, std::string& 
 
 // The same into the first width * height * 4 bytes of `pixels` (made that size, so that a
 // buffer used again keeps its room), the rows from the bottom of the picture up (as GL takes
-// them).
+// them). skipChecksums leaves the chunks' CRCs and the compressed data's Adler-32 unchecked,
+// for bytes whose integrity a checksum of their own has already shown.
 bool decodePngBottomUp(const uint8_t* data, size_t size, std::vector<uint8_t>& pixels, int& width,
-                       int& height, std::string& error);
+                       int& height, std::string& error, bool skipChecksums = false);
 
 // The size a PNG's header gives (the signature, then the IHDR chunk), without decoding
 // anything else; false when the bytes do not start so or the size is outside 1..kMaxPngSide.

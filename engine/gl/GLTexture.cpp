@@ -1,5 +1,6 @@
 #include "engine/gl/GLTexture.h"
 
+#include "core/BundleFiles.h"
 #include "core/ByteArray.h"
 #include "engine/Console.h"
 #include "engine/gl/GLFont.h"
@@ -115,7 +116,8 @@ bool GLTexture::decode(const uint8_t* bytes, size_t size) {
     std::string error;
     width = height = 0;
     const uint8_t* decoded = nullptr;
-    if (platform::decodePngBottomUp(bytes, size, pixels, width, height, error)) {
+    // Picture bytes all come from bundle files, whose checksums cover them when a table is set.
+    if (platform::decodePngBottomUp(bytes, size, pixels, width, height, error, bundleFilesChecked())) {
         uint8_t* p = pixels.data();
         for (size_t n = static_cast<size_t>(width) * static_cast<size_t>(height); n > 0; --n, p += 4) {
             // (c * a + 127) / 255, as (t + t / 256) / 256 with t = c * a + 128 gives it.
