@@ -11,7 +11,7 @@ Vector<Object> staticObjects;
 Object* addStatic(Object* o)
 {
     if (o != nullptr && dynamic_cast<String*>(o) != nullptr) {
-        throw std::string("Stringを入れてはだめです");
+        throw std::string("Stringを入れてはだめです"); // untranslated: an exception text
     }
     staticObjects.addElement(o);
     return o;

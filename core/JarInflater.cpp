@@ -151,7 +151,8 @@ ByteArrayInputStream* JarInflater::getInputStream(const String& name, int index)
     const int length = static_cast<int>((static_cast<unsigned int>(record[0]) << 24) | (static_cast<unsigned int>(record[1]) << 16)
         | (static_cast<unsigned int>(record[2]) << 8) | record[3]);
     if ((flags->get(index) & 1) != 0 && sizes[static_cast<size_t>(index)] > 0) {
-        throw std::string("JarInflater.getInputStream() 圧縮には対応していません");
+        throw std::string(
+            "JarInflater.getInputStream() 圧縮には対応していません"); // untranslated: an exception text
     }
     const long long room = blockSize - offset - 4;
     if (length < 0 || length > room) {

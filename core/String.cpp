@@ -182,7 +182,7 @@ const char* String::substring(int begin, int end) const
         return kEmpty;
     }
     if (e - b > static_cast<int>(text.size())) {
-        throw std::string("サイズオーバー");
+        throw std::string("サイズオーバー"); // untranslated: an exception text
     }
     buffer.assign(text, static_cast<size_t>(b), static_cast<size_t>(e - b));
     return buffer.c_str();
@@ -274,7 +274,7 @@ const std::string& join(const char* left, size_t leftSize, const char* right, si
         ++poolCounter; // stays raised (and bounded) until the next restart
     }
     if (poolCounter > kPoolSlots - 1) {
-        throw std::string("キャッシュオーバー");
+        throw std::string("キャッシュオーバー"); // untranslated: an exception text
     }
     std::string& slot = pool()[poolCounter];
     std::string joined;

@@ -41,6 +41,10 @@ class HostListener {
 
     // The logical frame has a new size (after a rotation or Host::setSize).
     virtual void onResize(int /*width*/, int /*height*/) {}
+
+    // Whether the application shows a window that waits for the player's answer; an
+    // input script's answer command taps select only then.
+    virtual bool wantsAnswer() { return false; }
 };
 
 } // namespace platform

@@ -188,6 +188,17 @@ class LineParser {
             out.push_back(event);
             return true;
         }
+        if (command == "answer") {
+            if (!arguments(1)) return false;
+            int64_t every;
+            if (!parseInteger(words[2], every) || every < 0 || every > 100000) {
+                return fail("answer wants a period of 0 to 100000 frames");
+            }
+            event.type = ScriptEvent::Type::Answer;
+            event.answerEvery = static_cast<int>(every);
+            out.push_back(event);
+            return true;
+        }
         if (command == "suspend" || command == "resume") {
             if (!arguments(0)) return false;
             event.type = command == "suspend" ? ScriptEvent::Type::Suspend : ScriptEvent::Type::Resume;
@@ -269,7 +280,23 @@ void InputScriptPlayer::play(int64_t frame, Host& host, HostListener& listener) 
         case ScriptEvent::Type::Resume:
             host.setActive(true);
             break;
+        case ScriptEvent::Type::Answer:
+            answerEvery_ = event.answerEvery;
+            answerFrom_ = event.frame;
+            break;
         }
+    }
+    if (answerTouchDown_) {
+        TouchRecord up;
+        up.add(kTouchEnded, kAnswerX, kAnswerY);
+        listener.onTouch(up);
+        answerTouchDown_ = false;
+    }
+    if (answerEvery_ > 0 && (frame - answerFrom_) % answerEvery_ == 0 && listener.wantsAnswer()) {
+        TouchRecord down;
+        down.add(kTouchBegan, kAnswerX, kAnswerY);
+        listener.onTouch(down);
+        answerTouchDown_ = true;
     }
 }
 

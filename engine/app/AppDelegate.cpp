@@ -8,10 +8,18 @@
 #include "engine/app/Main.h"
 #include "engine/app/ViewTarget.h"
 #include "engine/app/iPodView.h"
+#include "engine/forms/FormManager.h"
 #include "platform/DeviceFacts.h"
 #include "platform/audio/AudioFiles.h"
 #include "platform/audio/AudioSession.h"
 #include "platform/audio/Music.h"
+
+namespace {
+
+// The form id of the game's management sub-screens.
+constexpr int kSubScreenId = 5;
+
+} // namespace
 
 AppDelegate::AppDelegate(ViewTarget& target) : target_(target) {}
 
@@ -117,6 +125,14 @@ void AppDelegate::onTouch(const platform::TouchRecord& record) {
         return;
     }
     view_->touch(record);
+}
+
+bool AppDelegate::topFormWantsAnswer() {
+    if (!hasGameHooks()) return false;
+    GameHooks& hooks = gameHooks();
+    FormManager* forms = hooks.formManager();
+    FormBase* top = forms != nullptr ? forms->getCurrentForm() : nullptr;
+    return top != nullptr && top->getId() == kSubScreenId && !hooks.isModeFlagSet(top);
 }
 
 void AppDelegate::onKey(const platform::KeyEvent& event) {

@@ -158,7 +158,8 @@ void GLTexture::createFramebuffer(int w, int h) {
     const GLenum status = glCheckFramebufferStatusOES(GL_FRAMEBUFFER_OES);
     if (status != GL_FRAMEBUFFER_COMPLETE_OES) {
         char line[96];
-        std::snprintf(line, sizeof line, "FBOの作成に失敗しました : %x", static_cast<unsigned>(status));
+        std::snprintf(line, sizeof line, "FBOの作成に失敗しました : %x",
+                      static_cast<unsigned>(status)); // untranslated: a console line
         consoleWrite(line);
     }
     glBindFramebufferOES(GL_FRAMEBUFFER_OES, static_cast<GLuint>(previousFramebuffer));

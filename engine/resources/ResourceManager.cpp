@@ -230,11 +230,11 @@ bool ResourceManager::loadable(const String& line) const {
 }
 
 void ResourceManager::failImage(const std::string& file) {
-    consoleWrite("loadImageに失敗:" + file);
+    consoleWrite("loadImageに失敗:" + file); // untranslated: a console line
 }
 
 void ResourceManager::failSeb(const std::string& file, const std::string& reason) {
-    consoleWrite("loadSebに失敗:" + file + reason);
+    consoleWrite("loadSebに失敗:" + file + reason); // untranslated: a console line
 }
 
 void ResourceManager::parseStep() {

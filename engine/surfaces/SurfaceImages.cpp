@@ -23,7 +23,7 @@ void SurfaceImages::load(SurfaceImages*& slot, JarInflater* pack, const std::vec
     for (size_t i = 0; i < names.size(); ++i) {
         ByteArray* bytes = pack != nullptr ? pack->getBytes(String(names[i])) : nullptr;
         if (bytes == nullptr) {
-            consoleWrite(std::string("loadImageに失敗:") + names[i]);
+            consoleWrite(std::string("loadImageに失敗:") + names[i]); // untranslated: a console line
             continue;
         }
         list->set(static_cast<int>(i), Image::createImage(bytes, String(names[i])));

@@ -21,6 +21,8 @@ std::vector<NumArray<int>> AppData::objectSegments;
 std::vector<NumArray<int>> AppData::diagonalSteps;
 std::vector<NumArray<int>> AppData::popupLabelTable;
 std::vector<NumArray<float>> AppData::directions;
+NumArray<float> AppData::incircleResult(3);
+NumArray<float> AppData::excircleResult(3);
 
 namespace {
 

@@ -123,7 +123,7 @@ Car* AppData::startCarDevelopment(int carSlot, int groupIndex, int bodyIndex, in
         }
         for (int i = 0; i < humans.size(); ++i) {
             if (humans.elementAt(i)->car == old) {
-                humans.elementAt(i)->car = nullptr;
+                humans.elementAt(i)->attachCar(nullptr);
             }
         }
     }

@@ -28,7 +28,7 @@ std::vector<int> AppData::defaultGameInts = {
     0, 3, 0, 0, 0, 0, 0, 0, -1, 1,
     // 10-19: race speed, cleared, next figure serial, save version, month count, menu value, garage level,
     // last race result, -, next car serial
-    0, 0, 0, 1, 0, 1, 0, -1, 0, 0,
+    0, 0, 0, AppData::CURRENT_SAVE_VERSION, 0, 1, 0, -1, 0, 0,
     // 20-29: week cycle, -, research data, single and series entry, race entry, the two racing pairs
     0, 0, 30, -1, -1, -1, -1, -1, -1, -1,
     // 30-39: the race day's two racers and their cars, sponsor limit, counter, race research data, league,
@@ -126,7 +126,14 @@ bool AppData::loadSystem()
         // once the whole record has been read: a failure leaves them as they
         // were.
         Property loaded = defaultSettings();
-        loaded.load(RecordStore::loadRecord(0, SETTINGS_RECORD));
+        ByteArray* bytes = RecordStore::loadRecord(0, SETTINGS_RECORD);
+        try {
+            loaded.load(bytes);
+        } catch (...) {
+            // A payload that does not decode is a damaged record.
+            throw String("IllegalFileException()");
+        }
+        checkLoadedSettings(loaded);
         settingsRecord = loaded;
     } catch (...) {
         store->closeRecordStore();

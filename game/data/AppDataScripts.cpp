@@ -32,6 +32,8 @@ const int SPONSOR_IN_OFFERS = 4;
 const int WAIT = 5;
 const char* const newIssue = "最新号\nが発行されました";
 const char* const promotionQuestion = "<0>へ昇格しますか？";
+// The exit code of the promotion question's box.
+const int PROMOTION_QUESTION = 3;
 
 // The record that a step names. An index outside the table or an empty
 // place raises the containers' range failure.
@@ -184,7 +186,7 @@ SubFormRequest* AppData::executeStep(std::vector<int>* step, const String& value
     case 6: {
         SubFormRequest* screen = screens.createWithParam(arg);
         if (s.size() > 2 && s[2] == 1) {
-            screen->params[1] = 1;
+            screen->delayStyle = 1;
         }
         return open(screen);
     }
@@ -284,10 +286,13 @@ SubFormRequest* AppData::executeStep(std::vector<int>* step, const String& value
             break;
         case 3: {
             EntryData* next = stepRecord(entries, gameRecord->ints.at(GameInt::LEAGUE) + 1);
-            SubFormRequest* box = screens.createConfirm(
-                String(fillPlaceholders(String(promotionQuestion), next->name)), {String("はい"), String("いいえ")});
+            // In the language shown: the question and the series' name.
+            EngineHooks& hooks = engineHooks();
+            const String question(fillPlaceholders(hooks.getLocalizedText(String(promotionQuestion)),
+                                                   hooks.getLocalizedText(next->name)));
+            SubFormRequest* box = screens.createConfirm(question, {String("はい"), String("いいえ")});
             roomForm->setPendingBox(box);
-            box->params[0] = 3;
+            box->exitCode = PROMOTION_QUESTION;
             openFormAboveActive(box);
             break;
         }

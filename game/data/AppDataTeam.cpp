@@ -5,8 +5,6 @@
 
 namespace {
 
-const int CURRENT_SAVE_VERSION = 1;
-
 // Exchange sort, largest key first; neighbours are swapped only when the
 // earlier key is strictly smaller, so equal keys keep their order.
 template <class Key>

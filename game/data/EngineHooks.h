@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,11 @@ public:
     virtual int getSebFrameCount(ResourceManager* pack, int bank) = 0;
     // Every track of one frame of that bank, in track order.
     virtual std::vector<SebTrackState> evaluateSeb(ResourceManager* pack, int bank, int frame) = 0;
+    // The bounding box (x, y, w, h, from the point where the frame is drawn)
+    // of one frame of that bank into bounds; false, leaving bounds, when the
+    // pack, the bank, the frame or the bank's table of frame bounds is
+    // missing.
+    virtual bool getSebFrameBounds(ResourceManager* pack, int bank, int frame, std::array<int, 4>& bounds) = 0;
 
     // Makes the team-coloured pictures of the figures ready for drawing
     // (AppData::prepareFigureImages of the drawing library); nothing until
@@ -107,6 +113,7 @@ public:
     ResourceManager* openResourcePack(const String&, const String&) override { return nullptr; }
     int getSebFrameCount(ResourceManager*, int) override { return -1; }
     std::vector<SebTrackState> evaluateSeb(ResourceManager*, int, int) override { return {}; }
+    bool getSebFrameBounds(ResourceManager*, int, int, std::array<int, 4>&) override { return false; }
     void destroy(ResourceManager*) override {}
     void destroy(Image*) override {}
     void destroy(Map*) override {}

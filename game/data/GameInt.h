@@ -26,7 +26,8 @@ struct GameInt {
     static constexpr int RACE_SPEED = 10;
     // 1 once the game has reached its ending.
     static constexpr int GAME_CLEARED = 11;
-    static constexpr int NEXT_PERSON_SERIAL = 12;
+    // The serial the next figure takes (Human::init).
+    static constexpr int FIGURE_SERIAL = 12;
     // Format version of the save.
     static constexpr int SAVE_VERSION = 13;
     // Raised at every month change.

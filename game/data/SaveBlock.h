@@ -2,6 +2,8 @@
 
 #include "core/StreamFunctions.h"
 
+#include <bit>
+
 class InputStream;
 class OutputStream;
 
@@ -23,6 +25,12 @@ inline int readInt16(InputStream* in)
 inline int readInt32(InputStream* in)
 {
     return bytesToInt(readFully(in, readBuffer, 4));
+}
+
+// The float of the 32 bits read.
+inline float readFloat32(InputStream* in)
+{
+    return std::bit_cast<float>(readInt32(in));
 }
 
 inline bool readFlag(InputStream* in)

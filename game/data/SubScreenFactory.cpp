@@ -15,9 +15,11 @@ const int MODE_OF_ITS_OWN = -1;
 SubFormRequest* standIn(SubScreenStandIns& factory, int mode, const char* shows, const String& text, int number)
 {
     SubFormRequest* screen = factory.make(mode, {});
-    screen->shows = shows;
-    screen->text = text;
-    screen->number = number;
+    screen->title = text;
+    if (auto* kept = dynamic_cast<SubFormStandIn*>(screen)) {
+        kept->shows = shows;
+        kept->number = number;
+    }
     return screen;
 }
 
@@ -46,7 +48,7 @@ SubFormRequest* SubScreenStandIns::create(int mode, const std::vector<int>& valu
 SubFormRequest* SubScreenStandIns::createMessageBox(const String& text)
 {
     SubFormRequest* box = standIn(*this, SubFormRequest::MESSAGE_BOX, "message box", text, -1);
-    box->buttons = {String("了解")};
+    box->choices = {String("了解")};
     return box;
 }
 
@@ -54,7 +56,7 @@ SubFormRequest* SubScreenStandIns::createConfirm(const String& text, const std::
 {
     // Confirmations are boxes of mode 1 too, with buttons of their own.
     SubFormRequest* box = standIn(*this, SubFormRequest::MESSAGE_BOX, "confirm", text, -1);
-    box->buttons = buttons;
+    box->choices = buttons;
     return box;
 }
 
@@ -92,7 +94,7 @@ SubFormRequest* SubScreenStandIns::createTextEntry(int news, const String& value
 
 SubFormRequest* SubScreenStandIns::createWithParam(int param)
 {
-    SubFormRequest* screen = make(SubFormRequest::WITH_PARAM, {});
-    screen->params[0] = param;
+    SubFormRequest* screen = make(SubFormRequest::WAIT_SCREEN, {});
+    screen->delayFrames = param;
     return screen;
 }

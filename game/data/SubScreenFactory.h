@@ -31,7 +31,7 @@ public:
     // "<name>" and the placeholders filled; an entry outside the table
     // raises the containers' range failure.
     virtual SubFormRequest* createTextEntry(int news, const String& values) = 0;
-    // The sub-screen of mode 13 with its first parameter param.
+    // The wait screen (mode 13) that waits param updates.
     virtual SubFormRequest* createWithParam(int param) = 0;
 };
 

@@ -33,13 +33,13 @@ constexpr int kPartsImage = 1;
 Image* loadPicture(JarInflater& pack, const String& name) {
     std::unique_ptr<ByteArray> bytes(pack.getBytes(name));
     if (bytes == nullptr) {
-        consoleWrite("loadImageに失敗:" + name.text);
+        consoleWrite("loadImageに失敗:" + name.text); // untranslated: a console line
         return nullptr;
     }
     try {
         return Image::createImage(bytes.get(), name);
     } catch (...) {
-        consoleWrite("loadImageに失敗:" + name.text);
+        consoleWrite("loadImageに失敗:" + name.text); // untranslated: a console line
         return nullptr;
     }
 }

@@ -78,6 +78,7 @@ const std::vector<ManualPage> english = {
     {"About the Game"},
 };
 
+// untranslated: the pages shown in Japanese; English shows the pages above
 const std::vector<ManualPage> japanese = {
     {"　あなたはレーシング", "チームの監督です。", "　ドライバーとメカニッ", "クを雇い、マシンを開発",
      "し、スポンサーを集めて", "レースに勝ちましょう。", "期間は１４年目の３月まで"},

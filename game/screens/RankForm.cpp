@@ -121,7 +121,8 @@ void RankForm::paint(Graphics* g) {
 }
 
 String RankForm::pageTitle() const {
-    return String("ハイスコア " + std::to_string(page + 1) + "/2");
+    return String("ハイスコア " + std::to_string(page + 1) +
+                  "/2"); // untranslated: the window looks up the whole title
 }
 
 String RankForm::valueText() const {

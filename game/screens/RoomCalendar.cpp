@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Console.h"
+#include "engine/app/ExceptionText.h"
 #include "game/data/AppData.h"
 #include "game/menus/SubForm.h"
 #include "game/screens/RoomForm.h"
@@ -39,7 +41,7 @@ void RoomForm::advanceTime(int ticks) {
     const int oldWeek = ints.at(GameInt::WEEK);
 
     // The autosave holds the last step of the week it completes.
-    if (oldTick + ticks > TICKS_PER_WEEK - 1) appData->saveGame(true);
+    if (oldTick + ticks > TICKS_PER_WEEK - 1) autoSave();
 
     int tick = oldTick + ticks;
     while (tick > TICKS_PER_WEEK - 1) {
@@ -109,6 +111,19 @@ void RoomForm::advanceTime(int ticks) {
     checkRaceDay();
 }
 
+void RoomForm::autoSave() {
+    try {
+        appData->saveGame(true);
+        autoSaveFailing = false;
+    } catch (...) {
+        if (!autoSaveFailing) {
+            consoleWrite("the game was not saved: " + exceptionText(std::current_exception()));
+            appData->queueMessage(0, String("ゲームをセーブできませんでした"));
+        }
+        autoSaveFailing = true;
+    }
+}
+
 void RoomForm::completeMonth() {
     std::vector<int>& ints = appData->gameRecord->ints;
     ints.at(GameInt::WEEK) = 0;
@@ -171,7 +186,7 @@ void RoomForm::settleSponsors(int month) {
                              raise(raised[0]) + "\t" + raise(raised[1])));
     }
     auto* screen = new SubForm(kModeSponsorSettlement);
-    screen->targetIndex2 = month == 6 ? 0 : 1;
+    screen->targetIndex = month == 6 ? 0 : 1;
     openScreen(screen);
 }
 
@@ -251,7 +266,7 @@ void RoomForm::checkRaceDay() {
         takeChildResult();
         runEvent(105, label);
         auto* screen = new SubForm(kModeRaceDay);
-        screen->targetIndex = RoomForm::RACE_DAY_MARK;
+        screen->exitCode = RoomForm::RACE_DAY_MARK;
         openChild(screen);
         return;
     }

@@ -38,7 +38,7 @@ int RoomForm::update() {
 
     if (childForm != nullptr) {
         auto* raceDay = dynamic_cast<SubForm*>(childForm);
-        if (raceDay != nullptr && raceDay->targetIndex == RoomForm::RACE_DAY_MARK) {
+        if (raceDay != nullptr && raceDay->exitCode == RoomForm::RACE_DAY_MARK) {
             if (raceDay->result == 1) {
                 startRaceDeparture();
             } else if (gameInt(GameInt::LAST_RACE_RESULT) == -1 && gameInt(GameInt::RACE_ENTRY_INDEX) != -1) {
@@ -118,7 +118,7 @@ int RoomForm::update() {
             if (!finishing) {
                 if (!eventDone(273)) runEvent(273, String(""));
                 auto* screen = new SubForm(kModeGroup);
-                screen->targetIndex = selectedGroup;
+                screen->subIndex = selectedGroup;
                 openChild(screen);
                 return 1;
             }
@@ -285,7 +285,7 @@ void RoomForm::digestRaceResult() {
                 if (!eventDone(seriesEvent)) runEvent(seriesEvent, entryName);
             }
         }
-        appData->queueMessage(0, format(String("<co=0000c8><0></co>が終了しました"), e->name));
+        appData->queueMessage(0, format(String("<co=0000c8><0></co>が終了しました"), localize(e->name)));
     }
 
     gameInt(GameInt::LAST_RACE_RESULT) = -1;

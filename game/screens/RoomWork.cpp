@@ -238,7 +238,7 @@ void RoomForm::finishPartsInstallation(Group* group) {
     runEvent(176, localize(car->name));
     auto* screen = new SubForm(kModePartsInstalled);
     screen->targetIndex = group->index;
-    screen->values = installed;
+    screen->tabScrollTops = installed;
     openScreen(screen);
 }
 

@@ -110,6 +110,9 @@ TEST(InputScript, BadLinesAreReportedWithTheirLineNumber) {
         {"5 rotate 4", "test:1: rotate wants an orientation from 0 to 3"},
         {"5 rotate", "test:1: rotate takes 1 argument"},
         {"5 suspend now", "test:1: suspend takes 0 arguments"},
+        {"5 answer", "test:1: answer takes 1 argument"},
+        {"5 answer -1", "test:1: answer wants a period of 0 to 100000 frames"},
+        {"5 answer x", "test:1: answer wants a period of 0 to 100000 frames"},
         {"5 text", "test:1: text wants one text in double quotes"},
         {"5 text abc", "test:1: text wants one text in double quotes"},
         {"5 text \"abc", "test:1: text wants one text in double quotes"},
@@ -170,12 +173,42 @@ TEST(InputScript, PlayerDeliversEachFramesEventsOnce) {
     EXPECT_EQ(playTo(1), (std::vector<std::string>{}));
     EXPECT_EQ(playTo(2), (std::vector<std::string>{"touch 0 x1"}));
     EXPECT_EQ(playTo(2), (std::vector<std::string>{}));
-    EXPECT_EQ(playTo(4), (std::vector<std::string>{"touch 1 x1", "text 名前", "key down a", "should 1", "will 1",
-                                                   "resize 480x320", "did 1"}));
+    EXPECT_EQ(playTo(4), (std::vector<std::string>{"touch 1 x1", "text 名前", "key down a", "should 1",
+                                                   "will 1", "resize 480x320", "did 1"}));
     EXPECT_EQ(host->width(), 480);
     EXPECT_FALSE(player.finished());
     EXPECT_EQ(playTo(10), (std::vector<std::string>{"key up a", "resign", "active"}));
     EXPECT_TRUE(player.finished());
+}
+
+TEST(InputScript, AnsweringTapsSelectOnlyWhileTheApplicationWaits) {
+    std::string error;
+    auto host = createHeadlessHost({}, error);
+    ASSERT_NE(host, nullptr) << error;
+    testing::RecordingListener listener;
+    InputScript script = parseOk("3 answer 4\n"
+                                 "15 answer 0\n");
+    InputScriptPlayer player(script);
+    std::vector<int64_t> downs;
+    for (int64_t frame = 1; frame <= 24; ++frame) {
+        // Waiting for an answer from frame 5 to frame 12 only.
+        listener.waitsForAnswer = frame >= 5 && frame <= 12;
+        listener.touches.clear();
+        player.play(frame, *host, listener);
+        for (const TouchRecord& touch : listener.touches) {
+            EXPECT_EQ(touch.count, 1);
+            EXPECT_EQ(touch.xPositions[0], InputScriptPlayer::kAnswerX);
+            EXPECT_EQ(touch.yPositions[0], InputScriptPlayer::kAnswerY);
+            if (touch.actions[0] == kTouchBegan) downs.push_back(frame);
+        }
+        // Every tap ends the frame after it began, waiting or not.
+        if (!downs.empty() && downs.back() == frame - 1) {
+            ASSERT_EQ(listener.touches.size(), 1u) << frame;
+            EXPECT_EQ(listener.touches[0].actions[0], kTouchEnded) << frame;
+        }
+    }
+    // Due at 3, 7, 11, 15 ...: 3 comes before the waiting, 15 after it stopped.
+    EXPECT_EQ(downs, (std::vector<int64_t>{7, 11}));
 }
 
 } // namespace

@@ -14,6 +14,8 @@ class RecordingListener : public HostListener {
     std::vector<TouchRecord> touches;
     std::vector<KeyEvent> keys;
     bool autorotate = true;
+    // What wantsAnswer answers.
+    bool waitsForAnswer = false;
 
     void onTick(int64_t frame) override { calls.push_back("tick " + std::to_string(frame)); }
     void onTouch(const TouchRecord& record) override {
@@ -34,6 +36,7 @@ class RecordingListener : public HostListener {
     }
     void willRotate(int o) override { calls.push_back("will " + std::to_string(o)); }
     void didRotate(int o) override { calls.push_back("did " + std::to_string(o)); }
+    bool wantsAnswer() override { return waitsForAnswer; }
     void onResize(int w, int h) override {
         calls.push_back("resize " + std::to_string(w) + "x" + std::to_string(h));
     }

@@ -5,10 +5,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <stdexcept>
 
 #include "engine/resources/ResourceManager.h"
 #include "game/data/EntryData.h"
+#include "game/race/Map.h"
 #include "game/screens/BootForm.h"
 #include "game/screens/ScreensFixture.h"
 
@@ -49,11 +51,15 @@ TEST_P(BundleLoaderTest, TheBuiltBundleBootsAndPlays) {
     EXPECT_GT(game.eventMessages.length, 0);
     EXPECT_FALSE(game.newsKeys.empty());
     EXPECT_GE(game.soundNames.size(), 18u);
-    ASSERT_EQ(game.courseInfo.size(), 1u);
-    EXPECT_EQ(game.courseInfo[0], (std::vector<int>{1000, 0, 0, 64, 64}));
-    ASSERT_EQ(game.courseImages.length, 1);
-    EXPECT_NE(game.courseImages.get(0), nullptr);
-    EXPECT_NE(game.courseMaps.get(0), nullptr);
+    ASSERT_EQ(game.courseInfo.size(), 3u) << "a course for each circuit";
+    EXPECT_EQ(game.courseInfo[0], (std::vector<int>{42, 0, 0, 64, 32}));
+    ASSERT_EQ(game.courseImages.length, 3);
+    for (int course = 0; course < 3; ++course) {
+        EXPECT_NE(game.courseImages.get(course), nullptr);
+        EXPECT_NE(game.courseMaps.get(course), nullptr);
+    }
+    for (CircuitData* circuit : game.circuits.data)
+        if (circuit != nullptr) EXPECT_EQ(circuit->mapNumber, circuit->id) << "its own course";
     ASSERT_NE(game.comPack, nullptr);
     EXPECT_FALSE(game.comPack->sebs.get(0)->opaqueParts) << "the pointer banks are drawn blended";
     EXPECT_FALSE(game.comPack->sebs.get(1)->opaqueParts);
@@ -137,11 +143,66 @@ TEST_P(BundleLoaderTest, TheRoomsEventsRunOnTheBuiltBundle) {
             EXPECT_EQ(game.gameRecord->longs.at(0), before + 3000);
         else
             EXPECT_EQ(game.gameRecord->longs.at(0), before) << "only the rescue moves money";
-        // The screens the event opened close at their first frames.
-        for (int i = 0; i < 12 && top() != form<FormBase>(game.titleForm); ++i)
-            frame();
+        // The windows the event opened, answered as a player would.
+        EXPECT_TRUE(answerUntilCurrent(form<FormBase>(game.titleForm), 2000, 8));
     }
     EXPECT_EQ(consoleLines, std::vector<std::string>()) << "no script fault on the console";
+}
+
+using BuiltCourses = BundleLoaderTest;
+
+// Every course of the bundle as a race day reads it after the boot screen:
+// a ring the racers can drive, its start on the first straight with the grid
+// behind it, walls on both sides and a crowd that can fill its stands.
+TEST_F(BuiltCourses, EveryCourseIsARaceTrack) {
+    start();
+    AppData& game = *data();
+    ASSERT_EQ(top(), form<FormBase>(game.titleForm));
+    int mirrored = 0;
+    std::set<int> turns;
+    for (int course = 0; course < game.courseMaps.length; ++course) {
+        SCOPED_TRACE("course " + std::to_string(course));
+        Map map;
+        ByteArray* bytes = game.courseMaps.get(course);
+        map.load(bytes);
+        map.build();
+        mirrored += map.isMirrored() ? 1 : 0;
+        EXPECT_GE(map.startSlots.size(), 12u);
+        EXPECT_GT(map.courseLength, 1000.0f);
+        EXPECT_FALSE(map.barrierSegments[0].empty());
+        EXPECT_FALSE(map.barrierSegments[1].empty());
+        const auto* first = dynamic_cast<StraightNode*>(map.courseNodes.get(0));
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->sector, 2 * map.startDirection) << "the start faces along the first straight";
+        EXPECT_GT(map.startOffset, 0);
+        EXPECT_LT(static_cast<float>(map.startOffset), map.checkPoints.get(0)->length);
+        for (int k = 1; k < map.courseNodes.length; k += 2) {
+            const int turn = dynamic_cast<CornerNode*>(map.courseNodes.get(k))->turn;
+            EXPECT_TRUE(turn != 0 && turn >= -3 && turn <= 3) << turn;
+            turns.insert(std::abs(turn));
+        }
+        // The grid lies behind the start, along the start direction.
+        const NumArray<float>& ahead = AppData::directions.at(static_cast<size_t>(2 * map.startDirection));
+        const float startAt = map.startPosition.x * ahead.values[0] + map.startPosition.z * ahead.values[1];
+        for (const auto& [column, row] : map.startSlots) {
+            const std::vector<int>& centre = game.toIsoCentre(column, row);
+            EXPECT_LT(centre[0] * ahead.values[0] + centre[1] * ahead.values[1], startAt)
+                << column << "," << row;
+        }
+        // Stands whose banks show the crowd's sizes, and the finish line.
+        EXPECT_GT(map.chipsByModel.get(5)->length + map.chipsByModel.get(6)->length, 0);
+        for (int model : {5, 6})
+            EXPECT_GE(game.chipPacks[0]->sebs.get(game.chips.get(model)->getSebBank())->getFrameCount(), 6);
+        int finish = 0;
+        for (int r = 0; r < map.getRowCount(); ++r)
+            for (int c = 0; c < map.getColumnCount(); ++c)
+                for (MapChip* chip : map.getCellAt(c, r)->data)
+                    finish += chip->getModelId() == 19 ? 1 : 0;
+        EXPECT_GE(finish, 3) << "the finish line across the road";
+        EXPECT_GT(map.blockColumns * map.blockRows, 0);
+    }
+    EXPECT_EQ(mirrored, 1);
+    EXPECT_EQ(turns, (std::set<int>{1, 2, 3}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, BundleLoaderTest, testing::Values(true, false),

@@ -122,3 +122,34 @@ TEST_F(BundleValidator, FaultsOfABundleAreFoundAndNamed) {
         EXPECT_TRUE(found) << describe(problems);
     }
 }
+
+TEST_F(BundleValidator, EveryTextOfTheProgramHasItsEnglish) {
+    const char* code = std::getenv("PITWALL_SOURCE_DIR");
+    ASSERT_NE(code, nullptr);
+    std::vector<std::string> files;
+    const std::vector<BundleProblem> problems = checkProgramTexts(builtBundle().string(), code, &files);
+    EXPECT_TRUE(problems.empty()) << describe(problems);
+    EXPECT_GT(files.size(), 100u) << "the program's folders were read";
+}
+
+TEST_F(BundleValidator, AProgramTextWithoutEnglishIsNamedByFileAndLine) {
+    const fs::path code = scratch / "code";
+    fs::create_directories(code / "game" / "screens");
+    std::ofstream(code / "game" / "screens" / "Probe.cpp")
+        << "void a() { show(\"スタート\"); }\n"
+           "void b() { show(\"未訳の文\"); show(\"Plain\"); }\n"
+           "void c() { log(\"ログ\"); } // untranslated: a console line\n"
+           "void d() { show(\"未訳\\t戻る\"); show(\"最新号\\nが発行されました\"); }\n";
+    fs::create_directories(code / "tests");
+    std::ofstream(code / "tests" / "Ignored.cpp") << "void e() { show(\"テストの文\"); }\n";
+    const std::vector<BundleProblem> problems = checkProgramTexts(builtBundle().string(), code.string());
+    ASSERT_EQ(problems.size(), 2u) << describe(problems);
+    EXPECT_EQ(problems[0].file, "game/screens/Probe.cpp");
+    EXPECT_EQ(problems[0].row, 1) << "line 2";
+    EXPECT_NE(problems[0].reason.find("\"未訳の文\" has no English"), std::string::npos)
+        << problems[0].reason;
+    EXPECT_NE(problems[0].reason.find("assets/texts/program.txt"), std::string::npos);
+    EXPECT_EQ(problems[1].row, 3);
+    EXPECT_NE(problems[1].reason.find("\"未訳\" has no English"), std::string::npos)
+        << "each piece of a tabbed text";
+}

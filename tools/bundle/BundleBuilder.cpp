@@ -287,6 +287,7 @@ void Builder::buildPack(PackBuild& pack) {
             needWords(3, 3, "course NAME SOURCE");
             addEntry(pack, w[1], encodeCourseMap(parseCourseMap(w[2], sources.readLines(w[2], file, line))),
                      line);
+            fileSources[pack.name + ".dat/" + w[1]] = {w[2], 0};
         } else if (what == "index") {
             if (w.size() == 2 && w[1] == "none") {
                 pack.writeIndexes = false;
@@ -466,6 +467,8 @@ std::vector<std::string> Builder::describe(const std::vector<BundleProblem>& pro
         if (rows != rowSources.end() && p.row >= 0 && p.row < static_cast<int>(rows->second.size())) {
             const SourcePlace& place = rows->second[static_cast<size_t>(p.row)];
             where = place.file + ":" + std::to_string(place.line);
+        } else if (const auto entry = fileSources.find(p.file); entry != fileSources.end()) {
+            where = entry->second.file;
         } else {
             const std::string packFile = p.file.substr(0, p.file.find('/'));
             const auto found = fileSources.find(packFile);
@@ -586,4 +589,16 @@ bool buildBundle(const BundleOptions& options, std::ostream& err) {
         writeDepfile(options, builder.read().filesRead());
     }
     return true;
+}
+
+bool checkProgramTextsOf(const BundleOptions& options, std::ostream& err) {
+    std::vector<std::string> files;
+    const std::vector<BundleProblem> problems = checkProgramTexts(options.output, options.code, &files);
+    for (const BundleProblem& p : problems) {
+        err << p.file << (p.row >= 0 ? ":" + std::to_string(p.row + 1) : "") << ": " << p.reason << "\n";
+    }
+    if (problems.empty() && !options.depfile.empty()) {
+        writeDepfile(options, std::set<std::string>(files.begin(), files.end()));
+    }
+    return problems.empty();
 }

@@ -7,11 +7,14 @@
 #include "core/Checksum.h"
 #include "core/GlobalObjects.h"
 #include "core/JarInflater.h"
+#include "core/Multibyte.h"
 #include "core/ResourceConnection.h"
 #include "core/StringUtils.h"
 #include "core/StringsFile.h"
 #include "game/data/AppData.h"
 #include "game/data/BaseData.h"
+#include "game/race/Map.h"
+#include "tools/bundle/ProgramTexts.h"
 #include "tools/bundle/TableLayouts.h"
 
 #include <boost/lexical_cast.hpp>
@@ -19,6 +22,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -33,8 +37,9 @@ namespace {
 const char* const kRequiredPacks[] = {"xls",      "com",     "title",    "room", "race", "chip",
                                       "chip2",    "road",    "tchip",    "body", "head", "caps",
                                       "resident", "vehicle", "vehicle2", "map",  "load", "system"};
-// Packs the room opens: the designs of the three garage levels and the
-// championship chart's two sets, each set with index files of its own.
+// Packs opened by index files of their own: the room's designs of the three
+// garage levels and the championship chart's two sets, and the story
+// windows' three pictures in the common pack.
 struct IndexedPack {
     const char* name;
     const char* file;
@@ -42,11 +47,15 @@ struct IndexedPack {
     const char* banks;
     bool needsIndexes;
 };
-const IndexedPack kRoomPacks[] = {{"design0", "design0", "img.inf", "seb.inf", true},
-                                  {"design1", "design1", "img.inf", "seb.inf", true},
-                                  {"design2", "design2", "img.inf", "seb.inf", true},
-                                  {"chart1", "chart", "img1.inf", "seb1.inf", true},
-                                  {"chart2", "chart", "img2.inf", "seb2.inf", true}};
+const IndexedPack kIndexedPacks[] = {{"design0", "design0", "img.inf", "seb.inf", true},
+                                     {"design1", "design1", "img.inf", "seb.inf", true},
+                                     {"design2", "design2", "img.inf", "seb.inf", true},
+                                     {"chart1", "chart", "img1.inf", "seb1.inf", true},
+                                     {"chart2", "chart", "img2.inf", "seb2.inf", true},
+                                     // The story windows' three pictures in the common pack.
+                                     {"com0", "com", "img0.inf", "seb0.inf", true},
+                                     {"com1", "com", "img1.inf", "seb1.inf", true},
+                                     {"com2", "com", "img2.inf", "seb2.inf", true}};
 const char* const kTextEntries[] = {"talk.txt",   "evtmsgs.txt", "strtbl.txt", "news.txt",
                                     "manual.txt", "softkey.txt", "text.txt"};
 const char* const kStringKeys[] = {"buttonOK",          "buttonBack",          "keyboardInputMax",
@@ -56,6 +65,8 @@ const char* const kSystemPictures[] = {"keypad01.png", "keypad02.png", "battery.
 constexpr int kEventCount = 274;
 constexpr int kPeopleCount = 61;
 constexpr int kChipModelCount = 27;
+// The chip-model flag of ground off the track.
+constexpr int kOffTrackFlag = 0x20;
 constexpr int kCarBodyCount = 7;
 constexpr int kEntryCount = 4;
 constexpr int kTalkCount = 72;
@@ -251,12 +262,19 @@ class Checker {
     void checkStrings();
     void checkTranslations();
     void checkCourses();
+    // One course as the race reads and builds it, and its grid slots on road cells.
+    void checkCourse(const std::string& where, const std::vector<char>& bytes);
     void checkTables();
     void checkPeople(const Table& t);
     void checkEntries(const Table& t);
     void checkConditions(const Table& t, size_t row, const char* column);
     void checkScript(const Table& t, size_t row, const char* column, bool sponsorScript);
     void checkFigurePicture(const Table& t, size_t row, const std::string& part, int number);
+    // A car races only with a durability (parameter 3) and a brake
+    // (parameter 10) above 0: the body's row, reported on the body's own row
+    // or on the row (of table `at`) that names the body.
+    void checkRaceParameters(const Table& bodies, size_t row, const char* what, const Table* at = nullptr,
+                             int atRow = -1);
 
     // Column helpers; a value that does not read records a problem.
     const std::string& cell(const Table& t, size_t row, const char* column) const;
@@ -407,7 +425,7 @@ void Checker::openPacks() {
     for (const char* name : kRequiredPacks) {
         all.push_back({name, name, "img.inf", "seb.inf", false});
     }
-    all.insert(all.end(), std::begin(kRoomPacks), std::end(kRoomPacks));
+    all.insert(all.end(), std::begin(kIndexedPacks), std::end(kIndexedPacks));
     for (const IndexedPack& wanted : all) {
         const std::string name = wanted.name;
         const std::string file = std::string(wanted.file) + ".dat";
@@ -563,6 +581,18 @@ void Checker::readTexts() {
     if (static_cast<int>(talk.size()) < kTalkCount) {
         fail("xls.dat/talk.txt", -1,
              "there are " + str(static_cast<int>(talk.size())) + " talk entries, fewer than 72");
+    }
+    // An event message is the pages of an event scene, "PICTURE&CAPTION"
+    // each, the picture one of the scene's three.
+    for (size_t i = 0; i < messages.size(); ++i) {
+        for (const std::string& page : pieces(messages[i], "\t")) {
+            const size_t amp = page.find('&');
+            const std::string picture = amp == std::string::npos ? std::string() : page.substr(0, amp);
+            if (picture != "0" && picture != "1" && picture != "2") {
+                fail("xls.dat/evtmsgs.txt", static_cast<int>(i),
+                     "a page of an event message is PICTURE&CAPTION with picture 0, 1 or 2");
+            }
+        }
     }
     for (size_t i = 0; i < news.size(); ++i) {
         const std::vector<std::string> f = pieces(news[i], "\t");
@@ -894,6 +924,10 @@ void Checker::checkEntries(const Table& t) {
                 }
                 if (!bodies.has(rival[1])) {
                     fail(t.where, r, "rival car body " + str(rival[1]) + " does not exist");
+                } else {
+                    // A rival's car takes its durability and brake from its body.
+                    const std::string car = "the rival car of body " + str(rival[1]);
+                    checkRaceParameters(bodies, bodies.byId.at(rival[1]), car.c_str(), &t, r);
                 }
                 if (rival[2] != -1) {
                     const bool known = people.has(rival[2]);
@@ -914,6 +948,22 @@ void Checker::checkEntries(const Table& t) {
         checkScript(t, i, "unlockScript", false);
         checkScript(t, i, "rewardScript", false);
         checkScript(t, i, "otherRewardScript", false);
+    }
+}
+
+void Checker::checkRaceParameters(const Table& bodies, size_t row, const char* what, const Table* at,
+                                  int atRow) {
+    const auto params = list(bodies, row, "baseParams");
+    if (!params || params->size() != kParameterCount) {
+        return;
+    }
+    const std::pair<int, const char*> needed[] = {{3, "durability"}, {10, "brake"}};
+    for (const auto& [index, name] : needed) {
+        if ((*params)[static_cast<size_t>(index)] <= 0) {
+            fail(at != nullptr ? at->where : bodies.where, at != nullptr ? atRow : static_cast<int>(row),
+                 std::string(what) + " has no " + name + ": parameter " + str(index) + " is " +
+                     str((*params)[static_cast<size_t>(index)]) + ", not above 0");
+        }
     }
 }
 
@@ -1105,6 +1155,7 @@ void Checker::checkTables() {
                      std::string(column) + " holds " + str(static_cast<int>(size)) + " values");
             }
         }
+        checkRaceParameters(bodies, i, "the car body");
         if (figure) {
             checkFigurePicture(bodies, i, "car", *figure);
         }
@@ -1278,6 +1329,8 @@ void Checker::checkPackContents() {
         {"room", 31, 3}, {"room", 35, 4}, {"room", 37, 2},  {"com", 21, 46}, {"com", 23, 16}, {"com", 25, 46},
         {"com", 30, 24}, {"com", 31, 4},  {"com", 41, 46},  {"com", 42, 46}, {"com", 57, 46}};
     needs.insert(needs.end(), std::begin(room), std::end(room));
+    // The sub-screens: the level gauge's two segments.
+    needs.push_back({"room", 23, 2});
     for (const char* design : {"design0", "design1", "design2"}) {
         needs.push_back({design, 0, 1});
         needs.push_back({design, 1, 1});
@@ -1288,6 +1341,22 @@ void Checker::checkPackContents() {
         }
         needs.push_back({chart, 3, 4});
     }
+    // The story windows: the picture, the figures of pictures 0 and 1 (one
+    // a frame for each of the three), the side sprites; the notice's burst
+    // and the new part's crate in picture 2. The conversation's tail and
+    // the news window's two ornaments in the common set.
+    for (const char* picture : {"com0", "com1", "com2"}) {
+        for (int bank = 0; bank <= 2; ++bank) {
+            needs.push_back({picture, bank, 1});
+        }
+    }
+    needs.push_back({"com0", 1, 3});
+    needs.push_back({"com1", 1, 3});
+    needs.push_back({"com2", 3, 1});
+    needs.push_back({"com", 3, 1});
+    needs.push_back({"com", 4, 1});
+    needs.push_back({"com", 9, 2});
+    needs.push_back({"com", 16, 1});
     for (int bank = 0; bank <= 68; ++bank) {
         needs.push_back({"com", bank, 1});
     }
@@ -1440,6 +1509,33 @@ void Checker::checkTranslations() {
     }
 }
 
+void Checker::checkCourse(const std::string& where, const std::vector<char>& bytes) {
+    try {
+        Map course;
+        course.load(new ByteArray(bytes));
+        course.build();
+        for (size_t i = 0; i < course.startSlots.size(); ++i) {
+            const auto [column, row] = course.startSlots[i];
+            const Map::Cell* cell = course.getCellAt(column, row);
+            bool road = cell != nullptr && cell->length > 0;
+            for (size_t k = 0; road && k < cell->data.size(); ++k) {
+                road = cell->data[k] != nullptr && !cell->data[k]->hasModelFlag(kOffTrackFlag);
+            }
+            if (!road) {
+                fail(where, -1,
+                     "grid slot " + str(static_cast<int>(i)) + " at cell " + str(column) + "," + str(row) +
+                         " is not on the road");
+            }
+        }
+    } catch (const String& failure) {
+        fail(where, -1, "the race cannot read and build the course: " + failure.text);
+    } catch (const std::string& failure) {
+        fail(where, -1, "the race cannot read and build the course: " + failure);
+    } catch (const std::exception& failure) {
+        fail(where, -1, std::string("the race cannot read and build the course: ") + failure.what());
+    }
+}
+
 void Checker::checkCourses() {
     Pack* map = pack("map");
     if (map == nullptr) {
@@ -1449,6 +1545,17 @@ void Checker::checkCourses() {
     if (info == map->entries.end()) {
         fail("map.dat", -1, "the course list info.csv is missing");
         return;
+    }
+    // The race reads the courses against the chip models of the game state.
+    bool models = false;
+    if (Pack* xls = pack("xls"); xls != nullptr && xls->entries.count("chips.txt") != 0) {
+        try {
+            AppData::getInstance()->loadTable(String("chips.txt"),
+                                              readLines(xls->jar.get(), String("chips.txt"), false));
+            models = true;
+        } catch (...) {
+            // The table's own check names the fault.
+        }
     }
     const std::vector<std::string> lines = pieces(textOf(info->second), "\n");
     for (size_t i = 1; i < lines.size(); ++i) {
@@ -1467,53 +1574,8 @@ void Checker::checkCourses() {
         const auto course = map->entries.find(n + ".mab");
         if (course == map->entries.end()) {
             fail("map.dat", -1, "the course " + n + ".mab is missing");
-        } else {
-            // Fields 1 to 11 of the course data, then the cells.
-            const std::vector<char>& b = course->second;
-            size_t at = 0;
-            auto u8 = [&]() -> int {
-                if (at >= b.size()) {
-                    throw 0;
-                }
-                return static_cast<unsigned char>(b[at++]);
-            };
-            auto s8 = [&]() { return static_cast<int>(static_cast<signed char>(u8())); };
-            try {
-                const int columns = u8();
-                const int rows = u8();
-                at += 3;
-                s8();
-                const int slots = s8();
-                at += static_cast<size_t>(slots) * 4 + 8 + 4;
-                int polyline[2] = {0, 0};
-                for (int& count : polyline) {
-                    count = s8();
-                    at += static_cast<size_t>(count) * 4;
-                }
-                for (int g = 0; g < 2; ++g) {
-                    at += static_cast<size_t>(s8()) * 24;
-                }
-                const Table& chips = table("chips.txt");
-                for (int c = 0; c < columns * rows; ++c) {
-                    const int k = s8();
-                    for (int j = 0; j < k; ++j) {
-                        const int v = u8();
-                        const int model = v & 0x7F;
-                        if ((v & 0x80) == 0) {
-                            s8();
-                        }
-                        if (!chips.has(model)) {
-                            fail("map.dat/" + n + ".mab", -1,
-                                 "a cell names chip model " + str(model) + ", which does not exist");
-                        }
-                    }
-                }
-                if (at != b.size() || polyline[0] != polyline[1] || polyline[0] < 2 || slots < 0) {
-                    fail("map.dat/" + n + ".mab", -1, "the course data does not read as a whole");
-                }
-            } catch (int) {
-                fail("map.dat/" + n + ".mab", -1, "the course data ends early");
-            }
+        } else if (models) {
+            checkCourse("map.dat/" + n + ".mab", course->second);
         }
         ++courseCount;
     }
@@ -1546,6 +1608,8 @@ std::vector<BundleProblem> checkBundle(const std::string& folder) {
         Checker checker(folder);
         problems = checker.run();
     }
+    // The game state the courses were read with goes too.
+    instancePool.removeAllElements();
     setResourceChecksums({}, false);
     setScrambleKey({});
     setBundleRoot(before);
@@ -1575,10 +1639,12 @@ BundleProblem problemOf(const std::string& failure) {
     return p;
 }
 
-} // namespace
-
-std::vector<BundleProblem> loadTablesWithTheGame(const std::string& folder) {
-    std::vector<BundleProblem> problems;
+// Runs use on the bundle's text archive, opened as the game opens it (its
+// key registered, its checksum tested, descrambled), and leaves the loader
+// and the object pool as it found them. A failure to open it, and a text
+// exception of use, become problems.
+void withTextArchive(const std::string& folder, std::vector<BundleProblem>& problems,
+                     const std::function<void(JarInflater&)>& use) {
     const std::string before = getBundleRoot();
     setBundleRoot(folder);
     std::string error;
@@ -1591,11 +1657,7 @@ std::vector<BundleProblem> loadTablesWithTheGame(const std::string& folder) {
                 problems.push_back({"xls.dat", -1, "the bundle has no text archive"});
             } else {
                 JarInflater xls(archive);
-                AppData& game = *AppData::getInstance();
-                for (const char* table : AppData::tableFileNames) {
-                    game.loadTable(String(table), readLines(&xls, String(table), false));
-                }
-                game.validateTables();
+                use(xls);
             }
         } catch (const std::string& failure) {
             problems.push_back(problemOf(failure));
@@ -1608,5 +1670,61 @@ std::vector<BundleProblem> loadTablesWithTheGame(const std::string& folder) {
     setScrambleKey({});
     setBundleRoot(before);
     clearStatics();
+}
+
+} // namespace
+
+std::vector<BundleProblem> loadTablesWithTheGame(const std::string& folder) {
+    std::vector<BundleProblem> problems;
+    withTextArchive(folder, problems, [](JarInflater& xls) {
+        AppData& game = *AppData::getInstance();
+        for (const char* table : AppData::tableFileNames) {
+            game.loadTable(String(table), readLines(&xls, String(table), false));
+        }
+        game.validateTables();
+    });
+    return problems;
+}
+
+std::vector<BundleProblem> checkProgramTexts(const std::string& folder, const std::string& codeRoot,
+                                             std::vector<std::string>* filesRead) {
+    std::vector<BundleProblem> problems;
+    std::set<std::string> translated;
+    withTextArchive(folder, problems, [&translated](JarInflater& xls) {
+        for (const char* name : {"text.txt", "softkey.txt"}) {
+            Ary<String>* lines = readLines(&xls, String(name), false);
+            for (int i = 0; i < lines->length; ++i) {
+                const std::string& row = lines->get(i)->text;
+                translated.insert(row.substr(0, row.find('\t')));
+            }
+        }
+    });
+    if (!problems.empty()) {
+        return problems;
+    }
+    for (const ProgramText& t : scanProgramTexts(codeRoot, filesRead)) {
+        if (t.untranslated) {
+            continue;
+        }
+        // The lookup translates the trimmed pieces of a text with tabs one by
+        // one, and tries a text with line breaks again in the "<br>" form of
+        // the tables.
+        const std::vector<std::string> looked =
+            t.text.find('\t') == std::string::npos ? std::vector<std::string>{t.text} : pieces(t.text, "\t");
+        for (const std::string& piece : looked) {
+            std::string tableForm;
+            for (char c : piece) {
+                tableForm += c == '\n' ? std::string("<br>") : std::string(1, c);
+            }
+            if (!mbHoldsJapanese(piece) || translated.count(piece) != 0 || translated.count(tableForm) != 0) {
+                continue;
+            }
+            problems.push_back({t.file, t.line - 1,
+                                "the program's text \"" + tableForm +
+                                    "\" has no English: add \"ja = " + tableForm +
+                                    "\" with its \"en = ...\" to assets/texts/program.txt, or end the line "
+                                    "with \"// untranslated: WHY\" when the player never sees it"});
+        }
+    }
     return problems;
 }

@@ -32,3 +32,12 @@ std::vector<BundleProblem> checkBundle(const std::string& folder);
 // the global object pool afterwards; a refusal becomes a problem naming the
 // table file and row. The caller holds no game state of its own.
 std::vector<BundleProblem> loadTablesWithTheGame(const std::string& folder);
+
+// Checks that every text of the program's code under codeRoot (the string
+// literals of its .cpp and .h files, see ProgramTexts.h) that holds Japanese
+// has its English in the bundle's text or soft-key table, unless a comment
+// marks it untranslated. Each problem names the source file relative to the
+// code root and the line of the literal (row = line - 1). The files scanned
+// are appended to filesRead when it is given.
+std::vector<BundleProblem> checkProgramTexts(const std::string& folder, const std::string& codeRoot,
+                                             std::vector<std::string>* filesRead = nullptr);

@@ -134,6 +134,9 @@ CourseMap parseCourseMap(const std::string& file, const std::vector<SourceLine>&
             const auto p = readGridPoint(w[1], file, line);
             map.startX = p.first;
             map.startY = p.second;
+        } else if (key == "start-point" && w.size() == 3) {
+            map.startX = requireInt(w[1], file, line, "the start x");
+            map.startY = requireInt(w[2], file, line, "the start y");
         } else if (key == "marker" && w.size() == 2) {
             const std::vector<std::string> v = splitText(w[1], ',');
             if (v.size() != 2) {

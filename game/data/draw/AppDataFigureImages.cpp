@@ -177,7 +177,7 @@ void AppData::prepareFigureImages(Vector<Human>* figures)
         }
         for (const Picture& p : needed) {
             if (std::get<0>(p) == part && cached(p) == nullptr) {
-                throw pictureName(p) + " が見つかりません";
+                throw pictureName(p) + " が見つかりません"; // untranslated: an exception text
             }
         }
     }

@@ -19,6 +19,21 @@ int spriteFrameCount(ResourceManager* pack, int bank)
     return seb != nullptr ? seb->getFrameCount() : -1;
 }
 
+int spriteFrameAt(ResourceManager* pack, int bank, long long counter)
+{
+    const int frames = spriteFrameCount(pack, bank);
+    if (frames <= 0) {
+        return -1;
+    }
+    return static_cast<int>((counter % frames + frames) % frames);
+}
+
+int spriteCurrentFrame(ResourceManager* pack, int bank)
+{
+    const Seb* seb = spriteBank(pack, bank);
+    return seb != nullptr ? seb->getCurrentFrame() : -1;
+}
+
 std::vector<SebTrackState> spriteTrackStates(ResourceManager* pack, int bank, int frame)
 {
     std::vector<SebTrackState> tracks;
@@ -38,6 +53,17 @@ std::vector<SebTrackState> spriteTrackStates(ResourceManager* pack, int bank, in
         tracks.push_back(t);
     }
     return tracks;
+}
+
+bool spriteFrameBounds(ResourceManager* pack, int bank, int frame, std::array<int, 4>& bounds)
+{
+    const Seb* seb = spriteBank(pack, bank);
+    if (seb == nullptr || frame < 0 || frame >= seb->getFrameCount()) {
+        return false;
+    }
+    const std::array<int16_t, 4>& b = seb->getFrameBounds(frame);
+    bounds = {b[0], b[1], b[2], b[3]};
+    return true;
 }
 
 void drawSpriteFrame(Graphics* g, Seb* bank, Ary<Image>* images, int frame, int x, int y, int track)

@@ -3,6 +3,7 @@
 #include "engine/graphics/Seb.h"
 #include "game/data/EngineHooks.h"
 
+#include <array>
 #include <vector>
 
 class FormBase;
@@ -18,9 +19,17 @@ class ResourceManager;
 Seb* spriteBank(ResourceManager* pack, int bank);
 // Frames of the bank; -1 when the pack or the bank is missing.
 int spriteFrameCount(ResourceManager* pack, int bank);
+// The frame counter stands at in the bank: counter modulo its frames; -1
+// when the pack or the bank is missing or has no frames.
+int spriteFrameAt(ResourceManager* pack, int bank, long long counter);
+// The bank's current frame; -1 when the pack or the bank is missing.
+int spriteCurrentFrame(ResourceManager* pack, int bank);
 // Every track of one frame of the bank, in track order; empty when the pack
 // or the bank is missing.
 std::vector<SebTrackState> spriteTrackStates(ResourceManager* pack, int bank, int frame);
+// The frame's bounding box (x, y, w, h) into bounds; false when the pack, the
+// bank or the frame is missing.
+bool spriteFrameBounds(ResourceManager* pack, int bank, int frame, std::array<int, 4>& bounds);
 // Draws frame of the bank with the pack's images; a missing bank or a frame
 // outside the bank draws nothing. Track -1 draws every track.
 void drawSpriteFrame(Graphics* g, ResourceManager* pack, int bank, int frame, int x, int y, int track = -1);

@@ -6,6 +6,7 @@
 #include "game/data/Human.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -79,6 +80,17 @@ public:
     std::vector<SebTrackState> evaluateSeb(ResourceManager* pack, int bank, int frame) override
     {
         return banks.at({pack, bank}).at(static_cast<size_t>(frame));
+    }
+    // Frame bounds by pack and bank: x, y, w, h of each frame.
+    std::map<std::pair<ResourceManager*, int>, std::vector<std::array<int, 4>>> frameBounds;
+    bool getSebFrameBounds(ResourceManager* pack, int bank, int frame, std::array<int, 4>& bounds) override
+    {
+        const auto it = frameBounds.find({pack, bank});
+        if (it == frameBounds.end() || frame < 0 || static_cast<size_t>(frame) >= it->second.size()) {
+            return false;
+        }
+        bounds = it->second[static_cast<size_t>(frame)];
+        return true;
     }
     // The figures of each prepareFigureImages, as {kind, id, colour}.
     std::vector<std::vector<std::vector<int>>> preparedFigures;

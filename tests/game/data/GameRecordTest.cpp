@@ -13,7 +13,7 @@ TEST_F(GameRecordTest, AFreshRecordStartsInAprilOfYearZero)
     const struct {
         int slot;
         int value;
-    } ints[] = {{0, 0}, {1, 3}, {2, 0}, {3, 0}, {8, -1}, {9, 1}, {13, 1}, {15, 1}, {16, 0}, {17, -1}, {22, 30},
+    } ints[] = {{0, 0}, {1, 3}, {2, 0}, {3, 0}, {8, -1}, {9, 1}, {13, AppData::CURRENT_SAVE_VERSION}, {15, 1}, {16, 0}, {17, -1}, {22, 30},
         {23, -1}, {29, -1}, {33, -1}, {34, 2}, {40, -1}, {41, -1}, {52, 0}};
     for (const auto& c : ints) {
         EXPECT_EQ(r->ints[static_cast<size_t>(c.slot)], c.value) << c.slot;

@@ -53,6 +53,8 @@ protected:
 
     // The top form of the stand-in stack as a sub-screen.
     SubFormRequest* top() { return dynamic_cast<SubFormRequest*>(g().standInForms.getCurrentForm()); }
+    // A screen of the stand-in factory, with what it was asked to show.
+    static SubFormStandIn* kept(SubFormRequest* screen) { return dynamic_cast<SubFormStandIn*>(screen); }
     // Closes the top form, which runs its continuation.
     void closeTop() { g().standInForms.closeForm(g().standInForms.getCurrentForm()); }
 };

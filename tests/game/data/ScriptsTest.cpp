@@ -77,9 +77,9 @@ TEST_F(ScriptsTest, AWindowCarriesTheRestOfItsScript)
     SubFormRequest* talk = g().runEvent(0, String(""), nullptr);
     ASSERT_NE(talk, nullptr);
     EXPECT_EQ(top(), talk);
-    EXPECT_EQ(talk->shows, "talk");
+    EXPECT_EQ(kept(talk)->shows, "talk");
     // Without message arguments the run's values (the team name) fill it.
-    EXPECT_EQ(talk->text.text, "-1\t-1\tHello Blue");
+    EXPECT_EQ(talk->title.text, "-1\t-1\tHello Blue");
     EXPECT_EQ(talk->speaker, 12);
     EXPECT_EQ(storyFlags(), 0);
     g().gameRecord->ints[GameInt::EVENT_STAMP] = 40;
@@ -117,13 +117,13 @@ TEST_F(ScriptsTest, TalksAndMessagesTakeTheirValuesFromTheStringTable)
 
     AppData::Script talk = script("2,0,0,1");
     g().runScript(&talk, String("A\tB"), nullptr, 0);
-    EXPECT_EQ(top()->text.text, "3\t-1\tA won!|by B!");
+    EXPECT_EQ(top()->title.text, "3\t-1\tA won!|by B!");
     EXPECT_EQ(top()->speaker, 3);
 
     AppData::Script message = script("4,0,1,0");
     SubFormRequest* window = g().runScript(&message, String("A\tB"), nullptr, 0);
-    EXPECT_EQ(window->shows, "event message");
-    EXPECT_EQ(window->text.text, "Piece by B, A won");
+    EXPECT_EQ(kept(window)->shows, "event message");
+    EXPECT_EQ(window->title.text, "Piece by B, A won");
 
     // Numbers outside their tables raise before anything opens.
     for (const char* steps : {"2,1", "2,0,2", "4,1", "3,0"}) {
@@ -144,10 +144,10 @@ TEST_F(ScriptsTest, AMagazineIssueShowsItsNoticeAboveTheNews)
     ASSERT_EQ(shownCount(), 3);
     EXPECT_EQ(g().standInForms.getForm(1), news);
     EXPECT_EQ(news->mode, 12);
-    EXPECT_EQ(news->text.text, "Blue on page 7");
+    EXPECT_EQ(news->title.text, "Blue on page 7");
     EXPECT_EQ(top()->mode, 1);
-    EXPECT_EQ(top()->text.text, "ﾃﾞｲﾘｰｸﾞﾗﾝﾌﾟﾘ最新号\nが発行されました");
-    EXPECT_EQ(top()->buttons.size(), 1u);
+    EXPECT_EQ(top()->title.text, "ﾃﾞｲﾘｰｸﾞﾗﾝﾌﾟﾘ最新号\nが発行されました");
+    EXPECT_EQ(top()->choices.size(), 1u);
     closeTop();
     EXPECT_EQ(storyFlags(), 0);
     g().standInForms.closeForm(news);
@@ -215,11 +215,17 @@ TEST_F(ScriptsTest, ScreenChanges)
     SubFormRequest* box = g().roomForm->getPendingBox();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(top(), box);
-    EXPECT_EQ(box->text.text, "League Bへ昇格しますか？");
-    EXPECT_EQ(box->params[0], 3);
-    ASSERT_EQ(box->buttons.size(), 2u);
-    EXPECT_EQ(box->buttons[0].text, "はい");
-    EXPECT_EQ(box->buttons[1].text, "いいえ");
+    EXPECT_EQ(box->title.text, "League Bへ昇格しますか？");
+    EXPECT_EQ(box->exitCode, 3);
+    hooks.localized["<0>へ昇格しますか？"] = "Move up to <0>?";
+    hooks.localized["League B"] = "the B League";
+    g().runScript(&promotion, String(""), nullptr, 0);
+    EXPECT_EQ(g().roomForm->getPendingBox()->title.text, "Move up to the B League?")
+        << "in the language shown";
+    box = g().roomForm->getPendingBox();
+    ASSERT_EQ(box->choices.size(), 2u);
+    EXPECT_EQ(box->choices[0].text, "はい");
+    EXPECT_EQ(box->choices[1].text, "いいえ");
 
     ASSERT_NE(roomStandIn(), nullptr);
     roomStandIn()->stepCounters = {5, 6};
@@ -229,7 +235,7 @@ TEST_F(ScriptsTest, ScreenChanges)
     EXPECT_EQ(roomStandIn()->stepCounters, (std::vector<int>{0, 0}));
 }
 
-TEST_F(ScriptsTest, SubScreensWithAParameter)
+TEST_F(ScriptsTest, WaitStepsOpenWaitScreens)
 {
     // A continuation finds its script again by the script's id: the script
     // of a table.
@@ -237,9 +243,11 @@ TEST_F(ScriptsTest, SubScreensWithAParameter)
     SubFormRequest* first = g().runEvent(0, String(""), nullptr);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->mode, 13);
-    EXPECT_EQ(first->params, (std::vector<int>{4, 0}));
+    EXPECT_EQ(first->delayFrames, 4);
+    EXPECT_EQ(first->delayStyle, 0);
     closeTop();
-    EXPECT_EQ(top()->params, (std::vector<int>{5, 1}));
+    EXPECT_EQ(top()->delayFrames, 5);
+    EXPECT_EQ(top()->delayStyle, 1) << "the form below stays drawn";
     EXPECT_EQ(money(), 5000);
     closeTop();
     EXPECT_EQ(money(), 5001);
@@ -276,7 +284,7 @@ TEST_F(SponsorOfferTest, OffersTheLowestTargetsAndTwoOfTheSameCategory)
     ASSERT_EQ(shownCount(), 4);
     EXPECT_EQ(shown(1)->mode, 53);
     SubFormRequest* talk = shown(2);
-    EXPECT_EQ(talk->shows, "talk");
+    EXPECT_EQ(kept(talk)->shows, "talk");
     EXPECT_EQ(top()->mode, 75);
     // Targets 10 and 10 (table order kept), then category 1: 20, 30.
     EXPECT_EQ(top()->values, (std::vector<int>{1, 3, 2, 0}));

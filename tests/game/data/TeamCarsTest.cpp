@@ -159,7 +159,7 @@ TEST_F(TeamCarsTest, AFullRepairShowsAParticleAtTheCarsFigure)
     }
     Human* other = new Human(1, 1000);
     Human* figure = new Human(1, 1000);
-    figure->car = v;
+    figure->attachCar(v);
     figure->x = 40.7f;
     figure->y = 12.2f;
     g().teamHumans.get(1)->addElement(other);

@@ -63,6 +63,13 @@ class BootFormTest : public ScreensTest {
         setBundleRoot(bundle.path());
         startFrame();
     }
+    // Frames until the boot form has handed over or failed. How many that takes depends on the machine: a
+    // turn of the loader ends once a single step has used up the frame's wall-clock budget.
+    void runBoot() {
+        for (int i = 0; i < 400 && top() == bootForm() && bootForm()->state != BootForm::kStateFailed; ++i)
+            frame();
+        frame();
+    }
     BootForm* bootForm() { return form<BootForm>(data()->bootForm); }
     FormBase* titleForm() { return form<FormBase>(data()->titleForm); }
     std::vector<char>& archiveEntry(const std::string& name) {
@@ -209,7 +216,7 @@ TEST_F(BootFormTest, TheCourseListAndItsFilesComeFromTheMapPack) {
                                   {"course00.png", bytes("picture")},
                                   {"course02.mab", bytes("map")}});
     boot();
-    frames(3);
+    runBoot();
     ASSERT_EQ(top(), titleForm()) << testing::PrintToString(consoleLines);
     AppData* d = data();
     EXPECT_EQ(d->courseInfo, (std::vector<std::vector<int>>{{1, 2}, {3, 4}, {5, 6}}));
@@ -234,7 +241,7 @@ void readTextLists(BootFormTest& t, bool japanese) {
                      {"events.txt", "0\tE\t0\t0\t\t0,1\n1\tE\t0\t1\t0,2,0\t0,1\n2\tE\t0\t1\t1,2,0\t0,1"}});
     enginetest::LanguageScope scope(japanese);
     t.boot();
-    t.frames(3);
+    t.runBoot();
     ASSERT_EQ(t.top(), t.titleForm()) << testing::PrintToString(t.consoleLines);
     AppData* d = t.data();
     EXPECT_EQ(d->newsKeys, (std::vector<int>{5, 6}));
@@ -304,7 +311,7 @@ TEST_P(BootStopTest, AStepThatCannotBeDoneStopsTheLoadingAndNamesItsFile) {
     const StopCase& c = GetParam();
     c.damage(*this);
     boot();
-    frames(4);
+    runBoot();
     BootForm* b = bootForm();
     EXPECT_EQ(top(), b) << "no hand-over";
     EXPECT_EQ(b->state, BootForm::kStateFailed);
@@ -338,7 +345,7 @@ TEST_F(BootFormTest, ADamagedSettingsRecordIsNoFirstStartAndTheSavedGamesStayRea
     standardUserDefaults().setData("SAVE_0", std::vector<char>{'b', 'a', 'd'});
 
     boot();
-    frames(3);
+    runBoot();
     ASSERT_EQ(top(), titleForm());
     const Property& settings = data()->settingsRecord;
     EXPECT_EQ(settings.ints.at(7), 2 * 10000 + 3 * 100) << "slot 1's stamp";
@@ -348,6 +355,34 @@ TEST_F(BootFormTest, ADamagedSettingsRecordIsNoFirstStartAndTheSavedGamesStayRea
     EXPECT_EQ(settings.strings.at(6).text, "5000");
     EXPECT_EQ(WholeGameFixture::stored("SAVE_0-damaged"), (std::vector<char>{'b', 'a', 'd'}));
     EXPECT_FALSE(WholeGameFixture::stored("SAVE_2").empty()) << "the saved game is kept";
+}
+
+TEST_F(BootFormTest, AMissingSettingsRecordStillListsTheGamesOnDisk) {
+    // Games in both slots, one saved by hand and one automatically, then
+    // the settings record gone.
+    startGame();
+    data()->gameRecord->ints[GameInt::YEAR] = 2;
+    data()->saveGame(false);
+    data()->newGame(0, String("Zed"), 3);
+    data()->gameRecord->ints[GameInt::WEEK] = 2;
+    data()->gameRecord->longs[0] = 777;
+    data()->saveGame(true);
+    instancePool.removeAllElements();
+    clearStatics();
+    std::filesystem::remove(saveFolder / "SAVE_0");
+
+    boot();
+    runBoot();
+    ASSERT_EQ(top(), titleForm());
+    const Property& settings = data()->settingsRecord;
+    EXPECT_EQ(settings.ints.at(7), 2 * 10000 + 3 * 100) << "slot 1's save";
+    EXPECT_EQ(settings.strings.at(3).text, "T");
+    EXPECT_EQ(settings.ints.at(8), 3 * 100 + 2) << "slot 0's automatic save";
+    EXPECT_EQ(settings.strings.at(4).text, "Zed");
+    EXPECT_EQ(settings.strings.at(8).text, "777");
+    EXPECT_EQ(settings.ints.at(6), -1) << "slot 0 was never saved by hand";
+    EXPECT_EQ(settings.ints.at(9), -1);
+    EXPECT_TRUE(WholeGameFixture::isStored("SAVE_0")) << "the summaries are kept";
 }
 
 TEST_F(BootFormTest, AFirstStartReservesThreeRecordsAndSavesTheDefaults) {

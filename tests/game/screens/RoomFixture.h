@@ -71,6 +71,18 @@ class RoomTest : public ScreensTest {
             if (s->mode == mode) return s;
         return nullptr;
     }
+    // Group 0 at a task of work on a new car in garage slot 0 (of body 0),
+    // the car in carState, no work schedule.
+    Car* carAtWork(int task, int work, int carState) {
+        auto* car = new Car(1, 0, 0);
+        g().cars.set(0, car);
+        Group* group = g().groups.get(0);
+        group->setCar(car);
+        group->startTask(task, work);
+        car->setState(carState);
+        group->schedule.removeAllElements();
+        return car;
+    }
     // The room shown and updated once.
     void showRoom() {
         forms()->changeForm(room);

@@ -8,14 +8,8 @@ class RoomWorkTest : public RoomTest {
   protected:
     // Group 0 developing a new car: work 2,000 done up to progress.
     Car* developing(int progress) {
-        auto* car = new Car(1, 0, 0);
-        g().cars.set(0, car);
-        Group* group = g().groups.get(0);
-        group->setCar(car);
-        group->startTask(Group::DEVELOP_CAR, 2000);
-        car->setState(Car::UNDER_DEVELOPMENT);
-        group->schedule.removeAllElements();
-        group->progress = progress;
+        Car* car = carAtWork(Group::DEVELOP_CAR, 2000, Car::UNDER_DEVELOPMENT);
+        g().groups.get(0)->progress = progress;
         return car;
     }
     int forecasts() { return runs(167) + runs(168) + runs(169); }

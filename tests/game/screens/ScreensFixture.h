@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ProbeForm.h"
 #include "core/BundleFiles.h"
 #include "core/Language.h"
 #include "core/PackBuilder.h"
@@ -80,8 +81,8 @@ class ScreensTest : public WholeGameFixture {
     static std::map<std::string, std::vector<char>> bootBundle() {
         std::map<std::string, std::vector<char>> files;
         files["system.dat"] = buildPack(enginetest::systemPictures());
-        for (const char* pack : {"com", "room", "race", "chip", "chip2", "road", "tchip", "body", "head", "caps",
-                                 "resident", "vehicle", "map"})
+        for (const char* pack : {"com", "room", "race", "chip", "chip2", "road", "tchip", "body", "head",
+                                 "caps", "resident", "vehicle", "map"})
             files[std::string(pack) + ".dat"] = buildPack({});
         std::vector<PackEntry> texts = {{"softkey.txt", {}},
                                         {"text.txt", {}},
@@ -113,11 +114,12 @@ class ScreensTest : public WholeGameFixture {
         Main::getInstance()->mainLoop();
     }
     // The first frame, then frames until the boot form has loaded the bundle
-    // and handed over to the title (at most 10).
+    // and handed over to the title. How many frames that takes depends on the machine (a loader turn ends
+    // once one step has used up the frame's wall-clock budget), hence the generous bound.
     void start() {
         startFrame();
         FormBase* boot = dynamic_cast<FormBase*>(data()->bootForm);
-        for (int i = 0; i < 10 && forms()->getCurrentForm() == boot; ++i)
+        for (int i = 0; i < 400 && forms()->getCurrentForm() == boot; ++i)
             frame();
     }
     void frame() {
@@ -141,11 +143,39 @@ class ScreensTest : public WholeGameFixture {
             frame();
         return forms()->getCurrentForm() == form;
     }
+    // Runs frames until the form is the top form, answering the windows on
+    // the way as a player would: select every `every` frames while a
+    // sub-screen that is no menu is on top (waits run out by themselves);
+    // false after limit frames.
+    bool answerUntilCurrent(FormBase* form, int limit = 600, int every = 20) {
+        for (int i = 0; i < limit && forms()->getCurrentForm() != form; ++i) {
+            auto* window = dynamic_cast<SubForm*>(forms()->getCurrentForm());
+            if (window != nullptr && !window->isModeFlagSet() && i % every == every - 1)
+                canvas()->tapKey(KeyState::kSelect);
+            frame();
+        }
+        return forms()->getCurrentForm() == form;
+    }
     // Shows form on top and runs frames until it has been updated once.
     void showAndRun(FormBase* form) {
         forms()->showForm(form);
         runUntilCurrent(form);
         frame();
+    }
+
+    // A probe form on top that opens child as its child and, once the child
+    // has left the stack, keeps its result in results.
+    ProbeForm* opener(MyFormBase* child) {
+        auto* f = new ProbeForm();
+        showAndRun(f);
+        f->onUpdate = [this, f] {
+            if (f->childForm != nullptr && f->childForm->state == FormBase::kCreated) return;
+            if (f->childForm != nullptr && forms()->indexOf(f->childForm) < 0)
+                results.push_back(f->takeChildResult());
+        };
+        f->openChild(child);
+        frame();
+        return f;
     }
 
     Canvas* canvas() { return Canvas::getInstance(); }
@@ -154,6 +184,8 @@ class ScreensTest : public WholeGameFixture {
     FormBase* top() { return forms()->getCurrentForm(); }
     template <class T> T* form(GameForm* f) { return dynamic_cast<T*>(f); }
 
+    // The results the openers took.
+    std::vector<int> results;
     GameFormFactory formFactory;
     SubFormFactory subFormFactory;
     AppGameHooks hooks{formFactory, subFormFactory};

@@ -20,19 +20,6 @@ class StandInsTest : public ScreensTest {
     FormBase* titleForm() { return form<FormBase>(data()->titleForm); }
     FormBase* roomForm() { return form<FormBase>(data()->roomForm); }
     SubForm* topSubForm() { return dynamic_cast<SubForm*>(top()); }
-    // A form on top that opens child and keeps its result.
-    ProbeForm* opener(SubForm* child) {
-        auto* f = new ProbeForm();
-        showAndRun(f);
-        f->onUpdate = [this, f] {
-            if (f->childForm != nullptr && f->childForm->state == FormBase::kCreated) return;
-            if (f->childForm != nullptr && forms()->indexOf(f->childForm) < 0)
-                results.push_back(f->takeChildResult());
-        };
-        f->openChild(child);
-        frame();
-        return f;
-    }
     static bool stored(const std::string& key) { return !WholeGameFixture::stored(key).empty(); }
     static std::vector<std::string> texts(const std::vector<String>& list) {
         std::vector<std::string> out;
@@ -40,8 +27,13 @@ class StandInsTest : public ScreensTest {
             out.push_back(s.text);
         return out;
     }
-
-    std::vector<int> results;
+    // The captions of a menu's rows.
+    static std::vector<std::string> labels(const SubForm* menu) {
+        std::vector<std::string> out;
+        for (const std::vector<int>& row : menu->menuItems)
+            out.push_back(SubForm::menuLabels.slots.at(static_cast<size_t>(row.at(0)))->text);
+        return out;
+    }
 };
 
 TEST_F(StandInsTest, ANewGameFromTheTitleStartsInTheRoom) {
@@ -93,7 +85,7 @@ TEST_F(StandInsTest, TheRoomSavesAndGoesBackToTheTitleThroughItsMenu) {
     EXPECT_EQ(menu->mode, 2);
     EXPECT_EQ(menu->posX, 5);
     EXPECT_EQ(menu->posY, 25);
-    EXPECT_EQ(menu->menuItems().size(), 1u);
+    EXPECT_EQ(labels(menu), std::vector<std::string>{"ﾀｲﾄﾙへ"});
     press(KeyState::kSoftKey2); // "戻る"
     EXPECT_EQ(top(), roomForm());
 
@@ -107,7 +99,7 @@ TEST_F(StandInsTest, TheSlotMenuClosesWithTheChosenItem) {
     opener(new SubForm(17, 136, 97));
     SubForm* menu = topSubForm();
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(texts(menu->menuItems()), (std::vector<std::string>{"続きから", "最初から", "削除する"}));
+    EXPECT_EQ(labels(menu), (std::vector<std::string>{"続きから", "最初から", "削除する"}));
     EXPECT_EQ(menu->softLabel2.text, "戻る");
     press(KeyState::kUp); // wraps to the last
     EXPECT_EQ(menu->cursor, 2);
@@ -127,11 +119,11 @@ TEST_F(StandInsTest, TheSlotMenuClosesWithTheChosenItem) {
 }
 
 TEST_F(StandInsTest, OtherModesCloseWithMinusOneAtOnce) {
-    for (int mode : {1, 14, 19, 43, 66, 68, 69, 70, 71}) {
+    for (int mode : {14, 19, 43, 66, 68, 69, 70, 71}) {
         opener(new SubForm(mode));
         frames(3);
     }
-    EXPECT_EQ(results, std::vector<int>(9, -1));
+    EXPECT_EQ(results, std::vector<int>(8, -1));
 }
 
 TEST_F(StandInsTest, TheRaceDayScreenWithdraws) {
@@ -184,18 +176,42 @@ TEST_F(StandInsTest, AnEndingContractIsRenewedForTwelveMonths) {
     EXPECT_EQ(g().gameRecord->ints.at(8), id) << "the person speaks for the renewal event";
 }
 
+TEST_F(StandInsTest, AContractScreenFindsItsPersonAgainAfterThePeopleAreRebuilt) {
+    startGame();
+    const int id = g().groups.get(0)->getDriverId();
+    ASSERT_GE(id, 0);
+    auto* dialog = new SubForm(74);
+    dialog->target = g().characters.get(id);
+    // A load or a new game makes every person afresh while the screen waits.
+    g().rebuildCharacters();
+    Character* rebuilt = g().characters.get(id);
+    rebuilt->contractMonths = 0;
+    opener(dialog);
+    frames(3);
+    EXPECT_EQ(results, std::vector<int>{-1});
+    EXPECT_EQ(rebuilt->contractMonths, 12);
+}
+
 TEST_F(StandInsTest, TheGameStatesSubScreensAreSubForms) {
     SubScreenFactory& screens = subScreens();
     SubFormRequest* box = screens.createMessageBox(String("text"));
     auto* shown = dynamic_cast<SubForm*>(box);
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->mode, 1);
-    EXPECT_EQ(shown->text.text, "text");
-    EXPECT_EQ(texts(shown->buttons), std::vector<std::string>{"了解"});
+    EXPECT_EQ(shown->title.text, "text");
+    EXPECT_EQ(texts(shown->choices), std::vector<std::string>{"了解"});
     delete box;
     SubFormRequest* confirm = screens.createConfirm(String("q"), {String("はい"), String("いいえ")});
     EXPECT_EQ(confirm->mode, 1);
     delete confirm;
+    SubFormRequest* talk = screens.createTalk(0, String("A"));
+    EXPECT_EQ(talk->mode, 0);
+    EXPECT_EQ(dynamic_cast<SubForm*>(talk)->pages.at(0).text, "hello");
+    delete talk;
+    SubFormRequest* scene = screens.createEventMessage(String("1&<0> wins"), String("A"));
+    EXPECT_EQ(scene->mode, 8);
+    EXPECT_EQ(texts(dynamic_cast<SubForm*>(scene)->tabTexts), std::vector<std::string>{"A wins"});
+    delete scene;
     SubFormRequest* notice = screens.create(53, {0, 1});
     EXPECT_EQ(notice->values, (std::vector<int>{0, 1}));
     EXPECT_EQ(notice->getId(), 5);
@@ -206,11 +222,16 @@ TEST_F(StandInsTest, TheGameStatesSubScreensAreSubForms) {
         SubForm screen(mode);
         if (screen.isModeFlagSet()) menus.insert(mode);
     }
-    EXPECT_EQ(menus, (std::set<int>{2, 4, 5, 6, 7, 17, 45, 63}));
+    EXPECT_EQ(menus, (std::set<int>{2, 3, 4, 5, 6, 7, 17, 44, 45, 59, 63}));
+
+    SubFormRequest* wait = screens.createWithParam(4);
+    EXPECT_EQ(wait->mode, 13);
+    EXPECT_EQ(wait->delayFrames, 4);
+    delete wait;
 }
 
 TEST_F(StandInsTest, AScriptGoesOnWhenItsWindowIsReleased) {
-    events({{"0", "6,4&7,16"}});
+    events({{"0", "6,4&2,0&7,16"}});
     storyFlags() = 0;
     auto* f = new ProbeForm();
     showAndRun(f);
@@ -223,8 +244,22 @@ TEST_F(StandInsTest, AScriptGoesOnWhenItsWindowIsReleased) {
     auto* wait = topSubForm();
     ASSERT_NE(wait, nullptr);
     EXPECT_EQ(wait->mode, 13);
+    // The wait screen waits its four updates; the script goes on once it has
+    // closed.
+    FormBase* waiting = top();
+    int updates = 0;
+    for (; updates < 10 && top() == waiting; ++updates)
+        frame();
+    EXPECT_EQ(updates, 4);
+    // The talk it opened next waits for the player; answered, the script
+    // goes on.
+    auto* talk = topSubForm();
+    ASSERT_NE(talk, nullptr);
+    EXPECT_EQ(talk->mode, 0);
+    frames(5);
+    EXPECT_EQ(top(), talk);
     EXPECT_EQ(storyFlags(), 0);
-    frames(3);
+    press(KeyState::kSelect);
     EXPECT_EQ(top(), f);
     EXPECT_EQ(storyFlags(), 16);
 }

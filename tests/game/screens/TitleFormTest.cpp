@@ -3,6 +3,9 @@
 #include "core/RecordStore.h"
 #include "game/screens/RoomForm.h"
 
+#include <algorithm>
+#include <memory>
+
 namespace {
 
 class TitleFormTest : public TitleFixture {
@@ -107,7 +110,7 @@ TEST_F(TitleFormTest, AnEmptySaveRowStartsANewGameAtOnce) {
     // A new game in the slot: the room.
     press(KeyState::kSelect);
     press(KeyState::kSelect);
-    ASSERT_TRUE(runUntilCurrent(roomForm()));
+    ASSERT_TRUE(answerUntilCurrent(roomForm())) << "its opening windows answered";
     EXPECT_EQ(data()->gameRecord->strings.at(0).text, title()->caption.text);
     EXPECT_EQ(settings().at(10), 1);
     EXPECT_EQ(data()->titlePack, nullptr) << "released";
@@ -140,7 +143,7 @@ TEST_F(TitleFormTest, ASaveRowWithDataOpensTheSlotMenuUnderWhichTheWindowStays) 
 
 TEST_F(TitleFormTest, TheSlotMenusFirstItemLoadsTheSlot) {
     chooseSlotMenuItem(0);
-    ASSERT_TRUE(runUntilCurrent(roomForm()));
+    ASSERT_TRUE(answerUntilCurrent(roomForm())) << "its opening windows answered";
     EXPECT_EQ(data()->currentSlot, 1);
     EXPECT_EQ(title()->childForm, nullptr);
 }
@@ -183,7 +186,7 @@ TEST_F(TitleFormTest, TheSuspendRowResumesAtOnce) {
     press(KeyState::kUp);
     EXPECT_EQ(title()->slotRow, TitleForm::ROW_SUSPEND);
     press(KeyState::kSelect);
-    ASSERT_TRUE(runUntilCurrent(roomForm())) << testing::PrintToString(consoleLines);
+    ASSERT_TRUE(answerUntilCurrent(roomForm())) << testing::PrintToString(consoleLines);
     EXPECT_EQ(data()->gameRecord->ints.at(0), 0) << "the suspend data's year";
     EXPECT_EQ(settings().at(10), 1);
 }
@@ -210,19 +213,21 @@ TEST_F(TitleFormTest, AFailedLoadLeavesTheGameAsItWasAndSaysSo) {
     title()->loadSlot();
     SubForm* box = topSubForm();
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->text.text, "ロードに失敗しました");
+    EXPECT_EQ(box->title.text, "ロードに失敗しました");
     ASSERT_NE(data()->gameRecord, nullptr);
     EXPECT_EQ(data()->gameRecord->ints.at(0), 5) << "the running game as it was";
     EXPECT_EQ(title()->state, 1);
     EXPECT_FALSE(consoleLines.empty());
 
     frames(3);
+    EXPECT_EQ(top(), box) << "the box waits for the player";
+    press(KeyState::kSelect);
     EXPECT_EQ(top(), titleForm()) << "the box closed, the title stays";
 
     settings().at(6) = -1;
     title()->loadSlot();
     ASSERT_NE(topSubForm(), nullptr);
-    EXPECT_EQ(topSubForm()->text.text, "セーブデータがありません");
+    EXPECT_EQ(topSubForm()->title.text, "セーブデータがありません");
 }
 
 TEST_F(TitleFormTest, TheDateOfASlotRow) {
@@ -271,3 +276,74 @@ TEST_F(TitleFormTest, AShowcaseBodyOutsideTheTableIsBodyZero) {
 }
 
 } // namespace
+
+namespace {
+
+// Each figure of the scene as the room shows it: kind, id, group, the place of
+// its car, colour, position, facing and motion.
+std::vector<std::vector<int>> figuresShown(AppData* data) {
+    std::vector<std::vector<int>> out;
+    for (int i = 0; i < data->humans.size(); ++i) {
+        const Human* h = data->humans.elementAt(i);
+        out.push_back({h->kind, h->id, h->group, data->indexOfCar(h->car), h->colour, h->pixelX, h->pixelY,
+                       h->direction, h->motion, h->driver});
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(TitleFormTest, AGameSavedInTheRoomComesBackWithTheSameFigures) {
+    startAtTitle();
+    data()->newGame(0, String("T"), 2);
+    auto* car = new Car(1, 0, 0);
+    car->paint = 6;
+    data()->cars.set(0, car);
+    data()->groups.get(0)->setCar(car);
+    forms()->changeForm(roomForm());
+    ASSERT_TRUE(runUntilCurrent(roomForm()));
+    frames(2);
+    const std::vector<std::vector<int>> shown = figuresShown(data());
+    ASSERT_GE(shown.size(), 3u) << "the driver, a mechanic and the car";
+    EXPECT_NE(std::find_if(shown.begin(), shown.end(), [](const auto& f) { return f[3] == 0 && f[4] == 6; }),
+              shown.end())
+        << "the car figure in the car's paint";
+    data()->saveGame(false);
+
+    forms()->changeForm(titleForm());
+    ASSERT_TRUE(runUntilCurrent(titleForm()));
+    data()->newGame(1, String("Other"), 4);
+    openSlotWindow(0);
+    title()->loadSlot();
+    ASSERT_TRUE(runUntilCurrent(roomForm())) << testing::PrintToString(consoleLines);
+    frames(2);
+    EXPECT_EQ(figuresShown(data()), shown);
+}
+
+TEST_F(TitleFormTest, AGameOfAnOlderSaveVersionIsRefusedNamingItsVersion) {
+    startAtTitle();
+    saveGameIn(1, false);
+    saveGameIn(0, false);
+    {
+        Property record;
+        record.load(RecordStore::loadRecord(0, 1));
+        record.ints.at(GameInt::SAVE_VERSION) = AppData::CURRENT_SAVE_VERSION - 1;
+        std::unique_ptr<RecordStore> store(RecordStore::openRecordStore(0));
+        ASSERT_TRUE(store->setRecord(1, record.toBytes()));
+    }
+    consoleLines.clear();
+    openSlotWindow(0);
+    title()->loadSlot();
+    ASSERT_NE(topSubForm(), nullptr);
+    EXPECT_EQ(topSubForm()->title.text, "ロードに失敗しました");
+    EXPECT_EQ(consoleLines,
+              (std::vector<std::string>{"the load of slot 1 failed: its save version 1 is not this "
+                                        "build's 2"}));
+    frames(3);
+    press(KeyState::kSelect); // the box answered
+    ASSERT_EQ(top(), titleForm());
+
+    openSlotWindow(1);
+    title()->loadSlot();
+    EXPECT_TRUE(answerUntilCurrent(roomForm())) << "the other slot loads";
+}

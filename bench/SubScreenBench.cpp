@@ -1,0 +1,100 @@
+// The room of a new game on the built bundle with sub-screens over it: every
+// form of the stack painted into the game's renderer and flushed by GL on
+// the headless surface (software renderer), as in a frame in which all forms
+// are repainted. Each case reports ms_per_frame.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+
+#include "ScreensFixture.h"
+#include "engine/gl/GLRender.h"
+#include "engine/graphics/Graphics.h"
+#include "game/data/GameInt.h"
+#include "game/screens/RoomForm.h"
+
+namespace {
+
+class BenchScreens : public ScreensTest {
+  public:
+    void TestBody() override {}
+    // The built bundle booted, a new game in the room, then the screens
+    // that make opens over it, each past its first update.
+    void start(const std::function<void(BenchScreens&)>& make) {
+        SetUp();
+        setBundleRoot(PITWALL_BENCH_BUNDLE);
+        ScreensTest::start();
+        data()->newGame(0, String("BENCH"), 1);
+        data()->markEventRun(100);
+        room = form<RoomForm>(data()->roomForm);
+        forms()->changeForm(room);
+        runUntilCurrent(room);
+        frames(2);
+        if (make) make(*this);
+        frames(2);
+    }
+    void stop() { TearDown(); }
+    // One frame: every form painted, then flushed by GL.
+    void frame() {
+        enginetest::beginFrame();
+        room->roomTick = MyFormBase::nextCount(room->roomTick);
+        forms()->repaintAll();
+        forms()->paint(&g);
+        screen.flush(false);
+        screen.clear();
+    }
+    using ScreensTest::showAndRun;
+
+    RoomForm* room = nullptr;
+    GLRender screen;
+    Graphics g{&screen};
+};
+
+void paintFrames(benchmark::State& state, const std::function<void(BenchScreens&)>& make) {
+    BenchScreens bench;
+    bench.start(make);
+    std::chrono::duration<double, std::milli> spent{0};
+    for (auto _ : state) {
+        const auto begin = std::chrono::steady_clock::now();
+        bench.frame();
+        glFinish();
+        spent += std::chrono::steady_clock::now() - begin;
+    }
+    state.counters["ms_per_frame"] =
+        spent.count() / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    bench.stop();
+}
+
+void BM_RoomAlone(benchmark::State& state) {
+    paintFrames(state, nullptr);
+}
+
+void BM_RoomUnderTheRoomMenu(benchmark::State& state) {
+    paintFrames(state, [](BenchScreens& b) { b.showAndRun(new SubForm(2, 5, 25)); });
+}
+
+void BM_RoomUnderAScreenAndAWaitThatKeepsItDrawn(benchmark::State& state) {
+    paintFrames(state, [](BenchScreens& b) {
+        b.showAndRun(new SubForm(18));
+        SubForm* wait = SubForm::create(1 << 30);
+        wait->delayStyle = 1;
+        b.showAndRun(wait);
+    });
+}
+
+// The heaviest window: an event scene's animated picture with its bouncing
+// figures, side sprites and rolling caption.
+void BM_RoomUnderAnEventScene(benchmark::State& state) {
+    paintFrames(state, [](BenchScreens& b) {
+        b.showAndRun(SubForm::createEventScene(String("0&<0>が完成しました！\t1&優勝賞金を獲得しました！"),
+                                               String("BENCH")));
+    });
+}
+
+BENCHMARK(BM_RoomAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RoomUnderTheRoomMenu)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RoomUnderAScreenAndAWaitThatKeepsItDrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RoomUnderAnEventScene)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

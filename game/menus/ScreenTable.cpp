@@ -1,0 +1,232 @@
+#include "game/menus/ScreenTable.h"
+
+#include <array>
+
+#include "game/menus/CarScreens.h"
+#include "game/menus/DialogScreens.h"
+#include "game/menus/MenuScreens.h"
+#include "game/menus/PartScreens.h"
+#include "game/menus/RaceScreens.h"
+#include "game/menus/SponsorScreens.h"
+#include "game/menus/StaffScreens.h"
+#include "game/menus/StandInScreens.h"
+#include "game/menus/SubForm.h"
+#include "game/menus/WaitScreens.h"
+
+namespace {
+
+using Row = ScreenTable::Row;
+
+// One row per mode, in mode order: {mode, update, set-up, painter}. Each row
+// has its comment line above it, so that rows registered by different
+// changes merge without touching each other.
+// clang-format off
+constexpr std::array<Row, SubForm::MODE_COUNT> kRows = {{
+    // 0 conversation window
+    {0, &DialogScreens::updateConversation, nullptr, &DialogScreens::paintConversation},
+    // 1 message or confirmation box
+    {1, &DialogScreens::updateMessageBox, nullptr, &DialogScreens::paintMessageBox},
+    // 2 room menu
+    {2},
+    // 3 pop-up menu (nothing opens it)
+    {3},
+    // 4 system menu
+    {4},
+    // 5 race-day menu
+    {5},
+    // 6 headquarters menu
+    {6},
+    // 7 improvement menu
+    {7},
+    // 8 event scene
+    {8, &DialogScreens::updateEventScene, &DialogScreens::setUpEventScene, &DialogScreens::paintPictureWindow},
+    // 9 settings
+    {9, nullptr, nullptr, &DialogScreens::paintSettings},
+    // 10 how-to-play pages
+    {10, nullptr, &DialogScreens::setUpManual, &DialogScreens::paintManual},
+    // 11 save screen
+    {11, nullptr, &DialogScreens::setUpSave, &DialogScreens::paintMessageBox},
+    // 12 news window
+    {12, &DialogScreens::updateNews, nullptr, &DialogScreens::paintNews},
+    // 13 wait screen
+    {13, &WaitScreens::update, nullptr, &WaitScreens::paint},
+    // 14 final score sheet
+    {14},
+    // 15 wait screen (nothing opens it)
+    {15, &WaitScreens::update, nullptr, &WaitScreens::paint},
+    // 16 message box opening the portal page (nothing opens it)
+    {16, &DialogScreens::updateMessageBox, nullptr, &DialogScreens::paintMessageBox},
+    // 17 save-slot menu
+    {17},
+    // 18 new-game set-up
+    {18, nullptr, &DialogScreens::setUpNewGame, nullptr},
+    // 19 race schedule
+    {19},
+    // 20 race line-up
+    {20},
+    // 21 team standings
+    {21},
+    // 22 team information
+    {22},
+    // 23 nothing
+    {23},
+    // 24 nothing
+    {24},
+    // 25 nothing
+    {25},
+    // 26 sponsor menu
+    {26},
+    // 27 sponsor candidates
+    {27},
+    // 28 current sponsors
+    {28},
+    // 29 research list
+    {29},
+    // 30 nothing
+    {30},
+    // 31 new car development
+    {31},
+    // 32 parts choice
+    {32},
+    // 33 nothing
+    {33},
+    // 34 nothing
+    {34},
+    // 35 parts improvement list
+    {35},
+    // 36 parts improvement page
+    {36},
+    // 37 car model improvement list
+    {37},
+    // 38 car model improvement page
+    {38},
+    // 39 single-race entry list
+    {39},
+    // 40 Dozad Dovu entry list
+    {40},
+    // 41 driver training
+    {41},
+    // 42 mechanic level-up
+    {42},
+    // 43 group screen
+    {43},
+    // 44 pop-up menu (nothing opens it)
+    {44},
+    // 45 staff menu
+    {45},
+    // 46 group picker for research
+    {46},
+    // 47 group picker for new car development
+    {47},
+    // 48 group picker for improvements
+    {48},
+    // 49 group picker of the hiring page
+    {49},
+    // 50 group picker for parts fitting
+    {50},
+    // 51 driver-group picker
+    {51},
+    // 52 race car picker
+    {52},
+    // 53 notice of a newly available record
+    {53, &DialogScreens::updateNotice, &DialogScreens::setUpNotice, &DialogScreens::paintPictureWindow},
+    // 54 garage
+    {54},
+    // 55 nothing
+    {55},
+    // 56 nothing
+    {56},
+    // 57 staff list
+    {57},
+    // 58 level-up and training page
+    {58},
+    // 59 pop-up menu (nothing opens it)
+    {59},
+    // 60 hiring list
+    {60},
+    // 61 hiring page
+    {61},
+    // 62 dismissal list
+    {62},
+    // 63 race menu
+    {63},
+    // 64 finance report
+    {64},
+    // 65 race car setting
+    {65},
+    // 66 half-year sponsor payment
+    {66},
+    // 67 parts fitting
+    {67},
+    // 68 machine development result
+    {68},
+    // 69 parts fitting result
+    {69},
+    // 70 parts improvement result
+    {70},
+    // 71 car model improvement result
+    {71},
+    // 72 level-up result after a race
+    {72},
+    // 73 car dismantling
+    {73},
+    // 74 contract expiry dialog
+    {74},
+    // 75 sponsor introduction
+    {75},
+    // 76 painting
+    {76},
+    // 77 repair order
+    {77},
+    // 78 value picker
+    {78},
+    // 79 tabbed list picker
+    {79},
+    // 80 carried-over record list
+    {80, nullptr, nullptr, &DialogScreens::paintCarryOver},
+}};
+// clang-format on
+
+constexpr bool rowsInModeOrder() {
+    for (size_t i = 0; i < kRows.size(); ++i)
+        if (kRows[i].mode != static_cast<int>(i)) return false;
+    return true;
+}
+static_assert(rowsInModeOrder(), "the screen table holds row m at index m");
+
+const Row kNoRow{};
+
+} // namespace
+
+const Row& ScreenTable::row(int mode) {
+    if (mode < 0 || mode >= SubForm::MODE_COUNT) return kNoRow;
+    return kRows[static_cast<size_t>(mode)];
+}
+
+bool ScreenTable::isBuilt(int mode) {
+    const Row& r = row(mode);
+    return r.update != nullptr && r.paint != nullptr;
+}
+
+std::vector<int> ScreenTable::builtModes() {
+    std::vector<int> out;
+    for (int mode = 0; mode < SubForm::MODE_COUNT; ++mode)
+        if (isBuilt(mode)) out.push_back(mode);
+    return out;
+}
+
+ScreenTable::Update ScreenTable::updateOf(int mode) {
+    const Row& r = row(mode);
+    return r.update != nullptr ? r.update : &StandInScreens::update;
+}
+
+ScreenTable::SetUp ScreenTable::setUpOf(int mode) {
+    const Row& r = row(mode);
+    if (r.setUp != nullptr) return r.setUp;
+    return r.update != nullptr ? nullptr : &StandInScreens::setUp;
+}
+
+ScreenTable::Paint ScreenTable::paintOf(int mode) {
+    const Row& r = row(mode);
+    return r.paint != nullptr ? r.paint : &StandInScreens::paint;
+}

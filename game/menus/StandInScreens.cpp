@@ -1,0 +1,160 @@
+#include "game/menus/StandInScreens.h"
+
+#include "engine/Console.h"
+#include "engine/app/Canvas.h"
+#include "engine/app/ExceptionText.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/surfaces/GameView.h"
+#include "game/data/AppData.h"
+#include "game/data/Character.h"
+#include "game/data/GameInt.h"
+#include "game/data/Group.h"
+#include "game/data/Human.h"
+#include "game/data/RoomScreen.h"
+#include "game/menus/SubForm.h"
+#include "game/screens/AppFormManager.h"
+
+namespace {
+
+constexpr int kModeSlotMenu = 17;
+constexpr int kModeNewGame = 18;
+constexpr int kModeSave = 11;
+constexpr int kModeRoomMenu = 2;
+constexpr int kModeRaceDay = 20;
+constexpr int kModeContractEnds = 74;
+// Menu labels: "続きから", "最初から", "削除する"; "ﾀｲﾄﾙへ".
+constexpr int kLabelContinue = 6;
+constexpr int kLabelNewGame = 7;
+constexpr int kLabelDelete = 8;
+constexpr int kLabelToTitle = 9;
+constexpr int kEventRenewed = 186;
+constexpr int kMonthsOfAContract = 12;
+constexpr int kRowHeight = 20;
+constexpr int kRowButton = 3;
+constexpr int kTapSelects = 4;
+
+void startNewGame(SubForm& form) {
+    AppData* app = form.appData;
+    app->rebuildCharacters();
+    int colour = 0;
+    if (form.objects.size() > 0) {
+        if (auto* car = dynamic_cast<Human*>(form.objects.elementAt(0))) colour = car->colour;
+    }
+    app->newGame(form.targetIndex, form.title, colour);
+    if (auto* room = dynamic_cast<FormBase*>(app->roomForm)) form.formManager->changeForm(room);
+}
+
+void save(SubForm& form) {
+    try {
+        form.appData->saveGame(false);
+    } catch (...) {
+        consoleWrite("the game was not saved: " + exceptionText(std::current_exception()));
+    }
+}
+
+void renewContract(SubForm& form) {
+    AppData* app = form.appData;
+    Character* person = form.target.get();
+    if (person == nullptr && !form.values.empty() && form.values[0] >= 0 &&
+        form.values[0] < app->characters.length)
+        person = app->characters.get(form.values[0]);
+    if (person == nullptr || app->gameRecord == nullptr) return;
+    const int fee = person->getRenewalFee();
+    if (fee > 0) {
+        app->addLedger(1, 2, fee);
+        app->spendMoney(fee);
+    }
+    const int group = person->findGroupIndex();
+    if (group >= 0 && app->groups.get(group) != nullptr) {
+        app->groups.get(group)->addMember(person);
+    } else {
+        person->contractMonths = kMonthsOfAContract;
+    }
+    app->gameRecord->ints.at(GameInt::EVENT_STAMP) = person->id;
+    app->runEvent(kEventRenewed, String(""), nullptr);
+}
+
+void stepMenu(SubForm& form) {
+    const std::vector<int>* chosen = form.stepMenu();
+    if (chosen == nullptr) return;
+    if (form.mode == kModeSlotMenu) {
+        form.close(form.cursor);
+    } else if (auto* title = dynamic_cast<FormBase*>(form.appData->titleForm)) {
+        form.formManager->changeForm(title);
+    }
+}
+
+} // namespace
+
+int StandInScreens::updates = 0;
+
+void StandInScreens::setUp(SubForm& form) {
+    if (form.mode == kModeSlotMenu) {
+        for (int label : {kLabelContinue, kLabelNewGame, kLabelDelete})
+            form.addMenuItem(label, 1);
+    } else if (form.mode == kModeRoomMenu) {
+        form.addMenuItem(kLabelToTitle, 1);
+    }
+}
+
+int StandInScreens::update(SubForm& form) {
+    ++updates;
+    if (form.childForm != nullptr) form.takeChildResult();
+    switch (form.mode) {
+    case kModeSlotMenu:
+    case kModeRoomMenu:
+        stepMenu(form);
+        return 1;
+    case kModeNewGame:
+        if (form.canvas->isKeyPressed(KeyState::kSelect)) {
+            startNewGame(form);
+        } else if (form.appData->isSoftKeyPressed(SubForm::CAPTION_BACK)) {
+            form.close(-1);
+        }
+        return 1;
+    case kModeSave:
+        save(form);
+        return form.close(-1);
+    case kModeRaceDay:
+        form.appData->simulateRaceDayEntry();
+        return form.close(-1);
+    case kModeContractEnds:
+        renewContract(form);
+        return form.close(-1);
+    default:
+        return form.close(-1);
+    }
+}
+
+void StandInScreens::paint(SubForm& form, Graphics* g) {
+    if (g == nullptr) return;
+    std::vector<String> lines = {String("SubForm " + std::to_string(form.mode))};
+    if (!form.title.text.empty()) lines.push_back(form.title);
+    if (!form.text.text.empty()) lines.push_back(form.text);
+    // The new-game screen starts on a tap anywhere.
+    if (form.mode == kModeNewGame) GameView::addScreenButton(kTapSelects);
+    const bool menu = form.isModeFlagSet();
+    const int x = menu ? 0 : 20;
+    const int rows = static_cast<int>(lines.size() + form.menuItems.size());
+    const int y = menu ? 0 : 120 - (rows * kRowHeight + 8) / 2;
+    g->setColor(235, 235, 255);
+    g->fillRect(static_cast<float>(x), static_cast<float>(y), 200, static_cast<float>(rows * kRowHeight + 8));
+    g->setColor(28, 28, 28);
+    g->drawRect(static_cast<float>(x), static_cast<float>(y), 200, static_cast<float>(rows * kRowHeight + 8));
+    int row = 0;
+    for (const String& line : lines)
+        g->drawString(line, static_cast<float>(x + 8), static_cast<float>(y + 4 + kRowHeight * row++));
+    for (int i = 0; i < static_cast<int>(form.menuItems.size()); ++i, ++row) {
+        const int top = y + 4 + kRowHeight * row;
+        if (i == form.cursor) {
+            g->setColor(130, 216, 216);
+            g->fillRect(static_cast<float>(x + 4), static_cast<float>(top), 192, kRowHeight - 2);
+            g->setColor(28, 28, 28);
+        }
+        const int label = form.menuItems[static_cast<size_t>(i)].at(0);
+        g->drawString(*SubForm::menuLabels.slots.at(static_cast<size_t>(label)), static_cast<float>(x + 16),
+                      static_cast<float>(top));
+        GameView::addButton(g, kRowButton, x + 4, top, 192, kRowHeight - 2,
+                            MyFormBase::makeKey(SubForm::KEY_CURSOR, i));
+    }
+}

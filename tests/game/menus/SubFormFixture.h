@@ -1,0 +1,68 @@
+#pragma once
+
+// Sub-screens over the real application frame (the screens' fixture): a
+// probe opener that keeps its children's results, and a recording renderer
+// to paint single forms into and read back.
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/gl/GLRender.h"
+#include "engine/gl/GLTexture.h"
+#include "engine/gl/RenderObj.h"
+#include "engine/graphics/Graphics.h"
+#include "game/menus/SubForm.h"
+#include "game/screens/ScreensFixture.h"
+
+class SubFormTest : public ScreensTest {
+  protected:
+    void SetUp() override {
+        ScreensTest::SetUp();
+        start();
+    }
+
+    SubForm* topSubForm() { return dynamic_cast<SubForm*>(top()); }
+    // In place of start(): the bundle the build makes, booted up to the
+    // title.
+    void startOnTheBuiltBundle() {
+        const char* build = std::getenv("PITWALL_BUILD_DIR");
+        ASSERT_NE(build, nullptr);
+        setBundleRoot((std::filesystem::path(build) / "bundle").string());
+        start();
+        ASSERT_EQ(top(), form<FormBase>(data()->titleForm)) << "the built bundle boots";
+    }
+
+    // What form paints into the recording renderer, one line each: "fill
+    // x,y wxh", "text 'T'" and "quad NAME x,y wxh <- sx,sy".
+    std::vector<std::string> painted(FormBase* form) {
+        screen.clear();
+        form->paint(&g);
+        return recorded();
+    }
+    // The lines recorded so far, then forgotten.
+    std::vector<std::string> recorded() {
+        std::vector<std::string> lines;
+        for (int i = 0; i < screen.getCommandCount(0); ++i) {
+            const RenderObj* c = screen.getCommand(0, i);
+            char buffer[160];
+            if (c->kind == RenderObj::kFill)
+                std::snprintf(buffer, sizeof buffer, "fill %g,%g %gx%g", c->x, c->y, c->w, c->h);
+            else if (c->kind == RenderObj::kText)
+                std::snprintf(buffer, sizeof buffer, "text '%s'", c->text.text.c_str());
+            else if (c->kind == RenderObj::kQuad)
+                std::snprintf(buffer, sizeof buffer, "quad %s %g,%g %gx%g <- %g,%g",
+                              c->texture != nullptr ? c->texture->getName().text.c_str() : "-", c->x, c->y,
+                              c->w, c->h, c->srcX, c->srcY);
+            else
+                std::snprintf(buffer, sizeof buffer, "other");
+            lines.push_back(buffer);
+        }
+        screen.clear();
+        return lines;
+    }
+
+    GLRender screen;
+    Graphics g{&screen};
+};
