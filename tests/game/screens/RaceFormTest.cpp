@@ -11,9 +11,12 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
 #include "engine/resources/ResourceManager.h"
+#include "engine/surfaces/GameView.h"
+#include "engine/touch/TouchEvent.h"
 #include "game/data/EntryRecord.h"
 #include "game/race/Map.h"
 #include "game/race/view/RaceForm.h"
+#include "game/screens/RoomForm.h"
 
 #include <algorithm>
 #include <climits>
@@ -247,6 +250,19 @@ TEST_F(RaceFormTest, ARaceDayLoadsToItsPreRaceStateWithItsFieldTablesAndView) {
     EXPECT_EQ(menu->posX, 5);
     EXPECT_EQ(menu->posY, 25);
 
+    // The engine reads the race through the game's hooks.
+    const GameHooks::RaceView seen = hooks.raceView(r);
+    EXPECT_TRUE(seen.started);
+    EXPECT_FALSE(seen.scenePainted);
+    EXPECT_FALSE(seen.mapDrawn);
+    EXPECT_EQ(seen.width, r->getViewWidth());
+    EXPECT_EQ(seen.height, r->getViewHeight());
+    EXPECT_EQ(hooks.raceMapImage(), app().offscreenImage);
+    EXPECT_EQ(hooks.effectResources(), app().racePack);
+    r->layoutWidth = 0;
+    hooks.resetLayout(r);
+    EXPECT_EQ(r->layoutWidth, GameView::getInstance()->getLogicalWidth());
+
     // A display setting changed above the race lays its view out afresh.
     auto* above = new ProbeForm();
     showAndRun(above);
@@ -254,6 +270,40 @@ TEST_F(RaceFormTest, ARaceDayLoadsToItsPreRaceStateWithItsFieldTablesAndView) {
     above->setValue(MyFormBase::KEY_DISPLAY_MODE, 1);
     EXPECT_EQ(r->layoutWidth, INT_MAX);
     EXPECT_EQ(r->layoutHeight, INT_MAX);
+}
+
+TEST_F(RaceFormTest, FromTheRoomTheRaceDayScreenLeadsToTheLoadedRace) {
+    forms()->changeForm(roomForm());
+    for (int i = 0; i < 20 && roomForm()->state == FormBase::kCreated; ++i)
+        frame();
+    ASSERT_TRUE(answerUntilCurrent(roomForm()));
+    auto* room = form<RoomForm>(app().roomForm);
+    lineUp(1);
+    gameInt(GameInt::RACER1_GROUP) = -1;
+    raceDayOf(kRookieCup);
+    // The room's race day: the screen lines up the ready car, the room shows
+    // the race-day panel and a tap goes to the race.
+    auto* screen = new SubForm(20);
+    screen->exitCode = RoomForm::RACE_DAY_MARK;
+    room->openChild(screen);
+    for (int i = 0; i < 20 && room->state != 2; ++i)
+        frame();
+    ASSERT_EQ(room->state, 2);
+    EXPECT_EQ(gameInt(GameInt::RACER1_GROUP), 0);
+    EXPECT_EQ(gameInt(GameInt::RACER1_CAR), 0);
+    frames(75);
+    press(KeyState::kSelect);
+    for (int i = 0; i < 200 && !onStack(race()); ++i)
+        frame();
+    ASSERT_TRUE(onStack(race()));
+    for (int i = 0; i < 200 && race()->loaderStep < RaceForm::LOADER_STAGES; ++i)
+        frame();
+    frames(2);
+    EXPECT_EQ(top(), race());
+    EXPECT_EQ(race()->state, RaceForm::PRE_RACE);
+    EXPECT_EQ(race()->day.core.players.size(), 1u);
+    EXPECT_EQ(race()->day.resultRows.size(), 4u);
+    EXPECT_TRUE(raceLines().empty());
 }
 
 TEST_F(RaceFormTest, TheLoaderRunsSixteenStagesUnderTheLoadingBar) {
@@ -284,6 +334,101 @@ TEST_F(RaceFormTest, TheLoaderRunsSixteenStagesUnderTheLoadingBar) {
     EXPECT_EQ(r->state, RaceForm::PRE_RACE);
     EXPECT_EQ(app().map->getColumnCount(), 36) << "course03";
     EXPECT_EQ(app().offscreenImage->getWidth(), 721) << "480 x 150 / 100 + 1";
+}
+
+TEST_F(RaceFormTest, TheViewZoomsWithinItsRangeAndStaysOnTheMap) {
+    lineUp(2);
+    raceDayOf(kRookieCup);
+    showRace();
+    RaceForm* r = race();
+    const Map& map = *app().map;
+    GameView* view = GameView::getInstance();
+    const int width = view->getLogicalWidth();
+    const std::array<int, 2> range = r->getZoomRange();
+    EXPECT_EQ(range, (std::array<int, 2>{width < 240 ? 60 : 75, 200}));
+    // The view's size at zoom 125: on the logical size in integers, or on
+    // the surface's own size in floats.
+    r->setValue(MyFormBase::KEY_DISPLAY_MODE, 1);
+    EXPECT_EQ(r->getViewWidth(), static_cast<int>(static_cast<float>(view->getWidth()) * 100.0f / 125.0f));
+    EXPECT_EQ(r->getViewHeight(), static_cast<int>(static_cast<float>(view->getHeight()) * 100.0f / 125.0f));
+    r->setValue(MyFormBase::KEY_DISPLAY_MODE, 0);
+    EXPECT_EQ(r->getViewWidth(), width * 100 / 125);
+    EXPECT_EQ(r->getViewHeight(), view->getLogicalHeight() * 100 / 125);
+
+    // The camera stays on the map; the saved centre is the view's.
+    r->setCamera(-100000, -100000);
+    EXPECT_EQ(r->cameraX, map.boundsX);
+    EXPECT_EQ(r->cameraY, map.boundsY);
+    EXPECT_EQ(gameInt(GameInt::RACE_VIEW_X), map.boundsX + r->getViewWidth() / 2);
+    r->setCamera(100000, 100000);
+    EXPECT_EQ(r->cameraX, map.boundsX + map.boundsWidth - r->getViewWidth());
+    EXPECT_EQ(r->cameraY, map.boundsY + map.boundsHeight - r->getViewHeight());
+    // Centring saves the target held inside the map, not the camera's centre.
+    r->centreViewOn(100000, 100000);
+    EXPECT_EQ(gameInt(GameInt::RACE_VIEW_X), map.boundsX + map.boundsWidth - 6);
+    EXPECT_EQ(gameInt(GameInt::RACE_VIEW_Y), map.boundsY + map.boundsHeight - 28);
+    EXPECT_EQ(r->cameraX, map.boundsX + map.boundsWidth - r->getViewWidth());
+
+    // A zoom keeps the view's centre and stops at the range.
+    const int mx = map.boundsX + map.boundsWidth / 2;
+    const int my = map.boundsY + map.boundsHeight / 2;
+    r->centreViewOn(mx, my);
+    const int centreX = r->cameraX + r->getViewWidth() / 2;
+    r->setZoom(1000);
+    EXPECT_EQ(r->viewZoom, 200);
+    EXPECT_NEAR(r->cameraX + r->getViewWidth() / 2, centreX, 1);
+    r->setZoom(0);
+    EXPECT_EQ(r->viewZoom, range[0]);
+
+    // The pinch sticks at the natural zoom for its first 40 points above it.
+    TouchEvent pinch(TouchEvent::kPinch, nullptr);
+    r->zoom = 100;
+    r->setZoom(100);
+    struct Step {
+        int amount;
+        int asked;
+        int shown;
+    };
+    for (const Step& step :
+         {Step{30, 130, 100}, Step{30, 160, 120}, Step{200, 240, 200}, Step{-500, range[0], range[0]}}) {
+        pinch.amount = step.amount;
+        r->handleZoomGesture(TouchEvent::kPinch, pinch);
+        EXPECT_EQ(r->zoom, step.asked);
+        EXPECT_EQ(r->viewZoom, step.shown);
+    }
+    r->handleZoomGesture(TouchEvent::kPinchStart, pinch);
+    EXPECT_EQ(r->zoom, range[0]) << "only the pinch's move zooms";
+
+    // The follow point: the followed racer, then once it has finished the
+    // start of the course.
+    Human* second = r->day.core.players.at(1);
+    second->pixelX = 123;
+    second->pixelY = 45;
+    r->setValue(RaceForm::KEY_RACER, 3);
+    EXPECT_EQ(r->getFollowPoint(), (std::array<int, 2>{123, 45}));
+    second->finished = true;
+    EXPECT_EQ(r->getFollowPoint(), (std::array<int, 2>{static_cast<int>(map.startPosition.getX()),
+                                                       static_cast<int>(map.startPosition.getZ())}));
+
+    // The card panel slides over five frames to show the second card.
+    const int m = view->getPadMargin();
+    const int usable = std::max(width, 2 * m + 240) - 2 * m;
+    r->panelState = 0;
+    r->panelSide = 0;
+    r->panelOffset = 0;
+    std::vector<int> offsets;
+    for (int i = 0; i < 7; ++i) {
+        r->stepPanel();
+        offsets.push_back(r->panelOffset);
+    }
+    const int hidden = 2 * r->panelWidth - usable;
+    EXPECT_EQ(offsets.back(), -hidden);
+    EXPECT_EQ(offsets.at(5), -hidden) << "placed by the call that ends the slide";
+    EXPECT_EQ(r->panelState, 2);
+    if (hidden > 0) {
+        EXPECT_LT(offsets.at(0), 0) << "the call that starts the slide moves it";
+        EXPECT_GT(offsets.at(0), -hidden);
+    }
 }
 
 TEST_F(RaceFormTest, TheCountdownBeepsThreeTimesAndStartsTheRace) {
