@@ -4,6 +4,7 @@
 #include "engine/surfaces/GameView.h"
 #include "game/data/AppData.h"
 #include "game/menus/ScreenTable.h"
+#include "game/menus/StandInScreens.h"
 #include "game/menus/SubForm.h"
 #include "game/screens/AppFormManager.h"
 
@@ -81,4 +82,8 @@ bool SubForm::passesPaintGate() {
 void SubForm::paintScreen(Graphics* g) {
     if (!passesPaintGate()) return;
     ScreenTable::paintOf(mode)(*this, g);
+}
+
+void SubForm::paintSettings(Graphics* g) {
+    StandInScreens::paint(*this, g);
 }

@@ -80,6 +80,13 @@ class RoomForm : public virtual MyFormBase, public RoomScreen {
     // Moves the game clock on by ticks and applies the week, month, year,
     // payday and race-day rules.
     void advanceTime(int ticks);
+    // The weekly automatic save. A save folder that takes no writes keeps
+    // the previous record and the game running: the first failure of a run
+    // of them writes one console line and queues one notice, and the next
+    // week tries again.
+    void autoSave();
+    // The last automatic save failed.
+    bool autoSaveFailing = false;
     // One simulation step; stepIndex is 1 for the second step of a frame.
     int roomStep(int stepIndex);
     // The console line of a traced headless run after the step's clock:

@@ -12,6 +12,7 @@
 #include "game/data/EngineHooks.h"
 #include "game/data/RaceScreen.h"
 #include "game/menus/SubForm.h"
+#include "game/race/FigureFrames.h"
 #include "game/screens/AppFormManager.h"
 #include "game/screens/RoomForm.h"
 
@@ -120,16 +121,7 @@ void RoomForm::stepRoom(int stepIndex) {
     Vector<Human>& figures = appData->humans;
     for (int i = figures.size() - 1; i >= 0; --i)
         figures.elementAt(i)->update(-1, 1.0f);
-    std::vector<Human*> leaving;
-    for (int i = figures.size() - 1; i >= 0; --i) {
-        Human* h = figures.elementAt(i);
-        if (!h->finishFrame(-1))
-            leaving.push_back(h);
-        else
-            h->recordPosition();
-    }
-    for (Human* h : leaving)
-        appData->removeHuman(h);
+    finishFigureFrames(appData);
 
     appData->stepNotices();
     offerDriverApplicant();

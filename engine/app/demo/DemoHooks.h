@@ -22,6 +22,8 @@ class DemoHooks : public GameHooks {
     FormBase* bootForm() override;
     std::vector<std::vector<String>> nameLists() override;
     bool loadSystem() override { return false; }
+    // The demo forms never write a save record.
+    bool writesSaves() override { return false; }
     std::vector<int> systemSettings() override { return {}; }
     void setBgmVolume(int /*level*/) override {}
     void reapplyBgmVolume() override {}

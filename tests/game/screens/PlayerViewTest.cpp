@@ -38,7 +38,7 @@ class PlayerViewTest : public TitleFixture {
         ASSERT_EQ(title()->state, 1) << "the slot window";
         tap(160, 260);
         tap(160, 200);
-        ASSERT_TRUE(runUntilCurrent(roomForm()));
+        ASSERT_TRUE(answerUntilCurrent(roomForm())) << "the opening's windows answered";
     }
 
     static GLRender* viewRenderer() {
@@ -70,6 +70,12 @@ class PlayerViewTest : public TitleFixture {
         framesReading(1);
         touch(1, x, y);
         framesReading(4);
+    }
+    // The windows on top answered with taps on them, read as they show.
+    void answerReading() {
+        for (int i = 0; i < 100 && dynamic_cast<SubForm*>(top()) != nullptr && !topSubForm()->isModeFlagSet();
+             ++i)
+            tapReading(160, 240);
     }
 
     // Two notices fully open over the room, the newer one on top.
@@ -146,6 +152,7 @@ TEST_F(PlayerViewTest, InEnglishNoJapaneseIsDrawnFromTheTitleToTheNotices) {
     tapReading(260, 310);
     tapReading(160, 260);
     tapReading(160, 200);
+    answerReading();
     ASSERT_TRUE(runUntilCurrent(roomForm()));
     framesReading(30);
     twoNotices();
