@@ -55,8 +55,8 @@ Rows mainRowsAfter(CarData* body, Rows rows) {
 
 // The listed parameters whose value before or after is not 0.
 Rows partRows(PartsData* part, int expBefore, int upgradeBefore) {
-    std::vector<int> before;
-    std::vector<int> after;
+    std::vector<int> before(PartsData::PARAM_COUNT, 0);
+    std::vector<int> after(PartsData::PARAM_COUNT, 0);
     part->getParams(true, expBefore, upgradeBefore, before);
     part->getParams(true, part->expLevel, part->upgradeLevel, after);
     Rows rows;

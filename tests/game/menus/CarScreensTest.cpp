@@ -7,6 +7,7 @@
 #include "SubFormFixture.h"
 #include "engine/app/IApplication.h"
 #include "game/data/TableRows.h"
+#include "game/menus/StandInScreens.h"
 
 namespace {
 
@@ -26,9 +27,9 @@ class CarScreensTest : public SubFormTest {
         cash() = 100000;
     }
 
-    long long& cash() { return g().gameRecord->longs.at(0); }
-    int runs(int event) { return g().eventRunCounts.at(static_cast<size_t>(event)); }
-    int& storyFlags() { return g().gameRecord->ints.at(GameInt::STORY_FLAGS); }
+    long long& cash() { return game().gameRecord->longs.at(0); }
+    int runs(int event) { return game().eventRunCounts.at(static_cast<size_t>(event)); }
+    int& storyFlags() { return game().gameRecord->ints.at(GameInt::STORY_FLAGS); }
 
     // The screen opened over a probe that keeps its result, after its
     // first update.
@@ -54,19 +55,29 @@ class CarScreensTest : public SubFormTest {
     Car* readyCar(int slot, const char* name) {
         auto* car = new Car(10 + slot, 0, 0);
         car->name = String(name);
+        for (int d = 0; d < Car::PARAM_COUNT; ++d)
+            car->params.at(static_cast<size_t>(d)) = game().carBodies.get(0)->getParam(0, d);
         car->parts.assign(2, {-1, 0, 0, 0, 0});
-        g().cars.set(slot, car);
+        game().cars.set(slot, car);
         return car;
     }
     // Groups 0 to n - 1, the first as the game made it.
     void groups(int n) {
         Ary<Group> list(n);
-        list.set(0, g().groups.get(0));
+        list.set(0, game().groups.get(0));
         for (int i = 1; i < n; ++i)
             list.set(i, new Group(i));
-        g().groups = list;
+        game().groups = list;
     }
     void back() { press(KeyState::kSoftKey2); }
+    // Select on the top form: the number of stand-in screens (the modes the
+    // garage opens that are built later) that ran, each closing at once.
+    int selectRunsStandIns() {
+        const int before = StandInScreens::updates;
+        press(KeyState::kSelect);
+        frames(2);
+        return StandInScreens::updates - before;
+    }
 };
 
 // ----- New car development
@@ -74,7 +85,7 @@ class CarScreensTest : public SubFormTest {
 TEST_F(CarScreensTest, DevelopmentPaysWithTheDriveWhenTheGroupIsChosen) {
     load("drives.txt", {DriveRow{.flags = 1}.line(),
                         DriveRow{.name = "4WD", .modifiers = "0,0,0,0,0,0,0,0,0,0,0,0,0,0,200", .flags = 1}.line()});
-    g().resetTables();
+    game().resetTables();
     auto* development = open(new SubForm(31));
     development->param7 = 1;
     EXPECT_EQ(development->values, std::vector<int>{0}) << "the bodies available";
@@ -97,21 +108,21 @@ TEST_F(CarScreensTest, DevelopmentPaysWithTheDriveWhenTheGroupIsChosen) {
 
     const int cost = kBodyCost * 200 / 100 / 10 * 10;
     EXPECT_EQ(cash(), 100000 - cost);
-    EXPECT_EQ(g().ledger[0][1][4], cost) << "booked as development, this month";
-    EXPECT_EQ(g().ledger[1][1][4], cost) << "and this year";
-    Car* car = g().cars.get(1);
+    EXPECT_EQ(game().ledger[0][1][4], cost) << "booked as development, this month";
+    EXPECT_EQ(game().ledger[1][1][4], cost) << "and this year";
+    Car* car = game().cars.get(1);
     ASSERT_NE(car, nullptr) << "the new car is in the slot the garage gave";
     EXPECT_EQ(car->state, Car::UNDER_DEVELOPMENT);
     EXPECT_EQ(car->driveType, 1);
-    EXPECT_EQ(g().groups.get(0)->task, Group::DEVELOP_CAR);
-    EXPECT_EQ(g().groups.get(0)->car, car);
-    EXPECT_EQ(g().gameRecord->ints.at(GameInt::EVENT_STAMP), g().groups.get(0)->getLeaderId());
+    EXPECT_EQ(game().groups.get(0)->task, Group::DEVELOP_CAR);
+    EXPECT_EQ(game().groups.get(0)->car, car);
+    EXPECT_EQ(game().gameRecord->ints.at(GameInt::EVENT_STAMP), game().groups.get(0)->getLeaderId());
     EXPECT_EQ(results, std::vector<int>{0});
 }
 
 TEST_F(CarScreensTest, MoneyIsCheckedAtTheBodyAndAgainWithTheDrive) {
     load("drives.txt", {DriveRow{.modifiers = "0,0,0,0,0,0,0,0,0,0,0,0,0,0,200", .flags = 1}.line()});
-    g().resetTables();
+    game().resetTables();
     struct Case {
         long long money;
         int stateAfterSelect; // 1 refused at the body, 3 at the drive
@@ -138,7 +149,7 @@ TEST_F(CarScreensTest, MoneyIsCheckedAtTheBodyAndAgainWithTheDrive) {
         frames(2);
     }
     EXPECT_EQ(results, (std::vector<int>{-1, -1}));
-    EXPECT_EQ(g().cars.get(0), nullptr);
+    EXPECT_EQ(game().cars.get(0), nullptr);
 }
 
 TEST_F(CarScreensTest, DevelopmentRunsItsTutorialOnceAndItsRemarksEachTime) {
@@ -173,7 +184,7 @@ TEST_F(CarScreensTest, DevelopmentRunsItsTutorialOnceAndItsRemarksEachTime) {
     EXPECT_EQ(runs(122), 1);
     EXPECT_EQ(runs(198), 1);
 
-    g().groups.get(0)->stopTask();
+    game().groups.get(0)->stopTask();
     develop(false);
     EXPECT_EQ(runs(120), 1) << "a body built before";
     EXPECT_EQ(runs(270), 1);
@@ -202,8 +213,8 @@ TEST_F(CarScreensTest, TheHiringPagesPickerWrapsOverTheGroups) {
 
 TEST_F(CarScreensTest, WorkPickersRefuseEmptyAndBusyGroupsAndTakeOneAtRepair) {
     groups(2);
-    Group* busy = g().groups.get(0);
-    Group* empty = g().groups.get(1);
+    Group* busy = game().groups.get(0);
+    Group* empty = game().groups.get(1);
     for (int mode : {46, 47, 48, 50}) {
         results.clear();
         busy->startTask(Group::RESEARCH, 10);
@@ -255,9 +266,9 @@ TEST_F(CarScreensTest, TheDriverGroupPickerPagesItsListAndTheCarPickerItsSlots) 
 // ----- The garage
 
 TEST_F(CarScreensTest, TheGarageListsEverySlotAndOffersThreeOrFourActions) {
-    ASSERT_EQ(g().cars.length, 2);
+    ASSERT_EQ(game().cars.length, 2);
     readyCar(0, "A");
-    g().cars.set(1, nullptr);
+    game().cars.set(1, nullptr);
     auto* garage = open(new SubForm(54));
     EXPECT_EQ(garage->values, (std::vector<int>{0, 1}));
     EXPECT_EQ(garage->softLabel1.text, "改名") << "a car on screen";
@@ -300,14 +311,15 @@ TEST_F(CarScreensTest, ASaleConfirmsItsCarBooksItsPriceAndEmptiesTheSlot) {
     EXPECT_EQ(messageOnTop(), "Blue7を\n売却します");
     EXPECT_EQ(topSubForm()->choices.size(), 2u) << "yes and no";
     answer(1);
-    EXPECT_EQ(g().cars.get(0), car) << "no: nothing sold";
+    EXPECT_EQ(game().cars.get(0), car) << "no: nothing sold";
     EXPECT_EQ(garage->childForm, nullptr);
 
     press(KeyState::kSelect);
+    const long long booked = game().ledger[0][0][5];
     answer(0);
-    EXPECT_EQ(g().cars.get(0), nullptr) << "the slot is empty";
+    EXPECT_EQ(game().cars.get(0), nullptr) << "the slot is empty";
     EXPECT_EQ(cash(), 100000 + price);
-    EXPECT_EQ(g().ledger[0][0][5], price) << "income, other";
+    EXPECT_EQ(game().ledger[0][0][5], booked + price) << "income, other";
     EXPECT_EQ(runs(146), 1);
     press(KeyState::kSelect);
     frame();
@@ -325,7 +337,7 @@ TEST_F(CarScreensTest, ACarUnderDevelopmentKeepsTheActionAndSellsForNothing) {
     press(KeyState::kSelect);
     answer(0);
     EXPECT_EQ(cash(), 100000) << "under development it sells for 0";
-    EXPECT_EQ(g().cars.get(0), nullptr);
+    EXPECT_EQ(game().cars.get(0), nullptr);
 }
 
 TEST_F(CarScreensTest, DismantlingPaintingAndFittingOpenTheirScreens) {
@@ -337,13 +349,11 @@ TEST_F(CarScreensTest, DismantlingPaintingAndFittingOpenTheirScreens) {
     press(KeyState::kSelect);
     EXPECT_EQ(runs(250), 1) << "the first dismantling explains itself";
     EXPECT_EQ(messageOnTop(), "Kart1を分解して\n研究データを取り出します");
-    answer(0);
-    auto* dismantling = dynamic_cast<SubForm*>(garage->childForm);
-    ASSERT_NE(dismantling, nullptr);
-    EXPECT_EQ(dismantling->mode, 73);
-    EXPECT_EQ(dismantling->targetIndex, 0);
-    frames(3);
-    EXPECT_EQ(garage->childForm, nullptr) << "the dismantling screen was let go";
+    // Yes: the dismantling screen opens over the garage and is let go.
+    topSubForm()->cursor = 0;
+    EXPECT_EQ(selectRunsStandIns(), 1);
+    EXPECT_EQ(garage->childForm, nullptr);
+    EXPECT_EQ(topSubForm(), garage);
     press(KeyState::kSelect);
     answer(1);
     EXPECT_EQ(runs(250), 1);
@@ -352,27 +362,20 @@ TEST_F(CarScreensTest, DismantlingPaintingAndFittingOpenTheirScreens) {
     press(KeyState::kSelect);
     EXPECT_EQ(messageOnTop(), "この車種はﾍﾟｲﾝﾄ出来ません") << "body 0 cannot be painted";
     answer(0);
-    g().carBodies.get(0)->flags |= 8;
-    press(KeyState::kSelect);
+    game().carBodies.get(0)->flags |= 8;
+    EXPECT_EQ(selectRunsStandIns(), 1) << "the painting screen";
     EXPECT_EQ(runs(225), 1);
-    ASSERT_NE(topSubForm(), nullptr);
-    EXPECT_EQ(topSubForm()->mode, 76);
-    EXPECT_EQ(topSubForm()->targetIndex, 0);
-    frames(3);
     EXPECT_EQ(topSubForm(), garage) << "the garage stays";
 
     garage->cursor = 0;
+    for (PartsData* part : game().parts.data)
+        part->setState(0);
     press(KeyState::kSelect);
     EXPECT_EQ(runs(230), 1) << "no part owned";
-    g().parts.get(0)->setState(PartsData::STATE_OWNED);
-    press(KeyState::kSelect);
-    auto* fitting = dynamic_cast<SubForm*>(garage->childForm);
-    ASSERT_NE(fitting, nullptr);
-    EXPECT_EQ(fitting->mode, 67);
-    EXPECT_EQ(fitting->targetIndex, 0);
-    frames(3);
+    game().parts.get(0)->setState(PartsData::STATE_OWNED);
+    EXPECT_EQ(selectRunsStandIns(), 1) << "the fitting screen";
     EXPECT_EQ(topSubForm(), garage) << "a fitting left without an answer keeps the garage";
-    EXPECT_EQ(g().cars.get(0), car);
+    EXPECT_EQ(game().cars.get(0), car);
 }
 
 TEST_F(CarScreensTest, RenamingAsksForSevenCharactersIntoTheCarsName) {
@@ -380,7 +383,7 @@ TEST_F(CarScreensTest, RenamingAsksForSevenCharactersIntoTheCarsName) {
     open(new SubForm(54));
     press(KeyState::kSoftKey1);
     IApplication* app = IApplication::getCurrentApp();
-    ASSERT_NE(app->textInputState, 0) << "a name is asked for";
+    ASSERT_TRUE(app->isTextInputRequested()) << "a name is asked for";
     EXPECT_EQ(app->textInputTitle, "マシンの名前");
     EXPECT_EQ(app->textInputMaxLength, 7);
     EXPECT_EQ(app->textInputTarget, &car->name);

@@ -19,7 +19,7 @@ class ResultScreensTest : public SubFormTest {
             rows.emplace_back(std::to_string(id), "");
         events(rows);
     }
-    int runs(int event) { return g().eventRunCounts.at(static_cast<size_t>(event)); }
+    int runs(int event) { return game().eventRunCounts.at(static_cast<size_t>(event)); }
 
     // Group 0's car in slot 0, as its development left it: its own values.
     Car* developedCar(int speed, int acceleration, int cornering) {
@@ -27,8 +27,8 @@ class ResultScreensTest : public SubFormTest {
         car->params[0] = speed;
         car->params[1] = acceleration;
         car->params[2] = cornering;
-        g().cars.set(0, car);
-        g().groups.get(0)->setCar(car);
+        game().cars.set(0, car);
+        game().groups.get(0)->setCar(car);
         return car;
     }
     // The screen opened over a probe, after its first update.
@@ -48,7 +48,7 @@ class ResultScreensTest : public SubFormTest {
 };
 
 TEST_F(ResultScreensTest, TheMachineResultPausesThenCountsEachRowInFifths) {
-    CarData* body = g().carBodies.get(0);
+    CarData* body = game().carBodies.get(0);
     developedCar(12, 0, -3);
     auto* result = new SubForm(68);
     result->targetIndex = 0;
@@ -107,20 +107,21 @@ TEST_F(ResultScreensTest, TheFittingResultCountsTheFittedSlotsAgainstAHundred) {
     EXPECT_EQ(result->values, (std::vector<int>{80, 120}));
     dismiss();
     EXPECT_EQ(runs(173), 1) << "exactly the design";
-    EXPECT_EQ(g().parts.get(0)->bestFitPercent, 120);
+    EXPECT_EQ(game().parts.get(0)->bestFitPercent, 120);
 
     auto* none = new SubForm(69);
     none->targetIndex = 0;
     open(none);
     EXPECT_EQ(none->tabCursors, (std::vector<int>{0, 0})) << "no slot fitted";
+    frames(10);
     dismiss();
     EXPECT_EQ(runs(173), 2) << "nothing to measure counts as the design";
 }
 
 TEST_F(ResultScreensTest, ThePartResultListsTheParametersThatAreNotZero) {
     load("parts.txt", {PartRow{.paramRows = "0,10,5,0&3,0,10,0&5,0,0,0", .flags = 1}.line()});
-    g().resetTables();
-    PartsData* part = g().parts.get(0);
+    game().resetTables();
+    PartsData* part = game().parts.get(0);
     part->upgradeLevel = 1;
     auto* result = new SubForm(70);
     result->targetIndex = 0;
@@ -141,7 +142,7 @@ TEST_F(ResultScreensTest, ThePartResultListsTheParametersThatAreNotZero) {
 }
 
 TEST_F(ResultScreensTest, TheBodyResultRaisesTheBodyAndItsCarsOnce) {
-    CarData* body = g().carBodies.get(0);
+    CarData* body = game().carBodies.get(0);
     body->upgradeLevels[1] = 1; // the level the improvement reached
     body->lastUpgradeExtra = 3;
     const int gain = body->getUpgradeGain(1, 1) + 3;
@@ -152,7 +153,7 @@ TEST_F(ResultScreensTest, TheBodyResultRaisesTheBodyAndItsCarsOnce) {
     Ary<Car> cars(3);
     cars.set(0, onBody);
     cars.set(2, other);
-    g().cars = cars;
+    game().cars = cars;
     const int before = body->params[1];
     auto* result = new SubForm(71);
     result->targetIndex = 0;
@@ -167,8 +168,10 @@ TEST_F(ResultScreensTest, TheBodyResultRaisesTheBodyAndItsCarsOnce) {
         EXPECT_EQ(result->rows[static_cast<size_t>(i)][0], i);
     EXPECT_EQ(result->rows[1][1], before);
     EXPECT_EQ(result->rows[1][2], before + gain);
-    frames(74);
-    dismiss();
+    // The press is seen by the update after the frame that latches it.
+    while (result->animStep < 73)
+        frame();
+    press(KeyState::kSelect);
     EXPECT_EQ(topSubForm(), result) << "not before its 76th update";
     frame();
     dismiss();
@@ -179,14 +182,14 @@ TEST_F(ResultScreensTest, TheBodyResultRaisesTheBodyAndItsCarsOnce) {
 
 TEST_F(ResultScreensTest, TheLevelUpsNeedADismissalEachAndClearTheirExperience) {
     load("parts.txt", {PartRow{.paramRows = "0,10,5,5&6,0,0,0", .flags = 1}.line(), PartRow{.flags = 1}.line()});
-    g().resetTables();
-    CarData* body = g().carBodies.get(0);
+    game().resetTables();
+    CarData* body = game().carBodies.get(0);
     body->expLevel = 1;
     body->expPoints = 50;
-    g().parts.get(0)->expLevel = 1;
-    g().parts.get(0)->expPoints = 60;
-    g().parts.get(1)->expLevel = 1;
-    g().parts.get(1)->expPoints = 70;
+    game().parts.get(0)->expLevel = 1;
+    game().parts.get(0)->expPoints = 60;
+    game().parts.get(1)->expLevel = 1;
+    game().parts.get(1)->expPoints = 70;
     const int speed = body->params[0];
     auto* result = new SubForm(72);
     result->targetIndex = 0;
@@ -209,8 +212,8 @@ TEST_F(ResultScreensTest, TheLevelUpsNeedADismissalEachAndClearTheirExperience) 
         dismiss();
     }
     EXPECT_EQ(body->expPoints, 0);
-    EXPECT_EQ(g().parts.get(0)->expPoints, 0);
-    EXPECT_EQ(g().parts.get(1)->expPoints, 0);
+    EXPECT_EQ(game().parts.get(0)->expPoints, 0);
+    EXPECT_EQ(game().parts.get(1)->expPoints, 0);
     EXPECT_EQ(results, std::vector<int>{-1}) << "closed after the third";
 
     open(new SubForm(72));

@@ -24,6 +24,7 @@ class SubFormTest : public ScreensTest {
     }
 
     SubForm* topSubForm() { return dynamic_cast<SubForm*>(top()); }
+    AppData& game() { return *data(); }
     // In place of start(): the bundle the build makes, booted up to the
     // title.
     void startOnTheBuiltBundle() {
