@@ -9,8 +9,8 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/text/TextLayout.h"
 #include "game/data/AppData.h"
-#include "game/menus/CardDrawing.h"
 #include "game/menus/CarScreens.h"
+#include "game/menus/CardDrawing.h"
 #include "game/menus/SubForm.h"
 
 namespace {
@@ -63,7 +63,8 @@ void CarScreens::paintBodyChoice(SubForm& form, Graphics* g) {
     const int shown = page == 1 ? form.tabCursors.at(1) : bodyEntry;
     const int count = static_cast<int>(page == 1 ? form.values2.size() : bodies.size());
     String title(page == 1 ? "駆動方式の選択" : newCar ? "車種の選択" : "引き継ぐ車種の選択");
-    title = String(MyFormBase::localize(title).text + " " + std::to_string(shown + 1) + "/" + std::to_string(count));
+    title = String(MyFormBase::localize(title).text + " " + std::to_string(shown + 1) + "/" +
+                   std::to_string(count));
     form.drawWindow(g, 218, 186, title, 8, 24, 21, 80, count >= 2 ? 7 : 4);
     const int T = form.windowRect.at(4);
     const int R = form.windowRect.at(5);
@@ -73,7 +74,8 @@ void CarScreens::paintBodyChoice(SubForm& form, Graphics* g) {
     const int e = MyFormBase::isEnglish() ? -8 : 0;
     const int y = T - 16;
     CardDrawing::text(g, String(page == 1 ? "駆動" : "車種"), L + 5, y, CardDrawing::kCaption);
-    CardDrawing::text(g, page == 1 ? drive->name : body->getName(), 100, y, CardDrawing::kValue, CardDrawing::kCentre);
+    CardDrawing::text(g, page == 1 ? drive->name : body->getName(), 100, y, CardDrawing::kValue,
+                      CardDrawing::kCentre);
     CardDrawing::drawCurrent(g, app->comPack, kLevelCaptionBank, R - 70 + e, y);
     CardDrawing::drawAt(g, app->comPack, kLevelBank, body->expLevel, R - 50 + e, y);
     CardDrawing::text(g, String("ﾗﾝｸ"), R - 17, y, CardDrawing::kCaption, CardDrawing::kRight);
@@ -85,9 +87,9 @@ void CarScreens::paintBodyChoice(SubForm& form, Graphics* g) {
     } else {
         CardDrawing::drawAt(g, app->roomPack, kDriveBank, driveIndex, L + 18, T + 6);
     }
-    TextLayout::drawText(g, page == 1 ? drive->text4 : body->text2, static_cast<float>(L + 65),
-                         static_cast<float>(T + 4), static_cast<float>((R - 5) - (L + 65)), 44,
-                         CardDrawing::kCaption, 4);
+    TextLayout::drawText(g, MyFormBase::localize(page == 1 ? drive->text4 : body->text2),
+                         static_cast<float>(L + 65), static_cast<float>(T + 4),
+                         static_cast<float>((R - 5) - (L + 65)), 44, CardDrawing::kCaption, 4);
     CardDrawing::line(g, L + 2, T + 49, R - 3, T + 49, CardDrawing::kRule);
     CardDrawing::line(g, L + 60, T + 2, L + 60, B - 3, CardDrawing::kRule);
 
@@ -123,10 +125,11 @@ void CarScreens::paintBodyChoice(SubForm& form, Graphics* g) {
         if (page == 1) {
             drawArrow(g, app, base, value, span[1] - 10, ry);
         } else if (k == kExpansion) {
-            CardDrawing::text(g, String(std::to_string(value)), span[1], ry, CardDrawing::kValue, CardDrawing::kRight);
+            CardDrawing::text(g, String(std::to_string(value)), span[1], ry, CardDrawing::kValue,
+                              CardDrawing::kRight);
         } else {
-            CardDrawing::text(g, *AppData::ratingMarks.slots.at(static_cast<size_t>(AppData::gradeOf(value))), span[1],
-                              ry, CardDrawing::kValue, CardDrawing::kRight);
+            CardDrawing::text(g, *AppData::ratingMarks.slots.at(static_cast<size_t>(AppData::gradeOf(value))),
+                              span[1], ry, CardDrawing::kValue, CardDrawing::kRight);
         }
     }
 
@@ -139,5 +142,6 @@ void CarScreens::paintBodyChoice(SubForm& form, Graphics* g) {
 
     AppData::setNextButtonDefault();
     g->setColor(CardDrawing::kValue);
-    form.drawTextButton(g, String(newCar ? "次へ進む" : "設定する"), 120, B + 4, CardDrawing::kCentre, true, 10, true);
+    form.drawTextButton(g, String(newCar ? "次へ進む" : "設定する"), 120, B + 4, CardDrawing::kCentre, true,
+                        10, true);
 }

@@ -14,7 +14,8 @@ void CardDrawing::text(Graphics* g, const String& text, int x, int y, int colour
 
 void CardDrawing::line(Graphics* g, int x1, int y1, int x2, int y2, int colour) {
     g->setColor(colour);
-    g->drawLine(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2), static_cast<float>(y2));
+    g->drawLine(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
+                static_cast<float>(y2));
 }
 
 void CardDrawing::drawAt(Graphics* g, ResourceManager* pack, int bank, long long counter, int x, int y,

@@ -34,8 +34,8 @@ class CardDrawing {
     // The bank at its current frame.
     static void drawCurrent(Graphics* g, ResourceManager* pack, int bank, int x, int y);
     // Frame frame of the bank cropped to perMille thousandths of its width.
-    static void drawCropped(Graphics* g, AppData* app, ResourceManager* pack, int bank, int frame, int x, int y,
-                            int perMille);
+    static void drawCropped(Graphics* g, AppData* app, ResourceManager* pack, int bank, int frame, int x,
+                            int y, int perMille);
     // Updates a frame of the body-pack pose bank lasts (at least 1).
     static int ticksPerFrame(int pose);
 };

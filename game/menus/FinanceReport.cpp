@@ -6,8 +6,8 @@
 #include "engine/app/Canvas.h"
 #include "engine/graphics/Graphics.h"
 #include "game/data/AppData.h"
-#include "game/menus/CardDrawing.h"
 #include "game/menus/CarScreens.h"
+#include "game/menus/CardDrawing.h"
 #include "game/menus/SubForm.h"
 
 namespace {
@@ -37,8 +37,8 @@ void CarScreens::paintFinance(SubForm& form, Graphics* g) {
     AppData* app = form.appData;
     const int page = form.tab == 1 ? 1 : 0;
     const String span = MyFormBase::localize(String(page == 0 ? "月間" : "年間"));
-    const String title =
-        MyFormBase::format(String("収支報告(<0>) <1>/<2>"), String(span.text + "\t" + std::to_string(page + 1) + "\t2"));
+    const String title = MyFormBase::format(String("収支報告(<0>) <1>/<2>"),
+                                            String(span.text + "\t" + std::to_string(page + 1) + "\t2"));
     form.drawWindow(g, 218, 170, title, 8, 24, 21, 80, 7);
     const int T = form.windowRect.at(4);
     const int B = form.windowRect.at(6);
@@ -60,11 +60,12 @@ void CarScreens::paintFinance(SubForm& form, Graphics* g) {
         income += in;
         expense += out;
         MyFormBase::setEnglishFontSize(g, 10);
-        CardDrawing::text(g, *AppData::financeCategoryNames.slots.at(static_cast<size_t>(i)), L + 53 + english, t,
-                          CardDrawing::kCaption, CardDrawing::kRight);
+        CardDrawing::text(g, *AppData::financeCategoryNames.slots.at(static_cast<size_t>(i)),
+                          L + 53 + english, t, CardDrawing::kCaption, CardDrawing::kRight);
         MyFormBase::restoreFontSize(g);
         const int columns = AppData::financeColumnMask.values.at(static_cast<size_t>(i));
-        if ((columns & kIncomeShown) != 0) CardDrawing::text(g, money(in), L + 119, t, kIncomeColour, CardDrawing::kRight);
+        if ((columns & kIncomeShown) != 0)
+            CardDrawing::text(g, money(in), L + 119, t, kIncomeColour, CardDrawing::kRight);
         if ((columns & kExpenseShown) != 0)
             CardDrawing::text(g, money(out), L + 197, t, kExpenseColour, CardDrawing::kRight);
         CardDrawing::line(g, L + 24, r, R - 6, r, kRowRule);

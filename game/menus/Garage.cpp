@@ -170,7 +170,8 @@ int CarScreens::updateGarage(SubForm& form) {
     if (car != nullptr && app->isSoftKeyPressed(SubForm::CAPTION_RENAME)) {
         form.setSoftLabels(String(""), String(""));
         form.canvas->applySoftLabels();
-        form.app->requestTextInput(MyFormBase::localize(String("マシンの名前")), car->name, kNameLength, &car->name);
+        form.app->requestTextInput(MyFormBase::localize(String("マシンの名前")), car->name, kNameLength,
+                                   &car->name);
         return 1;
     }
     if (form.canvas->isKeyPressed(KeyState::kSelect)) return select(form, car);

@@ -8,8 +8,8 @@
 
 #include "engine/graphics/Graphics.h"
 #include "game/data/AppData.h"
-#include "game/menus/CardDrawing.h"
 #include "game/menus/CarScreens.h"
+#include "game/menus/CardDrawing.h"
 #include "game/menus/StandInScreens.h"
 #include "game/menus/SubForm.h"
 
@@ -67,7 +67,8 @@ void paintMembers(const Card& c) {
     const int colour = app->getTeamColour(0);
     const bool busy = c.group->isBusy();
     const int pose = busy ? kWorkPose : kIdlePose;
-    const int frame = busy ? 4 + (tick / CardDrawing::ticksPerFrame(kWorkPose)) % 2 : app->getAnimFrame(kIdlePose, tick);
+    const int frame =
+        busy ? 4 + (tick / CardDrawing::ticksPerFrame(kWorkPose)) % 2 : app->getAnimFrame(kIdlePose, tick);
     const int n = app->getGarageCapacity() + 1;
     const int x0 = 120 - (27 * n - 27) / 2;
     for (int i = 0; i < n; ++i) {
@@ -75,11 +76,11 @@ void paintMembers(const Card& c) {
         CardDrawing::drawAt(g, app->roomPack, kPlateBank, i == 0 ? 1 : 0, x + 4, y0 + 30);
         if (i == 0) {
             if (c.driver != nullptr)
-                app->drawFigureLayer(g, x, y0 + 30, kDriverPose, app->getAnimFrame(kDriverPose, tick), c.driver->id,
-                                     kHeldAura, colour);
+                app->drawFigureLayer(g, x, y0 + 30, kDriverPose, app->getAnimFrame(kDriverPose, tick),
+                                     c.driver->id, kHeldAura, colour);
         } else if (i - 1 < c.group->members.size()) {
-            app->drawFigureLayer(g, x, y0 + 30, pose, frame, c.group->members.elementAt(i - 1)->value, kHeldAura,
-                                 colour);
+            app->drawFigureLayer(g, x, y0 + 30, pose, frame, c.group->members.elementAt(i - 1)->value,
+                                 kHeldAura, colour);
         }
     }
     CardDrawing::line(g, c.L + 2, y0 + 33, c.R - 3, y0 + 33, CardDrawing::kRule);
@@ -99,8 +100,8 @@ void paintDriverRecord(const Card& c) {
     CardDrawing::text(g, String("更新料"), 125, y2, CardDrawing::kCaption);
     if (c.driver != nullptr) {
         const std::string record = std::to_string(counter(kRaces)) + "\t" + std::to_string(counter(kWins));
-        CardDrawing::text(g, MyFormBase::format(String("<0>戦<1>勝"), String(record)), 115, y1, CardDrawing::kValue,
-                          CardDrawing::kRight);
+        CardDrawing::text(g, MyFormBase::format(String("<0>戦<1>勝"), String(record)), 115, y1,
+                          CardDrawing::kValue, CardDrawing::kRight);
         CardDrawing::text(g, String(std::to_string(counter(kSponsorsWon))), c.R - 10, y1, CardDrawing::kValue,
                           CardDrawing::kRight);
         CardDrawing::text(g, MyFormBase::formatMoney(String("万"), prize), 115, y2, CardDrawing::kValue,
@@ -116,8 +117,9 @@ String progressLine(const Card& c) {
     AppData* app = c.app;
     Group* group = c.group;
     Car* car = group->car;
-    const int q = group->task == Group::REPAIR && car != nullptr ? percentOf(car->durability, car->getParam(3))
-                                                                 : percentOf(group->progress, group->work);
+    const int q = group->task == Group::REPAIR && car != nullptr
+                      ? percentOf(car->durability, car->getParam(3))
+                      : percentOf(group->progress, group->work);
     const char* pattern = nullptr;
     String name;
     switch (group->task) {
@@ -144,7 +146,8 @@ String progressLine(const Card& c) {
     default:
         return String("");
     }
-    return MyFormBase::format(String(pattern), String(MyFormBase::localize(name).text + "\t" + std::to_string(q)));
+    return MyFormBase::format(String(pattern),
+                              String(MyFormBase::localize(name).text + "\t" + std::to_string(q)));
 }
 
 const char* busyLine(int task) {
@@ -186,9 +189,11 @@ void paintTaskLine(const Card& c) {
     } else if (c.group->getMemberCount() == 0) {
         CardDrawing::text(g, String("メンバーがいません"), 120, y, CardDrawing::kRed, CardDrawing::kCentre);
     } else if (c.group->isBusy()) {
-        CardDrawing::text(g, String(busyLine(c.group->task)), 120, y, CardDrawing::kRed, CardDrawing::kCentre);
+        CardDrawing::text(g, String(busyLine(c.group->task)), 120, y, CardDrawing::kRed,
+                          CardDrawing::kCentre);
     } else if (mode == kModeDevelop) {
-        const char* we = c.group->getMemberCount() == 1 ? "私の技術力で開発するなら、" : "私達の技術力で開発するなら、";
+        const char* we =
+            c.group->getMemberCount() == 1 ? "私の技術力で開発するなら、" : "私達の技術力で開発するなら、";
         CardDrawing::text(g, String(we), 120, c.B - 58, CardDrawing::kCaption, CardDrawing::kCentre);
         if (CarData* body = recordAt(c.app->carBodies, form.targetIndex))
             markup(g, c.group->getForecastText(body->rank, false), y, CardDrawing::kCaption);
@@ -225,8 +230,9 @@ void paintChoices(const Card& c) {
             AppData::setNextButtonKeys(kTrainKey, i);
             g->setColor(grey ? CardDrawing::kGrey : CardDrawing::kValue);
             const bool on = form.option == i;
-            form.drawTextButton(g, String(labels[i]), span[0] + (span[1] - span[0]) / 2, y, CardDrawing::kCentre, on,
-                                5, on, grey ? CardDrawing::kGrey : AppData::textButtonTextColour);
+            form.drawTextButton(g, String(labels[i]), span[0] + (span[1] - span[0]) / 2, y,
+                                CardDrawing::kCentre, on, 5, on,
+                                grey ? CardDrawing::kGrey : AppData::textButtonTextColour);
         }
         return;
     }
@@ -294,23 +300,25 @@ void CarScreens::paintGroupCard(SubForm& form, Graphics* g) {
         const int n = static_cast<int>(form.values.size());
         if (form.tab < 0 || form.tab >= n) return;
         group = recordAt(app->groups, form.values[static_cast<size_t>(form.tab)]);
-        title = String(words("出場するグループ").text + " " + std::to_string(form.tab + 1) + "/" + std::to_string(n));
+        title = String(words("出場するグループ").text + " " + std::to_string(form.tab + 1) + "/" +
+                       std::to_string(n));
         flags = n < 2 ? 4 : 7;
     } else {
         group = recordAt(app->groups, form.tab);
-        const char* word = form.mode == kModeResearch ? "研究する"
+        const char* word = form.mode == kModeResearch  ? "研究する"
                            : form.mode == kModeImprove ? "改良する"
                            : form.mode == kModeAssign  ? "配属する"
                                                        : "開発する";
         const std::string glue = MyFormBase::isEnglish() ? " " : "";
-        title = String(words(word).text + glue + words("グループ").text + " " + std::to_string(form.tab + 1) + "/" +
-                       std::to_string(groups));
+        title = String(words(word).text + glue + words("グループ").text + " " + std::to_string(form.tab + 1) +
+                       "/" + std::to_string(groups));
         flags = groups < 2 ? 4 : 7;
     }
     if (group == nullptr) return;
     form.drawWindow(g, 218, form.mode == kModeDevelop ? 168 : 186, title, 8, 8, 37, 80, flags);
     const std::vector<int>& w = form.windowRect;
-    Card c{form, g, app, group, recordAt(app->characters, group->driverId), w.at(7), w.at(4), w.at(5), w.at(6)};
+    Card c{form,    g,       app,     group,  recordAt(app->characters, group->driverId),
+           w.at(7), w.at(4), w.at(5), w.at(6)};
     if (form.mode == kModeGroup) form.addScrollBar(g, w, 2, 1, 0, SubForm::KEY_CURSOR);
     paintMembers(c);
     if (form.mode != kModeDevelop) paintDriverRecord(c);

@@ -15,8 +15,8 @@
 #include "engine/surfaces/GameView.h"
 #include "game/data/AppData.h"
 #include "game/data/draw/SpriteBanks.h"
-#include "game/menus/CardDrawing.h"
 #include "game/menus/CarScreens.h"
+#include "game/menus/CardDrawing.h"
 #include "game/menus/SubForm.h"
 
 namespace {
@@ -102,10 +102,11 @@ String closingLine(SubForm& form, const Subject& s) {
         const int p = BaseData::valueAt(CarData::upgradableParams.values, form.targetIndex3);
         const String name = MyFormBase::localize(*CarData::paramShortNames.slots.at(static_cast<size_t>(p)));
         return MyFormBase::format(
-            String(s.body->lastUpgradeExtra >= 1 ? "<0>が大きく向上しました!!" : "<0>が向上しました!!"), name);
+            String(s.body->lastUpgradeExtra >= 1 ? "<0>が大きく向上しました!!" : "<0>が向上しました!!"),
+            name);
     }
-    const bool atMaximum = s.body != nullptr ? s.body->expLevel >= s.body->maxExpLevel
-                                             : s.part->expLevel >= s.part->maxExpLevel;
+    const bool atMaximum =
+        s.body != nullptr ? s.body->expLevel >= s.body->maxExpLevel : s.part->expLevel >= s.part->maxExpLevel;
     if (atMaximum) return String("最大レベルに達しました!!");
     const String name = MyFormBase::localize(s.body != nullptr ? s.body->getName() : s.part->getName());
     return MyFormBase::format(String("<0> がﾚﾍﾞﾙｱｯﾌﾟ!!"), name);
@@ -136,8 +137,9 @@ void paintRows(SubForm& form, Graphics* g, const Subject& s, int left, int top, 
         // Five rows: two on the first line and three on the second.
         if (n == 5 && k == c - 1) line = 1;
         const int y = y0 + 17 * line;
-        const std::vector<int> span = s.body != nullptr ? app->getColumnSpan(left + 30, right - 30, 10, c, k % c)
-                                                        : app->getColumnSpan(left + 7, right - 7, 5, c, k % c);
+        const std::vector<int> span = s.body != nullptr
+                                          ? app->getColumnSpan(left + 30, right - 30, 10, c, k % c)
+                                          : app->getColumnSpan(left + 7, right - 7, 5, c, k % c);
         const int p = BaseData::valueAt(row, 0);
         const StringArray& names = s.body != nullptr ? CarData::paramShortNames : PartsData::PARAM_NAMES;
         if (p >= 0 && p < names.length)
@@ -216,7 +218,8 @@ void CarScreens::paintLevelResult(SubForm& form, Graphics* g) {
     if (s.part != nullptr) {
         CardDrawing::drawCurrent(g, picture, kPedestalBank, 120, top + 68);
         if (PartsTypeData* type = s.part->getPartsType())
-            CardDrawing::drawAt(g, app->comPack, kIconBank, type->icon, 112, top + 55 + type->imageSize / 2, 1);
+            CardDrawing::drawAt(g, app->comPack, kIconBank, type->icon, 112, top + 55 + type->imageSize / 2,
+                                1);
     } else {
         app->drawCar(g, 120, top + 68, s.body, 4, s.colour, -1, 0);
     }
@@ -240,7 +243,8 @@ void CarScreens::paintLevelResult(SubForm& form, Graphics* g) {
     }
     paintRows(form, g, s, left, top, right);
     if (form.state == 1) {
-        CardDrawing::text(g, closingLine(form, s), 120, bottom + 4, CardDrawing::kValue, CardDrawing::kCentre);
+        CardDrawing::text(g, closingLine(form, s), 120, bottom + 4, CardDrawing::kValue,
+                          CardDrawing::kCentre);
         CardDrawing::drawCurrent(g, app->comPack, kNextBank, right - 5, outerBottom - 5);
     }
     GameView::addScreenButton(kScreenButton);

@@ -9,8 +9,8 @@
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
 #include "game/data/AppData.h"
-#include "game/menus/CardDrawing.h"
 #include "game/menus/CarScreens.h"
+#include "game/menus/CardDrawing.h"
 #include "game/menus/SubForm.h"
 #include "game/screens/NameFit.h"
 
@@ -77,7 +77,8 @@ struct Card {
 
 void paintHeading(const Card& c, int slot) {
     Graphics* g = c.g;
-    CardDrawing::text(g, MyFormBase::format(String("第 <0>車庫"), slot + 1), c.L + 5, c.T - 16, CardDrawing::kCaption);
+    CardDrawing::text(g, MyFormBase::format(String("第 <0>車庫"), slot + 1), c.L + 5, c.T - 16,
+                      CardDrawing::kCaption);
     if (c.car == nullptr) {
         CardDrawing::text(g, String("空き"), 135, c.T - 16, CardDrawing::kValue, CardDrawing::kCentre);
         return;
@@ -128,8 +129,9 @@ void paintMachinePage(const Card& c) {
         const int part = c.car->parts[static_cast<size_t>(i)].at(0);
         PartsData* fitted = part != -1 ? recordAt(app->parts, part) : nullptr;
         if (fitted == nullptr) ++empty;
-        CardDrawing::drawAt(g, app->comPack, kIconBank, fitted != nullptr ? fitted->getIcon() : kEmptySlotIcon,
-                            151 - 18 * (n - i), c.Y0 + 68);
+        CardDrawing::drawAt(g, app->comPack, kIconBank,
+                            fitted != nullptr ? fitted->getIcon() : kEmptySlotIcon, 151 - 18 * (n - i),
+                            c.Y0 + 68);
     }
     g->setColor(CardDrawing::kValue);
     g->drawText(MyFormBase::format(String("残り <0>個"), empty), static_cast<float>(c.R - 10),
@@ -153,7 +155,8 @@ void paintSalePage(const Card& c) {
     MyFormBase::setEnglishFontSize(g, 10);
     CardDrawing::text(g, String("分析価値"), c.X0, c.Y0 + 71 + e, CardDrawing::kCaption);
     const int cap = c.car->getCarData()->getResearchCap();
-    const int percent = cap > 0 ? static_cast<int>(static_cast<long long>(c.car->getResearchData()) * 100 / cap) : 0;
+    const int percent =
+        cap > 0 ? static_cast<int>(static_cast<long long>(c.car->getResearchData()) * 100 / cap) : 0;
     CardDrawing::text(g, String(analysisGrade(percent)), 126, c.Y0 + 71 + e, CardDrawing::kValue,
                       CardDrawing::kCentre);
     AppData::setNextButtonKey(2);
@@ -167,7 +170,9 @@ void paintSalePage(const Card& c) {
     const StringArray& names = AppData::teamColourNames;
     const int paint = c.car->paint;
     String colourName("ｵﾘｼﾞﾅﾙ");
-    if (paintable) colourName = paint >= 0 && paint < names.length ? *names.slots.at(static_cast<size_t>(paint)) : String("");
+    if (paintable)
+        colourName =
+            paint >= 0 && paint < names.length ? *names.slots.at(static_cast<size_t>(paint)) : String("");
     CardDrawing::text(g, colourName, 126, c.Y0 + 89, CardDrawing::kValue, CardDrawing::kCentre);
     AppData::setNextButtonKey(3);
     const int colour = paintable ? CardDrawing::kValue : CardDrawing::kGrey;
@@ -227,9 +232,11 @@ void paintFoot(const Card& c, int page) {
         return;
     }
     if (page == 1) {
-        const char* hints[] = {"売却してお金を手に入れます", "研究データを取り出します", "ボディの色を変更します"};
+        const char* hints[] = {"売却してお金を手に入れます", "研究データを取り出します",
+                               "ボディの色を変更します"};
         const int a = form.cursor - 1;
-        if (a >= 0 && a < 3) CardDrawing::text(g, String(hints[a]), 120, y, CardDrawing::kCaption, CardDrawing::kCentre);
+        if (a >= 0 && a < 3)
+            CardDrawing::text(g, String(hints[a]), 120, y, CardDrawing::kCaption, CardDrawing::kCentre);
         return;
     }
     if (c.car == nullptr) {
@@ -237,9 +244,10 @@ void paintFoot(const Card& c, int page) {
     } else if (c.car->state != Car::READY) {
         // A car at work that no group holds, or a task without work, shows 0.
         Group* group = recordAt(c.app->groups, c.app->getGroupIndexByTarget(c.car));
-        const int percent = group != nullptr && group->work > 0
-                                ? static_cast<int>(static_cast<long long>(group->progress) * 100 / group->work)
-                                : 0;
+        const int percent =
+            group != nullptr && group->work > 0
+                ? static_cast<int>(static_cast<long long>(group->progress) * 100 / group->work)
+                : 0;
         CardDrawing::text(g, MyFormBase::format(String("開発中 <0>%"), percent), 120, y, CardDrawing::kValue,
                           CardDrawing::kCentre);
     } else {
@@ -251,13 +259,16 @@ void paintFoot(const Card& c, int page) {
 
 void CarScreens::paintMachineCard(SubForm& form, Graphics* g) {
     AppData* app = form.appData;
-    const char* title = form.mode == kModeCarPicker ? "出場するマシン" : form.mode == kModeRepair ? "修理するマシン" : "ガレージ";
+    const char* title = form.mode == kModeCarPicker ? "出場するマシン"
+                        : form.mode == kModeRepair  ? "修理するマシン"
+                                                    : "ガレージ";
     const int count = static_cast<int>(form.values.size());
     form.drawWindow(g, 218, 178, String(title), 8, 24, 21, 80, 4, form.tab, count);
     if (form.tab < 0 || form.tab >= count) return;
     const int slot = form.values[static_cast<size_t>(form.tab)];
     const std::vector<int>& w = form.windowRect;
-    Card c{form, g, app, recordAt(app->cars, slot), w.at(7), w.at(4), w.at(5), w.at(6), w.at(7) + 10, w.at(4) + 10};
+    Card c{form,         g,           app, recordAt(app->cars, slot), w.at(7), w.at(4), w.at(5), w.at(6),
+           w.at(7) + 10, w.at(4) + 10};
     paintHeading(c, slot);
 
     const bool ready = c.car != nullptr && c.car->state == Car::READY;

@@ -113,7 +113,8 @@ void setUpLevels(SubForm& form) {
             const Rows before = bodyRowsBefore(body);
             const std::vector<int> gains = body->getLevelGains(body->expLevel);
             for (size_t j = 0; j < CarData::upgradableParams.values.size(); ++j)
-                raiseBody(app, body, CarData::upgradableParams.values[j], BaseData::valueAt(gains, static_cast<int>(j)));
+                raiseBody(app, body, CarData::upgradableParams.values[j],
+                          BaseData::valueAt(gains, static_cast<int>(j)));
             rows = mainRowsAfter(body, before);
         } else {
             PartsData* part = app->parts.get(index);
@@ -141,7 +142,8 @@ void CarScreens::setUpResult(SubForm& form) {
     case kModePart: {
         PartsData* part = app->parts.get(form.targetIndex2);
         form.rows = partRows(part, part->expLevel, part->upgradeLevel - 1);
-        if (!app->isEventDone(kFirstPartImprovement)) app->runEvent(kFirstPartImprovement, String(""), nullptr);
+        if (!app->isEventDone(kFirstPartImprovement))
+            app->runEvent(kFirstPartImprovement, String(""), nullptr);
         break;
     }
     case kModeBody: {

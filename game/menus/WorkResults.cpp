@@ -14,8 +14,8 @@
 #include "engine/surfaces/GameView.h"
 #include "game/data/AppData.h"
 #include "game/data/draw/SpriteBanks.h"
-#include "game/menus/CardDrawing.h"
 #include "game/menus/CarScreens.h"
+#include "game/menus/CardDrawing.h"
 #include "game/menus/SubForm.h"
 
 namespace {
@@ -138,7 +138,8 @@ void paintMachineTable(SubForm& form, Graphics* g, Car* car, int y0) {
                           CardDrawing::kCaption, CardDrawing::kCentre);
         MyFormBase::restoreFontSize(g);
         const int design = referenceOf(form, car, i);
-        CardDrawing::text(g, String(std::to_string(design)), 100, y + 1, CardDrawing::kValue, CardDrawing::kRight);
+        CardDrawing::text(g, String(std::to_string(design)), 100, y + 1, CardDrawing::kValue,
+                          CardDrawing::kRight);
         const int shown = form.values.at(static_cast<size_t>(i));
         app->drawNumber(g, kDigitBank, shown, 140, y + 2, 0, 4);
         const int best = bestOf(form, car, i);
@@ -179,8 +180,8 @@ void paintGroup(SubForm& form, Graphics* g, int top, int pose) {
         app->drawFigureLayer(g, 120 + kOffsets[0], top + 77, pose, frame, group->driverId, 0, colour);
     const int places = static_cast<int>(std::size(kOffsets)) - 1;
     for (int i = 0; i < std::min(group->members.size(), places); ++i)
-        app->drawFigureLayer(g, 120 + kOffsets[i + 1], top + 82, pose, frame, group->members.elementAt(i)->value,
-                             0, colour);
+        app->drawFigureLayer(g, 120 + kOffsets[i + 1], top + 82, pose, frame,
+                             group->members.elementAt(i)->value, 0, colour);
 }
 
 } // namespace
@@ -217,7 +218,8 @@ void CarScreens::paintWorkResult(SubForm& form, Graphics* g) {
     Car* car = carOf(form);
     const bool machine = form.mode == kModeMachine;
     const int height = machine || form.tabScrollTops.size() < 4 ? 190 : 206;
-    form.drawWindow(g, 203, height, String(machine ? "マシンの開発結果" : "パーツの組み込み結果"), 8, 8, 8, 0, 4);
+    form.drawWindow(g, 203, height, String(machine ? "マシンの開発結果" : "パーツの組み込み結果"), 8, 8, 8, 0,
+                    4);
     const int top = form.windowRect.at(4);
     const int left = form.windowRect.at(7);
     const int bottom = form.windowRect.at(6);

@@ -83,8 +83,9 @@ class CarScreensTest : public SubFormTest {
 // ----- New car development
 
 TEST_F(CarScreensTest, DevelopmentPaysWithTheDriveWhenTheGroupIsChosen) {
-    load("drives.txt", {DriveRow{.flags = 1}.line(),
-                        DriveRow{.name = "4WD", .modifiers = "0,0,0,0,0,0,0,0,0,0,0,0,0,0,200", .flags = 1}.line()});
+    load("drives.txt",
+         {DriveRow{.flags = 1}.line(),
+          DriveRow{.name = "4WD", .modifiers = "0,0,0,0,0,0,0,0,0,0,0,0,0,0,200", .flags = 1}.line()});
     game().resetTables();
     auto* development = open(new SubForm(31));
     development->param7 = 1;
@@ -188,7 +189,8 @@ TEST_F(CarScreensTest, DevelopmentRunsItsTutorialOnceAndItsRemarksEachTime) {
     develop(false);
     EXPECT_EQ(runs(120), 1) << "a body built before";
     EXPECT_EQ(runs(270), 1);
-    for (int once : {195, 196, 197, 198, 271}) EXPECT_EQ(runs(once), 1) << once;
+    for (int once : {195, 196, 197, 198, 271})
+        EXPECT_EQ(runs(once), 1) << once;
     EXPECT_EQ(runs(119), 2);
     EXPECT_EQ(runs(142), 2);
 }

@@ -80,8 +80,8 @@ TEST_F(ResultScreensTest, TheCommentaryFollowsTheResultAgainstTheDesign) {
     developedCar(0, 0, 0);
     const struct {
         int achieved, design, event;
-    } cases[] = {{84, 100, 175}, {85, 100, 174}, {99, 100, 174}, {100, 100, 173}, {101, 100, 172},
-                 {115, 100, 172}, {116, 100, 171}, {5, 0, 173}};
+    } cases[] = {{84, 100, 175},  {85, 100, 174},  {99, 100, 174},  {100, 100, 173},
+                 {101, 100, 172}, {115, 100, 172}, {116, 100, 171}, {5, 0, 173}};
     for (const auto& c : cases) {
         auto* result = new SubForm(68);
         result->targetIndex = 0;
@@ -181,7 +181,8 @@ TEST_F(ResultScreensTest, TheBodyResultRaisesTheBodyAndItsCarsOnce) {
 }
 
 TEST_F(ResultScreensTest, TheLevelUpsNeedADismissalEachAndClearTheirExperience) {
-    load("parts.txt", {PartRow{.paramRows = "0,10,5,5&6,0,0,0", .flags = 1}.line(), PartRow{.flags = 1}.line()});
+    load("parts.txt",
+         {PartRow{.paramRows = "0,10,5,5&6,0,0,0", .flags = 1}.line(), PartRow{.flags = 1}.line()});
     game().resetTables();
     CarData* body = game().carBodies.get(0);
     body->expLevel = 1;
