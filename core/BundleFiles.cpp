@@ -22,12 +22,14 @@ bool searchDensityFolders = true;
 
 namespace {
 
-std::string& bundleRootSetting() {
+std::string& bundleRootSetting()
+{
     static std::string root;
     return root;
 }
 
-const StringArray& densityFolders() {
+const StringArray& densityFolders()
+{
     static const StringArray folders(4, "drawable-ldpi", "drawable-mdpi", "drawable-hdpi", "drawable-xhdpi");
     return folders;
 }
@@ -40,14 +42,16 @@ struct ChecksumTable {
     bool descramble = false;
 };
 
-ChecksumTable& checksums() {
+ChecksumTable& checksums()
+{
     static ChecksumTable table;
     return table;
 }
 
 // A relative path that stays under the root: not absolute, no ".." part, no
 // zero byte.
-bool safeRelativePath(const std::string& path) {
+bool safeRelativePath(const std::string& path)
+{
     if (path.empty() || path[0] == '/' || path.find('\0') != std::string::npos) {
         return false;
     }
@@ -66,7 +70,8 @@ bool safeRelativePath(const std::string& path) {
 }
 
 // The whole regular file at path, or null.
-ByteArray* readWholeFile(const std::string& path) {
+ByteArray* readWholeFile(const std::string& path)
+{
     // O_NONBLOCK: a FIFO in the bundle is refused at once, never waited on.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
@@ -99,7 +104,8 @@ ByteArray* readWholeFile(const std::string& path) {
 
 } // namespace
 
-std::string getBundleRoot() {
+std::string getBundleRoot()
+{
     if (!bundleRootSetting().empty()) {
         return bundleRootSetting();
     }
@@ -107,18 +113,21 @@ std::string getBundleRoot() {
     return env != nullptr ? env : "";
 }
 
-void setBundleRoot(const std::string& folder) {
+void setBundleRoot(const std::string& folder)
+{
     bundleRootSetting() = folder;
 }
 
-const char* toPlatformFileName(const String& name) {
+const char* toPlatformFileName(const String& name)
+{
     static String result;
     const String png(replaceAll(name, ".gif", ".png"));
     result.text = replaceAll(png, ".mld", ".ogg");
     return result.text.c_str();
 }
 
-ByteArray* readBundleFile(const String& name) {
+ByteArray* readBundleFile(const String& name)
+{
     std::string root = getBundleRoot();
     if (root.empty() || !safeRelativePath(name.text)) {
         return nullptr;
@@ -129,7 +138,8 @@ ByteArray* readBundleFile(const String& name) {
     return readWholeFile(root + name.text);
 }
 
-std::vector<String>* getCandidatePaths(const String& name) {
+std::vector<String>* getCandidatePaths(const String& name)
+{
     static std::vector<String> candidates;
     const String key(toPlatformFileName(name));
     Ary<String>* parts = split(key, "/", true, false, false);
@@ -160,12 +170,14 @@ std::vector<String>* getCandidatePaths(const String& name) {
     return &candidates;
 }
 
-InputStream* openBundleFile(const String& path) {
+InputStream* openBundleFile(const String& path)
+{
     ByteArray* bytes = readBundleFile(path);
     return bytes != nullptr ? new ByteArrayInputStream(bytes) : nullptr;
 }
 
-InputStream* openBundleStream(const String& name) {
+InputStream* openBundleStream(const String& name)
+{
     const std::vector<String> candidates = *getCandidatePaths(name);
     for (const String& path : candidates) {
         if (InputStream* stream = openBundleFile(path)) {
@@ -175,12 +187,14 @@ InputStream* openBundleStream(const String& name) {
     return nullptr;
 }
 
-bool bundleFileExists(const String& name) {
+bool bundleFileExists(const String& name)
+{
     std::unique_ptr<InputStream> stream(openBundleStream(name));
     return stream != nullptr;
 }
 
-ByteArray* loadResource(const String& name) {
+ByteArray* loadResource(const String& name)
+{
     std::unique_ptr<InputStream> stream(openBundleStream(name));
     if (!stream) {
         return nullptr;
@@ -193,8 +207,7 @@ ByteArray* loadResource(const String& name) {
         bool passed = false;
         for (size_t i = 0; i + 1 < table.values.size(); i += 2) {
             if (table.values[i] == nameSum) {
-                passed = table.values[i + 1] ==
-                         ((crc32Update(0xFFFFFFFFLL, bytes, bytes->length) ^ 0xFFFFFFFFLL) & 0xFFFFFFFFLL);
+                passed = table.values[i + 1] == ((crc32Update(0xFFFFFFFFLL, bytes, bytes->length) ^ 0xFFFFFFFFLL) & 0xFFFFFFFFLL);
                 break;
             }
         }
@@ -208,7 +221,8 @@ ByteArray* loadResource(const String& name) {
     return bytes;
 }
 
-void setResourceChecksums(const std::vector<long long>& table, bool descramble) {
+void setResourceChecksums(const std::vector<long long>& table, bool descramble)
+{
     checksums().values = table;
     checksums().descramble = descramble;
 }

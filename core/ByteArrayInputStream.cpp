@@ -5,19 +5,25 @@
 #include <cstring>
 #include <string>
 
-ByteArrayInputStream::ByteArrayInputStream(ByteArray* array) {
+ByteArrayInputStream::ByteArrayInputStream(ByteArray* array)
+{
     init(array, 0, array != nullptr ? array->length : 0);
 }
 
-ByteArrayInputStream::ByteArrayInputStream(const std::vector<char>& bytes) {
+ByteArrayInputStream::ByteArrayInputStream(const std::vector<char>& bytes)
+{
     init(bytes, 0, static_cast<int>(bytes.size()));
 }
 
-ByteArrayInputStream::ByteArrayInputStream(const ByteArrayInputStream& other) : Object(), InputStream() {
+ByteArrayInputStream::ByteArrayInputStream(const ByteArrayInputStream& other)
+    : Object()
+    , InputStream()
+{
     *this = other;
 }
 
-ByteArrayInputStream& ByteArrayInputStream::operator=(const ByteArrayInputStream& other) {
+ByteArrayInputStream& ByteArrayInputStream::operator=(const ByteArrayInputStream& other)
+{
     if (&other == this) {
         return *this;
     }
@@ -32,17 +38,20 @@ ByteArrayInputStream& ByteArrayInputStream::operator=(const ByteArrayInputStream
     return *this;
 }
 
-ByteArrayInputStream::~ByteArrayInputStream() {
+ByteArrayInputStream::~ByteArrayInputStream()
+{
     drop();
 }
 
-void ByteArrayInputStream::drop() {
+void ByteArrayInputStream::drop()
+{
     ByteArray* held = array;
     array = nullptr;
     letGo(this, held);
 }
 
-void ByteArrayInputStream::init(ByteArray* source, int offset, int length) {
+void ByteArrayInputStream::init(ByteArray* source, int offset, int length)
+{
     if (source == nullptr) {
         throw std::string("NullPointerException");
     }
@@ -55,29 +64,34 @@ void ByteArrayInputStream::init(ByteArray* source, int offset, int length) {
     count = length;
 }
 
-void ByteArrayInputStream::init(const std::vector<char>& bytes, int offset, int length) {
+void ByteArrayInputStream::init(const std::vector<char>& bytes, int offset, int length)
+{
     drop();
     data = bytes.data() + offset;
     pos = 0;
     count = length;
 }
 
-int ByteArrayInputStream::available() {
+int ByteArrayInputStream::available()
+{
     return count - pos;
 }
 
-int ByteArrayInputStream::read() {
+int ByteArrayInputStream::read()
+{
     if (pos >= count) {
         throw "bufMax=" + std::to_string(count - 1) + "pos=" + std::to_string(pos + 1);
     }
     return static_cast<unsigned char>(data[pos++]);
 }
 
-int ByteArrayInputStream::read(std::vector<char>& buffer) {
+int ByteArrayInputStream::read(std::vector<char>& buffer)
+{
     return read(buffer, 0, static_cast<int>(buffer.size()));
 }
 
-int ByteArrayInputStream::read(std::vector<char>& buffer, int offset, int length) {
+int ByteArrayInputStream::read(std::vector<char>& buffer, int offset, int length)
+{
     if (pos >= count || offset < 0) {
         return -1;
     }
@@ -96,7 +110,8 @@ int ByteArrayInputStream::read(std::vector<char>& buffer, int offset, int length
 
 void ByteArrayInputStream::close() {}
 
-ByteArray* ByteArrayInputStream::readAll() {
+ByteArray* ByteArrayInputStream::readAll()
+{
     auto* copy = new ByteArray(count > 0 ? count : 0);
     if (count > 0) {
         std::memcpy(copy->data, data, static_cast<size_t>(count));

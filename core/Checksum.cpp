@@ -4,17 +4,20 @@
 
 namespace {
 
-std::vector<long long>& crcTable() {
+std::vector<long long>& crcTable()
+{
     static std::vector<long long> table;
     return table;
 }
 
-std::vector<char>& scrambleKey() {
+std::vector<char>& scrambleKey()
+{
     static std::vector<char> key;
     return key;
 }
 
-long long update(long long crc, const char* bytes, int length) {
+long long update(long long crc, const char* bytes, int length)
+{
     std::vector<long long>& table = crcTable();
     if (table.empty()) {
         makeCrcTable();
@@ -27,13 +30,15 @@ long long update(long long crc, const char* bytes, int length) {
     return static_cast<long long>(c);
 }
 
-long long finish(long long c) {
+long long finish(long long c)
+{
     return (c ^ 0xFFFFFFFFLL) & 0xFFFFFFFFLL;
 }
 
 } // namespace
 
-void makeCrcTable() {
+void makeCrcTable()
+{
     std::vector<long long>& table = crcTable();
     table.assign(256, 0);
     for (unsigned int n = 0; n < 256; ++n) {
@@ -47,25 +52,30 @@ void makeCrcTable() {
     }
 }
 
-long long crc32Update(long long crc, ByteArray* array, int length) {
+long long crc32Update(long long crc, ByteArray* array, int length)
+{
     const char* bytes = array->getData();
     return update(crc, bytes, length < array->length ? length : array->length);
 }
 
-long long crc32Update(long long crc, const std::vector<char>& bytes, int length) {
+long long crc32Update(long long crc, const std::vector<char>& bytes, int length)
+{
     const int size = static_cast<int>(bytes.size());
     return update(crc, bytes.data(), length < size ? length : size);
 }
 
-long long crc32Of(const std::vector<char>& bytes) {
+long long crc32Of(const std::vector<char>& bytes)
+{
     return finish(crc32Update(0xFFFFFFFFLL, bytes, static_cast<int>(bytes.size())));
 }
 
-void setScrambleKey(const std::vector<char>& key) {
+void setScrambleKey(const std::vector<char>& key)
+{
     scrambleKey() = key;
 }
 
-void scramble(ByteArray* array) {
+void scramble(ByteArray* array)
+{
     char* bytes = array->getData();
     const std::vector<char>& key = scrambleKey();
     if (key.empty()) {
@@ -76,6 +86,7 @@ void scramble(ByteArray* array) {
     }
 }
 
-void descramble(ByteArray* array) {
+void descramble(ByteArray* array)
+{
     scramble(array);
 }

@@ -12,7 +12,8 @@
 
 namespace {
 
-int readInt(InputStream* in) {
+int readInt(InputStream* in)
+{
     return bytesToInt(readFully(in, readBuffer, 4));
 }
 
@@ -20,17 +21,20 @@ int readInt(InputStream* in) {
 // size and a flag.
 constexpr long long kIndexBytesPerEntry = 4 + 4 + 4 + 1;
 
-ByteArrayInputStream* newStream(ByteArray* bytes) {
+ByteArrayInputStream* newStream(ByteArray* bytes)
+{
     return bytes != nullptr ? new ByteArrayInputStream(bytes) : nullptr;
 }
 
 } // namespace
 
-InputStream* openResourceStream(const String& name) {
+InputStream* openResourceStream(const String& name)
+{
     return newStream(loadResource(name));
 }
 
-JarInflater::JarInflater(const String& dir) {
+JarInflater::JarInflater(const String& dir)
+{
     init();
     directory.text = dir.text;
     if (!endsWith(directory, "/")) {
@@ -52,7 +56,8 @@ JarInflater::JarInflater(const String& dir) {
     }
 }
 
-JarInflater::JarInflater(ByteArray* packData) {
+JarInflater::JarInflater(ByteArray* packData)
+{
     init();
     if (packData == nullptr) {
         return;
@@ -66,11 +71,13 @@ JarInflater::JarInflater(ByteArray* packData) {
     }
 }
 
-JarInflater::~JarInflater() {
+JarInflater::~JarInflater()
+{
     close();
 }
 
-void JarInflater::init() {
+void JarInflater::init()
+{
     names.clear();
     offsets.clear();
     sizes.clear();
@@ -80,7 +87,8 @@ void JarInflater::init() {
     directory.text.clear();
 }
 
-void JarInflater::readIndex(InputStream* in) {
+void JarInflater::readIndex(InputStream* in)
+{
     readInt(in); // reserved
     const int dataSize = readInt(in);
     const int count = readInt(in);
@@ -105,12 +113,14 @@ void JarInflater::readIndex(InputStream* in) {
     data->addOwner(this);
 }
 
-void JarInflater::dropCurrent() {
+void JarInflater::dropCurrent()
+{
     delete current;
     current = nullptr;
 }
 
-ByteArrayInputStream* JarInflater::getInputStream(const String& name, int index) {
+ByteArrayInputStream* JarInflater::getInputStream(const String& name, int index)
+{
     if (!directory.text.empty()) {
         dropCurrent();
         current = openFile(String(directory + name));
@@ -133,9 +143,8 @@ ByteArrayInputStream* JarInflater::getInputStream(const String& name, int index)
         throw shortStreamFailure(offset < 0 ? offset : offset + 4, blockSize);
     }
     const unsigned char* record = reinterpret_cast<const unsigned char*>(data->getData()) + offset;
-    const int length = static_cast<int>((static_cast<unsigned int>(record[0]) << 24) |
-                                        (static_cast<unsigned int>(record[1]) << 16) |
-                                        (static_cast<unsigned int>(record[2]) << 8) | record[3]);
+    const int length = static_cast<int>((static_cast<unsigned int>(record[0]) << 24) | (static_cast<unsigned int>(record[1]) << 16)
+        | (static_cast<unsigned int>(record[2]) << 8) | record[3]);
     if ((flags->get(index) & 1) != 0 && sizes[static_cast<size_t>(index)] > 0) {
         throw std::string(
             "JarInflater.getInputStream() 圧縮には対応していません"); // untranslated: an exception text
@@ -150,7 +159,8 @@ ByteArrayInputStream* JarInflater::getInputStream(const String& name, int index)
     return current;
 }
 
-ByteArray* JarInflater::getBytes(const String& name) {
+ByteArray* JarInflater::getBytes(const String& name)
+{
     if (!directory.text.empty()) {
         ByteArray* loose = openResource(3, false, String(directory + name));
         if (loose != nullptr) {
@@ -172,7 +182,8 @@ ByteArray* JarInflater::getBytes(const String& name) {
     return result;
 }
 
-int JarInflater::indexOf(const String& name) {
+int JarInflater::indexOf(const String& name)
+{
     if (name.length() == 0 || names.empty()) {
         return -1;
     }
@@ -192,7 +203,8 @@ int JarInflater::indexOf(const String& name) {
     return -1;
 }
 
-std::vector<long long>* JarInflater::getEntryInfo(const String& name) {
+std::vector<long long>* JarInflater::getEntryInfo(const String& name)
+{
     static std::vector<long long> info(2);
     if (!directory.text.empty()) {
         ByteArray* loose = openResource(3, false, String(directory + name));
@@ -210,18 +222,21 @@ std::vector<long long>* JarInflater::getEntryInfo(const String& name) {
     return &info;
 }
 
-bool JarInflater::exists(const String& name) {
+bool JarInflater::exists(const String& name)
+{
     if (directory.text.empty()) {
         return indexOf(name) != -1;
     }
     return fileExists(String(directory + name));
 }
 
-String JarInflater::getDirectory() const {
+String JarInflater::getDirectory() const
+{
     return String(directory.text);
 }
 
-void JarInflater::close() {
+void JarInflater::close()
+{
     dropCurrent();
     names.clear();
     offsets.clear();
@@ -235,7 +250,8 @@ void JarInflater::close() {
     directory.text.clear();
 }
 
-ByteArrayInputStream* JarInflater::openFile(const String& path) {
+ByteArrayInputStream* JarInflater::openFile(const String& path)
+{
     const String converted(toPlatformFileName(path));
     if (converted.text.empty() || converted.text[0] == '/') {
         return nullptr;
@@ -247,7 +263,8 @@ ByteArrayInputStream* JarInflater::openFile(const String& path) {
     }
 }
 
-bool JarInflater::fileExists(const String& path) {
+bool JarInflater::fileExists(const String& path)
+{
     const String converted(toPlatformFileName(path));
     if (converted.text.empty() || converted.text[0] == '/') {
         return false;
@@ -259,7 +276,8 @@ bool JarInflater::fileExists(const String& path) {
     }
 }
 
-Ary<String>* readLines(JarInflater* pack, const String& name, bool skipEmpty) {
+Ary<String>* readLines(JarInflater* pack, const String& name, bool skipEmpty)
+{
     ByteArrayInputStream* stream = pack->getInputStream(name, -1);
     if (stream == nullptr) {
         auto* empty = new Ary<String>(0);

@@ -17,7 +17,7 @@ class InputStream;
 // entries can be read. A pack opened by directory name also serves loose
 // bundle files under that directory, which take precedence over its entries.
 class JarInflater : public virtual Object {
-  public:
+public:
     std::vector<String> names;
     std::vector<int> offsets;
     std::vector<int> sizes;
@@ -57,7 +57,7 @@ class JarInflater : public virtual Object {
     String getDirectory() const;
     void close();
 
-  private:
+private:
     void init();
     void readIndex(InputStream* in);
     ByteArrayInputStream* openFile(const String& path);

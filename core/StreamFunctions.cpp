@@ -12,34 +12,41 @@
 std::vector<char> readBuffer(8, 0);
 std::vector<char> longBuffer(8, 0);
 
-void writeByte(OutputStream* out, int value) {
+void writeByte(OutputStream* out, int value)
+{
     out->write(static_cast<signed char>(value));
 }
 
-void writeBoolean(OutputStream* out, bool value) {
+void writeBoolean(OutputStream* out, bool value)
+{
     out->write(value ? 1 : 0);
 }
 
-void writeShort(OutputStream* out, short value) {
+void writeShort(OutputStream* out, short value)
+{
     std::vector<char> b(2);
     out->write(shortToBytes(value, b));
 }
 
-void writeInt(OutputStream* out, int value) {
+void writeInt(OutputStream* out, int value)
+{
     std::vector<char> b(4);
     out->write(intToBytes(value, b));
 }
 
-void writeLong(OutputStream* out, long long value) {
+void writeLong(OutputStream* out, long long value)
+{
     std::vector<char> b(8);
     out->write(longToBytes(value, b));
 }
 
-void writeFloat(OutputStream* out, float value) {
+void writeFloat(OutputStream* out, float value)
+{
     writeInt(out, floatToIntBits(value));
 }
 
-void writeBytes(OutputStream* out, const std::vector<char>& bytes, bool withLength) {
+void writeBytes(OutputStream* out, const std::vector<char>& bytes, bool withLength)
+{
     if (withLength) {
         writeInt(out, static_cast<int>(bytes.size()));
     }
@@ -48,15 +55,18 @@ void writeBytes(OutputStream* out, const std::vector<char>& bytes, bool withLeng
     }
 }
 
-void writeString(OutputStream* out, const String& text) {
+void writeString(OutputStream* out, const String& text)
+{
     writeBytes(out, text.getBytes(), true);
 }
 
-String shortStreamFailure(long long request, long long got) {
+String shortStreamFailure(long long request, long long got)
+{
     return String("request[" + std::to_string(request) + "] read[" + std::to_string(got) + "]");
 }
 
-void checkAvailable(InputStream* in, long long count, long long unitBytes) {
+void checkAvailable(InputStream* in, long long count, long long unitBytes)
+{
     const int avail = in->available();
     if (count < 0) {
         throw shortStreamFailure(count, avail > 0 ? avail : 0);
@@ -66,7 +76,8 @@ void checkAvailable(InputStream* in, long long count, long long unitBytes) {
     }
 }
 
-std::vector<char>& readFully(InputStream* in, std::vector<char>& buffer, int length) {
+std::vector<char>& readFully(InputStream* in, std::vector<char>& buffer, int length)
+{
     int got = 0;
     while (got < length) {
         const int n = in->read(buffer, got, length - got);
@@ -81,7 +92,8 @@ std::vector<char>& readFully(InputStream* in, std::vector<char>& buffer, int len
 namespace {
 
 // Collects exactly length bytes into the collector.
-void collect(InputStream* in, int length, ByteArrayOutputStream& collector) {
+void collect(InputStream* in, int length, ByteArrayOutputStream& collector)
+{
     checkAvailable(in, length, 1);
     // Read in bounded pieces, so a stream that cannot tell its size never
     // makes a damaged length allocate more than arrives.
@@ -101,25 +113,29 @@ void collect(InputStream* in, int length, ByteArrayOutputStream& collector) {
     }
 }
 
-int readLengthPrefix(InputStream* in) {
+int readLengthPrefix(InputStream* in)
+{
     return bytesToInt(readFully(in, readBuffer, 4));
 }
 
 } // namespace
 
-std::vector<char> readBytes(InputStream* in, int length) {
+std::vector<char> readBytes(InputStream* in, int length)
+{
     ByteArrayOutputStream collector;
     collect(in, length, collector);
     return collector.toByteVector();
 }
 
-ByteArray* readByteArray(InputStream* in, int length) {
+ByteArray* readByteArray(InputStream* in, int length)
+{
     ByteArrayOutputStream collector;
     collect(in, length, collector);
     return collector.toByteArray();
 }
 
-std::vector<char> readAll(InputStream* in) {
+std::vector<char> readAll(InputStream* in)
+{
     ByteArrayOutputStream collector;
     std::vector<char> scratch(1024);
     for (;;) {
@@ -134,45 +150,53 @@ std::vector<char> readAll(InputStream* in) {
     return collector.toByteVector();
 }
 
-ByteArray* readAllBytes(InputStream* in) {
+ByteArray* readAllBytes(InputStream* in)
+{
     return in->readAll();
 }
 
-std::vector<char> readByteBlock(InputStream* in, bool withLength) {
+std::vector<char> readByteBlock(InputStream* in, bool withLength)
+{
     if (!withLength) {
         return readAll(in);
     }
     return readBytes(in, readLengthPrefix(in));
 }
 
-ByteArray* readByteArrayBlock(InputStream* in, bool withLength) {
+ByteArray* readByteArrayBlock(InputStream* in, bool withLength)
+{
     if (!withLength) {
         return readAllBytes(in);
     }
     return readByteArray(in, readLengthPrefix(in));
 }
 
-String readString(InputStream* in) {
+String readString(InputStream* in)
+{
     return String(readByteBlock(in, true));
 }
 
 namespace {
 
-unsigned int byteAt(const std::vector<char>& b, size_t i) {
+unsigned int byteAt(const std::vector<char>& b, size_t i)
+{
     return static_cast<unsigned char>(b.at(i));
 }
 
 } // namespace
 
-short bytesToShort(const std::vector<char>& b) {
+short bytesToShort(const std::vector<char>& b)
+{
     return static_cast<short>((byteAt(b, 0) << 8) | byteAt(b, 1));
 }
 
-int bytesToInt(const std::vector<char>& b) {
+int bytesToInt(const std::vector<char>& b)
+{
     return static_cast<int>((byteAt(b, 0) << 24) | (byteAt(b, 1) << 16) | (byteAt(b, 2) << 8) | byteAt(b, 3));
 }
 
-long long bytesToLong(const std::vector<char>& b) {
+long long bytesToLong(const std::vector<char>& b)
+{
     unsigned long long v = 0;
     for (size_t i = 0; i < 8; ++i) {
         v = (v << 8) | byteAt(b, i);
@@ -182,7 +206,8 @@ long long bytesToLong(const std::vector<char>& b) {
 
 namespace {
 
-std::vector<char>& encode(unsigned long long value, size_t n, std::vector<char>& b) {
+std::vector<char>& encode(unsigned long long value, size_t n, std::vector<char>& b)
+{
     for (size_t i = 0; i < n; ++i) {
         b.at(n - 1 - i) = static_cast<char>(value & 0xFF);
         value >>= 8;
@@ -192,18 +217,22 @@ std::vector<char>& encode(unsigned long long value, size_t n, std::vector<char>&
 
 } // namespace
 
-std::vector<char>& shortToBytes(short value, std::vector<char>& b) {
+std::vector<char>& shortToBytes(short value, std::vector<char>& b)
+{
     return encode(static_cast<unsigned short>(value), 2, b);
 }
 
-std::vector<char>& intToBytes(int value, std::vector<char>& b) {
+std::vector<char>& intToBytes(int value, std::vector<char>& b)
+{
     return encode(static_cast<unsigned int>(value), 4, b);
 }
 
-std::vector<char>& longToBytes(long long value, std::vector<char>& b) {
+std::vector<char>& longToBytes(long long value, std::vector<char>& b)
+{
     return encode(static_cast<unsigned long long>(value), 8, b);
 }
 
-std::vector<char>& longToBytes(long long value) {
+std::vector<char>& longToBytes(long long value)
+{
     return longToBytes(value, longBuffer);
 }

@@ -9,7 +9,8 @@ namespace {
 
 const char kEmpty[] = "";
 
-std::string withoutCarriageReturns(const char* bytes, size_t n) {
+std::string withoutCarriageReturns(const char* bytes, size_t n)
+{
     std::string out;
     out.reserve(n);
     for (size_t i = 0; i < n; ++i) {
@@ -20,12 +21,14 @@ std::string withoutCarriageReturns(const char* bytes, size_t n) {
     return out;
 }
 
-bool blank(char c) {
+bool blank(char c)
+{
     return c == 9 || c == 10 || c == 13 || c == 32;
 }
 
 // Whether the bytes of text from byte b agree with s until s or text ends.
-bool matchesAt(const std::string& text, size_t b, const std::string& s) {
+bool matchesAt(const std::string& text, size_t b, const std::string& s)
+{
     for (size_t k = 0; k < s.size() && b + k < text.size(); ++k) {
         if (text[b + k] != s[k]) {
             return false;
@@ -34,34 +37,48 @@ bool matchesAt(const std::string& text, size_t b, const std::string& s) {
     return true;
 }
 
-int firstCode(const std::string& s) {
+int firstCode(const std::string& s)
+{
     return mbCharAt(1, s.data(), 0, static_cast<int>(s.size()))[1];
 }
 
 } // namespace
 
-String::String(const std::string& bytes) : text(bytes) {}
+String::String(const std::string& bytes)
+    : text(bytes)
+{
+}
 
-String::String(const char* cText) : text(cText != nullptr ? cText : "") {}
+String::String(const char* cText)
+    : text(cText != nullptr ? cText : "")
+{
+}
 
-String::String(const ByteArray* array) {
+String::String(const ByteArray* array)
+{
     if (array != nullptr && array->length > 0) {
         text = withoutCarriageReturns(array->getData(), static_cast<size_t>(array->length));
     }
 }
 
-String::String(const std::vector<char>& bytes) : text(withoutCarriageReturns(bytes.data(), bytes.size())) {}
+String::String(const std::vector<char>& bytes)
+    : text(withoutCarriageReturns(bytes.data(), bytes.size()))
+{
+}
 
-String& String::operator=(const String& other) {
+String& String::operator=(const String& other)
+{
     text = other.text;
     return *this;
 }
 
-int String::length() const {
+int String::length() const
+{
     return mbLength(1, text);
 }
 
-int String::hashCode() const {
+int String::hashCode() const
+{
     unsigned int sum = 0;
     for (char c : text) {
         sum += static_cast<unsigned int>(static_cast<int>(static_cast<signed char>(c)));
@@ -69,15 +86,18 @@ int String::hashCode() const {
     return static_cast<int>(sum);
 }
 
-bool String::equals(const char* t) const {
+bool String::equals(const char* t) const
+{
     return t != nullptr && text == t;
 }
 
-int String::compareTo(const String& other) const {
+int String::compareTo(const String& other) const
+{
     return text == other.text ? 0 : -1;
 }
 
-int String::indexOf(const std::string& s, int fromIndex) const {
+int String::indexOf(const std::string& s, int fromIndex) const
+{
     if (fromIndex < 0 || fromIndex >= length()) {
         return -1;
     }
@@ -94,15 +114,18 @@ int String::indexOf(const std::string& s, int fromIndex) const {
     return -1;
 }
 
-int String::indexOf(const char* s) const {
+int String::indexOf(const char* s) const
+{
     return indexOf(std::string(s != nullptr ? s : ""), 0);
 }
 
-int String::indexOf(const char* s, int fromIndex) const {
+int String::indexOf(const char* s, int fromIndex) const
+{
     return indexOf(std::string(s != nullptr ? s : ""), fromIndex);
 }
 
-int String::lastIndexOf(const std::string& s) const {
+int String::lastIndexOf(const std::string& s) const
+{
     if (text.empty()) {
         return -1;
     }
@@ -130,19 +153,23 @@ int String::lastIndexOf(const std::string& s) const {
     return -1;
 }
 
-int String::lastIndexOf(const char* s) const {
+int String::lastIndexOf(const char* s) const
+{
     return lastIndexOf(std::string(s != nullptr ? s : ""));
 }
 
-bool String::startsWith(const char* prefix) const {
+bool String::startsWith(const char* prefix) const
+{
     return indexOf(prefix, 0) == 0;
 }
 
-bool String::startsWith(const char* prefix, int offset) const {
+bool String::startsWith(const char* prefix, int offset) const
+{
     return indexOf(prefix, 0) == offset;
 }
 
-const char* String::substring(int begin, int end) const {
+const char* String::substring(int begin, int end) const
+{
     static std::string buffer;
     if (end < begin) {
         return kEmpty;
@@ -159,7 +186,8 @@ const char* String::substring(int begin, int end) const {
     return buffer.c_str();
 }
 
-const char* String::substring(int begin) const {
+const char* String::substring(int begin) const
+{
     static std::string buffer;
     if (begin == 0) {
         return text.c_str();
@@ -172,7 +200,8 @@ const char* String::substring(int begin) const {
     return buffer.c_str();
 }
 
-const char* String::charAt(int index) const {
+const char* String::charAt(int index) const
+{
     static std::string buffer;
     const int b = mbByteIndex(1, text, index);
     const int* ch = mbCharAt(1, text.data(), b, static_cast<int>(text.size()));
@@ -180,7 +209,8 @@ const char* String::charAt(int index) const {
     return buffer.c_str();
 }
 
-const char* String::trim() const {
+const char* String::trim() const
+{
     static std::vector<char> buffer;
     if (text.empty()) {
         return kEmpty;
@@ -193,30 +223,33 @@ const char* String::trim() const {
     while (last > first && blank(text[last - 1])) {
         --last;
     }
-    buffer.assign(text.begin() + static_cast<std::ptrdiff_t>(first),
-                  text.begin() + static_cast<std::ptrdiff_t>(last));
+    buffer.assign(text.begin() + static_cast<std::ptrdiff_t>(first), text.begin() + static_cast<std::ptrdiff_t>(last));
     buffer.push_back('\0');
     return buffer.data();
 }
 
-std::vector<char>& String::getBytes() const {
+std::vector<char>& String::getBytes() const
+{
     static std::vector<char> buffer;
     buffer.assign(text.begin(), text.end());
     return buffer;
 }
 
-std::string& String::append(const char* s) {
+std::string& String::append(const char* s)
+{
     if (s != nullptr) {
         text.append(s);
     }
     return text;
 }
 
-bool operator==(const String& s, const char* t) {
+bool operator==(const String& s, const char* t)
+{
     return s.equals(t);
 }
 
-bool operator!=(const String& s, const char* t) {
+bool operator!=(const String& s, const char* t)
+{
     return !s.equals(t);
 }
 
@@ -227,12 +260,14 @@ namespace {
 constexpr int kPoolSlots = 10240;
 int poolCounter = 0;
 
-std::string* pool() {
+std::string* pool()
+{
     static std::vector<std::string> slots(kPoolSlots);
     return slots.data();
 }
 
-const std::string& join(const char* left, size_t leftSize, const char* right, size_t rightSize) {
+const std::string& join(const char* left, size_t leftSize, const char* right, size_t rightSize)
+{
     if (poolCounter < kPoolSlots) {
         ++poolCounter; // stays raised (and bounded) until the next restart
     }
@@ -247,34 +282,41 @@ const std::string& join(const char* left, size_t leftSize, const char* right, si
     return slot;
 }
 
-const char* orEmpty(const char* s) {
+const char* orEmpty(const char* s)
+{
     return s != nullptr ? s : "";
 }
 
 } // namespace
 
-const std::string& operator+(const String& left, const std::string& right) {
+const std::string& operator+(const String& left, const std::string& right)
+{
     return join(left.text.data(), left.text.size(), right.data(), right.size());
 }
 
-const std::string& operator+(const String& left, const char* right) {
+const std::string& operator+(const String& left, const char* right)
+{
     right = orEmpty(right);
     return join(left.text.data(), left.text.size(), right, std::strlen(right));
 }
 
-const std::string& operator+(const std::string& left, const String& right) {
+const std::string& operator+(const std::string& left, const String& right)
+{
     return join(left.data(), left.size(), right.text.data(), right.text.size());
 }
 
-const std::string& operator+(const char* left, const String& right) {
+const std::string& operator+(const char* left, const String& right)
+{
     left = orEmpty(left);
     return join(left, std::strlen(left), right.text.data(), right.text.size());
 }
 
-const std::string& operator+(const String& left, const String& right) {
+const std::string& operator+(const String& left, const String& right)
+{
     return join(left.text.data(), left.text.size(), right.text.data(), right.text.size());
 }
 
-void clearStringCaches() {
+void clearStringCaches()
+{
     poolCounter = 0;
 }

@@ -13,7 +13,8 @@ namespace {
 
 // Backslash escapes: \\ a backslash, \t a tab, \n a line feed; a backslash
 // before any other character drops both, one that ends the piece is dropped.
-std::string unescape(const String& piece) {
+std::string unescape(const String& piece)
+{
     const std::string backslash = charToString('\\');
     std::string result;
     int position = 0;
@@ -44,8 +45,10 @@ std::string unescape(const String& piece) {
 // cuts of String over them: indexOf(pattern, from) and substring by
 // character positions, with the same results.
 class CharIndex {
-  public:
-    explicit CharIndex(const std::string& text) : text(text) {
+public:
+    explicit CharIndex(const std::string& text)
+        : text(text)
+    {
         const int n = static_cast<int>(text.size());
         for (int b = 0; b < n; b += mbCharAt(1, text.data(), b, n)[0]) {
             starts.push_back(b);
@@ -59,7 +62,8 @@ class CharIndex {
     // -1 outside.
     int byteIndex(int k) const { return k >= 0 && k <= count() ? starts[static_cast<size_t>(k)] : -1; }
 
-    int indexOf(const std::string& pattern, int from) const {
+    int indexOf(const std::string& pattern, int from) const
+    {
         if (from < 0 || from >= count()) {
             return -1;
         }
@@ -85,7 +89,8 @@ class CharIndex {
     }
 
     // substring(begin, end) as bytes.
-    std::string range(int begin, int end) const {
+    std::string range(int begin, int end) const
+    {
         const int b = byteIndex(begin);
         const int e = byteIndex(end);
         if (end < begin || b < 0 || e - b < 1) {
@@ -95,7 +100,8 @@ class CharIndex {
     }
 
     // substring(begin) as bytes.
-    std::string tail(int begin) const {
+    std::string tail(int begin) const
+    {
         const int b = byteIndex(begin);
         if (b < 0 || b >= static_cast<int>(text.size())) {
             return std::string();
@@ -106,17 +112,19 @@ class CharIndex {
     // charAt(k) as bytes.
     std::string character(int k) const { return range(k, k + 1); }
 
-  private:
+private:
     const std::string& text;
     std::vector<int> starts;
 };
 
 // Appends bytes up to the first zero byte, as appending a C text does.
-void appendCText(std::string& out, const std::string& bytes) {
+void appendCText(std::string& out, const std::string& bytes)
+{
     out.append(bytes.c_str());
 }
 
-Ary<String>* toStaticArray(Vector<String>& pieces) {
+Ary<String>* toStaticArray(Vector<String>& pieces)
+{
     auto* array = new Ary<String>(pieces.size());
     for (int i = 0; i < pieces.size(); ++i) {
         array->set(i, pieces.elementAt(i));
@@ -128,7 +136,8 @@ Ary<String>* toStaticArray(Vector<String>& pieces) {
 
 } // namespace
 
-Ary<String>* split(const String& text, const String& delimiter, bool trim, bool skipEmpty, bool escapes) {
+Ary<String>* split(const String& text, const String& delimiter, bool trim, bool skipEmpty, bool escapes)
+{
     Vector<String> pieces;
     if (!text.text.empty()) {
         // One walk finds every character; the searches and cuts below then
@@ -176,14 +185,16 @@ Ary<String>* split(const String& text, const String& delimiter, bool trim, bool 
     return toStaticArray(pieces);
 }
 
-Ary<String>* readLines(InputStream* in, bool skipEmpty) {
+Ary<String>* readLines(InputStream* in, bool skipEmpty)
+{
     std::unique_ptr<ByteArray> bytes(readAllBytes(in));
     const String text(bytes.get());
     bytes.reset();
     return split(text, "\n", false, skipEmpty, false);
 }
 
-const char* replaceAll(const String& text, const String& target, const String& replacement) {
+const char* replaceAll(const String& text, const String& target, const String& replacement)
+{
     static String result;
     result.text = text.text;
     const int targetLength = mbLength(1, target.text);
@@ -204,7 +215,8 @@ const char* replaceAll(const String& text, const String& target, const String& r
     }
 }
 
-const char* fillPlaceholders(const String& text, const String& values) {
+const char* fillPlaceholders(const String& text, const String& values)
+{
     static String result;
     String filled(text.text);
     Ary<String>* pieces = split(values, "\t", true, false, false);
@@ -216,7 +228,8 @@ const char* fillPlaceholders(const String& text, const String& values) {
     return result.text.c_str();
 }
 
-const char* pad(const String& text, int width, char fill, bool leftAlign) {
+const char* pad(const String& text, int width, char fill, bool leftAlign)
+{
     static String result;
     const int missing = width - static_cast<int>(text.text.size());
     if (missing <= 0) {
@@ -235,12 +248,14 @@ const char* pad(const String& text, int width, char fill, bool leftAlign) {
     return result.text.c_str();
 }
 
-const char* padLeft(const String& text, int width) {
+const char* padLeft(const String& text, int width)
+{
     const String copy(text.text);
     return pad(copy, width, ' ', false);
 }
 
-int hexDigitValue(unsigned char c) {
+int hexDigitValue(unsigned char c)
+{
     if (c >= '0' && c <= '9') {
         return c - '0';
     }
@@ -253,7 +268,8 @@ int hexDigitValue(unsigned char c) {
     throw std::string("IllegalArgumentException");
 }
 
-int parseInt(const String& text, int radix) {
+int parseInt(const String& text, int radix)
+{
     if (radix != 16) {
         return 0;
     }
@@ -267,6 +283,7 @@ int parseInt(const String& text, int radix) {
     return static_cast<int>(sum);
 }
 
-std::string charToString(char c) {
+std::string charToString(char c)
+{
     return std::string(1, c);
 }

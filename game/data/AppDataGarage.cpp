@@ -22,13 +22,15 @@ const int PART_SLOTS = 4;
 const int SLOT_VALUES = 5;
 
 // A slot that holds a part whose set-up has not been done.
-bool needsSetUp(const std::vector<int>& slot) {
+bool needsSetUp(const std::vector<int>& slot)
+{
     return !slot.empty() && slot[0] != -1 && BaseData::valueAt(slot, 4) == 0;
 }
 
 } // namespace
 
-int AppData::getGroupIndexByTarget(Car* car) {
+int AppData::getGroupIndexByTarget(Car* car)
+{
     for (int g = 0; g < groups.length; ++g) {
         if (groups.get(g) != nullptr && groups.get(g)->car == car) {
             return g;
@@ -37,7 +39,8 @@ int AppData::getGroupIndexByTarget(Car* car) {
     return -1;
 }
 
-void AppData::expandGarage() {
+void AppData::expandGarage()
+{
     int& level = gameRecord->ints.at(GameInt::GARAGE_LEVEL);
     level += 1;
     EngineHooks& hooks = engineHooks();
@@ -46,8 +49,7 @@ void AppData::expandGarage() {
         designPack = nullptr;
     }
     const StringArray& packNames = *nameTables.get(1);
-    designPack = hooks.openResourcePack(String("design"),
-                                        *packNames.slots.at(static_cast<size_t>(FIRST_DESIGN_PACK + level)));
+    designPack = hooks.openResourcePack(String("design"), *packNames.slots.at(static_cast<size_t>(FIRST_DESIGN_PACK + level)));
 
     if (groups.length == 1 && level > 0) {
         Ary<Group> two(2);
@@ -67,7 +69,8 @@ void AppData::expandGarage() {
     roomForm->invalidateView();
 }
 
-Car* AppData::startCarDevelopment(int carSlot, int groupIndex, int bodyIndex, int driveIndex) {
+Car* AppData::startCarDevelopment(int carSlot, int groupIndex, int bodyIndex, int driveIndex)
+{
     // Every index is looked at before anything changes.
     (void)cars.get(carSlot);
     Group* group = groups.get(groupIndex);
@@ -143,7 +146,8 @@ Car* AppData::startCarDevelopment(int carSlot, int groupIndex, int bodyIndex, in
     return car;
 }
 
-void AppData::startPartSetup(int carSlot, int groupIndex) {
+void AppData::startPartSetup(int carSlot, int groupIndex)
+{
     Car* car = cars.get(carSlot);
     Group* group = groups.get(groupIndex);
     if (car == nullptr) {

@@ -16,7 +16,7 @@
 // is trimmed of tabs, line feeds, carriage returns and spaces; an empty field
 // is an empty list, an empty piece of an "L" list is no integer.
 class BaseData : public virtual Object {
-  public:
+public:
     // The line number, or column 0 where the table has an id column.
     int id = 0;
     // Bit 1: available from the start of a new game; other bits per table.
@@ -53,7 +53,7 @@ class BaseData : public virtual Object {
     // A column of level counts: -1 stands for 5.
     static int levelsOrDefault(int levels) { return levels == -1 ? 5 : levels; }
 
-  protected:
+protected:
     // Sets id from column 0, for the tables that have an id column.
     void parseIdColumn(String* line);
     // The state step of the tables with a new marker: the marker is set on
@@ -65,7 +65,8 @@ class BaseData : public virtual Object {
     // The unlock test of the tables with conditions: when the conditions
     // hold in the game in hand, unlock runs; the answer is whether they held.
     template <class Unlock>
-    static bool unlockWhenHeld(const std::vector<std::vector<int>>& conditions, Unlock unlock) {
+    static bool unlockWhenHeld(const std::vector<std::vector<int>>& conditions, Unlock unlock)
+    {
         const bool holds = conditionsHold(conditions);
         if (holds) {
             unlock();
@@ -78,8 +79,11 @@ class BaseData : public virtual Object {
 // The columns of one table line, read by index. A column past the last one
 // raises the range failure of Ary::get.
 class Columns {
-  public:
-    explicit Columns(String* line) : pieces(BaseData::splitColumns(line)) {}
+public:
+    explicit Columns(String* line)
+        : pieces(BaseData::splitColumns(line))
+    {
+    }
 
     int count() const { return pieces->length; }
     String text(int i) { return String(*pieces->get(i)); }
@@ -91,6 +95,6 @@ class Columns {
     // A "C" column.
     std::vector<std::vector<int>> conditions(int i) { return BaseData::parseCondition(*pieces->get(i)); }
 
-  private:
+private:
     Ary<String>* pieces;
 };

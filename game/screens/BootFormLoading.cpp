@@ -49,9 +49,9 @@ constexpr int kStepTextArchive = 14;
 constexpr int kFirstTextStep = 15;
 // Steps 15 to 32: the entries of the text archive.
 constexpr std::array<const char*, 18> kTextSteps = {
-    "manual.txt",    "talk.txt",   "news.txt",     "events.txt",    "evtmsgs.txt",  "strtbl.txt",
-    "charas.txt",    "chips.txt",  "circuits.txt", "entries.txt",   "sponsors.txt", "teams.txt",
-    "carBodies.txt", "drives.txt", "items.txt",    "trainings.txt", "parts.txt",    "partsType.txt"};
+    "manual.txt",  "talk.txt",      "news.txt",      "events.txt",   "evtmsgs.txt",  "strtbl.txt",
+    "charas.txt",  "chips.txt",     "circuits.txt",  "entries.txt",  "sponsors.txt", "teams.txt",
+    "carBodies.txt", "drives.txt",  "items.txt",     "trainings.txt", "parts.txt",   "partsType.txt"};
 
 // The two talk entries outside Japanese.
 const char* const kEnglishTalk70 = "0\t-1\tI see...\tWell, it may not be a bad idea to take another year to "
@@ -139,8 +139,7 @@ void BootForm::loadGroupStep(int step) {
     case 0:
         // The pointer banks are drawn blended whatever their parts say.
         for (int bank : {0, 1})
-            if (bank < group->sebs.length && group->sebs.get(bank) != nullptr)
-                group->sebs.get(bank)->opaqueParts = false;
+            if (bank < group->sebs.length && group->sebs.get(bank) != nullptr) group->sebs.get(bank)->opaqueParts = false;
         replace(appData->comPack);
         break;
     case 1:
@@ -201,8 +200,7 @@ void BootForm::loadCourses() {
     appData->courseMaps = Ary<ByteArray>(n);
     appData->courseMapFiles.assign(static_cast<size_t>(n), std::string());
     for (int i = 0; i < n; ++i) {
-        if (ByteArray* image = pack.getBytes(String("course" + twoDigits(i) + ".gif")))
-            appData->courseImages.set(i, image);
+        if (ByteArray* image = pack.getBytes(String("course" + twoDigits(i) + ".gif"))) appData->courseImages.set(i, image);
     }
     for (int i = 0; i < n; ++i) {
         const std::string name = "course" + twoDigits(i) + ".mab";
@@ -229,14 +227,11 @@ void BootForm::openTextArchive() {
 
 void BootForm::loadTextStep(int step) {
     const String name(kTextSteps.at(static_cast<size_t>(step - kFirstTextStep)));
-    if (textPack == nullptr || !textPack->exists(name))
-        throw name.text + " is missing from " + dataFileName(kTextArchive);
+    if (textPack == nullptr || !textPack->exists(name)) throw name.text + " is missing from " + dataFileName(kTextArchive);
     std::unique_ptr<ByteArray> bytes(textPack->getBytes(name));
     if (bytes == nullptr) throw name.text + " cannot be read";
     const String text(bytes.get());
-    auto pieces = [&text](const char* separator) {
-        return split(text, String(separator), true, false, false);
-    };
+    auto pieces = [&text](const char* separator) { return split(text, String(separator), true, false, false); };
     auto lines = [&text]() { return split(text, String("\n"), false, false, false); };
 
     const std::string& file = name.text;
@@ -314,8 +309,7 @@ std::string BootForm::stepFile(int step) const {
     if (step == kStepCourses) return dataFileName(kMapFile);
     if (step == kStepSounds) return "snd.inf";
     if (step == kStepTextArchive) return dataFileName(kTextArchive);
-    if (step >= kFirstTextStep && step < kLoadingSteps)
-        return kTextSteps.at(static_cast<size_t>(step - kFirstTextStep));
+    if (step >= kFirstTextStep && step < kLoadingSteps) return kTextSteps.at(static_cast<size_t>(step - kFirstTextStep));
     return dataFileName(kTextArchive);
 }
 

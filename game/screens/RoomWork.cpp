@@ -32,9 +32,7 @@ constexpr int kGain = 2;
 constexpr int kReaction = 3;
 
 // The panel column that shows a change of car parameter p.
-int columnOf(int p) {
-    return p == 1 || p == 2 ? p : 0;
-}
+int columnOf(int p) { return p == 1 || p == 2 ? p : 0; }
 
 // The result screens read the record's place in its table (not its id).
 template <class T> int indexIn(const Ary<T>& table, const T* record) {
@@ -161,8 +159,7 @@ void RoomForm::stepDevelopment(Group* group, int finishFrames) {
     const bool machine = group->task == Group::DEVELOP_CAR;
     group->progress = std::min(group->progress + 1, group->work);
     if (group->progress >= group->work) {
-        if (++group->taskStage > finishFrames)
-            machine ? finishMachine(group) : finishPartsInstallation(group);
+        if (++group->taskStage > finishFrames) machine ? finishMachine(group) : finishPartsInstallation(group);
         return;
     }
 

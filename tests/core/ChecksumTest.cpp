@@ -1,5 +1,5 @@
-#include "core/Checksum.h"
 #include "core/ByteArray.h"
+#include "core/Checksum.h"
 
 #include <gtest/gtest.h>
 
@@ -8,18 +8,20 @@
 
 namespace {
 
-std::vector<char> text(const std::string& s) {
+std::vector<char> text(const std::string& s)
+{
     return std::vector<char>(s.begin(), s.end());
 }
 
 class Scrambler : public ::testing::Test {
-  protected:
+protected:
     void TearDown() override { setScrambleKey({}); }
 };
 
 } // namespace
 
-TEST(Checksum, CheckValues) {
+TEST(Checksum, CheckValues)
+{
     EXPECT_EQ(crc32Of(text("123456789")), 0xC6DD3518LL);
     EXPECT_EQ(crc32Of(text("abc")), 0x359A67D0LL);
     EXPECT_EQ(crc32Of(std::vector<char>()), 0);
@@ -33,7 +35,8 @@ TEST(Checksum, CheckValues) {
     EXPECT_EQ(crc32Of(inverted), 0xCBF43926LL);
 }
 
-TEST(Checksum, UpdateCoversOnlyTheGivenLength) {
+TEST(Checksum, UpdateCoversOnlyTheGivenLength)
+{
     ByteArray array(text("abcdef"));
     const long long prefix = crc32Update(0xFFFFFFFFLL, &array, 3) ^ 0xFFFFFFFFLL;
     EXPECT_EQ(prefix, 0x359A67D0LL);
@@ -42,12 +45,12 @@ TEST(Checksum, UpdateCoversOnlyTheGivenLength) {
     EXPECT_THROW(crc32Update(0, &none, 3), std::string);
 }
 
-TEST_F(Scrambler, RepeatingKeyXor) {
+TEST_F(Scrambler, RepeatingKeyXor)
+{
     setScrambleKey({1, 2, 4});
     ByteArray array(std::vector<char>(7, 0x10));
     scramble(&array);
-    EXPECT_EQ(std::vector<char>(array.data, array.data + 7),
-              std::vector<char>({0x11, 0x12, 0x14, 0x11, 0x12, 0x14, 0x11}));
+    EXPECT_EQ(std::vector<char>(array.data, array.data + 7), std::vector<char>({0x11, 0x12, 0x14, 0x11, 0x12, 0x14, 0x11}));
     descramble(&array);
     EXPECT_EQ(std::vector<char>(array.data, array.data + 7), std::vector<char>(7, 0x10));
     ByteArray empty(0);
@@ -55,7 +58,8 @@ TEST_F(Scrambler, RepeatingKeyXor) {
     EXPECT_EQ(empty.length, 0);
 }
 
-TEST_F(Scrambler, EmptyKeyLeavesBytesUnchanged) {
+TEST_F(Scrambler, EmptyKeyLeavesBytesUnchanged)
+{
     setScrambleKey({});
     ByteArray array(text("abc"));
     descramble(&array);

@@ -1,12 +1,13 @@
-#include "core/StringUtils.h"
 #include "core/ByteArrayInputStream.h"
 #include "core/GlobalObjects.h"
+#include "core/StringUtils.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-std::vector<std::string> pieces(Ary<String>* a) {
+std::vector<std::string> pieces(Ary<String>* a)
+{
     std::vector<std::string> out;
     for (int i = 0; i < a->length; ++i) {
         out.push_back(a->get(i)->text);
@@ -17,13 +18,14 @@ std::vector<std::string> pieces(Ary<String>* a) {
 using Pieces = std::vector<std::string>;
 
 class StringUtils : public ::testing::Test {
-  protected:
+protected:
     void TearDown() override { clearStatics(); }
 };
 
 } // namespace
 
-TEST_F(StringUtils, Split) {
+TEST_F(StringUtils, Split)
+{
     struct Case {
         const char* text;
         const char* delimiter;
@@ -53,7 +55,8 @@ TEST_F(StringUtils, Split) {
     }
 }
 
-TEST_F(StringUtils, ReadLines) {
+TEST_F(StringUtils, ReadLines)
+{
     const std::vector<char> text = {'o', 'n', 'e', '\r', '\n', 't', 'w', 'o', '\r', '\n'};
     ByteArrayInputStream in(text);
     EXPECT_EQ(pieces(readLines(&in, false)), Pieces({"one", "two", ""}));
@@ -65,14 +68,15 @@ TEST_F(StringUtils, ReadLines) {
     EXPECT_EQ(readLines(&nothing, false)->length, 0);
 }
 
-TEST_F(StringUtils, ReplaceAll) {
+TEST_F(StringUtils, ReplaceAll)
+{
     struct Case {
         const char* text;
         const char* target;
         const char* replacement;
         const char* expected;
     };
-    for (const Case& c : std::vector<Case>{
+    for (const Case& c : std::vector<Case> {
              {"aba", "a", "aa", "aabaa"},
              {"abc", "", "x", "abc"},
              {"abc", "z", "x", "abc"},
@@ -83,14 +87,16 @@ TEST_F(StringUtils, ReplaceAll) {
     }
 }
 
-TEST_F(StringUtils, FillPlaceholders) {
+TEST_F(StringUtils, FillPlaceholders)
+{
     EXPECT_STREQ(fillPlaceholders("<0> and <1>", "x\ty"), "x and y");
     EXPECT_STREQ(fillPlaceholders("<0>!", " x \tspare"), "x!");
     EXPECT_STREQ(fillPlaceholders("<0> <1>", "x"), "x <1>");
     EXPECT_STREQ(fillPlaceholders("<0>", "<1>\ty"), "y"); // replaced in order 0, 1, ...
 }
 
-TEST_F(StringUtils, Pad) {
+TEST_F(StringUtils, Pad)
+{
     EXPECT_STREQ(pad("12", 5, '0', false), "00012");
     EXPECT_STREQ(pad("12", 5, '0', true), "12000");
     EXPECT_STREQ(pad("日本", 8, '*', false), "**日本");
@@ -99,21 +105,15 @@ TEST_F(StringUtils, Pad) {
     EXPECT_STREQ(padLeft("ab", 4), "  ab");
 }
 
-TEST_F(StringUtils, ParseIntHexadecimal) {
+TEST_F(StringUtils, ParseIntHexadecimal)
+{
     struct Case {
         const char* text;
         int value;
     };
-    for (const Case& c : std::vector<Case>{{"ff", 255},
-                                           {"FF", 255},
-                                           {"fF", 255},
-                                           {"1f", 31},
-                                           {"A0", 160},
-                                           {"00", 0},
-                                           {"", 0},
-                                           {"FFFFFFFF", -1},
-                                           {"1FFFFFFFF", -1},
-                                           {"7fffffff", 2147483647}}) {
+    for (const Case& c : std::vector<Case> {
+             {"ff", 255}, {"FF", 255}, {"fF", 255}, {"1f", 31}, {"A0", 160}, {"00", 0}, {"", 0},
+             {"FFFFFFFF", -1}, {"1FFFFFFFF", -1}, {"7fffffff", 2147483647}}) {
         EXPECT_EQ(parseInt(c.text, 16), c.value) << c.text;
     }
     for (const char* bad : {"-1", "0x1", "#ff", "f f", "日", "G12345678"}) {
@@ -128,7 +128,8 @@ TEST_F(StringUtils, ParseIntHexadecimal) {
     EXPECT_EQ(parseInt("zz", 8), 0);
 }
 
-TEST_F(StringUtils, HexDigitValue) {
+TEST_F(StringUtils, HexDigitValue)
+{
     EXPECT_EQ(hexDigitValue('0'), 0);
     EXPECT_EQ(hexDigitValue('9'), 9);
     EXPECT_EQ(hexDigitValue('A'), 10);
@@ -140,7 +141,8 @@ TEST_F(StringUtils, HexDigitValue) {
     }
 }
 
-TEST_F(StringUtils, CharToString) {
+TEST_F(StringUtils, CharToString)
+{
     EXPECT_EQ(charToString('x'), "x");
     EXPECT_EQ(charToString('\0'), std::string(1, '\0'));
 }

@@ -1,5 +1,5 @@
-#include "game/data/BaseData.h"
 #include "core/GlobalObjects.h"
+#include "game/data/BaseData.h"
 
 #include <boost/lexical_cast.hpp>
 #include <gtest/gtest.h>
@@ -10,7 +10,8 @@
 
 using Groups = std::vector<std::vector<int>>;
 
-TEST(BaseDataTest, IntListsReadTrimmedPiecesInOrder) {
+TEST(BaseDataTest, IntListsReadTrimmedPiecesInOrder)
+{
     const struct {
         const char* field;
         std::vector<int> values;
@@ -27,13 +28,15 @@ TEST(BaseDataTest, IntListsReadTrimmedPiecesInOrder) {
     }
 }
 
-TEST(BaseDataTest, IntListPiecesThatAreNoWholeNumberFail) {
+TEST(BaseDataTest, IntListPiecesThatAreNoWholeNumberFail)
+{
     for (const char* field : {"1,,2", "1,", ",1", "x", "1.5", "2147483648", "0x10", " "}) {
         EXPECT_THROW(BaseData::parseIntList(String(field)), boost::bad_lexical_cast) << field;
     }
 }
 
-TEST(BaseDataTest, GroupsAndConditionsKeepEmptyInnerLists) {
+TEST(BaseDataTest, GroupsAndConditionsKeepEmptyInnerLists)
+{
     const struct {
         const char* field;
         Groups groups;
@@ -51,7 +54,8 @@ TEST(BaseDataTest, GroupsAndConditionsKeepEmptyInnerLists) {
     EXPECT_THROW(BaseData::parseCondition(String("1,&2")), boost::bad_lexical_cast);
 }
 
-TEST(BaseDataTest, ColumnsAreTrimmedAndEmptyOnesKeepTheirPlace) {
+TEST(BaseDataTest, ColumnsAreTrimmedAndEmptyOnesKeepTheirPlace)
+{
     String line("a\t\tb\t 12 \r");
     Ary<String>* columns = BaseData::splitColumns(&line);
     ASSERT_EQ(columns->length, 4);

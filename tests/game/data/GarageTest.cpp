@@ -5,8 +5,9 @@
 // Two car bodies "Body" (rank 0) and "Van" (rank 2), the drive type "FR" and
 // a group of one mechanic with Tech 100; the player's colour is 7.
 class GarageTest : public ScriptFixture {
-  protected:
-    void SetUp() override {
+protected:
+    void SetUp() override
+    {
         ScriptFixture::SetUp();
         events({{"248", "0,1000"}, {"260", "0,1"}});
         load("teams.txt", {TeamRow{.colour = 7}.line()});
@@ -22,12 +23,14 @@ class GarageTest : public ScriptFixture {
         g().cars = Ary<Car>(2);
     }
 
-    bool called(const std::string& line) {
+    bool called(const std::string& line)
+    {
         return std::find(hooks.calls.begin(), hooks.calls.end(), line) != hooks.calls.end();
     }
 };
 
-TEST_F(GarageTest, EachLevelBringsItsDesignAndTwoCarPlaces) {
+TEST_F(GarageTest, EachLevelBringsItsDesignAndTwoCarPlaces)
+{
     addGroups(1)->members.addElement(new Integer(0));
     Car* car = new Car(0, 0, 0);
     g().cars.set(0, car);
@@ -52,7 +55,8 @@ TEST_F(GarageTest, EachLevelBringsItsDesignAndTwoCarPlaces) {
     EXPECT_EQ(g().cars.length, 6);
 }
 
-TEST_F(GarageTest, ANewCarIsMadeForItsPlaceAndItsGroup) {
+TEST_F(GarageTest, ANewCarIsMadeForItsPlaceAndItsGroup)
+{
     g().gameRecord->ints[GameInt::NEXT_CAR_SERIAL] = 2147483646;
     Car* car = g().startCarDevelopment(1, 0, 0, 0);
     EXPECT_EQ(g().cars.get(1), car);
@@ -94,7 +98,8 @@ TEST_F(GarageTest, ANewCarIsMadeForItsPlaceAndItsGroup) {
     EXPECT_EQ(g().startCarDevelopment(0, 1, 0, 0)->name.text, "ボディFR3") << "in Japanese without a blank";
 }
 
-TEST_F(GarageTest, AReplacedCarLeavesNoGroupPointingAtIt) {
+TEST_F(GarageTest, AReplacedCarLeavesNoGroupPointingAtIt)
+{
     Car* old = new Car(0, 0, 0);
     g().cars.set(0, old);
     Group* repairing = g().groups.get(1);
@@ -107,7 +112,8 @@ TEST_F(GarageTest, AReplacedCarLeavesNoGroupPointingAtIt) {
     EXPECT_EQ(repairing->repairCar, nullptr);
 }
 
-TEST_F(GarageTest, ASetUpTakesTheCarFromARepairingGroup) {
+TEST_F(GarageTest, ASetUpTakesTheCarFromARepairingGroup)
+{
     Car* car = new Car(0, 0, 0);
     car->parts = {{0, 0, 0, 0, 0}, {1, 0, 0, 100, 1}, {2, 0, 0, 0, 0}, {-1, 0, 0, 0, 0}};
     g().cars.set(1, car);

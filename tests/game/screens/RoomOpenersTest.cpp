@@ -106,7 +106,9 @@ TEST_F(RoomOpenersTest, TheMachineResultGetsItsGroupInTargetIndex) {
 // table, which is not always its id.
 TEST_F(RoomOpenersTest, TheImprovementResultsGetTheTablePlaceOfWhatWasImproved) {
     Group* group = g().groups.get(0);
-    const struct { int task, mode; } cases[] = {{Group::DEVELOP_PART, 70}, {Group::DESIGN_BODY, 71}};
+    const struct {
+        int task, mode;
+    } cases[] = {{Group::DEVELOP_PART, 70}, {Group::DESIGN_BODY, 71}};
     for (const auto& c : cases) {
         PartsData* part = g().parts.get(0);
         CarData* body = g().carBodies.get(1);
