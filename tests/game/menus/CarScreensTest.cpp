@@ -18,17 +18,11 @@ class CarScreensTest : public SubFormTest {
     void SetUp() override {
         SubFormTest::SetUp();
         startGame();
-        // Every event the screens run is in the table, its script empty, so
-        // that its runs count.
-        std::vector<std::pair<std::string, std::string>> rows;
-        for (int id = 0; id <= 273; ++id)
-            rows.emplace_back(std::to_string(id), "");
-        events(rows);
+        emptyEvents();
         cash() = 100000;
     }
 
     long long& cash() { return game().gameRecord->longs.at(0); }
-    int runs(int event) { return game().eventRunCounts.at(static_cast<size_t>(event)); }
     int& storyFlags() { return game().gameRecord->ints.at(GameInt::STORY_FLAGS); }
 
     // The screen opened over a probe that keeps its result, after its

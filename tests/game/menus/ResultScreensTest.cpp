@@ -14,12 +14,8 @@ class ResultScreensTest : public SubFormTest {
     void SetUp() override {
         SubFormTest::SetUp();
         startGame();
-        std::vector<std::pair<std::string, std::string>> rows;
-        for (int id = 0; id <= 273; ++id)
-            rows.emplace_back(std::to_string(id), "");
-        events(rows);
+        emptyEvents();
     }
-    int runs(int event) { return game().eventRunCounts.at(static_cast<size_t>(event)); }
 
     // Group 0's car in slot 0, as its development left it: its own values.
     Car* developedCar(int speed, int acceleration, int cornering) {

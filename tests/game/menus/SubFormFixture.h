@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/gl/GLRender.h"
@@ -26,6 +27,15 @@ class SubFormTest : public ScreensTest {
 
     SubForm* topSubForm() { return dynamic_cast<SubForm*>(top()); }
     AppData& game() { return *data(); }
+    // Every event the screens run in the table with an empty script, so
+    // that its runs count.
+    void emptyEvents() {
+        std::vector<std::pair<std::string, std::string>> rows;
+        for (int id = 0; id <= 273; ++id)
+            rows.emplace_back(std::to_string(id), "");
+        events(rows);
+    }
+    int runs(int event) { return game().eventRunCounts.at(static_cast<size_t>(event)); }
     // In place of start(): the bundle the build makes, booted up to the
     // title.
     void startOnTheBuiltBundle() {
