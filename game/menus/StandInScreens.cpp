@@ -12,6 +12,7 @@
 #include "game/data/Human.h"
 #include "game/data/RoomScreen.h"
 #include "game/menus/SubForm.h"
+#include "game/race/RaceResults.h"
 #include "game/screens/AppFormManager.h"
 
 namespace {
@@ -22,6 +23,8 @@ constexpr int kModeSave = 11;
 constexpr int kModeRoomMenu = 2;
 constexpr int kModeRaceDay = 20;
 constexpr int kModeContractEnds = 74;
+constexpr int kModePracticeRun = RaceResults::MODE_PRACTICE_RUN;
+constexpr int kModeLevelUps = RaceResults::MODE_LEVEL_UPS;
 // Menu labels: "続きから", "最初から", "削除する"; "ﾀｲﾄﾙへ".
 constexpr int kLabelContinue = 6;
 constexpr int kLabelNewGame = 7;
@@ -74,6 +77,16 @@ void renewContract(SubForm& form) {
     app->runEvent(kEventRenewed, String(""), nullptr);
 }
 
+// The practice run {figure index, circuit id, time to beat}: closes with the
+// lap time the racer is estimated to drive.
+int practiceRun(SubForm& form) {
+    AppData* app = form.appData;
+    const int figure = form.values.empty() ? -1 : form.values[0];
+    Human* racer = figure >= 0 && figure < app->humans.size() ? app->humans.elementAt(figure) : nullptr;
+    const int circuit = form.values.size() > 1 ? form.values[1] : -1;
+    return form.close(RaceResults::runPracticeLap(*app, racer, circuit));
+}
+
 void stepMenu(SubForm& form) {
     const std::vector<int>* chosen = form.stepMenu();
     if (chosen == nullptr) return;
@@ -120,6 +133,11 @@ int StandInScreens::update(SubForm& form) {
         return form.close(-1);
     case kModeContractEnds:
         renewContract(form);
+        return form.close(-1);
+    case kModePracticeRun:
+        return practiceRun(form);
+    case kModeLevelUps:
+        RaceResults::startNewLevels(*form.appData, form.values);
         return form.close(-1);
     default:
         return form.close(-1);

@@ -17,6 +17,11 @@ class SubForm;
 //   player) and closes with -1.
 // - 74 (contract ends): renews the person's contract for 12 months, paying
 //   the renewal fee, and closes.
+// - 65 (practice run, {figure index, circuit id, time to beat}): sets the
+//   racer up for the race as its run would and closes with its estimated lap
+//   time in ms.
+// - 72 (level-ups, {driver, then kind, id, value per entry}): every listed
+//   car body or part starts its new level with no experience; closes.
 // - every other mode closes with -1 at its first update.
 class StandInScreens {
   public:

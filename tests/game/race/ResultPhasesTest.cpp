@@ -275,4 +275,30 @@ TEST_F(ResultPhasesTest, TheLineUpDrivesEachCarToItsGridSlot) {
     }
 }
 
+TEST_F(ResultPhasesTest, ThePracticeRunSetsTheRacerUpAndGivesItsLapTime) {
+    entry(3);
+    useSampleCourse(1);
+    Human* h = car(0, 0, 0);
+    h->topSpeed = 0;
+    // Every draw gives 0: the estimate's spread too.
+    drawValues({});
+    const int estimate = day.circuit->estimateLapTime(day.event, 0, h->car, true);
+    EXPECT_EQ(RaceResults::runPracticeLap(g(), h, day.circuit->id), estimate);
+    EXPECT_FLOAT_EQ(h->topSpeed, h->getTopSpeed(false));
+    EXPECT_FALSE(h->cornerSpeeds.empty());
+    EXPECT_EQ(h->courseNode, 1);
+    EXPECT_EQ(RaceResults::runPracticeLap(g(), h, 99), -1);
+}
+
+TEST_F(ResultPhasesTest, NewLevelsStartWithoutExperience) {
+    entry(3);
+    g().carBodies.get(1)->expPoints = 40;
+    g().carBodies.get(0)->expPoints = 40;
+    g().parts.get(1)->expPoints = 30;
+    RaceResults::startNewLevels(g(), {0, 0, 1, 3, 1, 1, 0});
+    EXPECT_EQ(g().carBodies.get(1)->expPoints, 0);
+    EXPECT_EQ(g().carBodies.get(0)->expPoints, 40);
+    EXPECT_EQ(g().parts.get(1)->expPoints, 0);
+}
+
 } // namespace
