@@ -60,7 +60,7 @@ void RaceResults::updateCeremony() {
             day.fadeTimer = 0;
             const int total = day.standingRows.empty() ? 0 : day.standingRows[0][6];
             app.runEvent(CHAMPION_EVENT,
-                         String(screen.localize(day.event->name).text + "\t" +
+                         String(screen.localText(day.event->name).text + "\t" +
                                 std::to_string(day.event->races.size()) + "\t" + std::to_string(total)),
                          nullptr);
         }
@@ -121,7 +121,7 @@ bool RaceResults::wonSeriesNow() const {
 void RaceResults::payChampionPrize() {
     const int p = day.event->getPrize(0);
     const std::vector<int> params = {p};
-    app.runEvent(CHAMPION_PRIZE_EVENT, screen.formatMoney(p), &params);
+    app.runEvent(CHAMPION_PRIZE_EVENT, screen.moneyText(p), &params);
     app.gameRecord->longs.at(PRIZE_TOTAL) += p;
     app.addLedger(0, 0, p);
     app.addMoney(p);

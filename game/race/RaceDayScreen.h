@@ -33,7 +33,7 @@ class RaceDayScreen {
     // A child screen is held (shown, or closed and not yet taken).
     virtual bool hasChildScreen() = 0;
     // The result the closed child left (-1 none); the child is let go of.
-    virtual int takeChildResult() = 0;
+    virtual int takeScreenResult() = 0;
     // The form stack changes to the room screen.
     virtual void returnToRoom() = 0;
     // The map view's two images are filled black and every form repaints.
@@ -41,7 +41,7 @@ class RaceDayScreen {
     // The state's frame counter counts one more (the ceremony's flakes).
     virtual void countStateFrame() = 0;
     // An amount in units of 10,000 yen as the player reads it.
-    virtual String formatMoney(long long value) = 0;
+    virtual String moneyText(long long value) = 0;
     // A text through the localised-text table.
-    virtual String localize(const String& text) = 0;
+    virtual String localText(const String& text) = 0;
 };

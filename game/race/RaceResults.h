@@ -71,6 +71,9 @@ class RaceResults {
     RaceResults(const RaceResults&) = delete;
     RaceResults& operator=(const RaceResults&) = delete;
 
+    // Everything of the day before let go of: a new race day begins.
+    void reset();
+
     // ----- The end of the race (RaceFinish.cpp). Runs once: every racer
     // gets its final time (its own, an extrapolated one, or none when it is
     // wrecked or, forced, a car of the team still running), places and

@@ -135,7 +135,7 @@ bool RaceResults::panTowards(const std::array<int, 2>& target) {
 void RaceResults::stepQualifying(bool press) {
     std::vector<std::vector<int>>& shown = day.qualifyingTable;
     if (screen.hasChildScreen()) {
-        const int time = screen.takeChildResult();
+        const int time = screen.takeScreenResult();
         if (!shown.empty()) {
             shown.back().at(RaceDay::QUALIFYING_TIME) = time;
             if (std::vector<int>* row = sameRacer(day.resultRows, shown.back())) {
@@ -266,7 +266,7 @@ void RaceResults::stepSponsors(bool press) {
                 sponsor->periodPoints += d;
                 if (!full && sponsor->periodPoints >= sponsor->pointsTarget &&
                     !app.isEventDone(SPONSOR_GOAL_EVENT)) {
-                    app.runEvent(SPONSOR_GOAL_EVENT, screen.localize(sponsor->name), nullptr);
+                    app.runEvent(SPONSOR_GOAL_EVENT, screen.localText(sponsor->name), nullptr);
                     stop = true;
                 }
             }
@@ -282,7 +282,7 @@ void RaceResults::stepSponsors(bool press) {
 
 void RaceResults::stepExperience(bool press) {
     if (screen.hasChildScreen()) {
-        screen.takeChildResult();
+        screen.takeScreenResult();
         levelUps.reset();
         nextResultPhase();
         return;

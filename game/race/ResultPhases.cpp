@@ -60,6 +60,20 @@ RaceResults::RaceResults(AppData& app, RaceDay& day, RaceDayScreen& screen)
 
 RaceResults::~RaceResults() = default;
 
+void RaceResults::reset() {
+    sponsorGains.clear();
+    expItems.clear();
+    expGains.clear();
+    expSlides.clear();
+    levelUps.reset();
+    podiumRecords.clear();
+    podiumPlace = -1;
+    podiumCounters = {0, 0, 0};
+    ceremonyFigures.clear();
+    ceremonyCars.clear();
+    ceremonyHumans.removeAllElements();
+}
+
 void RaceResults::nextResultPhase() {
     if (day.phaseQueue.empty()) {
         return;
@@ -99,7 +113,7 @@ void RaceResults::nextResultPhase() {
         const int points =
             standings != nullptr && !standings->teamRows.empty() ? standings->teamRows[0][1] : 0;
         app.runEvent(CHAMPION_EVENT,
-                     String(screen.localize(day.event->name).text + "\t" +
+                     String(screen.localText(day.event->name).text + "\t" +
                             std::to_string(day.event->races.size()) + "\t" + std::to_string(points)),
                      nullptr);
         day.phase = -1;
@@ -341,7 +355,7 @@ void RaceResults::writeRecords() {
     for (Human* racer : players) {
         prize += day.event->getPrize(day.event->raceIndex, racer->position);
     }
-    const std::string money = screen.formatMoney(prize).text;
+    const std::string money = screen.moneyText(prize).text;
     if (players.size() == 1) {
         app.runEvent(ONE_CAR_PRIZE_EVENT, String(std::to_string(players[0]->position + 1) + "\t" + money),
                      nullptr);

@@ -186,6 +186,32 @@ TEST(AdvertisingBaseTest, HalvesEachTenAboveTheFirstTen) {
     }
 }
 
+TEST_F(ResultPhasesTest, ExperienceGainsFollowPlaceAndPartsAndTheLaterRacerWins) {
+    entry(3);
+    Human* first = car(0, 0, 0);
+    Human* fourth = car(0, 1, 3);
+    Human* wrecked = car(0, 2, 1);
+    wrecked->wrecked = true;
+    for (Human* h : {first, fourth, wrecked}) {
+        h->car->params.at(8) = 100;
+        h->car->parts = {{0, 0, 0, 100, 1}};
+    }
+    drawValues({});
+    start({11, 99});
+    // Listed once each; one fitted part: 90 % of the efficiency 100, times
+    // the place's 50 % (first) or 15 % (fourth), per cent: the fourth's 13
+    // is written last. The wrecked car gains nothing.
+    EXPECT_EQ(results().expItems, (std::vector<std::array<int, 2>>{{0, 1}, {1, 0}}));
+    EXPECT_EQ(results().expGains, (std::vector<int>{13, 13}));
+
+    // A body at its last level gains nothing; its part still does.
+    CarData* body = g().carBodies.get(1);
+    body->expLevel = body->maxExpLevel;
+    day.core.players = {first};
+    start({11, 99});
+    EXPECT_EQ(results().expGains, (std::vector<int>{0, 45}));
+}
+
 TEST_F(ResultPhasesTest, ExperienceFillsToTheNextLevelAndOpensTheLevelUps) {
     entry(3);
     Human* h = car(0, 0, 0);

@@ -48,15 +48,15 @@ class FakeRaceScreen : public RaceDayScreen {
         child.reset(screen);
     }
     bool hasChildScreen() override { return child != nullptr; }
-    int takeChildResult() override {
+    int takeScreenResult() override {
         child.reset();
         return childResult;
     }
     void returnToRoom() override { roomShown += 1; }
     void blackOutView() override { blackedOut += 1; }
     void countStateFrame() override { stateFrames += 1; }
-    String formatMoney(long long value) override { return String(std::to_string(value) + "万円"); }
-    String localize(const String& text) override { return String("L:" + text.text); }
+    String moneyText(long long value) override { return String(std::to_string(value) + "万円"); }
+    String localText(const String& text) override { return String("L:" + text.text); }
 
     AppData& app;
     RaceDay& day;
