@@ -40,6 +40,9 @@ int extrapolate(long long elapsed, int laps, float courseLength, float distance)
 } // namespace
 
 void RaceResults::stepRace(bool forced) {
+    // Once a race day: the race over, a give-up from the race menu changes
+    // nothing.
+    if (screen.raceState() != 2) return;
     for (Human* racer : day.core.players) {
         const int d = racer->driver;
         Character* driver = d >= 0 && d < app.characters.length ? app.characters.get(d) : nullptr;

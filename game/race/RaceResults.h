@@ -79,7 +79,7 @@ class RaceResults {
     // wrecked or, forced, a car of the team still running), places and
     // times are made to agree, points, prizes, wins, the race record and
     // the standings are written, the podium is set, state 3 is entered and
-    // the post-race phases begin.
+    // the post-race phases begin. Outside state 2 it does nothing.
     void stepRace(bool forced);
 
     // The base of the sponsors' advertising gains for an audience (in units

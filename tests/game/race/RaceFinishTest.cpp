@@ -114,6 +114,10 @@ TEST_F(RaceFinishTest, GivingUpPutsThePlayersRunningCarsLastWithoutTimeOrPoints)
     EXPECT_EQ(screen().states, (std::vector<int>{3}));
     EXPECT_EQ(day.phase, RaceResults::PHASE_AFTER_RACE);
     EXPECT_EQ(runs(259), 1);
+    // The race is over for good: a second give-up changes nothing.
+    results().stepRace(true);
+    EXPECT_EQ(screen().states, (std::vector<int>{3}));
+    EXPECT_EQ(day.event->standings->racesRun, 1);
 }
 
 TEST_F(RaceFinishTest, ThePhasesAfterTheRaceDependOnTheEventAndThePlace) {

@@ -81,6 +81,9 @@ class ResultsFixture : public RacerFixture {
     void entry(int rivals, int laps = 3) {
         raceTables(rivals, laps);
         g().clearHumans();
+        // The race under way.
+        screen().state = 2;
+        screen().states.clear();
         day.event = g().entries.get(0);
         day.circuit = day.event->getCurrentCircuit();
         day.event->startStandings();
