@@ -11,7 +11,11 @@ class RaceFormStandIn : public FormStandIn, public RaceScreen {
 public:
     RaceFormStandIn();
 
+    int getViewWidth() override { return 0; }
+    int getViewHeight() override { return 0; }
+    void resetLayout() override {}
     void invalidateView() override {}
+    void stepRace(bool /*forced*/) override {}
 
     AppData* appData;
 };

@@ -10,6 +10,7 @@
 #include "game/data/GameInt.h"
 #include "game/data/Group.h"
 #include "game/data/Human.h"
+#include "game/data/RaceScreen.h"
 #include "game/data/RoomScreen.h"
 #include "game/menus/SubForm.h"
 #include "game/race/RaceResults.h"
@@ -22,6 +23,7 @@ constexpr int kModeNewGame = 18;
 constexpr int kModeSave = 11;
 constexpr int kModeRoomMenu = 2;
 constexpr int kModeRaceDay = 20;
+constexpr int kModeRaceMenu = 5;
 constexpr int kModeContractEnds = 74;
 constexpr int kModePracticeRun = RaceResults::MODE_PRACTICE_RUN;
 constexpr int kModeLevelUps = RaceResults::MODE_LEVEL_UPS;
@@ -30,6 +32,8 @@ constexpr int kLabelContinue = 6;
 constexpr int kLabelNewGame = 7;
 constexpr int kLabelDelete = 8;
 constexpr int kLabelToTitle = 9;
+// "リタイア".
+constexpr int kLabelRetire = 30;
 constexpr int kEventRenewed = 186;
 constexpr int kMonthsOfAContract = 12;
 constexpr int kRowHeight = 20;
@@ -87,10 +91,33 @@ int practiceRun(SubForm& form) {
     return form.close(RaceResults::runPracticeLap(*app, racer, circuit));
 }
 
+// The first group of the team with a driver and a ready car races it alone.
+bool lineUpFirstReadyCar(SubForm& form) {
+    AppData* app = form.appData;
+    if (app->gameRecord == nullptr) return false;
+    for (int g = 0; g < app->groups.length; ++g) {
+        const Group* group = app->groups.get(g);
+        if (group == nullptr || group->getDriverId() == -1 || group->car == nullptr) continue;
+        if (group->car->state != Car::READY) continue;
+        const int place = app->indexOfCar(group->car);
+        if (place < 0) continue;
+        std::vector<int>& ints = app->gameRecord->ints;
+        ints.at(GameInt::RACER1_GROUP) = g;
+        ints.at(GameInt::RACER1_CAR) = place;
+        ints.at(GameInt::RACER2_GROUP) = -1;
+        ints.at(GameInt::RACER2_CAR) = -1;
+        return true;
+    }
+    return false;
+}
+
 void stepMenu(SubForm& form) {
     const std::vector<int>* chosen = form.stepMenu();
     if (chosen == nullptr) return;
-    if (form.mode == kModeSlotMenu) {
+    if (form.mode == kModeRaceMenu) {
+        if (form.appData->raceForm != nullptr) form.appData->raceForm->stepRace(true);
+        form.close(0);
+    } else if (form.mode == kModeSlotMenu) {
         form.close(form.cursor);
     } else if (auto* title = dynamic_cast<FormBase*>(form.appData->titleForm)) {
         form.formManager->changeForm(title);
@@ -107,6 +134,8 @@ void StandInScreens::setUp(SubForm& form) {
             form.addMenuItem(label, 1);
     } else if (form.mode == kModeRoomMenu) {
         form.addMenuItem(kLabelToTitle, 1);
+    } else if (form.mode == kModeRaceMenu) {
+        form.addMenuItem(kLabelRetire, 1);
     }
 }
 
@@ -116,6 +145,7 @@ int StandInScreens::update(SubForm& form) {
     switch (form.mode) {
     case kModeSlotMenu:
     case kModeRoomMenu:
+    case kModeRaceMenu:
         stepMenu(form);
         return 1;
     case kModeNewGame:
@@ -129,6 +159,7 @@ int StandInScreens::update(SubForm& form) {
         save(form);
         return form.close(-1);
     case kModeRaceDay:
+        if (lineUpFirstReadyCar(form)) return form.close(1);
         form.appData->simulateRaceDayEntry();
         return form.close(-1);
     case kModeContractEnds:

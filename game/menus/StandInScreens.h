@@ -13,8 +13,13 @@ class SubForm;
 //   and changes to the room; back closes with -1.
 // - 11 (save): saves the game in its slot and closes.
 // - 2 (room menu): "ﾀｲﾄﾙへ" changes to the title; back closes with -1.
-// - 20 (race day): withdraws (the race-day entry's race is run without the
-//   player) and closes with -1.
+// - 20 (race day): lines up the first group of the team that has a driver
+//   and a ready car (game ints 26/27 the group and the car's place, 28/29
+//   -1) and closes with 1, which starts the race day; without one it
+//   withdraws (the race-day entry's race is run without the player) and
+//   closes with -1.
+// - 5 (race menu): "リタイア" gives the race up and closes with 0; back
+//   closes with -1.
 // - 74 (contract ends): renews the person's contract for 12 months, paying
 //   the renewal fee, and closes.
 // - 65 (practice run, {figure index, circuit id, time to beat}): sets the
@@ -26,7 +31,7 @@ class SubForm;
 class StandInScreens {
   public:
     static int update(SubForm& form);
-    // The menu rows of 2 and 17.
+    // The menu rows of 2, 5 and 17.
     static void setUp(SubForm& form);
     static void paint(SubForm& form, Graphics* g);
 

@@ -16,16 +16,13 @@ constexpr int NO_PREVIOUS_RESULT = -2;
 // The crowd levels of the grandstands: empty, half full, full.
 constexpr int STAND_LEVELS = 3;
 
-int& gameInt(AppData& app, int slot)
-{
+int& gameInt(AppData& app, int slot) {
     return app.gameRecord->ints.at(static_cast<size_t>(slot));
 }
 
 // A stable bubble sort of the indexes 0 .. n - 1 by key, smallest first:
 // neighbours swap only when the first key is strictly greater.
-template <class Key>
-std::vector<int> stableOrder(int n, Key key)
-{
+template <class Key> std::vector<int> stableOrder(int n, Key key) {
     std::vector<int> order(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         order[static_cast<size_t>(i)] = i;
@@ -46,8 +43,7 @@ std::vector<int> stableOrder(int n, Key key)
 
 const std::vector<int> RaceDay::PRE_RACE_PHASES = {2, 3, 4, 5, 12, 13};
 
-void RaceDay::begin(AppData& app)
-{
+void RaceDay::begin(AppData& app) {
     event = app.entries.get(gameInt(app, GameInt::RACE_ENTRY_INDEX));
     if (event == nullptr) {
         throw std::runtime_error("no race entry " + std::to_string(gameInt(app, GameInt::RACE_ENTRY_INDEX)));
@@ -71,8 +67,7 @@ void RaceDay::begin(AppData& app)
     app.particles.removeAllElements();
 }
 
-std::vector<std::pair<int, int>> RaceDay::lineUp(AppData& app)
-{
+std::vector<std::pair<int, int>> RaceDay::lineUp(AppData& app) {
     std::vector<std::pair<int, int>> pairs;
     if (app.gameRecord == nullptr) {
         return pairs;
@@ -93,8 +88,7 @@ std::vector<std::pair<int, int>> RaceDay::lineUp(AppData& app)
     return pairs;
 }
 
-std::string RaceDay::fieldProblem(AppData& app, const Map& map, bool ceremonyOnly) const
-{
+std::string RaceDay::fieldProblem(AppData& app, const Map& map, bool ceremonyOnly) const {
     if (ceremonyOnly) {
         return {};
     }
@@ -113,8 +107,7 @@ std::string RaceDay::fieldProblem(AppData& app, const Map& map, bool ceremonyOnl
     return {};
 }
 
-int RaceDay::dressGrandstands(Map& map)
-{
+int RaceDay::dressGrandstands(Map& map) {
     std::vector<MapChip*> stands;
     for (int model : {Map::STAND_MODEL_B, Map::STAND_MODEL_A}) {
         Ary<MapChip>* chips = model < map.chipsByModel.length ? map.chipsByModel.get(model) : nullptr;
@@ -127,7 +120,7 @@ int RaceDay::dressGrandstands(Map& map)
     const int n = static_cast<int>(stands.size());
     const int level = event->level;
     std::array<int, STAND_LEVELS> counts = {ease(40, 0, 6, level - 1, 0), ease(60, 50, 7, level - 1, 0),
-        ease(0, 50, 7, level - 1, 0)};
+                                            ease(0, 50, 7, level - 1, 0)};
     if (event->kind == EntryData::SERIES) {
         counts[0] = std::max(counts[0] - 20, 0);
         counts[2] += 10;
@@ -158,8 +151,7 @@ int RaceDay::dressGrandstands(Map& map)
     return audience;
 }
 
-int RaceDay::previousPlace(const std::vector<int>& row) const
-{
+int RaceDay::previousPlace(const std::vector<int>& row) const {
     EntryRecord* history = nullptr;
     int race = 0;
     if (event->kind == EntryData::SERIES && event->raceIndex > 0) {
@@ -185,8 +177,7 @@ int RaceDay::previousPlace(const std::vector<int>& row) const
     return -1;
 }
 
-void RaceDay::orderQualifying()
-{
+void RaceDay::orderQualifying() {
     const int n = static_cast<int>(resultRows.size());
     std::vector<int> keys(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
@@ -201,8 +192,7 @@ void RaceDay::orderQualifying()
     resultRows = std::move(sorted);
 }
 
-void RaceDay::setStartingPositions(AppData& app)
-{
+void RaceDay::setStartingPositions(AppData& app) {
     const int n = static_cast<int>(resultRows.size());
     const std::vector<int> order =
         stableOrder(n, [this](int i) { return resultRows[static_cast<size_t>(i)].at(QUALIFYING_TIME); });
@@ -215,8 +205,7 @@ void RaceDay::setStartingPositions(AppData& app)
     }
 }
 
-void RaceDay::buildTeamRows()
-{
+void RaceDay::buildTeamRows() {
     standingRows.clear();
     for (const std::vector<int>& row : resultRows) {
         auto same = [&row](const std::vector<int>& s) { return s[0] == row.at(TEAM); };
@@ -231,8 +220,7 @@ void RaceDay::buildTeamRows()
     }
 }
 
-void RaceDay::recordLineUp(AppData& app)
-{
+void RaceDay::recordLineUp(AppData& app) {
     for (int slot = GameInt::RACE_DRIVER1; slot <= GameInt::RACE_CAR2_SERIAL; ++slot) {
         gameInt(app, slot) = -1;
     }
@@ -244,8 +232,7 @@ void RaceDay::recordLineUp(AppData& app)
     }
 }
 
-void RaceDay::planViewPath(AppData& app, const Map& map)
-{
+void RaceDay::planViewPath(AppData& app, const Map& map) {
     const int column = map.markerCell.size() == 2 ? map.markerCell[0] : 0;
     const int row = map.markerCell.size() == 2 ? map.markerCell[1] : 0;
     const std::vector<int>& centre = app.toIsoCentre(column, row);
@@ -279,11 +266,9 @@ void RaceDay::planViewPath(AppData& app, const Map& map)
     viewWaypoints = {w0, w1, w2};
 }
 
-void RaceDay::finishSetUp(AppData& app)
-{
-    const Vector<Human>* field = app.teamHumans.length > Human::CAR_FIGURE
-                                     ? app.teamHumans.get(Human::CAR_FIGURE)
-                                     : nullptr;
+void RaceDay::finishSetUp(AppData& app) {
+    const Vector<Human>* field =
+        app.teamHumans.length > Human::CAR_FIGURE ? app.teamHumans.get(Human::CAR_FIGURE) : nullptr;
     core.ranking.assign(field != nullptr ? static_cast<size_t>(field->size()) : 0, {0, 0, 0});
     gameInt(app, GameInt::RACE_RESEARCH_DATA) = 0;
     // Items of the player's cars that gain experience, each counted once.
@@ -308,11 +293,10 @@ void RaceDay::finishSetUp(AppData& app)
         }
     }
     tableRows = std::max({static_cast<int>(resultRows.size()), app.contractedSponsors.size() + 1,
-        static_cast<int>(items.size())});
+                          static_cast<int>(items.size())});
 }
 
-Human* RaceDay::figureOf(AppData& app, const std::vector<int>& row)
-{
+Human* RaceDay::figureOf(AppData& app, const std::vector<int>& row) {
     const int index = row.at(FIGURE);
     return index >= 0 && index < app.humans.size() ? app.humans.elementAt(index) : nullptr;
 }

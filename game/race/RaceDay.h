@@ -20,7 +20,7 @@ class Map;
 // map, figure lists, tables and game record). The race screen holds one and
 // draws it; the results and the ceremony read and write it.
 class RaceDay {
-public:
+  public:
     // The values of a result row.
     static constexpr int TEAM = 0;
     static constexpr int DRIVER = 1;
@@ -130,7 +130,7 @@ public:
     // list.
     static Human* figureOf(AppData& app, const std::vector<int>& row);
 
-private:
+  private:
     // The place of the row's driver, else of its team, in the previous
     // result of the entry; -1 when it has no such place, -2 without a
     // previous result.

@@ -44,12 +44,13 @@ void RaceDay::enterField(AppData& app) {
         driver->raceCounters[Character::RACES_DRIVEN] += 1;
         Human* racer = core.enterPlayer(group, car);
         resultRows.push_back({0, racer->driver, app.humans.size() - 1,
-            circuit->estimateLapTime(event, 0, car, true), 0, 0, 0, 0, 0});
+                              circuit->estimateLapTime(event, 0, car, true), 0, 0, 0, 0, 0});
     }
     for (int i = 0; i < static_cast<int>(event->rivals.size()); ++i) {
         Human* racer = core.enterRival(i);
         RaceCore::prepare(racer);
         resultRows.push_back({racer->team, racer->driver, app.humans.size() - 1,
-            circuit->estimateLapTime(event, racer->team, racer->car, false), 0, 0, 0, 0, 0});
+                              circuit->estimateLapTime(event, racer->team, racer->car, false), 0, 0, 0, 0,
+                              0});
     }
 }

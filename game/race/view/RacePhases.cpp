@@ -1,0 +1,95 @@
+// The race form's side of the results, the result phases and the ceremony:
+// they run in the race library (RaceResults) and reach the screen through
+// the seam the form answers here.
+
+#include <climits>
+
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/Image.h"
+#include "game/data/AppData.h"
+#include "game/data/SubFormRequest.h"
+#include "game/race/view/RaceForm.h"
+
+void RaceForm::nextResultPhase() {
+    results.nextResultPhase();
+}
+
+void RaceForm::stepPhase() {
+    results.stepPhase();
+}
+
+void RaceForm::stepRace(bool forced) {
+    results.stepRace(forced);
+}
+
+void RaceForm::setupCeremony() {
+    results.setupCeremony();
+}
+
+void RaceForm::updateCeremony(int /*subStep*/) {
+    results.updateCeremony();
+}
+
+int RaceForm::raceState() {
+    return state;
+}
+
+void RaceForm::setRaceState(int s) {
+    setState(s);
+}
+
+void RaceForm::resetCamera() {
+    cameraX = 0;
+    cameraY = 0;
+}
+
+void RaceForm::endLineUpPan() {
+    const std::vector<int>& ints = appData->gameRecord->ints;
+    panEnd = {ints.at(GameInt::RACE_VIEW_X), ints.at(GameInt::RACE_VIEW_Y)};
+    panFrame = 0;
+}
+
+void RaceForm::selectRacerOnGrid(int index) {
+    selectedRacer = index;
+    if (day.core.players.size() >= 2 && panelState == 2 && index == panelSide) {
+        panelState = 0;
+        panelSide = 1 - panelSide;
+    }
+}
+
+void RaceForm::openChildScreen(SubFormRequest* screen) {
+    if (auto* form = dynamic_cast<MyFormBase*>(screen)) {
+        openChild(form);
+    } else {
+        delete screen;
+    }
+}
+
+bool RaceForm::hasChildScreen() {
+    return childForm != nullptr;
+}
+
+int RaceForm::takeScreenResult() {
+    return takeChildResult();
+}
+
+void RaceForm::blackOutView() {
+    for (Graphics* g : {appData->offscreenGraphics, appData->offscreenGraphics2}) {
+        if (g == nullptr) continue;
+        g->setColor(0, 0, 0);
+        g->fillRect(0, 0, 4096, 4096);
+    }
+    invalidateView();
+}
+
+void RaceForm::countStateFrame() {
+    stateFrame = stateFrame == INT_MAX - 1 ? 0 : stateFrame + 1;
+}
+
+String RaceForm::moneyText(long long value) {
+    return formatMoney(String("万円"), value);
+}
+
+String RaceForm::localText(const String& text) {
+    return localize(text);
+}
