@@ -26,7 +26,6 @@ constexpr int kModeRaceDay = 20;
 constexpr int kModeRaceMenu = 5;
 constexpr int kModeContractEnds = 74;
 constexpr int kModePracticeRun = RaceResults::MODE_PRACTICE_RUN;
-constexpr int kModeLevelUps = RaceResults::MODE_LEVEL_UPS;
 // Menu labels: "続きから", "最初から", "削除する"; "ﾀｲﾄﾙへ".
 constexpr int kLabelContinue = 6;
 constexpr int kLabelNewGame = 7;
@@ -167,9 +166,6 @@ int StandInScreens::update(SubForm& form) {
         return form.close(-1);
     case kModePracticeRun:
         return practiceRun(form);
-    case kModeLevelUps:
-        RaceResults::startNewLevels(*form.appData, form.values);
-        return form.close(-1);
     default:
         return form.close(-1);
     }

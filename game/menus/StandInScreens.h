@@ -25,8 +25,6 @@ class SubForm;
 // - 65 (practice run, {figure index, circuit id, time to beat}): sets the
 //   racer up for the race as its run would and closes with its estimated lap
 //   time in ms.
-// - 72 (level-ups, {driver, then kind, id, value per entry}): every listed
-//   car body or part starts its new level with no experience; closes.
 // - every other mode closes with -1 at its first update.
 class StandInScreens {
   public:

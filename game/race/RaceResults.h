@@ -56,15 +56,12 @@ class RaceResults {
     // Flakes below this line of the ceremony screen are gone.
     static constexpr int CONFETTI_FLOOR = 152;
 
-    // ----- What the two screens the phases open do to the race and the
-    // game (ResultScreens.cpp), for the screens that stand in for them.
+    // ----- What the practice-run screen does to the race (ResultScreens.cpp),
+    // for the screen that stands in for it.
     // The practice run of racer (a car of the team) on circuit: its top
     // speed, corner speeds and first target set as for the race; returns its
     // estimated lap time in ms, -1 without a car, circuit or entry.
     static int runPracticeLap(AppData& app, Human* racer, int circuit);
-    // The level-ups of a level-up screen's values: every listed car body and
-    // part starts its new level with no experience.
-    static void startNewLevels(AppData& app, const std::vector<int>& values);
 
     RaceResults(AppData& app, RaceDay& day, RaceDayScreen& screen);
     ~RaceResults();

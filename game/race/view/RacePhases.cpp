@@ -8,6 +8,7 @@
 #include "engine/graphics/Image.h"
 #include "game/data/AppData.h"
 #include "game/data/SubFormRequest.h"
+#include "game/menus/SubForm.h"
 #include "game/race/view/RaceForm.h"
 
 void RaceForm::nextResultPhase() {
@@ -58,6 +59,15 @@ void RaceForm::selectRacerOnGrid(int index) {
 }
 
 void RaceForm::openChildScreen(SubFormRequest* screen) {
+    // The level-up screen reads its entries {kind, id, colour} as rows and
+    // the driver as its target.
+    auto* sub = dynamic_cast<SubForm*>(screen);
+    if (sub != nullptr && sub->mode == RaceResults::MODE_LEVEL_UPS && !sub->values.empty()) {
+        sub->targetIndex = sub->values[0];
+        sub->rows.clear();
+        for (size_t i = 1; i + 3 <= sub->values.size(); i += 3)
+            sub->rows.push_back({sub->values[i], sub->values[i + 1], sub->values[i + 2]});
+    }
     if (auto* form = dynamic_cast<MyFormBase*>(screen)) {
         openChild(form);
     } else {

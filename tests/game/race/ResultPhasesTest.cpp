@@ -316,15 +316,4 @@ TEST_F(ResultPhasesTest, ThePracticeRunSetsTheRacerUpAndGivesItsLapTime) {
     EXPECT_EQ(RaceResults::runPracticeLap(g(), h, 99), -1);
 }
 
-TEST_F(ResultPhasesTest, NewLevelsStartWithoutExperience) {
-    entry(3);
-    g().carBodies.get(1)->expPoints = 40;
-    g().carBodies.get(0)->expPoints = 40;
-    g().parts.get(1)->expPoints = 30;
-    RaceResults::startNewLevels(g(), {0, 0, 1, 3, 1, 1, 0});
-    EXPECT_EQ(g().carBodies.get(1)->expPoints, 0);
-    EXPECT_EQ(g().carBodies.get(0)->expPoints, 40);
-    EXPECT_EQ(g().parts.get(1)->expPoints, 0);
-}
-
 } // namespace

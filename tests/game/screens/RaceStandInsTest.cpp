@@ -1,8 +1,10 @@
-// The stand-ins of the race day's two screens: the practice run and the
-// level-ups, opened as the result phases open them.
+// The race day's two screens as the result phases open them: the practice
+// run's stand-in and the level-up screen's entries.
 #include "ScreensFixture.h"
 
+#include "game/data/SubScreenFactory.h"
 #include "game/menus/SubForm.h"
+#include "game/race/view/RaceForm.h"
 
 namespace {
 
@@ -15,18 +17,15 @@ class RaceStandInsTest : public ScreensTest {
     }
 };
 
-TEST_F(RaceStandInsTest, TheLevelUpScreenStartsEachListedLevelWithoutExperience) {
-    CarData* body = g().carBodies.get(0);
-    PartsData* part = g().parts.get(0);
-    body->expPoints = 50;
-    part->expPoints = 20;
-    auto* screen = new SubForm(72);
-    screen->values = {0, 0, body->id, 3, 1, part->id, 0};
-    opener(screen);
-    frames(3);
-    EXPECT_EQ(results, std::vector<int>{-1});
-    EXPECT_EQ(body->expPoints, 0);
-    EXPECT_EQ(part->expPoints, 0);
+TEST_F(RaceStandInsTest, TheRaceFormHandsTheLevelUpsToTheirScreenAsRowsWithTheDriver) {
+    auto* race = form<RaceForm>(data()->raceForm);
+    auto* screen = dynamic_cast<SubForm*>(subScreens().create(72, {5, 0, 1, 3, 1, 2, 0}));
+    ASSERT_NE(screen, nullptr);
+    race->openChildScreen(screen);
+    EXPECT_EQ(race->childForm, screen);
+    EXPECT_EQ(screen->targetIndex, 5);
+    EXPECT_EQ(screen->rows, (std::vector<std::vector<int>>{{0, 1, 3}, {1, 2, 0}}));
+    race->takeScreenResult();
 }
 
 TEST_F(RaceStandInsTest, APracticeRunWithoutItsRacerClosesWithoutATime) {
