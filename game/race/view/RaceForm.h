@@ -9,6 +9,8 @@
 #include "core/Vector.h"
 #include "game/data/RaceScreen.h"
 #include "game/race/RaceDay.h"
+#include "game/race/RaceDayScreen.h"
+#include "game/race/RaceResults.h"
 #include "game/screens/MyFormBase.h"
 
 class ChipModel;
@@ -30,7 +32,7 @@ class Seb;
 //
 // A race day that cannot run, or that fails while it runs, ends cleanly: one
 // console line, the entry's race decided without the team, the room again.
-class RaceForm : public virtual MyFormBase, public RaceScreen {
+class RaceForm : public virtual MyFormBase, public RaceScreen, public RaceDayScreen {
   public:
     static constexpr int PRE_RACE = 0;
     static constexpr int START = 1;
@@ -96,7 +98,7 @@ class RaceForm : public virtual MyFormBase, public RaceScreen {
     void setZoom(int percent);
     void handleZoomGesture(int kind, TouchEvent& event);
     void setCamera(int x, int y);
-    void centreViewOn(int x, int y);
+    void centreViewOn(int x, int y) override;
     void centreViewOn(const std::array<int, 2>& point) { centreViewOn(point[0], point[1]); }
     std::array<int, 2>& getFollowPoint();
     // The saved view centre again, with the current zoom; at the start the
@@ -150,16 +152,27 @@ class RaceForm : public virtual MyFormBase, public RaceScreen {
     // each part from the pack's picture imageOffset + the part's picture.
     void drawPrizeSprite(Graphics* g, int x, int y, int imageOffset, int style, int variant, int counter);
 
-    // ----- The results and the ceremony: until they are built, the phases
-    // pass one by one (the grid is set up, the start given, and after the
-    // race the entry's race is decided without the team) and the room takes
-    // over again.
+    // ----- The results and the ceremony (RacePhases.cpp): they run in the
+    // race library's RaceResults, which reaches the form through the
+    // RaceDayScreen operations below.
     void nextResultPhase();
     void stepPhase();
     void stepRace(bool forced) override;
     void finishRace() { stepRace(false); }
     void setupCeremony();
     void updateCeremony(int subStep);
+    int raceState() override;
+    void setRaceState(int s) override;
+    void resetCamera() override;
+    void endLineUpPan() override;
+    void selectRacerOnGrid(int index) override;
+    void openChildScreen(SubFormRequest* screen) override;
+    bool hasChildScreen() override;
+    int takeScreenResult() override;
+    void blackOutView() override;
+    void countStateFrame() override;
+    String moneyText(long long value) override;
+    String localText(const String& text) override;
 
     // ----- Fields.
     bool landscape = false;
@@ -211,6 +224,8 @@ class RaceForm : public virtual MyFormBase, public RaceScreen {
     int loaderStep = 0;
     // The race day in hand.
     RaceDay day;
+    // The results, the result phases and the ceremony of the day.
+    RaceResults results;
     // The day has been given up: nothing more runs until the next init.
     bool abandoned = false;
 
@@ -242,7 +257,7 @@ class RaceForm : public virtual MyFormBase, public RaceScreen {
     // again, the entry's race decided without the team, the room.
     void abandon(const std::exception_ptr& error);
     // Back to the room screen (the last result phase).
-    void returnToRoom();
+    void returnToRoom() override;
     // The mini-map with the dots of the figures, the followed racer's lap
     // list and the research data of the race.
     void paintMiniMap(Graphics* g, int w);

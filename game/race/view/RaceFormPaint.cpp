@@ -37,6 +37,8 @@ constexpr int kLapDigits = 22;
 constexpr int kLapSeparator = 10;
 constexpr int kResearchDigits = 44;
 constexpr int kResearchIcon = 45;
+// The screen button that taps the confirm key.
+constexpr int kTapConfirms = 4;
 
 } // namespace
 
@@ -70,6 +72,11 @@ void RaceForm::paint(Graphics* g) {
         paintRaceView(g, true);
     }
     g->setOrigin(0, 0);
+    // The result pages and the ceremony turn on a tap anywhere: the whole
+    // screen is the confirm button.
+    if (!Thread::getInstance()->contains(this) &&
+        (state == PRE_RACE || state == RESULTS || state == CEREMONY))
+        GameView::addScreenButton(kTapConfirms);
 }
 
 void RaceForm::paintRaceView(Graphics* g, bool overlays) {

@@ -14,6 +14,7 @@
 #include "engine/surfaces/GameView.h"
 #include "engine/touch/TouchEvent.h"
 #include "game/data/EntryRecord.h"
+#include "game/data/RaceRecord.h"
 #include "game/race/Map.h"
 #include "game/race/view/RaceForm.h"
 #include "game/screens/RoomForm.h"
@@ -147,6 +148,15 @@ class RaceFixture : public TitleFixture {
                     width = static_cast<int>(c->w);
             }
         return width;
+    }
+    // Taps the confirm key every 20 frames, as a player tapping the screen
+    // would, whatever is on top, until form is the current form.
+    bool tapUntilCurrent(FormBase* form, int limit = 3000) {
+        for (int i = 0; i < limit && forms()->getCurrentForm() != form; ++i) {
+            if (i % 20 == 19) canvas()->tapKey(KeyState::kSelect);
+            frame();
+        }
+        return forms()->getCurrentForm() == form;
     }
     bool onStack(FormBase* f) {
         for (int k = 0; k < forms()->getFormCount(); ++k)
