@@ -189,6 +189,18 @@ TEST_F(RacePaintTest, TheLoadingSceneAndTheStartMatchTheirPictures) {
     ASSERT_EQ(race()->bannerKind, 1) << "the countdown is showing";
     enginetest::expectMatchesGolden(enginetest::readFrame(), "race-start-portrait",
                                     "tests/game/screens/golden");
+
+    // Under way, enlarged by a pinch: the view follows the team's car.
+    for (int i = 0; i < 200 && race()->state != RaceForm::RACING; ++i)
+        frame();
+    frames(40);
+    TouchEvent pinch(TouchEvent::kPinch, nullptr);
+    pinch.amount = 65; // 125 + 65 asks 190, which shows 150
+    race()->handleZoomGesture(TouchEvent::kPinch, pinch);
+    ASSERT_EQ(race()->viewZoom, 150);
+    frames(2);
+    enginetest::expectMatchesGolden(enginetest::readFrame(), "race-pinched-portrait",
+                                    "tests/game/screens/golden");
 }
 
 } // namespace
