@@ -12,6 +12,10 @@ public:
     RaceFormStandIn();
 
     void invalidateView() override {}
+    // Counts the withdrawals asked for.
+    void stepRace(bool retire) override { retirements += retire ? 1 : 0; }
+
+    int retirements = 0;
 
     AppData* appData;
 };

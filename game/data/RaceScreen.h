@@ -14,4 +14,8 @@ public:
 
     // The cached map view is rebuilt at the next paint.
     virtual void invalidateView() = 0;
+    // With retire the running race ends at once: the racers still running
+    // count as retired and the results are processed (the race-day menu's
+    // withdrawal).
+    virtual void stepRace(bool retire) = 0;
 };

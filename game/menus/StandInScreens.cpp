@@ -1,8 +1,6 @@
 #include "game/menus/StandInScreens.h"
 
-#include "engine/Console.h"
 #include "engine/app/Canvas.h"
-#include "engine/app/ExceptionText.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/surfaces/GameView.h"
 #include "game/data/AppData.h"
@@ -16,17 +14,9 @@
 
 namespace {
 
-constexpr int kModeSlotMenu = 17;
 constexpr int kModeNewGame = 18;
-constexpr int kModeSave = 11;
-constexpr int kModeRoomMenu = 2;
 constexpr int kModeRaceDay = 20;
 constexpr int kModeContractEnds = 74;
-// Menu labels: "続きから", "最初から", "削除する"; "ﾀｲﾄﾙへ".
-constexpr int kLabelContinue = 6;
-constexpr int kLabelNewGame = 7;
-constexpr int kLabelDelete = 8;
-constexpr int kLabelToTitle = 9;
 constexpr int kEventRenewed = 186;
 constexpr int kMonthsOfAContract = 12;
 constexpr int kRowHeight = 20;
@@ -42,14 +32,6 @@ void startNewGame(SubForm& form) {
     }
     app->newGame(form.targetIndex, form.title, colour);
     if (auto* room = dynamic_cast<FormBase*>(app->roomForm)) form.formManager->changeForm(room);
-}
-
-void save(SubForm& form) {
-    try {
-        form.appData->saveGame(false);
-    } catch (...) {
-        consoleWrite("the game was not saved: " + exceptionText(std::current_exception()));
-    }
 }
 
 void renewContract(SubForm& form) {
@@ -74,37 +56,15 @@ void renewContract(SubForm& form) {
     app->runEvent(kEventRenewed, String(""), nullptr);
 }
 
-void stepMenu(SubForm& form) {
-    const std::vector<int>* chosen = form.stepMenu();
-    if (chosen == nullptr) return;
-    if (form.mode == kModeSlotMenu) {
-        form.close(form.cursor);
-    } else if (auto* title = dynamic_cast<FormBase*>(form.appData->titleForm)) {
-        form.formManager->changeForm(title);
-    }
-}
-
 } // namespace
 
 int StandInScreens::updates = 0;
 
-void StandInScreens::setUp(SubForm& form) {
-    if (form.mode == kModeSlotMenu) {
-        for (int label : {kLabelContinue, kLabelNewGame, kLabelDelete})
-            form.addMenuItem(label, 1);
-    } else if (form.mode == kModeRoomMenu) {
-        form.addMenuItem(kLabelToTitle, 1);
-    }
-}
 
 int StandInScreens::update(SubForm& form) {
     ++updates;
     if (form.childForm != nullptr) form.takeChildResult();
     switch (form.mode) {
-    case kModeSlotMenu:
-    case kModeRoomMenu:
-        stepMenu(form);
-        return 1;
     case kModeNewGame:
         if (form.canvas->isKeyPressed(KeyState::kSelect)) {
             startNewGame(form);
@@ -112,9 +72,6 @@ int StandInScreens::update(SubForm& form) {
             form.close(-1);
         }
         return 1;
-    case kModeSave:
-        save(form);
-        return form.close(-1);
     case kModeRaceDay:
         form.appData->simulateRaceDayEntry();
         return form.close(-1);

@@ -6,13 +6,9 @@ class SubForm;
 // The steps of the modes that are not built yet: they keep what their opener
 // hands them, paint a plain labelled box and answer as follows.
 //
-// - 17 (slot menu): "続きから", "最初から", "削除する"; closes with the chosen
-//   item, -1 on back.
 // - 18 (new game): on select builds the people table afresh, starts a new
 //   game in slot targetIndex named title in the colour of car 0 of objects
 //   and changes to the room; back closes with -1.
-// - 11 (save): saves the game in its slot and closes.
-// - 2 (room menu): "ﾀｲﾄﾙへ" changes to the title; back closes with -1.
 // - 20 (race day): withdraws (the race-day entry's race is run without the
 //   player) and closes with -1.
 // - 74 (contract ends): renews the person's contract for 12 months, paying
@@ -21,8 +17,6 @@ class SubForm;
 class StandInScreens {
   public:
     static int update(SubForm& form);
-    // The menu rows of 2 and 17.
-    static void setUp(SubForm& form);
     static void paint(SubForm& form, Graphics* g);
 
     // Updates of the stand-ins so far, for the tests that check that no

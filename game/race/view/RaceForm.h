@@ -16,6 +16,11 @@ class RaceForm : public virtual MyFormBase, public RaceScreen {
     void paint(Graphics* g) override;
     // The cached view position: rebuilt at the next paint.
     void invalidateView() override;
+    // The stand-in runs no race of its own (it leaves in its first update):
+    // it counts the withdrawals asked for.
+    void stepRace(bool retire) override { retirements += retire ? 1 : 0; }
+
+    int retirements = 0;
 
     int viewX = 0;
     int viewY = 0;

@@ -17,7 +17,8 @@ class TitleFormTest : public TitleFixture {
         data()->saveGame(false);
         if (both) data()->saveGame(true);
     }
-    // Slot 1 with both rows saved; its slot menu's item chosen.
+    // Slot 1 with both rows saved; its slot menu's item chosen, and the
+    // question that items 1 and 2 ask answered "はい".
     void chooseSlotMenuItem(int item) {
         startAtTitle();
         saveGameIn(1, true);
@@ -27,6 +28,14 @@ class TitleFormTest : public TitleFixture {
         ASSERT_NE(menu, nullptr);
         menu->setValue(SubForm::KEY_CURSOR, item);
         press(KeyState::kSelect);
+        if (item != 0) {
+            SubForm* question = topSubForm();
+            ASSERT_NE(question, menu);
+            ASSERT_NE(question, nullptr);
+            EXPECT_EQ(question->cursor, 1) << "いいえ preselected";
+            press(KeyState::kLeft);
+            press(KeyState::kSelect);
+        }
         frame();
     }
 };
