@@ -94,9 +94,19 @@ void BM_RoomUnderAScreenAndAWaitThatKeepsItDrawn(benchmark::State& state) {
     });
 }
 
+// The heaviest window: an event scene's animated picture with its bouncing
+// figures, side sprites and rolling caption.
+void BM_RoomUnderAnEventScene(benchmark::State& state) {
+    paintFrames(state, [](BenchScreens& b) {
+        b.showAndRun(SubForm::createEventScene(String("0&<0>が完成しました！\t1&優勝賞金を獲得しました！"),
+                                               String("BENCH")));
+    });
+}
+
 BENCHMARK(BM_RoomAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RoomUnderTheRoomMenu)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RoomUnderTheRoomMenuAndASubMenu)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RoomUnderAScreenAndAWaitThatKeepsItDrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RoomUnderAnEventScene)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

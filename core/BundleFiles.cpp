@@ -72,7 +72,8 @@ bool safeRelativePath(const std::string& path)
 // The whole regular file at path, or null.
 ByteArray* readWholeFile(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: a FIFO in the bundle is refused at once, never waited on.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         return nullptr;
     }

@@ -273,3 +273,30 @@ std::vector<std::string>* mbSplitChars(int encoding, const std::string& text)
     }
     return out.release();
 }
+
+bool mbHoldsJapanese(const std::string& text) {
+    for (size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        unsigned long cp = b;
+        size_t n = 1;
+        if (b >= 0xF0) {
+            cp = b & 0x07;
+            n = 4;
+        } else if (b >= 0xE0) {
+            cp = b & 0x0F;
+            n = 3;
+        } else if (b >= 0xC0) {
+            cp = b & 0x1F;
+            n = 2;
+        }
+        for (size_t k = 1; k < n && i + k < text.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        i += n;
+        const bool kanaOrPunctuation = cp >= 0x3000 && cp <= 0x30FF;
+        const bool kanji = (cp >= 0x3400 && cp <= 0x4DBF) || (cp >= 0x4E00 && cp <= 0x9FFF) ||
+                           (cp >= 0xF900 && cp <= 0xFAFF);
+        const bool wideOrHalfWidth = cp >= 0xFF00 && cp <= 0xFFEF;
+        if (kanaOrPunctuation || kanji || wideOrHalfWidth) return true;
+    }
+    return false;
+}

@@ -32,3 +32,7 @@ int mbByteIndex(int encoding, const std::string& text, int charIndex);
 // an empty text or an unknown encoding. A UTF-8 character cut short by the end
 // of the text raises std::out_of_range.
 std::vector<std::string>* mbSplitChars(int encoding, const std::string& text);
+
+// True when the UTF-8 text holds Japanese: kana, kanji, CJK punctuation or
+// full-width and half-width forms (symbols such as "▼" or "¥" are not).
+bool mbHoldsJapanese(const std::string& utf8);

@@ -55,10 +55,13 @@ bool RecordStore::scanRecords()
     UserDefaults& store = standardUserDefaults();
     std::vector<char> value;
     for (int k = 0; k < 5; ++k) {
-        if (!store.dataForKey(keyOf(k), value)) {
+        const StoredValue found = store.readData(keyOf(k), value);
+        if (found == StoredValue::Missing) {
             return false;
         }
-        state().slotLengths[static_cast<size_t>(k)] = static_cast<int>(value.size());
+        // An unreadable entry is there, and holds no record.
+        state().slotLengths[static_cast<size_t>(k)] =
+            found == StoredValue::Found ? static_cast<int>(value.size()) : 0;
     }
     return true;
 }
@@ -102,10 +105,11 @@ ByteArray* RecordStore::getRecord(int k)
     }
     const std::string key = keyOf(k);
     std::vector<char> stored;
-    if (!standardUserDefaults().dataForKey(key, stored)) {
+    const StoredValue found = standardUserDefaults().readData(key, stored);
+    if (found == StoredValue::Missing) {
         throw String("not find game data = " + key);
     }
-    if (stored.size() < 8) {
+    if (found == StoredValue::Unreadable || stored.size() < 8) {
         throw String("IllegalFileException()");
     }
     const long long check = bytesToLong(stored);

@@ -39,8 +39,9 @@ public:
     // A new array that the caller owns (mode 0), or the frame-scoped bytes of
     // the data file (mode 1, null when it is missing or the number is outside
     // the list). A missing save record throws the String
-    // "not find game data = SAVE_<k>"; a checksum mismatch or a value shorter
-    // than its header throws the String "IllegalFileException()".
+    // "not find game data = SAVE_<k>"; a checksum mismatch, a value shorter
+    // than its header or an entry the store cannot read (not a regular file)
+    // throws the String "IllegalFileException()".
     ByteArray* getRecord(int k);
     // Writes the save record k whatever the mode; false when the store could
     // not keep it (the old record then stays).

@@ -7,6 +7,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,9 +30,9 @@ std::string withSlash(std::string path)
     return path;
 }
 
-// mkdir -p with owner-only rights for the folders it makes.
-bool makeFolders(const std::string& path)
-{
+} // namespace
+
+bool makeSaveFolder(const std::string& path) {
     std::string partial;
     for (size_t i = 0; i <= path.size(); ++i) {
         if (i == path.size() || path[i] == '/') {
@@ -45,6 +47,8 @@ bool makeFolders(const std::string& path)
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
+
+namespace {
 
 bool writeAll(int fd, const std::vector<char>& data)
 {
@@ -73,9 +77,42 @@ bool syncFolder(const std::string& path)
     return ok;
 }
 
+// Unique within the folder: two processes, or two writes of one key, never
+// share a temporary file.
 std::string tempName(const std::string& key)
 {
-    return "." + key + ".tmp";
+    static unsigned long counter = 0;
+    return "." + key + "." + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".tmp";
+}
+
+// A temporary file name of the store: ".KEY.tmp" (written by earlier builds)
+// or ".KEY.PID-N.tmp"; the writer's process id, 0 for the older form.
+bool isTempName(const std::string& name, long& pid) {
+    const size_t n = name.size();
+    if (n < 6 || name[0] != '.' || name.compare(n - 4, 4, ".tmp") != 0) {
+        return false;
+    }
+    const std::string middle = name.substr(1, n - 5);
+    const size_t dot = middle.find('.');
+    if (dot == std::string::npos) {
+        pid = 0;
+        return FileUserDefaults::validKey(middle);
+    }
+    const std::string tag = middle.substr(dot + 1);
+    const size_t dash = tag.find('-');
+    if (!FileUserDefaults::validKey(middle.substr(0, dot)) || dash == std::string::npos || dash == 0 ||
+        tag.find_first_not_of("0123456789-") != std::string::npos) {
+        return false;
+    }
+    pid = std::strtol(tag.substr(0, dash).c_str(), nullptr, 10);
+    return true;
+}
+
+// Whether another process may still be writing: it exists (kill answers,
+// or refuses us the right to signal it). This process opens a store only
+// between its writes, so its own files are left over.
+bool writerAlive(long pid) {
+    return pid > 0 && pid != ::getpid() && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
 }
 
 std::string& saveFolderSetting()
@@ -96,14 +133,13 @@ bool defaultStore = false;
 
 } // namespace
 
-bool MemoryUserDefaults::dataForKey(const std::string& key, std::vector<char>& out)
-{
+StoredValue MemoryUserDefaults::readData(const std::string& key, std::vector<char>& out) {
     auto it = values.find(key);
     if (it == values.end()) {
-        return false;
+        return StoredValue::Missing;
     }
     out = it->second;
-    return true;
+    return StoredValue::Found;
 }
 
 bool MemoryUserDefaults::setData(const std::string& key, const std::vector<char>& data)
@@ -122,8 +158,8 @@ FileUserDefaults::FileUserDefaults(std::string folder)
     }
     while (dirent* e = ::readdir(d)) {
         const std::string name = e->d_name;
-        const size_t n = name.size();
-        if (n > 5 && name[0] == '.' && name.compare(n - 4, 4, ".tmp") == 0 && validKey(name.substr(1, n - 5))) {
+        long pid = 0;
+        if (isTempName(name, pid) && !writerAlive(pid)) {
             ::unlink((dir + name).c_str());
         }
     }
@@ -144,18 +180,19 @@ bool FileUserDefaults::validKey(const std::string& key)
     return true;
 }
 
-bool FileUserDefaults::dataForKey(const std::string& key, std::vector<char>& out)
-{
+StoredValue FileUserDefaults::readData(const std::string& key, std::vector<char>& out) {
     if (!validKey(key)) {
-        return false;
+        return StoredValue::Missing;
     }
     const std::string path = dir + key;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    // O_NONBLOCK: opening a FIFO does not wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
-        if (errno != ENOENT) {
-            report("cannot open", path);
+        if (errno == ENOENT) {
+            return StoredValue::Missing;
         }
-        return false;
+        report("cannot open", path);
+        return StoredValue::Unreadable;
     }
     struct stat st {};
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxValueBytes;
@@ -177,11 +214,12 @@ bool FileUserDefaults::dataForKey(const std::string& key, std::vector<char>& out
     }
     ::close(fd);
     if (!ok) {
-        std::fprintf(stderr, "save store: cannot read %s\n", path.c_str());
-        return false;
+        std::fprintf(stderr, "save store: cannot read %s%s\n", path.c_str(),
+                     S_ISREG(st.st_mode) ? "" : ": not a regular file");
+        return StoredValue::Unreadable;
     }
     out.swap(bytes);
-    return true;
+    return StoredValue::Found;
 }
 
 bool FileUserDefaults::setData(const std::string& key, const std::vector<char>& data)
@@ -190,13 +228,13 @@ bool FileUserDefaults::setData(const std::string& key, const std::vector<char>& 
         std::fprintf(stderr, "save store: refused key %s\n", key.c_str());
         return false;
     }
-    if (!makeFolders(dir)) {
+    if (!makeSaveFolder(dir)) {
         report("cannot make folder", dir);
         return false;
     }
     const std::string temp = dir + tempName(key);
     const std::string path = dir + key;
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         report("cannot create", temp);
         return false;

@@ -5,12 +5,21 @@
 #include <string>
 #include <vector>
 
+// What a store holds under a key: a value, nothing, or something that is
+// not a value it can read (a damaged or foreign entry).
+enum class StoredValue { Found, Missing, Unreadable };
+
 // The persistent key-to-bytes store behind the save records.
 class UserDefaults {
 public:
     virtual ~UserDefaults() = default;
-    // The bytes stored under key into out; false when the key has none.
-    virtual bool dataForKey(const std::string& key, std::vector<char>& out) = 0;
+    // The bytes stored under key into out when Found.
+    virtual StoredValue readData(const std::string& key, std::vector<char>& out) = 0;
+    // The bytes stored under key into out; false when the key has none or
+    // what it has cannot be read.
+    bool dataForKey(const std::string& key, std::vector<char>& out) {
+        return readData(key, out) == StoredValue::Found;
+    }
     // Replaces the key's value durably; false (and a console line) when the
     // value could not be stored, in which case the old value is kept.
     virtual bool setData(const std::string& key, const std::vector<char>& data) = 0;
@@ -19,23 +28,25 @@ public:
 // A store in memory only, for tests.
 class MemoryUserDefaults : public UserDefaults {
 public:
-    bool dataForKey(const std::string& key, std::vector<char>& out) override;
-    bool setData(const std::string& key, const std::vector<char>& data) override;
+  StoredValue readData(const std::string& key, std::vector<char>& out) override;
+  bool setData(const std::string& key, const std::vector<char>& data) override;
 
-    std::map<std::string, std::vector<char>> values;
+  std::map<std::string, std::vector<char>> values;
 };
 
 // One file per key in a folder. Every write goes to a temporary file of the
-// same folder (".KEY.tmp", never a key), which is synced, renamed over the
-// old file, and the folder synced: after a crash the key holds the old value
-// or the new one, never a mix. Opening the store removes stale temporary
-// files. Keys are made of letters, digits, '_' and '-'; any other key has no
-// value and cannot be written.
+// same folder (".KEY.PID-N.tmp", named by the process and a counter, never a
+// key), which is synced, renamed over the old file, and the folder synced:
+// after a crash the key holds the old value or the new one, never a mix.
+// Opening the store removes the temporary files of processes that have
+// ended. Keys are made of letters, digits, '_' and '-'; any other key has no
+// value and cannot be written. An entry that is not a regular file (a FIFO,
+// a folder) or is too large is Unreadable; reading never waits on it.
 class FileUserDefaults : public UserDefaults {
 public:
     explicit FileUserDefaults(std::string folder);
 
-    bool dataForKey(const std::string& key, std::vector<char>& out) override;
+    StoredValue readData(const std::string& key, std::vector<char>& out) override;
     bool setData(const std::string& key, const std::vector<char>& data) override;
 
     const std::string& folder() const { return dir; }
@@ -53,6 +64,9 @@ private:
 // environment variable PITWALL_SAVE_DIR, else $XDG_DATA_HOME/pitwall/, else
 // ~/.local/share/pitwall/.
 std::string getSaveFolder();
+// Makes the folder and its missing parents (owner-only rights); true when it
+// exists afterwards.
+bool makeSaveFolder(const std::string& folder);
 void setSaveFolder(const std::string& folder);
 
 // The process-wide store; by default a FileUserDefaults over getSaveFolder(),

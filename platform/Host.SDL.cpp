@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +70,11 @@ int textureSide(int size, bool npot) {
     return side;
 }
 
+bool hasEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
 // SDL's video and its GL library come up with the first window host and stay up for
 // the rest of the process: taking them down and up again loses the GL driver's state
 // (a second window then gets no surface), and while the driver stays loaded its own
@@ -84,6 +90,11 @@ bool startVideo(std::string& error) {
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1"); // made, then ignored by their mouse id
         // Compositions longer than an editing event's 32 bytes arrive whole.
         SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+        // Without a Wayland display SDL would still try Wayland, and libwayland writes
+        // "XDG_RUNTIME_DIR is invalid or not set" when there is none: X11 then, or no
+        // display at all. SDL_VIDEODRIVER in the environment still wins.
+        if (!hasEnvironment("WAYLAND_DISPLAY"))
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, hasEnvironment("DISPLAY") ? "x11" : "offscreen");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             failure = std::string("SDL video: ") + SDL_GetError();
             error = failure;

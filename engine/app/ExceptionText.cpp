@@ -2,6 +2,8 @@
 
 #include "core/String.h"
 
+#include <regex>
+
 std::string exceptionText(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
@@ -16,4 +18,14 @@ std::string exceptionText(const std::exception_ptr& error) {
     } catch (...) {
         return "unknown error";
     }
+}
+
+std::string damageText(const std::exception_ptr& error) {
+    const std::string text = exceptionText(error);
+    std::smatch m;
+    static const std::regex shortRead(R"(request\[(-?[0-9]+)\] read\[(-?[0-9]+)\])");
+    if (std::regex_match(text, m, shortRead))
+        return "it ends early (" + m[1].str() + " bytes wanted, " + m[2].str() + " there)";
+    if (text == "IllegalFileException()") return "its content does not match its checksum in keys.bin";
+    return text;
 }

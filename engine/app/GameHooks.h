@@ -37,6 +37,10 @@ class GameHooks {
     virtual std::vector<std::vector<String>> nameLists() = 0;
     // Reads the saved settings record; false when the store holds none.
     virtual bool loadSystem() = 0;
+    // Whether the run writes save records: such a run takes the save
+    // folder's lock at its start (core/SaveFolderLock.h); one that only reads
+    // does not.
+    virtual bool writesSaves() { return true; }
     // The int32 values of the settings record (3 the music volume level, 18
     // the on-screen pad mode); empty before any were loaded.
     virtual std::vector<int> systemSettings() = 0;

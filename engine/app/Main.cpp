@@ -43,14 +43,21 @@ std::unique_ptr<Ary<Ary<String>>> readTable(JarInflater* pack, const char* name)
 
 // The game surface manager with the game view and the pad; a missing or
 // damaged system pack stops the start.
-void createSurfaces() {
+// A bundle without its key file cannot descramble its packs: the line says
+// so too.
+void createSurfaces(bool keyFileMissing) {
+    const std::string noKeys = keyFileMissing ? std::string("; the bundle has no key file \"") +
+                                                    BUNDLE_KEYS_FILE + "\" to read it with"
+                                              : std::string();
     try {
         SurfaceManager::getInstance();
     } catch (const String& message) {
-        if (message.text.starts_with("the pack")) throw StartupError(message.text);
-        throw StartupError("the pack \"system.dat\" is damaged: " + message.text);
+        if (message.text.starts_with("the pack")) throw StartupError(message.text + noKeys);
+        throw StartupError("the pack \"system.dat\" is damaged: " + damageText(std::current_exception()) +
+                           noKeys);
     } catch (...) {
-        throw StartupError("the pack \"system.dat\" is damaged: " + exceptionText(std::current_exception()));
+        throw StartupError("the pack \"system.dat\" is damaged: " + damageText(std::current_exception()) +
+                           noKeys);
     }
 }
 
@@ -101,7 +108,8 @@ void Main::initialise() {
     const BundleKeys keys = hooks.bundleKeys();
     setScrambleKey(scrambleKeyBytes(keys.keyWords));
     setResourceChecksums(keys.checksums, true);
-    createSurfaces();
+    createSurfaces(keys.keyWords.empty() && keys.checksums.empty() &&
+                   !bundleFileExists(String(BUNDLE_KEYS_FILE)));
 
     std::string packFile = packNames.empty() ? std::string("title") : packNames.front().text;
     if (!endsWith(String(packFile), ".dat")) packFile += ".dat";
@@ -110,7 +118,7 @@ void Main::initialise() {
         bytes = RecordStore::loadRecord(1, 0);
     } catch (...) {
         throw StartupError("the pack \"" + packFile +
-                           "\" is damaged: " + exceptionText(std::current_exception()));
+                           "\" is damaged: " + damageText(std::current_exception()));
     }
     if (bytes == nullptr) throw StartupError("the pack \"" + packFile + "\" is missing");
     std::unique_ptr<JarInflater> pack;
@@ -118,7 +126,7 @@ void Main::initialise() {
         pack = std::make_unique<JarInflater>(bytes);
     } catch (...) {
         throw StartupError("the pack \"" + packFile +
-                           "\" is damaged: " + exceptionText(std::current_exception()));
+                           "\" is damaged: " + damageText(std::current_exception()));
     }
     // The program's texts and captions are Japanese; the two tables turn them
     // into the bundle's other language, so a Japanese device shows them as

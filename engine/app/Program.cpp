@@ -8,6 +8,7 @@
 
 #include "core/BundleFiles.h"
 #include "core/Language.h"
+#include "core/SaveFolderLock.h"
 #include "core/SystemTime.h"
 #include "core/Thread.h"
 #include "core/UserDefaults.h"
@@ -58,6 +59,16 @@ int runProgram(const platform::ProgramOptions& options, GameHooks& hooks, const 
         bundle = fromEnvironment != nullptr && *fromEnvironment != 0 ? fromEnvironment : defaultBundle;
     setBundleRoot(bundle);
     if (!options.saveDir.empty()) setSaveFolder(options.saveDir);
+    // One run at a time writes a save folder: a second would tear the
+    // records the first one writes.
+    SaveFolderLock saveLock;
+    if (hooks.writesSaves()) {
+        std::string why;
+        if (!saveLock.acquire(getSaveFolder(), why)) {
+            err << "pitwall: " << why << "; a second run needs a save folder of its own (--save-dir)\n";
+            return 1;
+        }
+    }
     platform::setLanguageSetting(options.language);
     if (options.seed) std::srand(static_cast<unsigned>(*options.seed));
 

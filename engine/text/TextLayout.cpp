@@ -135,7 +135,7 @@ void TextLayout::parse() {
     std::vector<std::unique_ptr<TextBlock>> runs;
 
     const std::string prepared = replaceEvery(getLocalizedText(text), "<br>", "\n");
-    consoleWrite(prepared);
+    consoleDebugWrite(prepared);
     std::unique_ptr<std::vector<std::string>> split(mbSplitChars(1, prepared));
     if (!split) return;
     const std::vector<std::string>& chars = *split;

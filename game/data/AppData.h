@@ -373,6 +373,9 @@ public:
     // team colour, one per car in its paint, and person 20 in the team
     // colour: every picture the room may show.
     void createRoomHumans(Vector<Human>* list);
+    // The pictures of every figure the room may show (createRoomHumans) and
+    // of the scene's figures, through the engine hooks.
+    void prepareSceneFigureImages();
     // The figure leaves the scene and its kind list; the race stops
     // following it. Null does nothing.
     void removeHuman(Human* h);
@@ -397,6 +400,14 @@ public:
     // (task 6); -1 none.
     int findGroupIndexInState5(int id);
     int findGroupIndexInState6(int id);
+
+    // ----- The isometric floor: tiles of 60 x 30 pixels. Results in shared
+    // buffers that the next call overwrites. (Defined with the scene, not
+    // the drawing: the race places its racers by them.)
+    std::vector<int>& toIsoPosition(int col, int row);
+    std::vector<int>& toIsoCentre(int col, int row, int dx = 0, int dy = 0);
+    static int isoX(int col, int row) { return (col - row) * 30; }
+    std::vector<int>& skewPoint(int x, int y);
 
     // ----- Effect particles: records {kind, fields...}, moved once a frame by
     // stepEffects and queued for drawing by queueEffects. Moving kinds keep
@@ -493,10 +504,12 @@ public:
     // before the settings are changed.
     void saveGame(bool autoSave);
     // Replaces the whole game by record (autoSave ? 3 : 1) + slot. Raises the
-    // record store's failure for a missing or damaged record and the stream's
-    // failure for a payload that does not decode; either way only the current
-    // slot and settings int32 10 change (without a game in hand there is
-    // still none, and the tables are as a new game finds them).
+    // record store's failure for a missing record; a damaged one, a payload
+    // that does not decode and one holding an index outside the loaded
+    // tables or a value outside its range raise "IllegalFileException()".
+    // A failed load leaves the running game as it was, its slot too (without
+    // a game in hand there is still none, and the tables are as a new game
+    // finds them).
     void loadGame(int slot, bool autoSave);
     Vector<Human>* readHumans(InputStream* in);
     void writeHumans(OutputStream* out, Vector<Human>* list);
@@ -599,13 +612,7 @@ public:
     // The frame of body-pack bank bank at tick.
     int getAnimFrame(int bank, int tick);
 
-    // ----- The isometric floor: tiles of 60 x 30 pixels. Results in shared
-    // buffers that the next call overwrites.
-    std::vector<int>& toIsoPosition(int col, int row);
-    std::vector<int>& toIsoCentre(int col, int row, int dx = 0, int dy = 0);
-    static int isoX(int col, int row) { return (col - row) * 30; }
-    std::vector<int>& skewPoint(int x, int y);
-    // Column index of count columns between left and right, gap apart:
+    // ----- Column index of count columns between left and right, gap apart:
     // {start, end}; a single column takes the middle half.
     std::vector<int>& getColumnSpan(int left, int right, int gap, int count, int index);
 
@@ -710,8 +717,19 @@ private:
     // event run counts into its child.
     void writeGameSlots(Property& record);
     // Every table and list of the game from a parsed record, which becomes
-    // the game record.
-    void applyGameRecord(Property* record);
+    // the game record; checked (checkLoadedGame) unless it is the running
+    // game's own snapshot.
+    void applyGameRecord(Property* record, bool check);
+    // Raises "IllegalFileException()" when an index of the loaded game lies
+    // outside the loaded tables or a value outside the range the rules
+    // compute with.
+    void checkLoadedGame();
+    void checkGameInts();
+    void checkPeople();
+    void checkTeamObjects();
+    void checkTableStates();
+    // The same for a settings record read from the store.
+    static void checkLoadedSettings(const Property& settings);
     // The tables reset and the lists of a game emptied.
     void clearGameLists();
     // The figure list of that kind, made (with the others) when missing.

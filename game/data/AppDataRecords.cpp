@@ -126,7 +126,14 @@ bool AppData::loadSystem()
         // once the whole record has been read: a failure leaves them as they
         // were.
         Property loaded = defaultSettings();
-        loaded.load(RecordStore::loadRecord(0, SETTINGS_RECORD));
+        ByteArray* bytes = RecordStore::loadRecord(0, SETTINGS_RECORD);
+        try {
+            loaded.load(bytes);
+        } catch (...) {
+            // A payload that does not decode is a damaged record.
+            throw String("IllegalFileException()");
+        }
+        checkLoadedSettings(loaded);
         settingsRecord = loaded;
     } catch (...) {
         store->closeRecordStore();

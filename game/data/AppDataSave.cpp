@@ -8,6 +8,8 @@
 #include "game/data/SaveBlock.h"
 #include "game/data/TableBlock.h"
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -20,6 +22,12 @@ const int SHOWCASE_COLOUR = 14;
 const int TEAM_COLOUR = 15;
 // A figure's record holds its fixed fields and its command count.
 const int MIN_FIGURE_BYTES = Human::RECORD_BYTES + 4;
+// A text: at least its length.
+const int STRING_BYTES = 4;
+// A pending room entry: its count byte, number and text length.
+const int MIN_SCENE_ENTRY_BYTES = 9;
+// A delayed event: five ints, its text length and its parameter count.
+const int MIN_DELAY_EVENT_BYTES = 28;
 // The byte-array slots in the order they are written; slot 15 is never used.
 const int slotOrder[] = {5, 2, 1, 0, 3, 4, 8, 9, 10, 20, 6, 7, 11, 12, 13, 17, 19, 14, 16, 21, 18};
 const int LEDGER_TABLES = 2;
@@ -49,9 +57,13 @@ void clearSlots(Property& record)
 void writeSlotSummary(Property& settings, const Property& game, bool autoSave, int slot)
 {
     const int k = (autoSave ? 8 : 6) + slot;
-    settings.ints.at(static_cast<size_t>(k)) = game.ints.at(GameInt::YEAR) * 10000 +
-                                               game.ints.at(GameInt::MONTH) * 100 +
-                                               game.ints.at(GameInt::WEEK);
+    // In 64 bits and held within an int: the date of a record that a load
+    // refuses may be anything.
+    const long long stamp = static_cast<long long>(game.ints.at(GameInt::YEAR)) * 10000 +
+                            static_cast<long long>(game.ints.at(GameInt::MONTH)) * 100 +
+                            game.ints.at(GameInt::WEEK);
+    settings.ints.at(static_cast<size_t>(k)) =
+        static_cast<int>(std::clamp<long long>(stamp, 0, std::numeric_limits<int>::max()));
     settings.strings.at(static_cast<size_t>(k)) = String(std::to_string(game.longs.at(AppData::MONEY)));
     settings.strings.at(static_cast<size_t>((autoSave ? 4 : 2) + slot)) = game.strings.at(AppData::TEAM_NAME);
 }
@@ -128,40 +140,60 @@ void AppData::rebuildSlotSummaries()
 
 void AppData::loadGame(int slot, bool autoSave)
 {
+    const int slotBefore = currentSlot;
+    const int lastSlotBefore = settingsRecord.ints.at(SLOT_SETTING);
     currentSlot = slot;
     settingsRecord.ints.at(SLOT_SETTING) = slot;
     saveSystem();
+    auto slotBack = [&] {
+        currentSlot = slotBefore;
+        settingsRecord.ints.at(SLOT_SETTING) = lastSlotBefore;
+        saveSystem();
+    };
 
     // The record is read and parsed before the running game is touched.
     std::unique_ptr<Property> parsed(newGameRecord());
     {
         std::unique_ptr<RecordStore> store(RecordStore::openRecordStore(0));
+        ByteArray* bytes = nullptr;
         try {
-            parsed->load(store->getRecord(recordNumber(autoSave, slot)));
+            bytes = store->getRecord(recordNumber(autoSave, slot));
+        } catch (...) {
+            // Missing or damaged: the store's own failure.
+            store->closeRecordStore();
+            slotBack();
+            throw;
+        }
+        try {
+            parsed->load(bytes);
         } catch (...) {
             store->closeRecordStore();
-            throw;
+            slotBack();
+            throw String("IllegalFileException()");
         }
         store->closeRecordStore();
     }
     // A record of another format is refused before anything changes.
     const int version = parsed->ints.size() > GameInt::SAVE_VERSION ? parsed->ints.at(GameInt::SAVE_VERSION) : -1;
     if (version != CURRENT_SAVE_VERSION) {
+        slotBack();
         throw String("its save version " + std::to_string(version) + " is not this build's " +
             std::to_string(CURRENT_SAVE_VERSION));
     }
 
     // The running game as the save writer sees it, put back when the record
-    // does not decode. Without a game there is nothing to keep: a failure
-    // leaves no game and the tables and lists as a new game finds them.
+    // does not decode or does not check. Without a game there is nothing to
+    // keep: a failure leaves no game and the tables and lists as a new game
+    // finds them.
     if (gameRecord == nullptr) {
         try {
-            applyGameRecord(parsed.release());
+            applyGameRecord(parsed.release(), true);
         } catch (...) {
             delete gameRecord;
             gameRecord = nullptr;
             clearGameLists();
-            throw;
+            slotBack();
+            throw String("IllegalFileException()");
         }
     } else {
         std::unique_ptr<Property> snapshot(new Property(gameRecord));
@@ -169,15 +201,18 @@ void AppData::loadGame(int slot, bool autoSave)
         const std::vector<int> runCounts = eventRunCounts;
         const std::vector<std::vector<std::vector<long long>>> ledgerBefore = ledger;
         try {
-            applyGameRecord(parsed.release());
+            applyGameRecord(parsed.release(), true);
         } catch (...) {
-            applyGameRecord(snapshot.release());
+            applyGameRecord(snapshot.release(), false);
             clearSlots(*gameRecord);
             eventRunCounts = runCounts;
             ledger = ledgerBefore;
-            throw;
+            slotBack();
+            throw String("IllegalFileException()");
         }
     }
+    // The notices and particles of the game that was running go with it.
+    notices.removeAllElements();
     particles.removeAllElements();
     clearSlots(*gameRecord);
 }
@@ -338,8 +373,7 @@ void AppData::writeGameSlots(Property& record)
     }
 }
 
-void AppData::applyGameRecord(Property* record)
-{
+void AppData::applyGameRecord(Property* record, bool check) {
     delete gameRecord;
     gameRecord = record;
     // Each slot is read on its own, so a slot shorter or longer than its
@@ -352,6 +386,7 @@ void AppData::applyGameRecord(Property* record)
     if (!record->byteArrays.at(18).empty()) {
         ByteArrayInputStream in = slot(18);
         const int n = saveblock::readInt32(&in);
+        checkAvailable(&in, n, STRING_BYTES);
         for (int i = 0; i < n; ++i) {
             savedStrings.addElement(new String(readString(&in)));
         }
@@ -361,6 +396,7 @@ void AppData::applyGameRecord(Property* record)
         ByteArrayInputStream in = slot(5);
         sceneArrays.removeAllElements();
         const int n = saveblock::readInt32(&in);
+        checkAvailable(&in, n, MIN_SCENE_ENTRY_BYTES);
         for (int i = 0; i < n; ++i) {
             const int count = saveblock::readInt8(&in);
             std::vector<int> values(static_cast<size_t>(count > 0 ? count : 0), 0);
@@ -415,6 +451,7 @@ void AppData::applyGameRecord(Property* record)
         ByteArrayInputStream in = slot(0);
         delayEvents.removeAllElements();
         const int n = saveblock::readInt32(&in);
+        checkAvailable(&in, n, MIN_DELAY_EVENT_BYTES);
         for (int i = 0; i < n; ++i) {
             auto* event = new DelayEvent();
             delayEvents.addElement(event);
@@ -522,6 +559,9 @@ void AppData::applyGameRecord(Property* record)
         if (group->task == Group::SET_UP_PARTS && group->car != nullptr && group->car->state == Car::UNDER_DEVELOPMENT) {
             group->car->setState(Car::SETTING_UP);
         }
+    }
+    if (check) {
+        checkLoadedGame();
     }
 }
 

@@ -344,14 +344,19 @@ void AppData::layoutGroupMembers(int g, bool withImages)
     }
 
     if (withImages) {
-        // The list owns the room's extra figures and lets them go afterwards.
-        Vector<Human> shown;
-        createRoomHumans(&shown);
-        for (int i = 0; i < humans.size(); ++i) {
-            shown.addElement(humans.elementAt(i));
-        }
-        hooks.prepareFigureImages(&shown);
+        prepareSceneFigureImages();
     }
+}
+
+void AppData::prepareSceneFigureImages()
+{
+    // The list owns the room's extra figures and lets them go afterwards.
+    Vector<Human> shown;
+    createRoomHumans(&shown);
+    for (int i = 0; i < humans.size(); ++i) {
+        shown.addElement(humans.elementAt(i));
+    }
+    engineHooks().prepareFigureImages(&shown);
 }
 
 void AppData::unassignCar(Car* car)
@@ -402,6 +407,24 @@ int AppData::findGroupIndexInState6(int id)
         }
     }
     return -1;
+}
+
+std::vector<int>& AppData::toIsoPosition(int col, int row)
+{
+    isoPoint = {(col - row) * 30, (col + row) * 15};
+    return isoPoint;
+}
+
+std::vector<int>& AppData::toIsoCentre(int col, int row, int dx, int dy)
+{
+    isoCentre = {(col - row) * 30 + 30 + 2 * (dx - dy), (col + row) * 15 + 15 + dx + dy};
+    return isoCentre;
+}
+
+std::vector<int>& AppData::skewPoint(int x, int y)
+{
+    skewResult = {x + 2 * y, y - x / 2};
+    return skewResult;
 }
 
 void AppData::addParticle0(int x, int y)

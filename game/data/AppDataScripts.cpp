@@ -286,8 +286,11 @@ SubFormRequest* AppData::executeStep(std::vector<int>* step, const String& value
             break;
         case 3: {
             EntryData* next = stepRecord(entries, gameRecord->ints.at(GameInt::LEAGUE) + 1);
-            SubFormRequest* box = screens.createConfirm(
-                String(fillPlaceholders(String(promotionQuestion), next->name)), {String("はい"), String("いいえ")});
+            // In the language shown: the question and the series' name.
+            EngineHooks& hooks = engineHooks();
+            const String question(fillPlaceholders(hooks.getLocalizedText(String(promotionQuestion)),
+                                                   hooks.getLocalizedText(next->name)));
+            SubFormRequest* box = screens.createConfirm(question, {String("はい"), String("いいえ")});
             roomForm->setPendingBox(box);
             box->exitCode = PROMOTION_QUESTION;
             openFormAboveActive(box);

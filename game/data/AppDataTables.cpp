@@ -16,6 +16,11 @@ namespace {
 // 126.
 constexpr int MAX_SAVED_ROWS = 127;
 constexpr int MAX_SAVED_ID = MAX_SAVED_ROWS - 1;
+// A script id is table-and-column x 1000 + record index: events and people
+// past index 999 have no script id.
+constexpr int MAX_SCRIPT_ID = 999;
+// Map chips are placed by id; an id sizes the table, so it is bounded too.
+constexpr int MAX_CHIP_ID = 9999;
 constexpr int NO_LIMIT = -1;
 
 [[noreturn]] void tableFailure(const String& fileName, int line, const std::string& what)
@@ -101,17 +106,17 @@ void AppData::loadTable(const String& fileName, Ary<String>* lines)
     const int none = NO_LIMIT;
     std::vector<int> lineOf;
     if (name == "events.txt") {
-        lineOf = buildTable(events, fileName, lines, true, none, none);
+        lineOf = buildTable(events, fileName, lines, true, none, MAX_SCRIPT_ID);
         eventsById = events;
     } else if (name == "charas.txt") {
-        lineOf = buildTable(characters, fileName, lines, true, none, none);
+        lineOf = buildTable(characters, fileName, lines, true, none, MAX_SCRIPT_ID);
         characterLines = *lines;
     } else if (name == "chips.txt") {
-        lineOf = buildTable(chips, fileName, lines, true, none, none);
+        lineOf = buildTable(chips, fileName, lines, true, none, MAX_CHIP_ID);
     } else if (name == "circuits.txt") {
         lineOf = buildTable(circuits, fileName, lines, true, rows, MAX_SAVED_ID);
     } else if (name == "entries.txt") {
-        lineOf = buildTable(entries, fileName, lines, true, rows, none);
+        lineOf = buildTable(entries, fileName, lines, true, rows, MAX_SAVED_ID);
     } else if (name == "sponsors.txt") {
         lineOf = buildTable(sponsors, fileName, lines, true, rows, MAX_SAVED_ID);
     } else if (name == "teams.txt") {

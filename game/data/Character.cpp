@@ -27,6 +27,8 @@ StringArray Character::releaseLines(12, "家のローンがあと30年ありま�
 namespace {
 
 const int PEOPLE_MET = 0;
+// A race result: its int32 key and int16 count.
+const int RESULT_BYTES = 6;
 // The race figures keep a driver's index in a signed byte.
 const int MAX_DRIVER_INDEX = 127;
 const int MARK_AURA_READY = 23;
@@ -196,6 +198,7 @@ void Character::load(InputStream* in)
         level = saveblock::readInt32(in);
         hireCooldown = saveblock::readInt32(in);
         const int pairs = saveblock::readInt16(in);
+        checkAvailable(in, pairs, RESULT_BYTES);
         results.clear();
         for (int i = 0; i < pairs; ++i) {
             const int key = saveblock::readInt32(in);
@@ -217,10 +220,8 @@ void Character::load(InputStream* in)
         pendingCountdown = saveblock::readInt8(in);
         auraCounter = saveblock::readInt16(in);
     }
-    // A mechanic's fee follows the level.
-    if (hasFlag(FLAG_MECHANIC)) {
-        fee = level >= 2 ? baseFee + (level - 1) * (baseFee / 2) : baseFee;
-    }
+    // The fee comes back as saved, also a mechanic's: a renewed contract's
+    // fee is not the one his level would give.
 }
 
 int Character::getSkill(int slot) const

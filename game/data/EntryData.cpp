@@ -118,6 +118,10 @@ void EntryData::reset()
     bestResult = -1;
     wins = 0;
     entryCount = 0;
+    // The standings of an earlier game go too: a later enter() would keep
+    // them as the previous participation, and a save would carry them.
+    deleteRecord(this, standings);
+    deleteRecord(this, lastStandings);
     resetState(state, isNew);
 }
 

@@ -260,19 +260,6 @@ void Human::showMark(int newKind, int frames, int delay)
     markDelay = delay;
 }
 
-bool Human::finishFrame(int /*target*/)
-{
-    pose = -1;
-    if (markKind != -1) {
-        const bool waited = markDelay < 1;
-        --markDelay;
-        if (waited && ++markElapsed >= markFrames) {
-            markKind = -1;
-        }
-    }
-    return processCommands();
-}
-
 void Human::makeActionList(int dx, int dy)
 {
     originX = dx;

@@ -15,6 +15,7 @@ class CarData;
 class Character;
 class Group;
 class InputStream;
+class Map;
 class OutputStream;
 
 // A figure placed on a map: kind 0 a person (id = the person's index, -1
@@ -23,6 +24,8 @@ class OutputStream;
 // kind the room keeps a list for. The room scene, the title and the race day
 // all place figures; in a race every car figure is a racer. The game saves
 // the figure list; everything a record leaves out starts afresh on a load.
+// The racer's behaviour (and the frame steps the room runs too) is defined
+// by the race library, game/race.
 class Human : public virtual Object {
 public:
     static constexpr int PERSON = 0;
@@ -261,13 +264,7 @@ public:
     void showMark(int kind, int frames, int delay);
     void showMark(int kind, int frames) { showMark(kind, frames, 0); }
 
-    // ----- The frame step of the room and the race.
-    // One movement step; figures do not move yet.
-    void update(int /*target*/, float /*rate*/) {}
-    // The end of the figure's frame: the pose is dropped; the first mark
-    // channel counts its delay down, then its frames shown up, and ends at
-    // its frames to show. False would remove the figure; the figure stays.
-    bool finishFrame(int target);
+    // ----- Drawing.
     // This frame's action list: one row of kind 2, standing frame 0, at the
     // position moved by (dx, dy), depth y x 100, no owner (the scene binds it
     // to the figure's place in its list).
@@ -285,8 +282,122 @@ public:
     // A person figure's record, else null.
     Character* getCharacter() const;
 
-    // The race installs its course-position step here while it runs; null
-    // (the default) leaves setPosition to place the figure only.
+    // The race's frame code installs its course-position step here in every
+    // program that links it; null (the default) leaves setPosition to place
+    // the figure only.
     using CoursePositionStep = void (*)(Human& figure);
     static CoursePositionStep coursePositionStep;
+
+    // ===== The racer. Defined in the race library (game/race); nothing of
+    // the game data calls these, so the data library links without the race.
+
+    // The active aura kind of a driver racing with the aura.
+    static constexpr int RACE_AURA = 5;
+    // accrueResearch's kind for a research milestone.
+    static constexpr int RESEARCH_MILESTONE = 100;
+    // Speeds at which gears 1 to 7 start, and their acceleration factors.
+    static const std::array<float, 7> gearSpeeds;
+    static const std::array<float, 7> gearFactors;
+
+    // ----- Performance values (a racer in a race: the game state's map).
+    // The racer's parameters from its car (rivals take only the parts
+    // parameters meant for them), its top speed and condition.
+    void setCar(Car* car);
+    bool isAuraActive() const;
+    // The road class under the figure; 1 where no chip tells.
+    int getSurface() const;
+    // The grip of the road under the figure: the car's road parameter for
+    // it, 50 at least, above 100 counting half; 100 where no chip tells.
+    float getGrip() const;
+    float getTopSpeed(bool withGrip) const;
+    float getTopSpeed() const { return getTopSpeed(true); }
+    float getAcceleration() const;
+    float getCornering() const;
+    float getTurnRate() const;
+    static float calcTopSpeed(int value, float grip);
+    static float calcAcceleration(int value, float grip);
+    static float calcCornering(int value, float grip);
+    static float turnRate(float cornering, float speed);
+    // The speed through an arc of that radius; 100 for an arc of no bend.
+    static float cornerSpeed(float radius, float cornering);
+    int getGear() const;
+    float getGearFactor() const;
+    float getBrakeFactor() const;
+    float getCornerSpeed(int node) const;
+    // A rival's place behind the player's best car (negative ahead); 0 for
+    // the player's racers.
+    int getPositionGap() const;
+    // The course distance to other, folded into the nearer direction.
+    float getGapTo(const Human* other) const;
+    int getPreviousNodeIndex() const;
+    bool isInnerSecond() const;
+    float getCollisionRadius() const;
+    int getSpeedDisplay() const { return static_cast<int>(9.8f * speed); }
+    int getTopSpeedDisplay() const { return static_cast<int>(9.8f * topSpeed); }
+
+    // ----- Corner speeds, pushing, walls and wrecks.
+    void computeCornerSpeeds();
+    void avoidOthers();
+    bool hitWall(float step);
+    void collideWalls(float step);
+    void wreck();
+
+    // ----- Route planning and the target course node.
+    void setTargetCheckPoint(int index);
+    void planRoute();
+    void replanCorner();
+
+    // ----- The frame: update, contact, movement, end of frame.
+    void update(int unused, float step);
+    bool isOffTrack(bool allChips) const;
+    bool isOffTrack() const { return isOffTrack(false); }
+    bool isLaneFree(int lane) const;
+    bool setTargetLane(int lane, Human* passing);
+    bool setTargetLane(int lane) { return setTargetLane(lane, nullptr); }
+    bool moveBeside(Human* other);
+    void collideRacers(float step);
+    bool advance(float step);
+    bool hasPassedGate(const RouteNode* node, float x, float y) const;
+    // The end of the figure's frame: marks, motion frames and facing; a
+    // racer's wear, heading history, smoke and research milestones. False
+    // would remove the figure (never: nothing adds commands).
+    bool finishFrame(int unused);
+    // The course position of a racer (what updateCoursePosition does in a
+    // race).
+    void locateOnCourse();
+
+    // ----- Wear and research data (the player's racers only).
+    void driveWear();
+    void contactWear(float impact);
+    void wallWear(float speedBefore, float speedAfter);
+    void accrueResearch(int amount, int kind);
+
+private:
+    // Pieces of the racer's steps (game/race).
+    int auraDuration() const;
+    bool surfaceUnder(int& surface) const;
+    float catchUpBonus(float classBonus, int gap) const;
+    // Parameter index with the car's bonus, the catch-up bonus and, while
+    // the aura is on, aura added.
+    int raceValue(int index, float classBonus, int gap, int aura) const;
+    float topSpeedWith(float grip, int gap) const;
+    float accelerationWith(float grip, int gap) const;
+    float corneringWith(float grip) const;
+    float cornerTarget(const Map* map, int corner, float cornering) const;
+    void drive(const Map* map, float step);
+    float slowForDurability(float top, bool& limited) const;
+    void takeSlipstream();
+    bool boost(float top, float& acc);
+    void chooseLanes(float radius, int current, const Map* map);
+    float brakeFor(float target, float frames, float reach, float g, float step);
+    void steerHeading(const RouteNode* steer, int dirSector, float grip, float step, bool& replan);
+    void steerToLane();
+    float contactShare() const;
+    void turnToHeading(const Map* map);
+    void smokeWhenWorn();
+    void knockOverObject(Map* map);
+    void followRoute(const Map* map);
+    void timeLap(const Map* map);
+    bool wears() const;
+    void addWear(int amount, int kind);
 };

@@ -47,8 +47,9 @@ void ItemData::unlock()
     setState(RESEARCHABLE);
     AppData* app = AppData::getInstance();
     app->runScript(&unlockScript, name, nullptr, 0);
-    const String pattern = engineHooks().getLocalizedText(String("『<co=0,0,200><0></co>』が研究出来ます"));
-    app->queueMessage(0, String(fillPlaceholders(pattern, name)));
+    EngineHooks& hooks = engineHooks();
+    const String pattern = hooks.getLocalizedText(String("『<co=0,0,200><0></co>』が研究出来ます"));
+    app->queueMessage(0, String(fillPlaceholders(pattern, hooks.getLocalizedText(name))));
 }
 
 void ItemData::reset()

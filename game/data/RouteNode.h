@@ -9,6 +9,19 @@
 // to follow and the lane to move to. The racer's route owns its nodes.
 class RouteNode : public virtual Object {
 public:
+    // Flags: the steering node (its countdown runs, re-planning at 0), a
+    // speed cap, advance the target when passed, follow the arc, turn to a
+    // fixed heading, re-plan at a hit, move to the node's lane, a braking
+    // point.
+    static constexpr int ROUTE_STEER = 1;
+    static constexpr int ROUTE_SPEED_CAP = 2;
+    static constexpr int ROUTE_ADVANCE = 4;
+    static constexpr int ROUTE_ARC = 8;
+    static constexpr int ROUTE_HEADING = 16;
+    static constexpr int ROUTE_REPLAN_ON_HIT = 32;
+    static constexpr int ROUTE_LANE = 64;
+    static constexpr int ROUTE_BRAKE = 128;
+
     // A point (x, z) of the node's pass line.
     float gate[2] = {0, 0};
     // The direction of travel at the gate (x, z), a sector vector.

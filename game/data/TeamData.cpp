@@ -12,6 +12,8 @@ TeamData::TeamData(int lineIndex, String* line)
     colour = c.integer(3);
     text = c.text(4);
     flags = c.integer(5);
+    tableName = name;
+    tableColour = colour;
 }
 
 void TeamData::setState(int s)
@@ -24,6 +26,8 @@ void TeamData::setState(int s)
 
 void TeamData::reset()
 {
+    name = tableName;
+    colour = tableColour;
     isNew = false;
     setState(0);
     if (hasFlag(1) || id == PLAYER) {

@@ -19,12 +19,16 @@ public:
     int counter = 0;
     int state = 0;
     bool isNew = false;
+    // The name and colour of the table line.
+    String tableName;
+    int tableColour = 0;
 
     TeamData(int lineIndex, String* line);
 
     // Sets the new marker on every step to 1.
     void setState(int s);
-    // The player's team is always available.
+    // The player's team is always available. The name and the colour are
+    // the table's again, whatever a new game or a save made of them.
     void reset();
     // The player's team saves its name too; the others take 11 bytes.
     void save(OutputStream* out);

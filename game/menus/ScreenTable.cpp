@@ -23,9 +23,9 @@ using Row = ScreenTable::Row;
 // clang-format off
 constexpr std::array<Row, SubForm::MODE_COUNT> kRows = {{
     // 0 conversation window
-    {0},
+    {0, &DialogScreens::updateConversation, nullptr, &DialogScreens::paintConversation},
     // 1 message or confirmation box
-    {1},
+    {1, &DialogScreens::updateMessageBox, nullptr, &DialogScreens::paintMessageBox},
     // 2 room menu
     {2, &MenuScreens::updateRoomMenu, &MenuScreens::setUpRoomMenu, &MenuScreens::paintRoomMenu},
     // 3 pop-up menu (nothing opens it)
@@ -39,15 +39,15 @@ constexpr std::array<Row, SubForm::MODE_COUNT> kRows = {{
     // 7 improvement menu
     {7, &MenuScreens::updateImprovementMenu, &MenuScreens::setUpImprovementMenu, &MenuScreens::paintPopupMenu},
     // 8 event scene
-    {8},
+    {8, &DialogScreens::updateEventScene, &DialogScreens::setUpEventScene, &DialogScreens::paintPictureWindow},
     // 9 settings
     {9, &MenuScreens::updateSettings, &MenuScreens::setUpSettings, &MenuScreens::paintSettings},
     // 10 how-to-play pages
-    {10, &MenuScreens::updateManual, nullptr, nullptr},
+    {10, &MenuScreens::updateManual, &DialogScreens::setUpManual, &DialogScreens::paintManual},
     // 11 save screen
-    {11, &MenuScreens::updateSave, nullptr, nullptr},
+    {11, &MenuScreens::updateSave, &DialogScreens::setUpSave, &DialogScreens::paintMessageBox},
     // 12 news window
-    {12},
+    {12, &DialogScreens::updateNews, nullptr, &DialogScreens::paintNews},
     // 13 wait screen
     {13, &WaitScreens::update, nullptr, &WaitScreens::paint},
     // 14 final score sheet
@@ -55,11 +55,11 @@ constexpr std::array<Row, SubForm::MODE_COUNT> kRows = {{
     // 15 wait screen (nothing opens it)
     {15, &WaitScreens::update, nullptr, &WaitScreens::paint},
     // 16 message box opening the portal page (nothing opens it)
-    {16},
+    {16, &DialogScreens::updateMessageBox, nullptr, &DialogScreens::paintMessageBox},
     // 17 save-slot menu
     {17, &MenuScreens::updateSlotMenu, &MenuScreens::setUpSlotMenu, &MenuScreens::paintPopupMenu},
     // 18 new-game set-up
-    {18},
+    {18, nullptr, &DialogScreens::setUpNewGame, nullptr},
     // 19 race schedule
     {19},
     // 20 race line-up
@@ -129,7 +129,7 @@ constexpr std::array<Row, SubForm::MODE_COUNT> kRows = {{
     // 52 race car picker
     {52},
     // 53 notice of a newly available record
-    {53},
+    {53, &DialogScreens::updateNotice, &DialogScreens::setUpNotice, &DialogScreens::paintPictureWindow},
     // 54 garage
     {54},
     // 55 nothing
@@ -183,7 +183,7 @@ constexpr std::array<Row, SubForm::MODE_COUNT> kRows = {{
     // 79 tabbed list picker
     {79},
     // 80 carried-over record list
-    {80},
+    {80, nullptr, nullptr, &DialogScreens::paintCarryOver},
 }};
 // clang-format on
 

@@ -36,7 +36,7 @@ void startNewGame(SubForm& form) {
 
 void renewContract(SubForm& form) {
     AppData* app = form.appData;
-    Character* person = form.target;
+    Character* person = form.target.get();
     if (person == nullptr && !form.values.empty() && form.values[0] >= 0 &&
         form.values[0] < app->characters.length)
         person = app->characters.get(form.values[0]);

@@ -5,6 +5,15 @@
 #include "engine/graphics/Image.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/text/TextLayout.h"
+#include "game/data/AppData.h"
+#include "game/menus/DialogScreens.h"
+
+namespace {
+
+constexpr int kModeManual = 10;
+constexpr int kModePainting = 76;
+
+} // namespace
 
 // clang-format off
 const std::array<SubForm::ModeRecord, SubForm::MODE_COUNT> SubForm::modeRecords = {{
@@ -45,6 +54,13 @@ SubForm* SubForm::create(int frames) {
 
 int SubForm::release() {
     MyFormBase::release();
+    if (mode == kModePainting) {
+        // The room's and the race's figures show the car in its new paint.
+        if (appData != nullptr) appData->prepareSceneFigureImages();
+    } else if (mode == kModeManual && objects3.size() > 0) {
+        // The race's figures the pages opened over.
+        DialogScreens::prepareFigures(objects3, nullptr);
+    }
     return runContinuation();
 }
 

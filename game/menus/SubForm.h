@@ -58,6 +58,7 @@
 #include "core/String.h"
 #include "core/StringArray.h"
 #include "core/Vector.h"
+#include "game/data/PersonLink.h"
 #include "game/data/SubFormRequest.h"
 #include "game/screens/MyFormBase.h"
 
@@ -121,6 +122,49 @@ class SubForm : public virtual MyFormBase, public SubFormRequest {
     // The wait screen (mode 13) that waits frames updates, repainting every
     // form meanwhile, and then closes.
     static SubForm* create(int frames);
+
+    // --- Dialogs and story windows (DialogFactories.cpp): new forms, not yet
+    // shown; the caller opens them (and keeps a box whose answer it needs as
+    // its child).
+    // A box (mode 1) with message and the tab-separated buttons, each
+    // localised and trimmed, empty ones kept; no buttons: the one "了解".
+    // select closes it with the button's index, back with -1.
+    static SubForm* createConfirm(const String& message, const String& buttons);
+    // The same with button preselected highlighted ("はい\tいいえ" with 1
+    // starts on "いいえ").
+    static SubForm* createConfirmAt(const String& message, const String& buttons, int preselected);
+    // A box with the one button "了解".
+    static SubForm* createMessageBox(const String& message);
+    // A conversation (mode 0) of a talk entry "speaker<TAB>next<TAB>page...":
+    // speaker -1 is the game record's event speaker, and person 0 when that
+    // is -1 too; next -1 ends it; each page in the device language with its
+    // placeholders filled from name ("<0>", "<1>" ... its tab-separated
+    // pieces, "<name>" the team). A speaker outside the people table
+    // raises the containers' range failure.
+    static SubForm* createConversation(const String& entry, const String& name);
+    // The same for entry talk of the talk table (range-checked).
+    static SubForm* createConversation(int talk, const String& name);
+    // An event scene (mode 8) of pages "picture&caption" separated by tabs;
+    // in English a name of digits and a thousands comma is the money text
+    // of that number. A page without "&" or a picture that is no number
+    // raises.
+    static SubForm* createEventScene(const String& text, const String& name);
+    // The news window (mode 12) of the body of news entry news, six lines a
+    // page (an empty text is one page).
+    static SubForm* createNewsWindow(int news, const String& name);
+    // Loads the talk entry into this conversation: its speaker, the entry
+    // after it and its pages, the first of them shown from its start; the
+    // pages are filled from text, the name the conversation was made with.
+    void showTalk(const String& entry);
+    // The message box's fields: cursor and position 0, title := text,
+    // choices := the buttons as createConfirm splits them.
+    void setMessage(const String& text, const String& buttons);
+    // Makes the picture of page the window's own: its slot of
+    // resourceManagers holds that picture's pack from the run-wide cache
+    // (opened on first use), every other slot is emptied, animStep and
+    // values4 start again; the event scene queues sound 5 for picture 0 and
+    // 6 for picture 1. Nothing when the slot holds it already.
+    void showPicture(int page);
 
     // --- The form's operations. init, update and paint each catch every
     // exception: one line "SubForm <mode>: <text>" on the console, and the
@@ -257,8 +301,9 @@ class SubForm : public virtual MyFormBase, public SubFormRequest {
     // The racer a race-side screen is about; not owned.
     Human* car = nullptr;
     int param2 = 0;
-    // The person a screen is about; not owned.
-    Character* target = nullptr;
+    // The person a screen is about, found again by id after a load, a new
+    // game or a rebuild of the people table.
+    PersonLink target;
     int param3 = 0;
     // The research item, part and car body a work group is chosen for; not
     // owned.
@@ -304,8 +349,12 @@ class SubForm : public virtual MyFormBase, public SubFormRequest {
 
     // --- The unit's static tables, built before the game starts. The
     // settings and score-sheet templates are filled by the screens that own
-    // them; the sprite-pack cache fills as packs are asked for.
-    static Ary<ResourceManager> spritePackCache;
+    // them.
+    // The pictures of the story windows: slot n the pack of "img<n>.inf" and
+    // "seb<n>.inf" of "com", opened the first time a window asks for it and
+    // kept, loaded, for the rest of the run (its holder is one of the run's
+    // singletons); windows share the packs.
+    static Ary<ResourceManager>& spritePackCache();
     // The 42 menu captions that menuItems index ("ﾚｰｽ" stands at 10 and 18,
     // "ﾒﾝﾊﾞｰﾘｽﾄ" at 21 and 38; the menus use 18 and 38).
     static StringArray menuLabels;

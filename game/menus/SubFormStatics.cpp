@@ -1,9 +1,34 @@
+#include "core/GlobalObjects.h"
 #include "engine/resources/ResourceManager.h"
 #include "game/menus/SubForm.h"
 
+namespace {
+
+// The holder of the story windows' picture packs, a singleton of the run.
+class SpritePackCache : public virtual Object {
+  public:
+    static constexpr int kPictures = 3;
+    ~SpritePackCache() override {
+        if (current == this) current = nullptr;
+    }
+    Ary<ResourceManager> packs{kPictures};
+    static SpritePackCache* current;
+};
+
+SpritePackCache* SpritePackCache::current = nullptr;
+
+} // namespace
+
+Ary<ResourceManager>& SubForm::spritePackCache() {
+    if (SpritePackCache::current == nullptr) {
+        SpritePackCache::current = new SpritePackCache();
+        instancePool.addElement(SpritePackCache::current);
+    }
+    return SpritePackCache::current->packs;
+}
+
 // In their order of construction; destroyed in the reverse order at the
 // program's end.
-Ary<ResourceManager> SubForm::spritePackCache(3);
 
 StringArray SubForm::menuLabels(MENU_LABEL_COUNT, "ｼｽﾃﾑ", "セーブ", "設定変更", "遊び方", "ハイスコア",
                                 "ｹﾞｰﾑ終了", "続きから", "最初から", "削除する", "ﾀｲﾄﾙへ", "ﾚｰｽ", "研究",

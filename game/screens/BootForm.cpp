@@ -88,7 +88,7 @@ int BootForm::run() {
         // A first start has no settings record at all; a damaged one is kept
         // aside and the saved games' summaries are rebuilt.
         std::vector<char> stored;
-        const bool firstStart = !standardUserDefaults().dataForKey(kSettingsKey, stored);
+        const bool firstStart = standardUserDefaults().readData(kSettingsKey, stored) == StoredValue::Missing;
         if (!firstStart) appData->loadSystemOrDefaults();
         if (firstStart) createSaveStore();
         setState(kStateLoading);
@@ -101,7 +101,7 @@ int BootForm::run() {
         try {
             done = loadStep();
         } catch (...) {
-            failStep(step, exceptionText(std::current_exception()));
+            failStep(step, damageText(std::current_exception()));
             return 1;
         }
         if (!done) return 0;
@@ -121,6 +121,9 @@ void BootForm::createSaveStore() {
     store->closeRecordStore();
     store.reset();
     appData->resetSettings();
+    // Game records without their settings record (removed, or lost) are
+    // still listed, so that no new game takes their slot unasked.
+    appData->rebuildSlotSummaries();
     appData->saveSystem();
 }
 

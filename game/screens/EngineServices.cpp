@@ -1,6 +1,8 @@
 #include "game/screens/EngineServices.h"
 
+#include "core/BundleFiles.h"
 #include "engine/app/Canvas.h"
+#include "engine/app/ExceptionText.h"
 #include "engine/app/Main.h"
 #include "engine/app/PlatformUtils.h"
 #include "engine/graphics/Image.h"
@@ -79,12 +81,25 @@ void EngineServices::duckMusicForEffect(int id) {
 ResourceManager* EngineServices::openResourcePack(const String& name, const String& packName) {
     auto* pack = new ResourceManager(name);
     try {
-        pack->open(packName, false);
+        openPack(*pack, packName);
     } catch (...) {
         delete pack;
         throw;
     }
     return pack;
+}
+
+void EngineServices::openPack(ResourceManager& group, const String& packName) {
+    const std::string file = packName.text + ".dat";
+    try {
+        group.open(packName, false);
+        // The pack reader takes a file that fails its checksum for a missing
+        // one; a file that is there is asked again for its reason.
+        if (group.images.length == 0 && group.sebs.length == 0 && bundleFileExists(String(file)))
+            (void)loadResource(String(file));
+    } catch (...) {
+        throw StartupError("the pack \"" + file + "\" is damaged: " + damageText(std::current_exception()));
+    }
 }
 
 int EngineServices::getSebFrameCount(ResourceManager* pack, int bank) {

@@ -29,6 +29,10 @@ class EngineServices : public EngineHooks {
     void duckMusicForEffect(int id) override;
 
     ResourceManager* openResourcePack(const String& name, const String& packName) override;
+    // Opens the pack packName (".dat" added) into group; a pack that is there
+    // but cannot be read stops the game: StartupError names the file and
+    // what is wrong with it.
+    static void openPack(ResourceManager& group, const String& packName);
     int getSebFrameCount(ResourceManager* pack, int bank) override;
     std::vector<SebTrackState> evaluateSeb(ResourceManager* pack, int bank, int frame) override;
     bool getSebFrameBounds(ResourceManager* pack, int bank, int frame, std::array<int, 4>& bounds) override;

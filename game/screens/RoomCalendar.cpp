@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Console.h"
+#include "engine/app/ExceptionText.h"
 #include "game/data/AppData.h"
 #include "game/menus/SubForm.h"
 #include "game/screens/RoomForm.h"
@@ -39,7 +41,7 @@ void RoomForm::advanceTime(int ticks) {
     const int oldWeek = ints.at(GameInt::WEEK);
 
     // The autosave holds the last step of the week it completes.
-    if (oldTick + ticks > TICKS_PER_WEEK - 1) appData->saveGame(true);
+    if (oldTick + ticks > TICKS_PER_WEEK - 1) autoSave();
 
     int tick = oldTick + ticks;
     while (tick > TICKS_PER_WEEK - 1) {
@@ -107,6 +109,19 @@ void RoomForm::advanceTime(int ticks) {
     if (ints.at(GameInt::WEEK) == 0 && oldTick <= PAYDAY_TICK && tick > PAYDAY_TICK) payDay();
 
     checkRaceDay();
+}
+
+void RoomForm::autoSave() {
+    try {
+        appData->saveGame(true);
+        autoSaveFailing = false;
+    } catch (...) {
+        if (!autoSaveFailing) {
+            consoleWrite("the game was not saved: " + exceptionText(std::current_exception()));
+            appData->queueMessage(0, String("ゲームをセーブできませんでした"));
+        }
+        autoSaveFailing = true;
+    }
 }
 
 void RoomForm::completeMonth() {

@@ -80,13 +80,21 @@ class RoomForm : public virtual MyFormBase, public RoomScreen {
     // Moves the game clock on by ticks and applies the week, month, year,
     // payday and race-day rules.
     void advanceTime(int ticks);
+    // The weekly automatic save. A save folder that takes no writes keeps
+    // the previous record and the game running: the first failure of a run
+    // of them writes one console line and queues one notice, and the next
+    // week tries again.
+    void autoSave();
+    // The last automatic save failed.
+    bool autoSaveFailing = false;
     // One simulation step; stepIndex is 1 for the second step of a frame.
     int roomStep(int stepIndex);
     // The console line of a traced headless run after the step's clock:
     // "room Y,M,W,TICK money=N ledgers=MONTH YEAR autosave=STAMP".
     void traceStep();
-    // The notices the trace has named.
-    std::set<std::string> tracedNotices;
+    // The notices of the game state that the trace has named and that are still
+    // queued, held so that a notice queued later is never taken for one of them.
+    Vector<Vector<Object>> tracedNotices;
     // A good (+1) or bad (-1) reaction to an improvement landing on the
     // group's car: a mark over a worker and effects at the car.
     void showWorkReaction(Group* group, int result);

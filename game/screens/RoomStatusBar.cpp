@@ -13,7 +13,6 @@ using namespace roompaint;
 
 namespace {
 
-
 constexpr int kRoomUnitSigns = 1;
 constexpr int kRoomBarHeight = 4;
 constexpr int kRoomClock = 5;
@@ -42,10 +41,13 @@ void RoomForm::drawStatusBar(Graphics* g) {
     drawStretched(g, room, kRoomStatusBar, 1, landscape ? w - b - m : w - b - 4, 4, b);
 
     // Year, month and week with their unit signs, then the time of day: the
-    // marker steps down every hour and returns to the top every six.
-    drawSpriteFrame(g, room, kRoomUnitSigns, 0, d + 24, 5);
-    drawSpriteFrame(g, room, kRoomUnitSigns, 1, d + 58, 5);
-    drawSpriteFrame(g, room, kRoomUnitSigns, 2, d + 89, 5);
+    // marker steps down every hour and returns to the top every six. The
+    // signs are pictures; a bank with six frames holds their English in
+    // frames 3 to 5.
+    const int signs = isEnglish() && spriteFrameCount(room, kRoomUnitSigns) >= 6 ? 3 : 0;
+    drawSpriteFrame(g, room, kRoomUnitSigns, signs, d + 24, 5);
+    drawSpriteFrame(g, room, kRoomUnitSigns, signs + 1, d + 58, 5);
+    drawSpriteFrame(g, room, kRoomUnitSigns, signs + 2, d + 89, 5);
     const int hour = gameValue(appData, GameInt::TICK) / RoomForm::TICKS_PER_HOUR;
     drawCurrentFrame(g, room, kRoomClock, d + 104, 2 + 3 * (hour % 6));
     appData->drawNumber(g, kComDateDigits, gameValue(appData, GameInt::YEAR) + 1LL, d + 21, 5, 0, 4);

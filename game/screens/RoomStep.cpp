@@ -12,6 +12,7 @@
 #include "game/data/EngineHooks.h"
 #include "game/data/RaceScreen.h"
 #include "game/menus/SubForm.h"
+#include "game/race/FigureFrames.h"
 #include "game/screens/AppFormManager.h"
 #include "game/screens/RoomForm.h"
 
@@ -120,16 +121,7 @@ void RoomForm::stepRoom(int stepIndex) {
     Vector<Human>& figures = appData->humans;
     for (int i = figures.size() - 1; i >= 0; --i)
         figures.elementAt(i)->update(-1, 1.0f);
-    std::vector<Human*> leaving;
-    for (int i = figures.size() - 1; i >= 0; --i) {
-        Human* h = figures.elementAt(i);
-        if (!h->finishFrame(-1))
-            leaving.push_back(h);
-        else
-            h->recordPosition();
-    }
-    for (Human* h : leaving)
-        appData->removeHuman(h);
+    finishFigureFrames(appData);
 
     appData->stepNotices();
     offerDriverApplicant();
@@ -216,12 +208,16 @@ void RoomForm::traceStep() {
                 balance += row == 0 ? v : -v;
         balances += " " + std::to_string(balance);
     }
-    // Each notice once, in the words the painted banner shows.
+    // Each notice once, when it is queued, in the words the painted banner
+    // shows: the same text queued again later is named again.
+    for (int i = tracedNotices.size() - 1; i >= 0; --i)
+        if (appData->notices.indexOf(tracedNotices.elementAt(i)) < 0) tracedNotices.removeElementAt(i);
     for (int i = 0; i < appData->notices.size(); ++i) {
-        const auto* text = dynamic_cast<String*>(appData->notices.elementAt(i)->elementAt(0));
-        if (text == nullptr) continue;
-        const std::string shown = engineHooks().getLocalizedText(*text).text;
-        if (tracedNotices.insert(shown).second) consoleWrite("notice " + shown);
+        Vector<Object>* notice = appData->notices.elementAt(i);
+        if (tracedNotices.indexOf(notice) >= 0) continue;
+        tracedNotices.addElement(notice);
+        if (const auto* text = dynamic_cast<String*>(notice->elementAt(0)))
+            consoleWrite("notice " + engineHooks().getLocalizedText(*text).text);
     }
     const long long money = appData->gameRecord->longs.empty() ? 0 : appData->gameRecord->longs[0];
     consoleWrite("room " + std::to_string(gameInt(GameInt::YEAR)) + "," +

@@ -285,7 +285,7 @@ void RoomForm::digestRaceResult() {
                 if (!eventDone(seriesEvent)) runEvent(seriesEvent, entryName);
             }
         }
-        appData->queueMessage(0, format(String("<co=0000c8><0></co>が終了しました"), e->name));
+        appData->queueMessage(0, format(String("<co=0000c8><0></co>が終了しました"), localize(e->name)));
     }
 
     gameInt(GameInt::LAST_RACE_RESULT) = -1;

@@ -13,6 +13,7 @@
 #include "game/data/draw/SpriteBanks.h"
 #include "game/menus/SubForm.h"
 #include "game/screens/AppFormManager.h"
+#include "game/screens/EngineServices.h"
 #include "game/screens/LineupForm.h"
 #include "game/screens/RankForm.h"
 #include "game/screens/StateCaptions.h"
@@ -45,9 +46,10 @@ ResourceManager* openChipGroup(const char* name) {
     auto* group = new ResourceManager(&none, nullptr, &none);
     group->name = String(name);
     try {
-        group->open(String(name), false);
+        EngineServices::openPack(*group, String(name));
     } catch (...) {
-        consoleWrite(std::string("the map-chip group ") + name + " did not open");
+        delete group;
+        throw;
     }
     return group;
 }
@@ -108,9 +110,10 @@ int TitleForm::init() {
     auto* group = new ResourceManager(String("title"));
     group->name = String("title");
     try {
-        group->open(String("title"), false);
+        EngineServices::openPack(*group, String("title"));
     } catch (...) {
-        consoleWrite("the title pack did not open");
+        delete group;
+        throw;
     }
     appData->titlePack = group;
     if (appData->chipPacks.size() < 3) appData->chipPacks.resize(3, nullptr);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/audio/AlsaMessages.h"
 #include "platform/audio/MusicDecoder.h"
 #include "platform/audio/MusicOutput.h"
 
@@ -48,6 +49,7 @@ OutputState& outputState() {
 }
 
 SdlMusicOutput* openDevice() {
+    quietAlsaMessages();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "music: no sound device (%s); music stays silent\n", SDL_GetError());
         return nullptr;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "platform/audio/AlsaMessages.h"
 #include "platform/audio/AudioFiles.h"
 #include "platform/audio/SoundEffect.h"
 
@@ -24,6 +25,7 @@ EffectDevice& effects() {
 void openEffectDevice() {
     EffectDevice& d = effects();
     ++d.openAttempts;
+    quietAlsaMessages();
     ALCdevice* device = alcOpenDevice(nullptr);
     if (device == nullptr) {
         std::fprintf(stderr, "sound effects: no sound device; effects stay silent\n");

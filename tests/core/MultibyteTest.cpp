@@ -93,3 +93,15 @@ TEST(Multibyte, CutCharacters)
     EXPECT_EQ(pair(mbCharBefore(1, cut.data(), 3, 3)), std::vector<int>({0, 0}));
     EXPECT_THROW(mbSplitChars(1, cut), std::out_of_range);
 }
+
+TEST(Multibyte, JapaneseIsKanaKanjiAndTheWideForms) {
+    struct Case {
+        const char* text;
+        bool japanese;
+    };
+    for (const Case& c :
+         {Case{"スタート", true}, Case{"ｻｲﾄ", true}, Case{"漢", true}, Case{"１", true}, Case{"、", true},
+          Case{"Start", false}, Case{"▼■☆★○◎△×", false}, Case{"¥500", false}, Case{"", false}}) {
+        EXPECT_EQ(mbHoldsJapanese(c.text), c.japanese) << c.text;
+    }
+}

@@ -3,11 +3,17 @@
 #include "PackBuilder.h"
 
 #include "core/RecordStore.h"
+#include "core/SaveFolderLock.h"
 #include "core/UserDefaults.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -135,6 +141,19 @@ TEST_F(RecordStoreTest, DataFilesByNumber)
     clearStatics(); // data-file bytes are frame-scoped
 }
 
+// The store's temporary files in folder, by name.
+static std::vector<std::string> tempFiles(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > 4 && name[0] == '.' && name.compare(name.size() - 4, 4, ".tmp") == 0) {
+            names.push_back(name);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 TEST(FileUserDefaults, AtomicFilesPerKey)
 {
     TempDir dir;
@@ -148,7 +167,7 @@ TEST(FileUserDefaults, AtomicFilesPerKey)
         EXPECT_EQ(out, bytes({3}));
     }
     EXPECT_EQ(dir.read("saves/SAVE_0"), bytes({3}));
-    EXPECT_FALSE(dir.exists("saves/.SAVE_0.tmp"));
+    EXPECT_EQ(tempFiles(dir.path() + "/saves"), std::vector<std::string>{});
 }
 
 TEST(FileUserDefaults, KeysNeverBecomeOtherPaths)
@@ -205,10 +224,10 @@ TEST(FileUserDefaults, AWriteInterruptedBeforeTheRenameKeepsTheOldRecord)
     RecordStore(0).setRecord(0, bytes({1, 1, 1}));
     setStandardUserDefaults(std::make_unique<Interrupted>(dir.path()));
     EXPECT_THROW(RecordStore(0).setRecord(0, bytes({2, 2, 2, 2})), std::runtime_error);
-    EXPECT_TRUE(dir.exists(".SAVE_0.tmp"));
+    EXPECT_EQ(tempFiles(dir.path()).size(), 1u);
 
     setStandardUserDefaults(std::make_unique<FileUserDefaults>(dir.path())); // the next start
-    EXPECT_FALSE(dir.exists(".SAVE_0.tmp"));
+    EXPECT_EQ(tempFiles(dir.path()), std::vector<std::string>{});
     EXPECT_EQ(contents(RecordStore(0).getRecord(0)), bytes({1, 1, 1}));
     setStandardUserDefaults(nullptr);
 }
@@ -232,4 +251,80 @@ TEST(SaveFolder, SettingThenEnvironmentThenDataHome)
     setSaveFolder("/chosen");
     EXPECT_EQ(getSaveFolder(), "/chosen/");
     setSaveFolder("");
+}
+
+TEST(FileUserDefaults, EveryWriteHasATemporaryFileOfItsOwn) {
+    TempDir dir;
+    struct Watched : FileUserDefaults {
+        using FileUserDefaults::FileUserDefaults;
+        void tempWritten(const std::string& path) override { temps.push_back(path); }
+        std::vector<std::string> temps;
+    };
+    Watched store(dir.path());
+    ASSERT_TRUE(store.setData("SAVE_1", bytes({1})));
+    ASSERT_TRUE(store.setData("SAVE_1", bytes({2})));
+    ASSERT_EQ(store.temps.size(), 2u);
+    EXPECT_NE(store.temps[0], store.temps[1]);
+    const std::string pid = "." + std::to_string(::getpid()) + "-";
+    for (const std::string& temp : store.temps) {
+        EXPECT_NE(temp.find("/.SAVE_1" + pid), std::string::npos) << temp;
+    }
+
+    // Opening the store leaves the files of a process still running and
+    // removes those of one that has ended (and of the older naming).
+    const pid_t ended = ::fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0) {
+        ::_exit(0);
+    }
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    const std::string running = ".SAVE_2.1-1.tmp";
+    dir.write(running, "x");
+    dir.write(".SAVE_2." + std::to_string(ended) + "-4.tmp", "x");
+    dir.write(".SAVE_3.tmp", "x");
+    FileUserDefaults reopened(dir.path());
+    EXPECT_EQ(tempFiles(dir.path()), std::vector<std::string>{running});
+}
+
+TEST(FileUserDefaults, AnEntryThatIsNoFileIsRefusedWithoutWaiting) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir.path() + "/SAVE_1").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.path() + "/SAVE_2");
+    setStandardUserDefaults(std::make_unique<FileUserDefaults>(dir.path()));
+    Bytes out;
+    for (int k : {1, 2}) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(standardUserDefaults().readData("SAVE_" + std::to_string(k), out), StoredValue::Unreadable);
+        expectStringFailure([k] { delete RecordStore::loadRecord(0, k); }, "IllegalFileException()");
+    }
+    EXPECT_EQ(standardUserDefaults().readData("SAVE_3", out), StoredValue::Missing);
+    setStandardUserDefaults(nullptr);
+}
+
+TEST(SaveFolderLock, OneHolderAtATime) {
+    TempDir dir;
+    const std::string folder = dir.path() + "/saves";
+    SaveFolderLock first;
+    std::string why;
+    ASSERT_TRUE(first.acquire(folder, why)) << why;
+    // Another process is turned away with the holder's id.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SaveFolderLock second;
+        std::string error;
+        const bool refused = !second.acquire(folder, error) &&
+                             error == "the save folder " + folder +
+                                          "/ is in use by another run of the game (process " +
+                                          std::to_string(::getppid()) + ")";
+        ::_exit(refused ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    first.release();
+    SaveFolderLock next;
+    EXPECT_TRUE(next.acquire(folder, why)) << why;
+    EXPECT_FALSE(dir.exists("saves/SAVE_0")) << "the lock file is no record";
 }

@@ -93,12 +93,24 @@ TEST_F(BundleBuild, FaultySourcesStopTheBuildNamingFileLineAndReason) {
         // A second set of a pack's pictures and banks under the first set's index.
         {"packs/chart.txt", "index img2.inf seb2.inf", "index img1.inf seb2.inf",
          "packs/chart.txt:36: the index files img1.inf and seb2.inf are named by an earlier index line"},
+        // A car that cannot wear or brake: its body, and every rival row that
+        // races it.
+        {"tables/carBodies.txt", "baseParams = 40,45,50,60,", "baseParams = 40,45,50,0,",
+         "tables/carBodies.txt:17: the car body has no durability: parameter 3 is 0, not above 0"},
+        {"tables/carBodies.txt", "60,2,10,10,10,10,10,20,50", "60,2,10,10,10,10,10,0,50",
+         "tables/entries.txt:20: the rival car of body 0 has no brake: parameter 10 is 0, not above 0"},
         // A grid slot on the grass beside the road.
         {"maps/course00.txt", "slot 14,1\n", "slot 14,0\n",
          "maps/course00.txt: grid slot 0 at cell 14,0 is not on the road (map.dat/course00.mab)"},
         // A second edge on the line of the first: a straight without width.
         {"maps/course02.txt", "edge 29,3 29,29", "edge 26,3 26,29",
          "maps/course02.txt: the race cannot read and build the course: IllegalFileException()"},
+        // An event scene's page without its picture.
+        {"texts/messages.txt", "page = 1&優勝賞金", "page = 優勝賞金",
+         "texts/messages.txt:15: a page of an event message is \"PICTURE&CAPTION\" with picture 0, 1 or 2"},
+        // The story windows' second picture under other index files.
+        {"packs/com.txt", "index img1.inf seb1.inf", "index img3.inf seb3.inf",
+         "packs/com.txt: the pack has no index img1.inf or seb1.inf (com.dat)"},
         // More rival rows than the save format counts (3 + 8 = 11).
         {"tables/entries.txt", "rivals = 1,0,6,40,45,48,-1,-1,-1,-1,-1,-1,-1&", elevenRivals.c_str(),
          "tables/entries.txt:20: an entry has 1 to 10 rival rows"},

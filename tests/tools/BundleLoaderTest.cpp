@@ -143,9 +143,8 @@ TEST_P(BundleLoaderTest, TheRoomsEventsRunOnTheBuiltBundle) {
             EXPECT_EQ(game.gameRecord->longs.at(0), before + 3000);
         else
             EXPECT_EQ(game.gameRecord->longs.at(0), before) << "only the rescue moves money";
-        // The screens the event opened close at their first frames.
-        for (int i = 0; i < 12 && top() != form<FormBase>(game.titleForm); ++i)
-            frame();
+        // The windows the event opened, answered as a player would.
+        EXPECT_TRUE(answerUntilCurrent(form<FormBase>(game.titleForm), 2000, 8));
     }
     EXPECT_EQ(consoleLines, std::vector<std::string>()) << "no script fault on the console";
 }

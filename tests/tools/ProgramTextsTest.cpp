@@ -1,5 +1,5 @@
-// The scan of the program's code for its texts: what counts as a text, how
-// comments mark the ones the player never sees, and which need English.
+// The scan of the program's code for its texts: what counts as a text and how
+// comments mark the ones the player never sees.
 #include "tools/bundle/ProgramTexts.h"
 
 #include <gtest/gtest.h>
@@ -49,16 +49,4 @@ TEST(ProgramTexts, AnUntranslatedCommentMarksItsLineOrTheNextStatement) {
               (Texts{"1:a", "!2:b", "!3:c", "4:d"}));
     EXPECT_EQ(found("if (n == \"k\") { // untranslated: compared\n  show(\"v\");\n}"),
               (Texts{"!1:k", "2:v"}));
-}
-
-TEST(ProgramTexts, JapaneseIsKanaKanjiAndTheWideForms) {
-    struct Case {
-        const char* text;
-        bool japanese;
-    };
-    for (const Case& c :
-         {Case{"スタート", true}, Case{"ｻｲﾄ", true}, Case{"漢", true}, Case{"１", true}, Case{"、", true},
-          Case{"Start", false}, Case{"▼■☆★○◎△×", false}, Case{"¥500", false}, Case{"", false}}) {
-        EXPECT_EQ(holdsJapanese(c.text), c.japanese) << c.text;
-    }
 }

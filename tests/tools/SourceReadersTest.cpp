@@ -121,8 +121,20 @@ TEST(TextSources, ListsJoinTheirEntriesAsTheLoaderSplitsThem) {
     EXPECT_EQ(strings.text, "a\n");
     EXPECT_EQ(translations.tableText(), "やあ\tHi");
 
-    EXPECT_EQ(faultOf([&] { buildMessages("m", records("[0]\ntext = a|b\n"), translations); }),
-              "r.txt:2: a text of this list holds no tab and no \"|\"");
+    const BuiltText messages = buildMessages(
+        "evtmsgs.txt", records("[0]\npage = 1&<0>!\npage = 2&やった\npage.en = Yes\n[1]\npage = 0&a&b\n"),
+        translations);
+    EXPECT_EQ(messages.text, "1&<0>!\t2&やった|\n0&a&b") << "the English is the caption's";
+    EXPECT_EQ(translations.tableText(), "やあ\tHi\nやった\tYes");
+    for (const auto& [source, fault] : std::vector<std::pair<std::string, std::string>>{
+             {"[0]\npage = 0&a|b\n", "r.txt:2: a text of this list holds no tab and no \"|\""},
+             {"[0]\npage = a\n",
+              "r.txt:2: a page of an event message is \"PICTURE&CAPTION\" with picture 0, 1 or 2"},
+             {"[0]\npage = 3&a\n",
+              "r.txt:2: a page of an event message is \"PICTURE&CAPTION\" with picture 0, 1 or 2"},
+             {"[0]\ntext = a\n", "r.txt:2: \"text\" is no field of an event message"},
+             {"[0]\n", "r.txt:1: an event message has at least one page"}})
+        EXPECT_EQ(faultOf([&] { buildMessages("m", records(source), translations); }), fault) << source;
     EXPECT_EQ(faultOf([&] { buildTalk("t", records("[0]\nspeaker = 0\nnumber = 0\n"), translations); }),
               "r.txt:1: a talk entry has at least one page");
     EXPECT_EQ(faultOf([&] { buildTalk("t", records("[0]\nnumber = 0\npage = a\n"), translations); }),

@@ -7,6 +7,7 @@
 #include "core/Checksum.h"
 #include "core/GlobalObjects.h"
 #include "core/JarInflater.h"
+#include "core/Multibyte.h"
 #include "core/ResourceConnection.h"
 #include "core/StringUtils.h"
 #include "core/StringsFile.h"
@@ -36,8 +37,9 @@ namespace {
 const char* const kRequiredPacks[] = {"xls",      "com",     "title",    "room", "race", "chip",
                                       "chip2",    "road",    "tchip",    "body", "head", "caps",
                                       "resident", "vehicle", "vehicle2", "map",  "load", "system"};
-// Packs the room opens: the designs of the three garage levels and the
-// championship chart's two sets, each set with index files of its own.
+// Packs opened by index files of their own: the room's designs of the three
+// garage levels and the championship chart's two sets, and the story
+// windows' three pictures in the common pack.
 struct IndexedPack {
     const char* name;
     const char* file;
@@ -45,11 +47,15 @@ struct IndexedPack {
     const char* banks;
     bool needsIndexes;
 };
-const IndexedPack kRoomPacks[] = {{"design0", "design0", "img.inf", "seb.inf", true},
-                                  {"design1", "design1", "img.inf", "seb.inf", true},
-                                  {"design2", "design2", "img.inf", "seb.inf", true},
-                                  {"chart1", "chart", "img1.inf", "seb1.inf", true},
-                                  {"chart2", "chart", "img2.inf", "seb2.inf", true}};
+const IndexedPack kIndexedPacks[] = {{"design0", "design0", "img.inf", "seb.inf", true},
+                                     {"design1", "design1", "img.inf", "seb.inf", true},
+                                     {"design2", "design2", "img.inf", "seb.inf", true},
+                                     {"chart1", "chart", "img1.inf", "seb1.inf", true},
+                                     {"chart2", "chart", "img2.inf", "seb2.inf", true},
+                                     // The story windows' three pictures in the common pack.
+                                     {"com0", "com", "img0.inf", "seb0.inf", true},
+                                     {"com1", "com", "img1.inf", "seb1.inf", true},
+                                     {"com2", "com", "img2.inf", "seb2.inf", true}};
 const char* const kTextEntries[] = {"talk.txt",   "evtmsgs.txt", "strtbl.txt", "news.txt",
                                     "manual.txt", "softkey.txt", "text.txt"};
 const char* const kStringKeys[] = {"buttonOK",          "buttonBack",          "keyboardInputMax",
@@ -264,6 +270,11 @@ class Checker {
     void checkConditions(const Table& t, size_t row, const char* column);
     void checkScript(const Table& t, size_t row, const char* column, bool sponsorScript);
     void checkFigurePicture(const Table& t, size_t row, const std::string& part, int number);
+    // A car races only with a durability (parameter 3) and a brake
+    // (parameter 10) above 0: the body's row, reported on the body's own row
+    // or on the row (of table `at`) that names the body.
+    void checkRaceParameters(const Table& bodies, size_t row, const char* what, const Table* at = nullptr,
+                             int atRow = -1);
 
     // Column helpers; a value that does not read records a problem.
     const std::string& cell(const Table& t, size_t row, const char* column) const;
@@ -414,7 +425,7 @@ void Checker::openPacks() {
     for (const char* name : kRequiredPacks) {
         all.push_back({name, name, "img.inf", "seb.inf", false});
     }
-    all.insert(all.end(), std::begin(kRoomPacks), std::end(kRoomPacks));
+    all.insert(all.end(), std::begin(kIndexedPacks), std::end(kIndexedPacks));
     for (const IndexedPack& wanted : all) {
         const std::string name = wanted.name;
         const std::string file = std::string(wanted.file) + ".dat";
@@ -570,6 +581,18 @@ void Checker::readTexts() {
     if (static_cast<int>(talk.size()) < kTalkCount) {
         fail("xls.dat/talk.txt", -1,
              "there are " + str(static_cast<int>(talk.size())) + " talk entries, fewer than 72");
+    }
+    // An event message is the pages of an event scene, "PICTURE&CAPTION"
+    // each, the picture one of the scene's three.
+    for (size_t i = 0; i < messages.size(); ++i) {
+        for (const std::string& page : pieces(messages[i], "\t")) {
+            const size_t amp = page.find('&');
+            const std::string picture = amp == std::string::npos ? std::string() : page.substr(0, amp);
+            if (picture != "0" && picture != "1" && picture != "2") {
+                fail("xls.dat/evtmsgs.txt", static_cast<int>(i),
+                     "a page of an event message is PICTURE&CAPTION with picture 0, 1 or 2");
+            }
+        }
     }
     for (size_t i = 0; i < news.size(); ++i) {
         const std::vector<std::string> f = pieces(news[i], "\t");
@@ -901,6 +924,10 @@ void Checker::checkEntries(const Table& t) {
                 }
                 if (!bodies.has(rival[1])) {
                     fail(t.where, r, "rival car body " + str(rival[1]) + " does not exist");
+                } else {
+                    // A rival's car takes its durability and brake from its body.
+                    const std::string car = "the rival car of body " + str(rival[1]);
+                    checkRaceParameters(bodies, bodies.byId.at(rival[1]), car.c_str(), &t, r);
                 }
                 if (rival[2] != -1) {
                     const bool known = people.has(rival[2]);
@@ -921,6 +948,22 @@ void Checker::checkEntries(const Table& t) {
         checkScript(t, i, "unlockScript", false);
         checkScript(t, i, "rewardScript", false);
         checkScript(t, i, "otherRewardScript", false);
+    }
+}
+
+void Checker::checkRaceParameters(const Table& bodies, size_t row, const char* what, const Table* at,
+                                  int atRow) {
+    const auto params = list(bodies, row, "baseParams");
+    if (!params || params->size() != kParameterCount) {
+        return;
+    }
+    const std::pair<int, const char*> needed[] = {{3, "durability"}, {10, "brake"}};
+    for (const auto& [index, name] : needed) {
+        if ((*params)[static_cast<size_t>(index)] <= 0) {
+            fail(at != nullptr ? at->where : bodies.where, at != nullptr ? atRow : static_cast<int>(row),
+                 std::string(what) + " has no " + name + ": parameter " + str(index) + " is " +
+                     str((*params)[static_cast<size_t>(index)]) + ", not above 0");
+        }
     }
 }
 
@@ -1112,6 +1155,7 @@ void Checker::checkTables() {
                      std::string(column) + " holds " + str(static_cast<int>(size)) + " values");
             }
         }
+        checkRaceParameters(bodies, i, "the car body");
         if (figure) {
             checkFigurePicture(bodies, i, "car", *figure);
         }
@@ -1297,6 +1341,22 @@ void Checker::checkPackContents() {
         }
         needs.push_back({chart, 3, 4});
     }
+    // The story windows: the picture, the figures of pictures 0 and 1 (one
+    // a frame for each of the three), the side sprites; the notice's burst
+    // and the new part's crate in picture 2. The conversation's tail and
+    // the news window's two ornaments in the common set.
+    for (const char* picture : {"com0", "com1", "com2"}) {
+        for (int bank = 0; bank <= 2; ++bank) {
+            needs.push_back({picture, bank, 1});
+        }
+    }
+    needs.push_back({"com0", 1, 3});
+    needs.push_back({"com1", 1, 3});
+    needs.push_back({"com2", 3, 1});
+    needs.push_back({"com", 3, 1});
+    needs.push_back({"com", 4, 1});
+    needs.push_back({"com", 9, 2});
+    needs.push_back({"com", 16, 1});
     for (int bank = 0; bank <= 68; ++bank) {
         needs.push_back({"com", bank, 1});
     }
@@ -1656,7 +1716,7 @@ std::vector<BundleProblem> checkProgramTexts(const std::string& folder, const st
             for (char c : piece) {
                 tableForm += c == '\n' ? std::string("<br>") : std::string(1, c);
             }
-            if (!holdsJapanese(piece) || translated.count(piece) != 0 || translated.count(tableForm) != 0) {
+            if (!mbHoldsJapanese(piece) || translated.count(piece) != 0 || translated.count(tableForm) != 0) {
                 continue;
             }
             problems.push_back({t.file, t.line - 1,

@@ -30,7 +30,3 @@ std::vector<ProgramText> scanProgramSource(const std::string& file, const std::s
 // Every literal of the program's folders under the code root, files in name
 // order; the files read are appended to filesRead when it is given.
 std::vector<ProgramText> scanProgramTexts(const std::string& codeRoot, std::vector<std::string>* filesRead);
-
-// True when the text holds Japanese: kana, kanji, CJK punctuation or
-// full-width and half-width forms (symbols such as "▼" or "¥" are not).
-bool holdsJapanese(const std::string& text);

@@ -107,7 +107,42 @@ static BuiltText buildTextList(const std::string& name, const RecordFile& source
 }
 
 BuiltText buildMessages(const std::string& name, const RecordFile& source, Translations& translations) {
-    return buildTextList(name, source, translations, "|\n");
+    checkNumbering(source, name);
+    BuiltText built;
+    built.name = name;
+    for (const Record& record : source.records) {
+        std::string entry;
+        for (size_t i = 0; i < record.fields.size(); ++i) {
+            const RecordField& field = record.fields[i];
+            if (field.key == "page.en") {
+                continue;
+            }
+            if (field.key != "page") {
+                throw SourceError(source.path, field.line,
+                                  "\"" + field.key + "\" is no field of an event message");
+            }
+            // "PICTURE&CAPTION": the caption's English is keyed by the
+            // caption alone, as the scene looks it up.
+            const size_t amp = field.value.find('&');
+            const std::string picture = amp == std::string::npos ? std::string() : field.value.substr(0, amp);
+            if (picture != "0" && picture != "1" && picture != "2") {
+                throw SourceError(source.path, field.line,
+                                  "a page of an event message is \"PICTURE&CAPTION\" with picture 0, 1 or 2");
+            }
+            RecordField caption = field;
+            caption.value = field.value.substr(amp + 1);
+            const RecordField* english = i + 1 < record.fields.size() && record.fields[i + 1].key == "page.en"
+                                             ? &record.fields[i + 1]
+                                             : nullptr;
+            entry += (entry.empty() ? "" : "\t") + picture + "&" +
+                     listText(source, record, caption, english, translations, true);
+        }
+        if (entry.empty()) {
+            throw SourceError(source.path, record.line, "an event message has at least one page");
+        }
+        append(built, entry, "|\n", source, record);
+    }
+    return built;
 }
 
 BuiltText buildStringTable(const std::string& name, const RecordFile& source, Translations& translations) {

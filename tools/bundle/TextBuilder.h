@@ -15,7 +15,10 @@
 // "SPEAKER<TAB>NUMBER<TAB>PAGE<TAB>PAGE...". Fields: speaker, number, and
 // one or more page lines, each followed by its page.en.
 BuiltText buildTalk(const std::string& name, const RecordFile& source, Translations& translations);
-// "evtmsgs.txt": the text of each record, separated by "|".
+// "evtmsgs.txt": the event scenes, separated by "|", each
+// "PICTURE&CAPTION<TAB>PICTURE&CAPTION...". Fields: one or more page lines
+// "PICTURE&CAPTION" (picture 0, 1 or 2), each followed by the English of its
+// caption in page.en.
 BuiltText buildMessages(const std::string& name, const RecordFile& source, Translations& translations);
 // "strtbl.txt": the text of each record on a line of its own.
 BuiltText buildStringTable(const std::string& name, const RecordFile& source, Translations& translations);

@@ -6,6 +6,7 @@
 #include "engine/app/demo/EntryForm.h"
 #include "engine/app/demo/ReportForm.h"
 #include "engine/forms/FormManager.h"
+#include "engine/text/LocalizedText.h"
 
 std::vector<const char*> DemoHooks::formNames() {
     return {"boot", "report", "entry", "buttons"};
@@ -48,4 +49,12 @@ FormManager* DemoHooks::formManager() {
         instancePool.addElement(forms_);
     }
     return forms_;
+}
+
+void DemoHooks::loadSoftKeyTable(Ary<Ary<String>>* rows) {
+    ::loadSoftKeyTable(rows);
+}
+
+void DemoHooks::loadTextTable(Ary<Ary<String>>* rows) {
+    ::loadTextTable(rows);
 }

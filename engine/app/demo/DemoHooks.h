@@ -22,11 +22,16 @@ class DemoHooks : public GameHooks {
     FormBase* bootForm() override;
     std::vector<std::vector<String>> nameLists() override;
     bool loadSystem() override { return false; }
+    // The demo forms never write a save record.
+    bool writesSaves() override { return false; }
     std::vector<int> systemSettings() override { return {}; }
     void setBgmVolume(int /*level*/) override {}
     void reapplyBgmVolume() override {}
     bool isSePlaying(int /*id*/) override { return false; }
     FormManager* formManager() override;
+    // The bundle's soft-key and text tables translate the test forms' texts.
+    void loadSoftKeyTable(Ary<Ary<String>>* rows) override;
+    void loadTextTable(Ary<Ary<String>>* rows) override;
 
   private:
     std::string form_;

@@ -450,24 +450,6 @@ int AppData::getAnimFrame(int bank, int tick)
     return wrap(tick / ticksPerFrame, frames);
 }
 
-std::vector<int>& AppData::toIsoPosition(int col, int row)
-{
-    isoPoint = {(col - row) * 30, (col + row) * 15};
-    return isoPoint;
-}
-
-std::vector<int>& AppData::toIsoCentre(int col, int row, int dx, int dy)
-{
-    isoCentre = {(col - row) * 30 + 30 + 2 * (dx - dy), (col + row) * 15 + 15 + dx + dy};
-    return isoCentre;
-}
-
-std::vector<int>& AppData::skewPoint(int x, int y)
-{
-    skewResult = {x + 2 * y, y - x / 2};
-    return skewResult;
-}
-
 std::vector<int>& AppData::getColumnSpan(int left, int right, int gap, int count, int index)
 {
     if (count == 1) {

@@ -19,6 +19,21 @@ int spriteFrameCount(ResourceManager* pack, int bank)
     return seb != nullptr ? seb->getFrameCount() : -1;
 }
 
+int spriteFrameAt(ResourceManager* pack, int bank, long long counter)
+{
+    const int frames = spriteFrameCount(pack, bank);
+    if (frames <= 0) {
+        return -1;
+    }
+    return static_cast<int>((counter % frames + frames) % frames);
+}
+
+int spriteCurrentFrame(ResourceManager* pack, int bank)
+{
+    const Seb* seb = spriteBank(pack, bank);
+    return seb != nullptr ? seb->getCurrentFrame() : -1;
+}
+
 std::vector<SebTrackState> spriteTrackStates(ResourceManager* pack, int bank, int frame)
 {
     std::vector<SebTrackState> tracks;

@@ -19,6 +19,11 @@ class ResourceManager;
 Seb* spriteBank(ResourceManager* pack, int bank);
 // Frames of the bank; -1 when the pack or the bank is missing.
 int spriteFrameCount(ResourceManager* pack, int bank);
+// The frame counter stands at in the bank: counter modulo its frames; -1
+// when the pack or the bank is missing or has no frames.
+int spriteFrameAt(ResourceManager* pack, int bank, long long counter);
+// The bank's current frame; -1 when the pack or the bank is missing.
+int spriteCurrentFrame(ResourceManager* pack, int bank);
 // Every track of one frame of the bank, in track order; empty when the pack
 // or the bank is missing.
 std::vector<SebTrackState> spriteTrackStates(ResourceManager* pack, int bank, int frame);

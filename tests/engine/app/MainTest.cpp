@@ -133,7 +133,7 @@ TEST_F(MainTest, AMissingOrDamagedTitlePackStopsTheStartWithItsName) {
              hooks.checksums = {crc32Of(chars("title.dat")), 12345, crc32Of(chars("system.dat")),
                                 crc32Of(buildPack({}))};
          },
-         "the pack \"title.dat\" is damaged: IllegalFileException()"},
+         "the pack \"title.dat\" is damaged: its content does not match its checksum in keys.bin"},
         {"no system pack",
          [&] { std::filesystem::remove(std::filesystem::path(bundle.path()) / "system.dat"); },
          "the pack \"system.dat\" is missing"},

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -165,6 +166,28 @@ TEST(Program, AScriptTypesANameThatReachesTheAskingForm) {
     EXPECT_EQ(pixel(image, 236, 62), 0xFFFFFFFFu);
 }
 
+TEST(Program, TheTextEntryCaptionFollowsTheLanguage) {
+    // The caption band of the view the entry form asks for, in each language:
+    // the bundle's text table gives the English.
+    std::vector<std::vector<uint32_t>> bands;
+    for (const char* lang : {"ja", "en"}) {
+        TempDir dir;
+        Outcome r = run({program(), "--headless", "--lang", lang, "--demo-form", "entry", "--frames", "6",
+                         "--screenshot", dir.path() + "/entry.png", "--save-dir", dir.path() + "/saves"},
+                        dir);
+        ASSERT_EQ(r.status, 0) << r.err;
+        platform::RgbaImage image;
+        std::string error;
+        ASSERT_TRUE(platform::readPng(dir.path() + "/entry.png", image, error)) << error;
+        std::vector<uint32_t> band;
+        for (int y = 20; y < 56; ++y)
+            for (int x = 60; x < 260; ++x)
+                band.push_back(pixel(image, x, y));
+        bands.push_back(band);
+    }
+    EXPECT_NE(bands[0], bands[1]) << "the English caption is another text";
+}
+
 // A bundle with the built bundle's title and system packs and key file, and the boot form's music.
 void writeBundleWithMusic(const TempDir& dir) {
     fs::create_directories(fs::path(dir.path()) / "bundle");
@@ -188,6 +211,45 @@ TEST(Program, WithoutASoundDeviceTheGameRunsSilentlyAndTriesOnce) {
                     dir, {"ALSOFT_DRIVERS=pitwall-no-driver", "SDL_AUDIODRIVER=pitwall-no-driver"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(occurrences(r.err, "no sound device"), 1u) << r.err;
+}
+
+TEST(Program, WithoutSoundOrDisplayTheConsoleHoldsOnlyTheGamesOwnLines) {
+    // No display and no sound device chosen for it: the window falls back to
+    // headless and the sound devices are probed as on a player's machine (on
+    // this one, without a sound card, ALSA's library and libwayland would
+    // write lines of their own).
+    TempDir dir;
+    writeBundleWithMusic(dir);
+    Outcome r = run({"env",
+                     "-u",
+                     "DISPLAY",
+                     "-u",
+                     "WAYLAND_DISPLAY",
+                     "-u",
+                     "XDG_RUNTIME_DIR",
+                     "-u",
+                     "SDL_VIDEODRIVER",
+                     "-u",
+                     "SDL_AUDIODRIVER",
+                     "-u",
+                     "ALSOFT_DRIVERS",
+                     program(),
+                     "--demo-form",
+                     "boot",
+                     "--frames",
+                     "30",
+                     "--bundle",
+                     dir.path() + "/bundle",
+                     "--save-dir",
+                     dir.path() + "/saves"},
+                    dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::regex own("pitwall: no window .*: running headless|music: no sound device .*|"
+                         "sound effects: no .*|system=[0-9]+");
+    std::istringstream lines(r.err);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_TRUE(std::regex_match(line, own)) << line;
+    EXPECT_NE(r.err.find("running headless"), std::string::npos) << r.err;
 }
 
 TEST(Program, TheMusicOfTheFramesReachesTheSoundDevice) {

@@ -53,7 +53,7 @@ class TextLayoutTest : public ::testing::Test {
     }
 
     FakeTextEngine engine;
-    ConsoleCapture console; // every parse writes its text
+    ConsoleCapture console; // a parse writes its text with the developer lines on
     GLRender r;
     Graphics g{&r};
 };
@@ -73,6 +73,10 @@ TEST_F(TextLayoutTest, ColourTagsSplitRuns) {
     EXPECT_EQ(all[1].colour, 0x123456);
     EXPECT_EQ(all[1].x, 12);
     EXPECT_EQ(layout.getCharCount(), 3);
+    EXPECT_TRUE(console.lines.empty()) << "the echo is a developer line";
+    setConsoleDebug(true);
+    layout.setText("<co=000080>ab</co>c");
+    setConsoleDebug(false);
     EXPECT_TRUE(console.has("<co=000080>ab</co>c"));
 
     const std::pair<const char*, int> colours[] = {

@@ -3,15 +3,21 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <regex>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/BundleKeys.h"
+#include "core/Checksum.h"
 #include "core/Property.h"
 #include "core/RecordStore.h"
+#include "core/SaveFolderLock.h"
 #include "core/TempDir.h"
 #include "core/UserDefaults.h"
 #include "game/data/GameInt.h"
@@ -114,31 +120,152 @@ TEST_F(GameProgramTest, ABundleThatCannotBeLoadedEndsAHeadlessRunWithAFailure) {
         << consoleErrors();
 }
 
+TEST_F(GameProgramTest, ASecondRunOnTheSameSaveFolderIsTurnedAway) {
+    // This process holds the folder as a running game does.
+    SaveFolderLock running;
+    std::string why;
+    ASSERT_TRUE(running.acquire(saves(), why)) << why;
+    EXPECT_EQ(run("--frames 3"), 1);
+    const std::vector<std::string> lines = consoleLines();
+    ASSERT_EQ(lines.size(), 1u) << consoleErrors();
+    EXPECT_EQ(lines[0], "pitwall: the save folder " + saves() +
+                            "/ is in use by another run of the game (process " + std::to_string(::getpid()) +
+                            "); a second run needs a save folder of its own (--save-dir)");
+    EXPECT_FALSE(fs::exists(saves() + "/SAVE_0")) << "nothing was written";
+    // A run that only reads may share it.
+    EXPECT_EQ(run("--demo-form report --frames 3"), 0) << consoleErrors();
+
+    running.release();
+    EXPECT_EQ(run("--frames 3"), 0) << consoleErrors();
+    EXPECT_TRUE(fs::exists(saves() + "/SAVE_0"));
+}
+
+// A copy of the built bundle with one file changed; its checksum in the key
+// file follows the change when asked to, so that only the content is wrong.
+class DamagedBundleTest : public GameProgramTest {
+  protected:
+    std::string copyBundle() {
+        const std::string copy = dir.path() + "/bundle";
+        fs::copy(buildDir() + "/bundle", copy, fs::copy_options::recursive);
+        return copy;
+    }
+    void replace(const std::string& bundle, const std::string& file, const std::string& bytes,
+                 bool newChecksum) {
+        std::ofstream(bundle + "/" + file, std::ios::binary | std::ios::trunc) << bytes;
+        if (!newChecksum) return;
+        std::ifstream in(bundle + "/keys.bin", std::ios::binary);
+        const std::vector<char> stored((std::istreambuf_iterator<char>(in)),
+                                       std::istreambuf_iterator<char>());
+        BundleKeys keys;
+        std::string error;
+        ASSERT_TRUE(decodeBundleKeys(stored, keys, error)) << error;
+        const long long name = crc32Of(std::vector<char>(file.begin(), file.end()));
+        bool found = false;
+        for (size_t i = 0; i + 1 < keys.checksums.size(); i += 2) {
+            if (keys.checksums[i] != name) continue;
+            keys.checksums[i + 1] = crc32Of(std::vector<char>(bytes.begin(), bytes.end()));
+            found = true;
+        }
+        ASSERT_TRUE(found) << file;
+        const std::vector<char> encoded = encodeBundleKeys(keys);
+        std::ofstream(bundle + "/keys.bin", std::ios::binary | std::ios::trunc)
+            .write(encoded.data(), static_cast<std::streamsize>(encoded.size()));
+    }
+    // The run on the bundle: its status, and its one line beyond the
+    // start-up's own.
+    int runOn(const std::string& bundle, const std::string& arguments, std::string& line) {
+        const std::string command = buildDir() + "/pitwall --headless --bundle " + bundle + " --save-dir " +
+                                    saves() + " " + arguments + " > /dev/null 2> " + dir.path() + "/err.txt";
+        const int status = std::system(command.c_str());
+        const std::string errors = consoleErrors();
+        line = errors.empty() ? "" : errors.substr(0, errors.size() - 1);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+
+TEST_F(DamagedBundleTest, ADamagedPackOrAMissingKeyFileStopsTheGameWithOneLineNamingIt) {
+    // Taps: "スタート", the empty save row of slot 1, the new-game screen;
+    // the room opens the design pack of its garage.
+    std::ofstream(dir.path() + "/input.txt") << "8 tap 260 310\n14 tap 160 260\n20 tap 160 200\n";
+    const std::string toTheRoom = "--frames 60 --input " + dir.path() + "/input.txt";
+    const std::string cut("\0\0\0\0\0\0\0\x10", 8);
+    const struct {
+        const char* what;
+        const char* file;
+        bool newChecksum;
+        std::string line;
+    } cases[] = {
+        {"title.dat failing its checksum", "title.dat", false,
+         "pitwall: the pack \"title.dat\" is damaged: its content does not match its checksum in keys.bin"},
+        {"title.dat cut short behind a good checksum", "title.dat", true,
+         "pitwall: the pack \"title.dat\" is damaged: it ends early"},
+        {"design0.dat cut short behind a good checksum", "design0.dat", true,
+         "pitwall: the pack \"design0.dat\" is damaged: it ends early"},
+        {"no key file", "keys.bin", false, "pitwall: the pack \"system.dat\" is damaged: it ends early"},
+        {"a FIFO for the key file, which is not waited on", "keys.bin", true,
+         "pitwall: the pack \"system.dat\" is damaged: it ends early"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string bundle = copyBundle();
+        if (std::string(c.file) == "keys.bin") {
+            fs::remove(bundle + "/keys.bin");
+            if (c.newChecksum) ASSERT_EQ(::mkfifo((bundle + "/keys.bin").c_str(), 0600), 0);
+        } else {
+            replace(bundle, c.file, cut, c.newChecksum);
+        }
+        std::string line;
+        EXPECT_EQ(runOn(bundle, toTheRoom, line), 1);
+        EXPECT_TRUE(line.starts_with(c.line)) << line;
+        EXPECT_EQ(line.find('\n'), std::string::npos) << "one line: " << line;
+        EXPECT_EQ(line.find("request["), std::string::npos) << line;
+        if (std::string(c.file) == "keys.bin")
+            EXPECT_NE(line.find("no key file \"keys.bin\""), std::string::npos) << line;
+        fs::remove_all(bundle);
+        fs::remove_all(saves());
+    }
+}
+
 TEST_F(GameProgramTest, ANewGameSavedFromTheRoomThenLoadedFromTheTitle) {
     // Taps in the view: "スタート", the empty save row of slot 1, the
-    // new-game screen; the room's left soft key saves, its right one opens
-    // the menu, whose row goes back to the title; "スタート" again, the save
-    // row, now with data, and the slot menu's "続きから".
+    // new-game screen; the opening's windows answered, select every three
+    // frames; the room's left soft key saves, its right one opens the menu,
+    // whose row goes back to the title; "スタート" again, the save row, now
+    // with data, and the slot menu's "続きから", then the windows of the
+    // loaded game answered.
     std::ofstream(dir.path() + "/input.txt") << "8 tap 260 310\n"
                                                 "14 tap 160 260\n"
                                                 "20 tap 160 200\n"
-                                                "26 tap 40 437\n"
-                                                "30 tap 280 437\n"
-                                                "34 tap 140 97\n"
-                                                "40 tap 260 310\n"
-                                                "46 tap 160 260\n"
-                                                "52 tap 230 287\n";
-    ASSERT_EQ(run("--frames 60 --input " + dir.path() + "/input.txt"), 0) << consoleErrors();
+                                                "22 answer 3\n"
+                                                "100 answer 0\n"
+                                                "106 tap 40 437\n"
+                                                "110 tap 280 437\n"
+                                                "114 tap 140 97\n"
+                                                "120 tap 260 310\n"
+                                                "126 tap 160 260\n"
+                                                "132 tap 230 287\n"
+                                                "134 answer 3\n";
+    ASSERT_EQ(run("--frames 220 --input " + dir.path() + "/input.txt"), 0) << consoleErrors();
+    // Boot, title, new game and the opening's windows, room, save, title,
+    // slot menu (and the loaded game's windows), room: each run of
+    // sub-screens one line.
     std::vector<std::string> forms;
-    for (const std::string& line : consoleLines())
-        if (std::regex_match(line, std::regex("form=[0-9]+"))) forms.push_back(line);
-    // Boot, title, new game, room, save, title, slot menu, room.
+    int windows = 0;
+    for (const std::string& line : consoleLines()) {
+        if (!std::regex_match(line, std::regex("form=[0-9]+"))) continue;
+        if (!forms.empty() && forms.back() == line && line == "form=5") {
+            ++windows;
+            continue;
+        }
+        forms.push_back(line);
+    }
     EXPECT_EQ(forms, (std::vector<std::string>{"form=0", "form=1", "form=5", "form=2", "form=5", "form=1",
                                                "form=5", "form=2"}));
+    EXPECT_GE(windows, 3) << "the opening's talks waited for their answers";
     EXPECT_TRUE(fs::exists(saves() + "/SAVE_1")) << "saved in slot 0";
-    EXPECT_EQ(colourAt(12, 160, 26), kTitleBand) << "the slot window over the title scene";
-    EXPECT_TRUE(showsTheRoom(24));
-    EXPECT_TRUE(showsTheRoom(58)) << "the slot loaded";
+    EXPECT_TRUE(showsTheRoom(24)) << "under the opening's windows";
+    EXPECT_EQ(colourAt(124, 160, 26), kTitleBand) << "the slot window over the title scene";
+    EXPECT_TRUE(showsTheRoom(218)) << "the slot loaded";
     EXPECT_EQ(consoleErrors(), "");
 }
 
@@ -155,17 +282,19 @@ TEST_F(GameProgramTest, TheHighScorePageFromTheTitle) {
 
 TEST_F(GameProgramTest, AnsweringTapsSelectOnWindowsAndNeverOnTheRoom) {
     // "スタート", the empty save row of slot 1, the full pad, then the
-    // new-game screen answered: once by an answer every 5 frames from frame
-    // 18 on, once by a tap on select at frame 18. The room's select would
-    // open the group screen and cost the room its step of that frame, so
-    // the room runs alike in both only when no answer reaches it.
+    // new-game screen and the opening's windows answered every 5 frames
+    // from frame 18 on: once to the end, once stopped at frame 200, when the
+    // room has long been on top. The room's select would open the group
+    // screen and cost the room its step of that frame, so the room runs
+    // alike in both only when no answer reaches it.
     auto roomSteps = [this](const std::string& answer) {
         fs::remove_all(saves()); // a new game each time
         std::ofstream(dir.path() + "/input.txt") << "8 tap 260 310\n"
                                                     "14 tap 160 260\n"
                                                     "16 tap 160 468\n"
+                                                    "18 answer 5\n"
                                                  << answer;
-        EXPECT_EQ(run("--seed 7 --trace-room --frames 150 --input " + dir.path() + "/input.txt"), 0)
+        EXPECT_EQ(run("--seed 7 --trace-room --frames 300 --input " + dir.path() + "/input.txt"), 0)
             << consoleErrors();
         std::vector<std::string> forms;
         std::vector<std::string> steps;
@@ -173,22 +302,25 @@ TEST_F(GameProgramTest, AnsweringTapsSelectOnWindowsAndNeverOnTheRoom) {
             if (std::regex_match(line, std::regex("form=[0-9]+"))) forms.push_back(line);
             if (line.rfind("room ", 0) == 0) steps.push_back(line);
         }
-        EXPECT_EQ(forms, (std::vector<std::string>{"form=0", "form=1", "form=5", "form=2"})) << answer;
+        EXPECT_EQ(forms.back(), "form=2") << answer;
         return steps;
     };
-    const std::vector<std::string> answered = roomSteps("18 answer 5\n");
-    const std::vector<std::string> tapped = roomSteps("18 tap 160 400\n");
-    EXPECT_GT(answered.size(), 100u);
-    EXPECT_EQ(answered, tapped);
+    const std::vector<std::string> answered = roomSteps("");
+    const std::vector<std::string> stopped = roomSteps("200 answer 0\n");
+    EXPECT_GT(answered.size(), 150u);
+    EXPECT_EQ(answered, stopped);
 }
 
 TEST_F(GameProgramTest, ANewGameRunsAYearInTheRoomOnTheExecutable) {
-    // A new game from the title, saved in slot 0 from the room at once.
+    // A new game from the title, its opening's windows answered, saved in
+    // slot 0 from the room.
     std::ofstream(dir.path() + "/input.txt") << "8 tap 260 310\n"
                                                 "14 tap 160 260\n"
                                                 "20 tap 160 200\n"
-                                                "26 tap 40 437\n";
-    ASSERT_EQ(run("--frames 30 --input " + dir.path() + "/input.txt"), 0) << consoleErrors();
+                                                "22 answer 3\n"
+                                                "100 answer 0\n"
+                                                "106 tap 40 437\n";
+    ASSERT_EQ(run("--frames 110 --input " + dir.path() + "/input.txt"), 0) << consoleErrors();
     // Its speed setting turned to two room steps a frame, read and written
     // back with the game's own record store.
     setSaveFolder(saves());
@@ -206,12 +338,13 @@ TEST_F(GameProgramTest, ANewGameRunsAYearInTheRoomOnTheExecutable) {
     setStandardUserDefaults(nullptr);
 
     // Loaded from the title ("続きから"), then a year of room steps, traced
-    // on the console.
+    // on the console, the windows of the year answered as a player would.
     std::ofstream(dir.path() + "/input.txt") << "8 tap 260 310\n"
                                                 "14 tap 160 260\n"
-                                                "20 tap 230 287\n";
+                                                "20 tap 230 287\n"
+                                                "22 answer 20\n";
     const std::string command = buildDir() +
-                                "/pitwall --headless --lang ja --trace-room --frames 4860 --bundle " +
+                                "/pitwall --headless --lang ja --trace-room --frames 6000 --bundle " +
                                 buildDir() + "/bundle --save-dir " + saves() + " --input " + dir.path() +
                                 "/input.txt > /dev/null 2> " + dir.path() + "/err.txt";
     const int status = std::system(command.c_str());
@@ -226,7 +359,7 @@ TEST_F(GameProgramTest, ANewGameRunsAYearInTheRoomOnTheExecutable) {
                             "(-?[0-9]+) autosave=(-?[0-9]+)");
     std::vector<Step> steps;
     std::vector<std::string> others;
-    std::set<std::string> notices;
+    int salaryNotices = 0;
     bool rescued = false;
     for (const std::string& line : consoleLines()) {
         std::smatch m;
@@ -234,12 +367,10 @@ TEST_F(GameProgramTest, ANewGameRunsAYearInTheRoomOnTheExecutable) {
             steps.push_back({std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]),
                              std::stoll(m[5]), std::stoll(m[6]), std::stoll(m[7]), std::stoi(m[8])});
         } else if (line.rfind("notice ", 0) == 0) {
-            // The notices queued, as the trace names them; the text layout
-            // echoes them when they are painted.
-            notices.insert(line.substr(7));
+            // The notices, as the trace names them each time one is queued.
+            salaryNotices += line.find("給料") != std::string::npos ? 1 : 0;
             rescued = rescued || line.find("臨時収入") != std::string::npos;
-        } else if (notices.count(line) == 0 &&
-                   !std::regex_match(line, std::regex("system=[0-9]+|load total=[0-9]+ms|form=[0-9]+"))) {
+        } else if (!std::regex_match(line, std::regex("system=[0-9]+|load total=[0-9]+ms|form=[0-9]+"))) {
             others.push_back(line);
         }
     }
@@ -278,6 +409,7 @@ TEST_F(GameProgramTest, ANewGameRunsAYearInTheRoomOnTheExecutable) {
     }
     EXPECT_EQ(weeks, 48);
     EXPECT_EQ(paydays, 12);
+    EXPECT_GE(salaryNotices, paydays) << "the same salary text is named at every payday";
 }
 
 } // namespace

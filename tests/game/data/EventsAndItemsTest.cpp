@@ -99,6 +99,7 @@ TEST_F(EventsAndItemsTest, ItemsOpenWithAMessageAndSaveTheirState)
     EXPECT_EQ(counted->count, 2);
 
     hooks.localized["『<co=0,0,200><0></co>』が研究出来ます"] = "<0> can be researched";
+    hooks.localized["Turbo"] = "Turbocharger";
     locked->unlock();
     EXPECT_EQ(locked->state, 1);
     EXPECT_TRUE(locked->isNew);
@@ -109,7 +110,7 @@ TEST_F(EventsAndItemsTest, ItemsOpenWithAMessageAndSaveTheirState)
     EXPECT_EQ(g().gameRecord->longs[0], 5010);
     EXPECT_EQ(g().scriptName.text, "Turbo");
     ASSERT_EQ(g().notices.size(), 1);
-    EXPECT_EQ(noticeText(0), "Turbo can be researched");
+    EXPECT_EQ(noticeText(0), "Turbocharger can be researched") << "the item's name in the language shown";
 
     locked->setState(ItemData::UNDER_RESEARCH);
     locked->costLeft = 0;

@@ -38,8 +38,6 @@ TEST_F(HumanTest, AFigureStandsAtItsPlaceAndKnowsItsRecord)
     EXPECT_EQ(car.getCarData(), g().carBodies.get(1));
     EXPECT_EQ(Human(1, 1).getCarData(), g().carBodies.get(1)) << "the race's plain body index";
     EXPECT_EQ(car.getCharacter(), nullptr);
-    car.update(-1, 1.0f);
-    EXPECT_TRUE(car.finishFrame(-1)) << "it stays";
     car.makeActionList(5, -3);
     EXPECT_EQ(car.actionCount, 1);
     EXPECT_EQ(car.actionRows[0], (Human::ActionRow{2, -1, 4000, 0, 0, 35, 37, 0, -1}));
@@ -174,7 +172,6 @@ TEST_F(HumanTest, AFigureRecordHoldsItsPlaceAndMotion)
     ASSERT_EQ(person->commands->size(), 1);
     EXPECT_EQ(person->commands->elementAt(0)->values, (std::vector<int>{8, -9}));
     EXPECT_FALSE(person->processCommands());
-    EXPECT_FALSE(person->finishFrame(-1)) << "commands pending";
     expectStringFailure([&] { loaded(std::vector<char>(bytes.begin(), bytes.begin() + 20)); }, "request[4] read[0]");
 }
 
@@ -280,23 +277,3 @@ TEST_F(HumanTest, AMarkReplacesOnlyAMarkOfNoHigherPriority)
     }
 }
 
-TEST_F(HumanTest, AShownMarkWaitsItsDelayThenShowsItsFrames)
-{
-    Human h(0, 0);
-    h.showMark(6, 3, 2);
-    h.showMark(23, 50, 4);
-    EXPECT_EQ(h.markKind, 6) << "refused";
-    EXPECT_EQ(h.markFrames, 3);
-    EXPECT_EQ(h.markDelay, 4) << "a refused mark still sets the delay";
-    std::vector<int> elapsed;
-    for (int frame = 0; frame < 8; ++frame) {
-        h.pose = 5;
-        h.finishFrame(-1);
-        EXPECT_EQ(h.pose, -1) << "a pose lasts one frame";
-        elapsed.push_back(h.markKind == -1 ? -1 : h.markElapsed);
-    }
-    EXPECT_EQ(elapsed, (std::vector<int>{0, 0, 0, 0, 1, 2, -1, -1}));
-    h.showMark(2, 5);
-    EXPECT_EQ(h.markKind, 2) << "an ended mark gives way to any kind";
-    EXPECT_EQ(h.markDelay, 0);
-}

@@ -272,16 +272,15 @@ TEST_F(PeopleTest, SaveBlocksByTeamAndFlags)
     Character* mechanic = g().characters.get(1);
     EXPECT_EQ(blockOf(*mechanic).size(), 1 + 2 + 1 + 26 + 6 + 12 + 2u);
 
-    // A mechanic's fee follows his level on loading.
+    // A mechanic's fee comes back as saved, whatever his level: a renewed
+    // contract's fee is his own.
     Character* paid = g().characters.get(3);
-    const struct {
-        int level, savedFee, loadedFee;
-    } fees[] = {{1, 999, 300}, {2, 300, 450}, {4, 300, 750}};
+    const struct { int level, savedFee; } fees[] = {{1, 999}, {2, 300}, {4, 60}};
     for (const auto& c : fees) {
         paid->level = c.level;
         paid->fee = c.savedFee;
         const std::vector<char> block = blockOf(*paid);
         EXPECT_EQ(loadBlock(*paid, block), 0);
-        EXPECT_EQ(paid->fee, c.loadedFee) << c.level;
+        EXPECT_EQ(paid->fee, c.savedFee) << c.level;
     }
 }

@@ -6,7 +6,9 @@
 #include "core/ByteArrayInputStream.h"
 #include "core/ByteArrayOutputStream.h"
 #include "core/RecordStore.h"
+#include "game/data/EntryRecord.h"
 
+#include <functional>
 #include <memory>
 
 class SaveLoadTest : public WholeGameFixture {
@@ -206,13 +208,15 @@ TEST_F(SaveLoadTest, AFailedLoadLeavesTheRunningGameAsItWas)
     } cases[] = {
         {"missing", true, {}, false, "not find game data = SAVE_4"},
         {"checksum", false, damaged, false, "IllegalFileException()"},
-        {"truncated", false, std::vector<char>(good.begin(), good.begin() + static_cast<long>(good.size() / 2)),
-            true, ""},
-        {"a group count past the groups", false, withSlot(7, {5}), true, ""},
-        {"a car cut short", false, withSlot(16, {2, 1, 0, 0}), true, ""},
-        {"a figure of an unknown kind", false, withSlot(1, figureOfKind(7)), true, ""},
-        {"a figure cut short", false, withSlot(1, {0, 0, 0, 1, 0, 0, 0, 7, 0, 0, 1}), true, ""},
-        {"the settings record", false, settings, true, ""},
+        {"truncated", false,
+         std::vector<char>(good.begin(), good.begin() + static_cast<long>(good.size() / 2)), true,
+         "IllegalFileException()"},
+        {"a group count past the groups", false, withSlot(7, {5}), true, "IllegalFileException()"},
+        {"a car cut short", false, withSlot(16, {2, 1, 0, 0}), true, "IllegalFileException()"},
+        {"a figure of an unknown kind", false, withSlot(1, figureOfKind(7)), true, "IllegalFileException()"},
+        {"a figure cut short", false, withSlot(1, {0, 0, 0, 1, 0, 0, 0, 7, 0, 0, 1}), true,
+         "IllegalFileException()"},
+        {"the settings record", false, settings, true, "its save version "},
     };
 
     // The running game has more in it, and plays in slot 0.
@@ -232,19 +236,14 @@ TEST_F(SaveLoadTest, AFailedLoadLeavesTheRunningGameAsItWas)
             g().loadGame(1, c.automatic);
         } catch (const String& what) {
             failed = true;
-            if (!c.failure.empty()) {
-                EXPECT_EQ(what.text, c.failure) << c.what;
-            }
-        } catch (...) {
-            failed = true;
-            EXPECT_TRUE(c.failure.empty()) << c.what;
+            EXPECT_EQ(what.text.rfind(c.failure, 0), 0u) << c.what << ": " << what.text;
         }
         EXPECT_TRUE(failed) << c.what;
-        // Only the slot changed; saving the game again gives its old bytes.
-        EXPECT_EQ(g().currentSlot, 1) << c.what;
+        // Nothing changed, the slot neither: saving the game again writes
+        // its own record with its old bytes.
+        EXPECT_EQ(g().currentSlot, 0) << c.what;
         EXPECT_EQ(g().settingsRecord.ints[10], 1) << c.what;
         EXPECT_EQ(g().gameRecord->strings[0].text, "T") << c.what;
-        g().currentSlot = 0;
         g().saveGame(false);
         EXPECT_EQ(stored("SAVE_1"), running) << c.what;
     }
@@ -293,6 +292,127 @@ TEST_F(SaveLoadTest, FigureListsAndNumberLists)
     const std::vector<char> manyFigures = {0x7f, 0, 0, 0};
     ByteArrayInputStream figuresIn(manyFigures);
     EXPECT_ANY_THROW(delete g().readHumans(&figuresIn));
+}
+
+// Each case puts one index outside the loaded tables or one value outside
+// its range into a save of slot 0, through the objects and the save writer
+// or, for the car places the writer derives from pointers, into the bytes.
+TEST_F(SaveLoadTest, ALoadRefusesEveryIndexAndValueOutsideTheTables) {
+    fillGame();
+    g().saveGame(false);
+    const std::vector<char> good = payload("SAVE_2");
+    const std::vector<char> running = stored("SAVE_2");
+    // The good record with the int32 at offset of a byte-array slot patched.
+    auto patched = [&good](int slot, size_t offset, int value) {
+        std::unique_ptr<Property> record = parse(good);
+        std::vector<char>& bytes = record->byteArrays.at(static_cast<size_t>(slot));
+        for (int k = 0; k < 4; ++k) {
+            bytes.at(offset + static_cast<size_t>(k)) = static_cast<char>(static_cast<unsigned>(value) >> (24 - 8 * k));
+        }
+        return record->toBytes();
+    };
+    const int driver = g().groups.get(0)->getDriverId();
+    ASSERT_GE(driver, 0);
+    const size_t members = static_cast<size_t>(g().groups.get(0)->members.size());
+    // Place 1's car after the count and two flags: serial, name, body.
+    const size_t carBody = 3 + 4 + 4 + g().cars.get(1)->name.text.size();
+    using Change = std::function<void(AppData&)>;
+    auto gameInt = [](int slot, int value) -> Change {
+        return [slot, value](AppData& a) { a.gameRecord->ints.at(static_cast<size_t>(slot)) = value; };
+    };
+    const struct {
+        const char* what;
+        Change change;
+        std::vector<char> bytes;
+    } cases[] = {
+        {"month 12", gameInt(GameInt::MONTH, 12), {}},
+        {"week 4", gameInt(GameInt::WEEK, 4), {}},
+        {"a tick of the next week", gameInt(GameInt::TICK, 86400), {}},
+        {"a year whose date stamp overflows", gameInt(GameInt::YEAR, 300000), {}},
+        {"garage level 3", gameInt(GameInt::GARAGE_LEVEL, 3), {}},
+        {"research data 1000", gameInt(GameInt::RESEARCH_DATA, 1000), {}},
+        {"a single race past the entries", gameInt(GameInt::SINGLE_ENTRY_ID, 1), {}},
+        {"a series that is a single race", gameInt(GameInt::DOZAD_DOVU_ENTRY_ID, 0), {}},
+        {"a race day past the entries", gameInt(GameInt::RACE_ENTRY_INDEX, 7), {}},
+        {"a racer's car past the garage", gameInt(GameInt::RACER1_CAR, 2), {}},
+        {"a racer past the people", gameInt(GameInt::RACE_DRIVER2, 5), {}},
+        {"a counter about to overflow", gameInt(GameInt::WEEK_CYCLE, 2147483647), {}},
+        {"money at the lowest long",
+         [](AppData& a) { a.gameRecord->longs.at(0) = -9223372036854775807LL - 1; },
+         {}},
+        {"a person's level 6", [driver](AppData& a) { a.characters.get(driver)->level = 6; }, {}},
+        {"a person of a missing team", [](AppData& a) { a.characters.get(3)->team = 9; }, {}},
+        {"an aura in use without its level",
+         [driver](AppData& a) {
+             a.characters.get(driver)->activeAuraKind = 1;
+             a.characters.get(driver)->activeAuraLevel = -1;
+         },
+         {}},
+        {"a group's driver past the people", [](AppData& a) { a.groups.get(0)->driverId = 40; }, {}},
+        {"a member past the people",
+         [](AppData& a) { a.groups.get(0)->members.addElement(new Integer(40)); },
+         {}},
+        {"a task past the last", [](AppData& a) { a.groups.get(0)->task = 7; }, {}},
+        {"research of a missing item",
+         [](AppData& a) {
+             a.groups.get(0)->task = Group::RESEARCH;
+             a.groups.get(0)->itemIndex = 3;
+         },
+         {}},
+        {"a group's car past the garage", nullptr, patched(7, 1 + 4 + 1 + 4 * members, 2)},
+        {"a figure of kind 3", [](AppData& a) { a.humans.elementAt(0)->kind = 3; }, {}},
+        {"a figure facing an eleventh way", [](AppData& a) { a.humans.elementAt(0)->direction = 10; }, {}},
+        {"a car of a missing body", nullptr, patched(16, carBody, 2)},
+        {"a car of a missing drive type", nullptr, patched(16, carBody + 4, 1)},
+        {"a fitted part past the parts", [](AppData& a) { a.cars.get(1)->parts[0][0] = 1; }, {}},
+        {"a car colour past the ten", [](AppData& a) { a.cars.get(1)->paint = 10; }, {}},
+        {"a person figure past the people", [](AppData& a) { a.humans.elementAt(0)->id = 5; }, {}},
+        {"a contract with a missing sponsor",
+         [](AppData& a) { a.contractedSponsors.addElement(new Integer(3)); },
+         {}},
+        {"a sponsor level past its top",
+         [](AppData& a) { a.sponsors.get(0)->level = a.sponsors.get(0)->maxLevel + 1; },
+         {}},
+        {"a part upgraded past its top",
+         [](AppData& a) { a.parts.get(0)->upgradeLevel = a.parts.get(0)->maxUpgradeLevel + 1; },
+         {}},
+        {"an entry's race past its rows", [](AppData& a) { a.entries.get(0)->raceIndex = 2; }, {}},
+        {"standings of a missing team",
+         [](AppData& a) {
+             a.entries.get(0)->enter();
+             a.entries.get(0)->standings->teamRows[0][0] = 9;
+         },
+         {}},
+        {"a parked script that does not exist",
+         [](AppData& a) { a.delayEvents.elementAt(0)->scriptId = 999; },
+         {}},
+        {"a check cursor before the list", [](AppData& a) { a.checkCursors[3] = -1; }, {}},
+        {"a team colour past the ten", [](AppData& a) { a.teams.get(1)->colour = 12; }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The changed game goes to slot 0; the good one runs in slot 1.
+        if (c.change) {
+            g().loadGame(1, false);
+            c.change(g());
+            g().currentSlot = 0;
+            g().saveGame(false);
+        } else {
+            std::unique_ptr<RecordStore> store(RecordStore::openRecordStore(0));
+            ASSERT_TRUE(store->setRecord(1, c.bytes));
+        }
+        g().loadGame(1, false);
+        try {
+            g().loadGame(0, false);
+            ADD_FAILURE() << "loaded";
+        } catch (const String& what) {
+            EXPECT_EQ(what.text, "IllegalFileException()");
+        }
+        EXPECT_EQ(g().currentSlot, 1);
+        EXPECT_EQ(g().settingsRecord.ints[10], 1);
+        g().saveGame(false);
+        EXPECT_EQ(stored("SAVE_2"), running);
+    }
 }
 
 TEST_F(SaveLoadTest, ASaveOfAnotherVersionIsRefusedAndTheOtherSlotsLoad)

@@ -217,6 +217,12 @@ TEST_F(ScriptsTest, ScreenChanges)
     EXPECT_EQ(top(), box);
     EXPECT_EQ(box->title.text, "League Bへ昇格しますか？");
     EXPECT_EQ(box->exitCode, 3);
+    hooks.localized["<0>へ昇格しますか？"] = "Move up to <0>?";
+    hooks.localized["League B"] = "the B League";
+    g().runScript(&promotion, String(""), nullptr, 0);
+    EXPECT_EQ(g().roomForm->getPendingBox()->title.text, "Move up to the B League?")
+        << "in the language shown";
+    box = g().roomForm->getPendingBox();
     ASSERT_EQ(box->choices.size(), 2u);
     EXPECT_EQ(box->choices[0].text, "はい");
     EXPECT_EQ(box->choices[1].text, "いいえ");

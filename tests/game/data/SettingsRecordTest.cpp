@@ -94,13 +94,13 @@ TEST_F(SettingsRecordTest, SettingsAreWrittenAndReadBackByTheRecordStore)
 
 TEST_F(SettingsRecordTest, AnOlderRecordWithFewerValuesKeepsTheLaterDefaults)
 {
-    Property old(Ary<Property>(), std::vector<int>(18, 7), {9}, {String("x")}, {});
+    Property old(Ary<Property>(), std::vector<int>(18, 1), {9}, {String("x")}, {});
     RecordStore store(0);
     store.setRecord(0, old.toBytes());
 
     AppData& g = restart();
     ASSERT_TRUE(g.loadSystem());
-    EXPECT_EQ(g.settingsRecord.ints, (std::vector<int>{7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 1, 1, 1}));
+    EXPECT_EQ(g.settingsRecord.ints, std::vector<int>(21, 1));
     EXPECT_EQ(g.settingsRecord.longs, (std::vector<long long>{9, 0, 0, 0}));
     EXPECT_EQ(g.settingsRecord.strings[0].text, "x");
     EXPECT_EQ(g.settingsRecord.strings[1].text, "記録がありません");
@@ -115,7 +115,7 @@ TEST_F(SettingsRecordTest, AnUnreadableRecordIsKeptAsideAndTheDefaultsTakeItsPla
         const char* failure;
     } cases[] = {
         {"a flipped payload byte", false, "IllegalFileException()"},
-        {"a payload cut short under a valid header", true, "request["},
+        {"a payload cut short under a valid header", true, "IllegalFileException()"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.damage);
@@ -149,6 +149,42 @@ TEST_F(SettingsRecordTest, AnUnreadableRecordIsKeptAsideAndTheDefaultsTakeItsPla
         EXPECT_EQ(next.settingsRecord.ints.size(), 21u);
         EXPECT_EQ(next.settingsRecord.toBytes().size(), 280u);
         EXPECT_EQ(fileBytes(saveFolder / "SAVE_0-damaged"), damaged);
+    }
+}
+
+TEST_F(SettingsRecordTest, ARecordWithAValueOutsideItsRangeIsRefused) {
+    const struct {
+        const char* what;
+        size_t slot;
+        int value;
+    } cases[] = {
+        {"a save stamp of month 12", 6, 1200},
+        {"an automatic stamp of week 4", 9, 20304},
+        {"a negative stamp other than none", 7, -2},
+        {"the last slot 2", 10, 2},
+        {"a team colour past the ten", 15, 10},
+        {"a showcase colour below 0", 14, -1},
+        {"a currency 2", 17, 2},
+        {"a pad mode 3", 18, 3},
+        {"a rotation 4", 16, 4},
+        {"a music level below 0", 3, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppData& g = restart();
+        g.resetSettings();
+        g.settingsRecord.ints.at(c.slot) = c.value;
+        g.saveSystem();
+        AppData& next = restart();
+        next.resetSettings();
+        const std::vector<char> before = next.settingsRecord.toBytes();
+        try {
+            next.loadSystem();
+            ADD_FAILURE() << "read";
+        } catch (const String& what) {
+            EXPECT_EQ(what.text, "IllegalFileException()");
+        }
+        EXPECT_EQ(next.settingsRecord.toBytes(), before);
     }
 }
 

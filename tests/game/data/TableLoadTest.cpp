@@ -100,11 +100,17 @@ TEST_F(TableLoadTest, FaultyLinesAreNamedAndLeaveTheTableAsItWas)
         std::vector<std::string> lines;
         const char* failure;
     } cases[] = {
-        {"chips.txt", idRows("chips.txt", {"0", "x"}), "chips.txt line 2: a number column holds no whole number"},
+        {"chips.txt", idRows("chips.txt", {"0", "x"}),
+         "chips.txt line 2: a number column holds no whole number"},
         {"chips.txt", {idRow("chips.txt", "0"), "0"}, "chips.txt line 2: a column is missing"},
         {"events.txt", idRows("events.txt", {"3", "-1"}), "events.txt line 2: the id -1 is negative"},
-        {"sponsors.txt", idRows("sponsors.txt", {"126", "127"}), "sponsors.txt line 2: the id 127 is above 126"},
+        {"sponsors.txt", idRows("sponsors.txt", {"126", "127"}),
+         "sponsors.txt line 2: the id 127 is above 126"},
         {"teams.txt", idRows("teams.txt", {"0", "200"}), "teams.txt line 2: the id 200 is above 126"},
+        // An id sizes its table: a huge one is refused before anything is made.
+        {"events.txt", idRows("events.txt", {"3", "100000000"}),
+         "events.txt line 2: the id 100000000 is above 999"},
+        {"chips.txt", idRows("chips.txt", {"0", "10000"}), "chips.txt line 2: the id 10000 is above 9999"},
         {"names.txt", {"0"}, "no data table is named names.txt"},
     };
     for (const auto& c : cases) {

@@ -1,8 +1,6 @@
 // The sub-screens' static texts and drawings on the bundle the build makes:
 // every menu caption and the yes/no buttons have their English in its text
 // table, and the level gauge draws the room pack's segments.
-#include <cstdlib>
-#include <filesystem>
 
 #include "SubFormFixture.h"
 #include "core/StringUtils.h"
@@ -13,11 +11,7 @@ class BuiltBundleTest : public SubFormTest {
   protected:
     void SetUp() override {
         ScreensTest::SetUp();
-        const char* build = std::getenv("PITWALL_BUILD_DIR");
-        ASSERT_NE(build, nullptr);
-        setBundleRoot((std::filesystem::path(build) / "bundle").string());
-        start();
-        ASSERT_EQ(top(), form<FormBase>(data()->titleForm)) << "the built bundle boots";
+        startOnTheBuiltBundle();
     }
     static bool isAscii(const std::string& text) {
         for (unsigned char c : text)

@@ -4,6 +4,8 @@
 // probe opener that keeps its children's results, and a recording renderer
 // to paint single forms into and read back.
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,15 @@ class SubFormTest : public ScreensTest {
     }
 
     SubForm* topSubForm() { return dynamic_cast<SubForm*>(top()); }
+    // In place of start(): the bundle the build makes, booted up to the
+    // title.
+    void startOnTheBuiltBundle() {
+        const char* build = std::getenv("PITWALL_BUILD_DIR");
+        ASSERT_NE(build, nullptr);
+        setBundleRoot((std::filesystem::path(build) / "bundle").string());
+        start();
+        ASSERT_EQ(top(), form<FormBase>(data()->titleForm)) << "the built bundle boots";
+    }
 
     // What form paints into the recording renderer, one line each: "fill
     // x,y wxh", "text 'T'" and "quad NAME x,y wxh <- sx,sy".

@@ -357,6 +357,34 @@ TEST_F(BootFormTest, ADamagedSettingsRecordIsNoFirstStartAndTheSavedGamesStayRea
     EXPECT_FALSE(WholeGameFixture::stored("SAVE_2").empty()) << "the saved game is kept";
 }
 
+TEST_F(BootFormTest, AMissingSettingsRecordStillListsTheGamesOnDisk) {
+    // Games in both slots, one saved by hand and one automatically, then
+    // the settings record gone.
+    startGame();
+    data()->gameRecord->ints[GameInt::YEAR] = 2;
+    data()->saveGame(false);
+    data()->newGame(0, String("Zed"), 3);
+    data()->gameRecord->ints[GameInt::WEEK] = 2;
+    data()->gameRecord->longs[0] = 777;
+    data()->saveGame(true);
+    instancePool.removeAllElements();
+    clearStatics();
+    std::filesystem::remove(saveFolder / "SAVE_0");
+
+    boot();
+    runBoot();
+    ASSERT_EQ(top(), titleForm());
+    const Property& settings = data()->settingsRecord;
+    EXPECT_EQ(settings.ints.at(7), 2 * 10000 + 3 * 100) << "slot 1's save";
+    EXPECT_EQ(settings.strings.at(3).text, "T");
+    EXPECT_EQ(settings.ints.at(8), 3 * 100 + 2) << "slot 0's automatic save";
+    EXPECT_EQ(settings.strings.at(4).text, "Zed");
+    EXPECT_EQ(settings.strings.at(8).text, "777");
+    EXPECT_EQ(settings.ints.at(6), -1) << "slot 0 was never saved by hand";
+    EXPECT_EQ(settings.ints.at(9), -1);
+    EXPECT_TRUE(WholeGameFixture::isStored("SAVE_0")) << "the summaries are kept";
+}
+
 TEST_F(BootFormTest, AFirstStartReservesThreeRecordsAndSavesTheDefaults) {
     boot();
     frame();

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -177,8 +179,57 @@ TEST_F(RoomCalendarTest, AnExpiredContractIsShownAtTheFirstHourOfTheWeekThatPass
     EXPECT_EQ(advancesUntil([&] { return screenOfMode(74) != nullptr; }, 20), 9) << "tick 3,888: hour 1";
     EXPECT_EQ(runs(187), 1);
     SubForm* screen = screenOfMode(74);
-    EXPECT_EQ(screen->target, ace());
+    EXPECT_EQ(screen->target.get(), ace());
     EXPECT_EQ(screen->values, std::vector<int>{0});
+}
+
+} // namespace
+
+namespace {
+
+// The test's save folder as a full disk or a read-only folder leaves it:
+// every record reads, none can be written.
+class FullFolder : public FileUserDefaults {
+  public:
+    using FileUserDefaults::FileUserDefaults;
+    bool setData(const std::string&, const std::vector<char>&) override { return false; }
+};
+
+TEST_F(RoomCalendarTest, AnAutosaveTheFolderRefusesKeepsTheGameAndTheRecordBeforeIt) {
+    auto failures = [this] {
+        std::vector<std::string> lines;
+        for (const std::string& line : consoleLines)
+            if (line.rfind("the game was not saved", 0) == 0) lines.push_back(line);
+        return lines;
+    };
+    setDate(0, 3, 0, 85968);
+    room->advanceTime(432);
+    const std::vector<char> lastWeek = stored("SAVE_4");
+    ASSERT_FALSE(lastWeek.empty());
+    consoleLines.clear();
+    g().notices.removeAllElements();
+
+    setStandardUserDefaults(std::make_unique<FullFolder>(saveFolder.string()));
+    // Two weeks pass without a record written: the game goes on and says so
+    // once.
+    for (int week = 0; week < 2; ++week) {
+        ASSERT_GT(advancesUntil([&] { return date(3) < 432; }, 250), 0);
+    }
+    EXPECT_EQ(date(2), 3) << "the weeks went on";
+    EXPECT_EQ(stored("SAVE_4"), lastWeek);
+    EXPECT_EQ(g().settingsRecord.ints.at(9), 300) << "the slot still shows the record it holds";
+    EXPECT_EQ(failures(), std::vector<std::string>{"the game was not saved: not saved = SAVE_4"});
+    const std::vector<std::string> notices = messages();
+    EXPECT_EQ(std::count(notices.begin(), notices.end(), "ゲームをセーブできませんでした"), 1);
+
+    // The next week tries again, and a later failure is told again.
+    useSaveFolder();
+    ASSERT_GT(advancesUntil([&] { return date(3) < 432; }, 250), 0);
+    EXPECT_NE(stored("SAVE_4"), lastWeek);
+    EXPECT_EQ(g().settingsRecord.ints.at(9), 303);
+    setStandardUserDefaults(std::make_unique<FullFolder>(saveFolder.string()));
+    ASSERT_GT(advancesUntil([&] { return date(3) < 432; }, 250), 0);
+    EXPECT_EQ(failures().size(), 2u);
 }
 
 } // namespace

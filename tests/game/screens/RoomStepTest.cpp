@@ -64,6 +64,17 @@ TEST_F(RoomStepTest, DriversRecoverStaminaOnEverySixthStep) {
     EXPECT_EQ(ace()->stamina, 1);
 }
 
+TEST_F(RoomStepTest, AMarkOfTwentyFramesIsGoneAfterTwentyRoomSteps) {
+    Human* figure = g().createFigure(Human::PERSON, 0);
+    figure->showMark(2, 20);
+    for (int i = 0; i < 19; ++i)
+        room->roomStep(0);
+    EXPECT_EQ(figure->markKind, 2) << "still shown after 19 steps";
+    EXPECT_EQ(figure->markElapsed, 19);
+    room->roomStep(0);
+    EXPECT_EQ(figure->markKind, -1);
+}
+
 TEST_F(RoomStepTest, APanelValueClimbsByAFifthOfTheDistanceAndDropsAtOnce) {
     auto* car = new Car(1, 0, 0);
     g().cars.set(0, car);

@@ -29,11 +29,13 @@ TEST_F(RoomYearTest, ANewGameRunsAYearInTheRoom) {
     int weeks = 0;
     int paydays = 0;
     while (stamp() < startStamp + 10000) {
-        // The screens that a week's rules open are answered at once.
-        while (top() != room) {
+        // The windows that a week's rules open are answered as a player
+        // would, select every 20 frames; waits run out by themselves.
+        for (int waited = 1; top() != room; ++waited) {
             auto* screen = dynamic_cast<SubForm*>(top());
             ASSERT_NE(screen, nullptr);
-            screen->close(-1);
+            ASSERT_LT(waited, 2000) << "mode " << screen->mode << " waits for ever";
+            if (waited % 20 == 0) canvas()->tapKey(KeyState::kSelect);
             frame();
         }
         const int week = stamp();

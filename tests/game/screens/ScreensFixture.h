@@ -143,6 +143,19 @@ class ScreensTest : public WholeGameFixture {
             frame();
         return forms()->getCurrentForm() == form;
     }
+    // Runs frames until the form is the top form, answering the windows on
+    // the way as a player would: select every `every` frames while a
+    // sub-screen that is no menu is on top (waits run out by themselves);
+    // false after limit frames.
+    bool answerUntilCurrent(FormBase* form, int limit = 600, int every = 20) {
+        for (int i = 0; i < limit && forms()->getCurrentForm() != form; ++i) {
+            auto* window = dynamic_cast<SubForm*>(forms()->getCurrentForm());
+            if (window != nullptr && !window->isModeFlagSet() && i % every == every - 1)
+                canvas()->tapKey(KeyState::kSelect);
+            frame();
+        }
+        return forms()->getCurrentForm() == form;
+    }
     // Shows form on top and runs frames until it has been updated once.
     void showAndRun(FormBase* form) {
         forms()->showForm(form);

@@ -138,11 +138,11 @@ TEST_F(StandInsTest, TheSlotMenuClosesWithTheChosenItem) {
 }
 
 TEST_F(StandInsTest, OtherModesCloseWithMinusOneAtOnce) {
-    for (int mode : {1, 14, 19, 43, 66, 68, 69, 70, 71}) {
+    for (int mode : {14, 19, 43, 66, 68, 69, 70, 71}) {
         opener(new SubForm(mode));
         frames(3);
     }
-    EXPECT_EQ(results, std::vector<int>(9, -1));
+    EXPECT_EQ(results, std::vector<int>(8, -1));
 }
 
 TEST_F(StandInsTest, TheRaceDayScreenWithdraws) {
@@ -195,6 +195,22 @@ TEST_F(StandInsTest, AnEndingContractIsRenewedForTwelveMonths) {
     EXPECT_EQ(g().gameRecord->ints.at(8), id) << "the person speaks for the renewal event";
 }
 
+TEST_F(StandInsTest, AContractScreenFindsItsPersonAgainAfterThePeopleAreRebuilt) {
+    startGame();
+    const int id = g().groups.get(0)->getDriverId();
+    ASSERT_GE(id, 0);
+    auto* dialog = new SubForm(74);
+    dialog->target = g().characters.get(id);
+    // A load or a new game makes every person afresh while the screen waits.
+    g().rebuildCharacters();
+    Character* rebuilt = g().characters.get(id);
+    rebuilt->contractMonths = 0;
+    opener(dialog);
+    frames(3);
+    EXPECT_EQ(results, std::vector<int>{-1});
+    EXPECT_EQ(rebuilt->contractMonths, 12);
+}
+
 TEST_F(StandInsTest, TheGameStatesSubScreensAreSubForms) {
     SubScreenFactory& screens = subScreens();
     SubFormRequest* box = screens.createMessageBox(String("text"));
@@ -207,6 +223,14 @@ TEST_F(StandInsTest, TheGameStatesSubScreensAreSubForms) {
     SubFormRequest* confirm = screens.createConfirm(String("q"), {String("はい"), String("いいえ")});
     EXPECT_EQ(confirm->mode, 1);
     delete confirm;
+    SubFormRequest* talk = screens.createTalk(0, String("A"));
+    EXPECT_EQ(talk->mode, 0);
+    EXPECT_EQ(dynamic_cast<SubForm*>(talk)->pages.at(0).text, "hello");
+    delete talk;
+    SubFormRequest* scene = screens.createEventMessage(String("1&<0> wins"), String("A"));
+    EXPECT_EQ(scene->mode, 8);
+    EXPECT_EQ(texts(dynamic_cast<SubForm*>(scene)->tabTexts), std::vector<std::string>{"A wins"});
+    delete scene;
     SubFormRequest* notice = screens.create(53, {0, 1});
     EXPECT_EQ(notice->values, (std::vector<int>{0, 1}));
     EXPECT_EQ(notice->getId(), 5);
@@ -226,7 +250,7 @@ TEST_F(StandInsTest, TheGameStatesSubScreensAreSubForms) {
 }
 
 TEST_F(StandInsTest, AScriptGoesOnWhenItsWindowIsReleased) {
-    events({{"0", "6,4&7,16"}});
+    events({{"0", "6,4&2,0&7,16"}});
     storyFlags() = 0;
     auto* f = new ProbeForm();
     showAndRun(f);
@@ -246,6 +270,15 @@ TEST_F(StandInsTest, AScriptGoesOnWhenItsWindowIsReleased) {
     for (; updates < 10 && top() == waiting; ++updates)
         frame();
     EXPECT_EQ(updates, 4);
+    // The talk it opened next waits for the player; answered, the script
+    // goes on.
+    auto* talk = topSubForm();
+    ASSERT_NE(talk, nullptr);
+    EXPECT_EQ(talk->mode, 0);
+    frames(5);
+    EXPECT_EQ(top(), talk);
+    EXPECT_EQ(storyFlags(), 0);
+    press(KeyState::kSelect);
     EXPECT_EQ(top(), f);
     EXPECT_EQ(storyFlags(), 16);
 }

@@ -119,7 +119,7 @@ TEST_F(TitleFormTest, AnEmptySaveRowStartsANewGameAtOnce) {
     // A new game in the slot: the room.
     press(KeyState::kSelect);
     press(KeyState::kSelect);
-    ASSERT_TRUE(runUntilCurrent(roomForm()));
+    ASSERT_TRUE(answerUntilCurrent(roomForm())) << "its opening windows answered";
     EXPECT_EQ(data()->gameRecord->strings.at(0).text, title()->caption.text);
     EXPECT_EQ(settings().at(10), 1);
     EXPECT_EQ(data()->titlePack, nullptr) << "released";
@@ -152,7 +152,7 @@ TEST_F(TitleFormTest, ASaveRowWithDataOpensTheSlotMenuUnderWhichTheWindowStays) 
 
 TEST_F(TitleFormTest, TheSlotMenusFirstItemLoadsTheSlot) {
     chooseSlotMenuItem(0);
-    ASSERT_TRUE(runUntilCurrent(roomForm()));
+    ASSERT_TRUE(answerUntilCurrent(roomForm())) << "its opening windows answered";
     EXPECT_EQ(data()->currentSlot, 1);
     EXPECT_EQ(title()->childForm, nullptr);
 }
@@ -195,7 +195,7 @@ TEST_F(TitleFormTest, TheSuspendRowResumesAtOnce) {
     press(KeyState::kUp);
     EXPECT_EQ(title()->slotRow, TitleForm::ROW_SUSPEND);
     press(KeyState::kSelect);
-    ASSERT_TRUE(runUntilCurrent(roomForm())) << testing::PrintToString(consoleLines);
+    ASSERT_TRUE(answerUntilCurrent(roomForm())) << testing::PrintToString(consoleLines);
     EXPECT_EQ(data()->gameRecord->ints.at(0), 0) << "the suspend data's year";
     EXPECT_EQ(settings().at(10), 1);
 }
@@ -229,6 +229,8 @@ TEST_F(TitleFormTest, AFailedLoadLeavesTheGameAsItWasAndSaysSo) {
     EXPECT_FALSE(consoleLines.empty());
 
     frames(3);
+    EXPECT_EQ(top(), box) << "the box waits for the player";
+    press(KeyState::kSelect);
     EXPECT_EQ(top(), titleForm()) << "the box closed, the title stays";
 
     settings().at(6) = -1;
@@ -347,9 +349,10 @@ TEST_F(TitleFormTest, AGameOfAnOlderSaveVersionIsRefusedNamingItsVersion) {
               (std::vector<std::string>{"the load of slot 1 failed: its save version 1 is not this "
                                         "build's 2"}));
     frames(3);
+    press(KeyState::kSelect); // the box answered
     ASSERT_EQ(top(), titleForm());
 
     openSlotWindow(1);
     title()->loadSlot();
-    EXPECT_TRUE(runUntilCurrent(roomForm())) << "the other slot loads";
+    EXPECT_TRUE(answerUntilCurrent(roomForm())) << "the other slot loads";
 }
