@@ -62,8 +62,8 @@ int iconFrame(const std::string& label) {
     static const struct {
         const char* label;
         int frame;
-    } kIcons[] = {{"ﾚｰｽ", 0}, {"人材", 1}, {"ｶﾞﾚｰｼﾞ", 2}, {"研究", 3},
-                  {"本部", 4}, {"情報", 4}, {"ｼｽﾃﾑ", 5}, {"改良", 33}};
+    } kIcons[] = {{"ﾚｰｽ", 0},  {"人材", 1}, {"ｶﾞﾚｰｼﾞ", 2}, {"研究", 3},
+                  {"本部", 4}, {"情報", 4}, {"ｼｽﾃﾑ", 5},   {"改良", 33}};
     for (const auto& icon : kIcons)
         if (label == icon.label) return icon.frame;
     return 0;
@@ -166,10 +166,10 @@ void paintComingRaces(SubForm& form, Graphics* g) {
         } else {
             g->drawString(entry->name, static_cast<float>(x0 + 8 - nameShift), static_cast<float>(y));
         }
-        const std::vector<int>* race = entry->raceIndex >= 0 &&
-                                               entry->raceIndex < static_cast<int>(entry->races.size())
-                                           ? &entry->races[static_cast<size_t>(entry->raceIndex)]
-                                           : nullptr;
+        const std::vector<int>* race =
+            entry->raceIndex >= 0 && entry->raceIndex < static_cast<int>(entry->races.size())
+                ? &entry->races[static_cast<size_t>(entry->raceIndex)]
+                : nullptr;
         const int weeks = race != nullptr && race->size() > 1 ? (*race)[1] - entry->weekCount : 0;
         g->drawString(MyFormBase::format(String("<0>週後"), weeks), static_cast<float>(x0 + 154),
                       static_cast<float>(y), 4);
@@ -225,8 +225,8 @@ void SubForm::drawMenu(Graphics* g, int style, bool showArrow) {
 
         const int frame = 2 * style + (onCursor ? 1 : 0);
         if (english)
-            app->drawSebStretched(g, x + 1, r + 1, rows, com != nullptr ? &com->images : nullptr, frame, scale,
-                                  scale, extra);
+            app->drawSebStretched(g, x + 1, r + 1, rows, com != nullptr ? &com->images : nullptr, frame,
+                                  scale, scale, extra);
         else
             app->drawSebPartial(g, x + 1, r + 1, rows, com != nullptr ? &com->images : nullptr, frame, scale,
                                 scale);
@@ -245,7 +245,8 @@ void SubForm::drawMenu(Graphics* g, int style, bool showArrow) {
 
         const int size = font != nullptr ? font->getSize() : 0;
         String shown(text);
-        int labelX = style == 0 ? x + width / 2 + 9 : x + (mode == kModeSlotMenu ? 6 : 10) - (english ? 2 : 0);
+        int labelX =
+            style == 0 ? x + width / 2 + 9 : x + (mode == kModeSlotMenu ? 6 : 10) - (english ? 2 : 0);
         if (!english) {
             if (text == "DOZADDOVU") {
                 if (font != nullptr) font->setSize(11);
@@ -266,9 +267,10 @@ void SubForm::drawMenu(Graphics* g, int style, bool showArrow) {
             g->drawString(shown, static_cast<float>(labelX), labelY);
         if (font != nullptr) font->setSize(size);
 
-        if (hasNewMark(app, text) && com != nullptr)
-            com->drawSeb(g, static_cast<float>(style == 0 ? x + 2 : x - 8), static_cast<float>(r + 4),
-                         kNewMarkBank);
+        Seb* mark = spriteBank(com, kNewMarkBank);
+        if (mark != nullptr && hasNewMark(app, text))
+            mark->draw(g, static_cast<float>(style == 0 ? x + 2 : x - 8), static_cast<float>(r + 4),
+                       &com->images);
         if (onCursor && showArrow && app->isCurrentForm(this)) {
             if (Seb* arrow = spriteBank(com, kArrowBank))
                 arrow->draw(g, static_cast<float>(x + width + 2), static_cast<float>(r + 13), &com->images);

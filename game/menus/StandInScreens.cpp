@@ -59,10 +59,13 @@ void renewContract(SubForm& form) {
 } // namespace
 
 int StandInScreens::updates = 0;
-
+std::vector<StandInScreens::Reached> StandInScreens::reached;
 
 int StandInScreens::update(SubForm& form) {
     ++updates;
+    // Every mode but the new game's closes in this, its first, update.
+    if (form.mode != kModeNewGame)
+        reached.push_back({form.mode, form.targetIndex, form.targetIndex2, form.subIndex, form.values});
     if (form.childForm != nullptr) form.takeChildResult();
     switch (form.mode) {
     case kModeNewGame:

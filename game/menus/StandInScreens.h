@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 class Graphics;
 class SubForm;
 
@@ -22,4 +24,14 @@ class StandInScreens {
     // Updates of the stand-ins so far, for the tests that check that no
     // built mode reaches them.
     static int updates;
+    // What each stand-in reached so far was handed by its opener, since it
+    // closes in the frame it opens.
+    struct Reached {
+        int mode;
+        int targetIndex;
+        int targetIndex2;
+        int subIndex;
+        std::vector<int> values;
+    };
+    static std::vector<Reached> reached;
 };

@@ -2,8 +2,6 @@
 // opening, kept on the screen and wider in English; the room menu's side
 // panel and coming races; the room menu with a sub-menu and the settings
 // screen as pictures; every menu in English without a Japanese character.
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,11 +16,7 @@ class MenuPaintTest : public SubFormTest {
   protected:
     void SetUp() override {
         ScreensTest::SetUp();
-        const char* build = std::getenv("PITWALL_BUILD_DIR");
-        ASSERT_NE(build, nullptr);
-        setBundleRoot((std::filesystem::path(build) / "bundle").string());
-        start();
-        ASSERT_EQ(top(), form<FormBase>(data()->titleForm)) << "the built bundle boots";
+        startOnTheBuiltBundle();
         data()->newGame(0, String("PITWALL"), 1);
         data()->markEventRun(100);
         room = form<RoomForm>(data()->roomForm);
@@ -75,10 +69,16 @@ class MenuPaintTest : public SubFormTest {
     int& gameInt(int slot) { return data()->gameRecord->ints.at(static_cast<size_t>(slot)); }
 
     RoomForm* room = nullptr;
+    enginetest::LanguageScope japanese{true};
+};
+
+// The same, booted in English.
+class MenuEnglishTest : public MenuPaintTest {
+  protected:
+    enginetest::LanguageScope english{false};
 };
 
 TEST_F(MenuPaintTest, TheBoxGrowsOpenStaysOnTheScreenAndGreysWhatIsDisabled) {
-    enginetest::LanguageScope japanese(true);
     designView();
     SubForm* menu = shown(new SubForm(4, 20, 20));
     ASSERT_EQ(menu->menuItems.size(), 5u);
@@ -88,7 +88,8 @@ TEST_F(MenuPaintTest, TheBoxGrowsOpenStaysOnTheScreenAndGreysWhatIsDisabled) {
     EXPECT_EQ(count(lines, "quad menu.png"), 5) << "a row button each";
     EXPECT_EQ(count(lines, "text "), 5);
     EXPECT_EQ(rowButtons(9), 5);
-    EXPECT_TRUE(has(lines, "text 'タイトルへ'")) << "ﾀｲﾄﾙへ is written out";
+    EXPECT_TRUE(has(lines, "text 'タイトルへ'")) << "ﾀｲﾄﾙへ is written out\n"
+                                                 << testing::PrintToString(lines);
 
     // Opening: no frame, no row buttons, but the labels.
     menu->animStep = 0;
@@ -105,10 +106,14 @@ TEST_F(MenuPaintTest, TheBoxGrowsOpenStaysOnTheScreenAndGreysWhatIsDisabled) {
     // A disabled entry under the cursor is grey.
     menu->menuItems.at(2).at(1) = 0;
     menu->cursor = 2;
-    box(menu, 1, 0, 0);
+    screen.clear();
+    GameView::getInstance()->resetComponents();
+    GameView::getInstance()->beginPaint(&g);
+    menu->drawMenu(&g, 1);
     std::vector<int> colours;
     for (int i = 0; i < screen.getCommandCount(0); ++i)
-        if (screen.getCommand(0, i)->kind == RenderObj::kText) colours.push_back(screen.getCommand(0, i)->colour);
+        if (screen.getCommand(0, i)->kind == RenderObj::kText)
+            colours.push_back(screen.getCommand(0, i)->colour);
     screen.clear();
     ASSERT_EQ(colours.size(), 5u);
     EXPECT_EQ(colours.at(2), 0x808080);
@@ -121,8 +126,7 @@ TEST_F(MenuPaintTest, TheBoxGrowsOpenStaysOnTheScreenAndGreysWhatIsDisabled) {
     EXPECT_EQ(rowButtons(9), 0);
 }
 
-TEST_F(MenuPaintTest, InEnglishEveryBoxIsWiderAndThePopUpsMoveRight) {
-    enginetest::LanguageScope english(false);
+TEST_F(MenuEnglishTest, InEnglishEveryBoxIsWiderAndThePopUpsMoveRight) {
     designView();
     SubForm* menu = shown(new SubForm(4, 20, 20));
     std::vector<std::string> lines = box(menu, 1, 0, 0);
@@ -135,7 +139,6 @@ TEST_F(MenuPaintTest, InEnglishEveryBoxIsWiderAndThePopUpsMoveRight) {
 }
 
 TEST_F(MenuPaintTest, TheRoomMenuListsTheEnteredRacesOnlyWhileOnTop) {
-    enginetest::LanguageScope japanese(true);
     designView();
     EntryData* single = nullptr;
     EntryData* series = nullptr;
@@ -166,8 +169,8 @@ TEST_F(MenuPaintTest, TheRoomMenuListsTheEnteredRacesOnlyWhileOnTop) {
     EXPECT_TRUE(has(lines, seriesRace)) << testing::PrintToString(lines);
     EXPECT_EQ(count(lines, "quad menus.png"), 3) << "the side panel and two plates";
     // Drawn bottom up: the single race first in Japanese.
-    EXPECT_EQ(namesFrom(lines),
-              (std::vector<std::string>{"text '" + single->name.text + "'", "text '" + series->name.text + "'"}));
+    EXPECT_EQ(namesFrom(lines), (std::vector<std::string>{"text '" + single->name.text + "'",
+                                                          "text '" + series->name.text + "'"}));
 
     // Under another form the races are left out, the panel and menu stay.
     forms()->showForm(new SubForm(4, 79, 117));
@@ -178,7 +181,6 @@ TEST_F(MenuPaintTest, TheRoomMenuListsTheEnteredRacesOnlyWhileOnTop) {
 }
 
 TEST_F(MenuPaintTest, TheRoomMenuWithTheSystemMenuOverTheRoom) {
-    enginetest::LanguageScope japanese(true);
     GameView::getInstance()->setScale(100);
     GameView::getInstance()->setSize(240, 360);
     g.clearClip();
@@ -187,7 +189,8 @@ TEST_F(MenuPaintTest, TheRoomMenuWithTheSystemMenuOverTheRoom) {
     SubForm* system = shown(new SubForm(4, 79, 117));
     system->cursor = 1;
     enginetest::beginFrame();
-    for (FormBase* f : {static_cast<FormBase*>(room), static_cast<FormBase*>(side), static_cast<FormBase*>(system)})
+    for (FormBase* f :
+         {static_cast<FormBase*>(room), static_cast<FormBase*>(side), static_cast<FormBase*>(system)})
         f->paint(&g);
     screen.flush(true);
     enginetest::expectMatchesGolden(enginetest::cropFrame(enginetest::readFrame(), 240, 360), "room-menus",
@@ -195,7 +198,6 @@ TEST_F(MenuPaintTest, TheRoomMenuWithTheSystemMenuOverTheRoom) {
 }
 
 TEST_F(MenuPaintTest, TheSettingsScreen) {
-    enginetest::LanguageScope japanese(true);
     const int kept = deviceClass;
     deviceClass = 2;
     designView();
@@ -209,8 +211,7 @@ TEST_F(MenuPaintTest, TheSettingsScreen) {
     deviceClass = kept;
 }
 
-TEST_F(MenuPaintTest, InEnglishNoMenuShowsAJapaneseCharacter) {
-    enginetest::LanguageScope english(false);
+TEST_F(MenuEnglishTest, InEnglishNoMenuShowsAJapaneseCharacter) {
     designView();
     gameInt(GameInt::STORY_FLAGS) |= 1 | 2 | 8;
     gameInt(GameInt::SINGLE_ENTRY_ID) = 0;

@@ -12,6 +12,7 @@
 #include "engine/app/DeviceFacts.h"
 #include "engine/app/MainView.h"
 #include "game/data/RaceScreen.h"
+#include "game/menus/StandInScreens.h"
 #include "game/screens/ManualPages.h"
 #include "game/screens/RankForm.h"
 #include "game/screens/RoomFixture.h"
@@ -32,7 +33,12 @@ class MenusTest : public RoomTest {
   protected:
     void SetUp() override {
         RoomTest::SetUp();
+        StandInScreens::reached.clear();
+        // The fixture's single race, open for entry.
+        g().entries.get(0)->state = 1;
+        g().entries.get(0)->coolDown = 0;
         showRoom();
+        frame(); // the room's soft keys
     }
     // The room menu, opened with the room's "メニュー" soft key.
     SubForm* openRoomMenu() {
@@ -56,6 +62,18 @@ class MenusTest : public RoomTest {
         menu->cursor = static_cast<int>(at - rows.begin());
         press(KeyState::kSelect);
     }
+    // The stand-in screens opened since the last call (each closes in the
+    // frame it opens), their modes.
+    std::vector<int> standInsReached() {
+        std::vector<int> out;
+        for (const StandInScreens::Reached& r : StandInScreens::reached)
+            out.push_back(r.mode);
+        return out;
+    }
+    const StandInScreens::Reached& lastStandIn() {
+        static const StandInScreens::Reached none{-1, 0, 0, 0, {}};
+        return StandInScreens::reached.empty() ? none : StandInScreens::reached.back();
+    }
     SubForm* topSubForm() { return dynamic_cast<SubForm*>(top()); }
     std::vector<int> modesAbove() {
         std::vector<int> out;
@@ -63,6 +81,10 @@ class MenusTest : public RoomTest {
             out.push_back(s->mode);
         return out;
     }
+
+  public:
+    // Public for the cases' preparations.
+    using RoomTest::g;
     int& gameInt(int slot) { return g().gameRecord->ints.at(static_cast<size_t>(slot)); }
     // As if a race had been entered once: the first-race check is over.
     void enteredOnce() { g().entries.get(0)->entryCount = 1; }
@@ -70,7 +92,7 @@ class MenusTest : public RoomTest {
 
 TEST_F(MenusTest, TheRoomMenuGrowsItsResearchEntriesWithTheProgress) {
     SubForm* menu = openRoomMenu();
-    ASSERT_EQ(top(), menu);
+    ASSERT_EQ(top(), menu) << testing::PrintToString(modesAbove());
     EXPECT_EQ(menu->posX, 5);
     EXPECT_EQ(menu->posY, 25);
     EXPECT_EQ(labels(menu), (std::vector<std::string>{"ﾚｰｽ", "ｶﾞﾚｰｼﾞ", "人材", "本部", "ｼｽﾃﾑ"}));
@@ -99,13 +121,12 @@ TEST_F(MenusTest, ASubMenuOpensBesideTheChosenRowAndTheRoomMenuStaysTouchable) {
     press(KeyState::kLeft);
     EXPECT_EQ(top(), menu);
 
-    // An entry that opens a screen closes every menu; the screen stays.
+    // An entry that opens a screen closes every menu.
     choose("本部");
     choose("ﾒﾝﾊﾞｰﾘｽﾄ");
-    SubForm* list = screenOfMode(57);
-    ASSERT_NE(list, nullptr) << testing::PrintToString(modesAbove());
-    EXPECT_EQ(list->targetIndex, -1);
-    EXPECT_EQ(list->targetIndex2, 0);
+    EXPECT_EQ(standInsReached(), std::vector<int>{57});
+    EXPECT_EQ(lastStandIn().targetIndex, -1);
+    EXPECT_EQ(lastStandIn().targetIndex2, 0) << "the whole staff";
     EXPECT_EQ(screenOfMode(2), nullptr);
     EXPECT_EQ(screenOfMode(6), nullptr);
 }
@@ -116,15 +137,16 @@ TEST_F(MenusTest, TheFirstRaceNeedsACar) {
     choose("ﾚｰｽ");
     EXPECT_EQ(runs(221), 1);
     EXPECT_EQ(runs(222), 0);
-    EXPECT_NE(screenOfMode(54), nullptr) << "the garage";
+    EXPECT_EQ(standInsReached(), std::vector<int>{54}) << "the garage";
     EXPECT_EQ(screenOfMode(2), nullptr) << "the menus closed";
-    frames(3);
-    EXPECT_EQ(top(), room) << "the garage's stand-in closes at once";
+    EXPECT_EQ(top(), room);
 
     // A car, still being built: only the explanation, the menus stay.
     g().cars.set(0, new Car(1, 0, 0));
-    g().cars.get(0)->setState(Car::UNDER_DEVELOPMENT);
     openRoomMenu();
+    // Set while the menu is up: the room's own step would settle a car no
+    // group works on.
+    g().cars.get(0)->setState(Car::UNDER_DEVELOPMENT);
     choose("ﾚｰｽ");
     EXPECT_EQ(runs(221), 1);
     EXPECT_EQ(runs(222), 1);
@@ -134,9 +156,8 @@ TEST_F(MenusTest, TheFirstRaceNeedsACar) {
     // of the open races.
     enteredOnce();
     choose("ﾚｰｽ");
-    SubForm* races = screenOfMode(39);
-    ASSERT_NE(races, nullptr) << testing::PrintToString(modesAbove());
-    EXPECT_EQ(races->values, std::vector<int>{0});
+    EXPECT_EQ(lastStandIn().mode, 39);
+    EXPECT_EQ(lastStandIn().values, std::vector<int>{0});
     EXPECT_EQ(runs(222), 1);
     EXPECT_EQ(screenOfMode(2), nullptr);
 }
@@ -235,8 +256,8 @@ TEST_F(MenusTest, TheRaceMenuOffersWhatIsNotEnteredYet) {
     choose("ﾚｰｽ");
     ASSERT_EQ(topSubForm()->mode, 63);
     choose("草レース");
-    ASSERT_NE(screenOfMode(39), nullptr);
-    EXPECT_EQ(screenOfMode(39)->values, std::vector<int>{0});
+    EXPECT_EQ(lastStandIn().mode, 39);
+    EXPECT_EQ(lastStandIn().values, std::vector<int>{0});
     EXPECT_EQ(screenOfMode(63), nullptr);
 }
 
@@ -248,6 +269,7 @@ TEST_F(MenusTest, TheRaceDayMenuWithdrawsOnlyOnYes) {
     auto* menu = new SubForm(5, 5, 25);
     race->openForm(menu);
     ASSERT_TRUE(runUntilCurrent(menu));
+    frame(); // set up
     EXPECT_EQ(labels(menu), (std::vector<std::string>{"設定変更", "遊び方", "リタイア"}));
 
     auto ask = [&] {
@@ -283,7 +305,8 @@ TEST_F(MenusTest, TheSystemMenuAsksBeforeItLeavesForTheTitle) {
     choose("ｼｽﾃﾑ");
     SubForm* system = topSubForm();
     ASSERT_EQ(system->mode, 4);
-    EXPECT_EQ(labels(system), (std::vector<std::string>{"セーブ", "設定変更", "遊び方", "ハイスコア", "ﾀｲﾄﾙへ"}));
+    EXPECT_EQ(labels(system),
+              (std::vector<std::string>{"セーブ", "設定変更", "遊び方", "ハイスコア", "ﾀｲﾄﾙへ"}));
     EXPECT_EQ(system->softLabel1.text, "ｻｲﾄ");
 
     choose("ﾀｲﾄﾙへ");
@@ -335,6 +358,7 @@ TEST_F(MenusTest, TheSaveScreenSavesOnceInItsSecondUpdate) {
     auto* save = new SubForm(11);
     room->openForm(save);
     ASSERT_TRUE(runUntilCurrent(save));
+    frame(); // set up
     EXPECT_EQ(save->phase, 1) << "its first update";
     EXPECT_TRUE(stored("SAVE_2").empty()) << "a frame shows the notice first";
     EXPECT_EQ(save->title.text, "ゲームセーブ中");
@@ -358,10 +382,13 @@ TEST_F(MenusTest, TheRoomMenusSaveSoftKeyOpensTheSaveScreen) {
 }
 
 TEST_F(MenusTest, TheHowToPlayPagesWrapBothWays) {
-    ASSERT_EQ(manualPages.size(), 2u) << "the fixture's two pages";
+    const std::vector<ManualPage> kept = manualPages;
+    ASSERT_GE(kept.size(), 2u);
+    manualPages.resize(2); // the about page aside
     auto* pages = new SubForm(10);
     room->openForm(pages);
     ASSERT_TRUE(runUntilCurrent(pages));
+    frame(); // set up
     press(KeyState::kLeft);
     EXPECT_EQ(pages->tab, 1) << "from the first to the last";
     press(KeyState::kRight);
@@ -372,6 +399,7 @@ TEST_F(MenusTest, TheHowToPlayPagesWrapBothWays) {
     EXPECT_EQ(top(), pages);
     press(KeyState::kSoftKey2);
     EXPECT_EQ(top(), room);
+    manualPages = kept;
 }
 
 TEST_F(MenusTest, TheSettingsRowsFollowTheDeviceAndEveryChangeIsLive) {
@@ -381,6 +409,7 @@ TEST_F(MenusTest, TheSettingsRowsFollowTheDeviceAndEveryChangeIsLive) {
         auto* settings = new SubForm(9);
         room->openForm(settings);
         EXPECT_TRUE(runUntilCurrent(settings));
+        frame(); // set up
         return settings;
     };
     SubForm* settings = open();
