@@ -6,7 +6,7 @@ class Human;
 
 // The race screen (form id 3) as the game state reaches it.
 class RaceScreen : public virtual GameForm {
-public:
+  public:
     // Set to 1 by the script step that starts a race day.
     signed char startFlag = 0;
     // The figure the race view follows; not owned, null none.

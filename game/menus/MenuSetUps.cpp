@@ -63,7 +63,8 @@ int openEntries(AppData* app, bool series) {
 
 bool anyGroup(AppData* app, bool withDriver) {
     for (Group* group : app->groups.data)
-        if (group != nullptr && (group->members.size() > 0 || (withDriver && group->driverId != -1))) return true;
+        if (group != nullptr && (group->members.size() > 0 || (withDriver && group->driverId != -1)))
+            return true;
     return false;
 }
 
@@ -178,8 +179,8 @@ void MenuScreens::setUpSettings(SubForm& /*form*/) {
     SubForm::settingOptions.set(SubForm::currencyRow, options({"円", "ドル"}));
     if (turns) SubForm::settingOptions.set(SubForm::rotationRow, options({"自動", "固定"}));
     SubForm::settingOptions.set(SubForm::speedUnitRow, options({"km/h", "mph"}));
-    SubForm::settingKeys = {MyFormBase::KEY_DISPLAY_MODE, MyFormBase::KEY_GAME_SPEED, MyFormBase::KEY_BGM_LEVEL,
-                            MyFormBase::KEY_SE_LEVEL, MyFormBase::KEY_CURRENCY};
+    SubForm::settingKeys = {MyFormBase::KEY_DISPLAY_MODE, MyFormBase::KEY_GAME_SPEED,
+                            MyFormBase::KEY_BGM_LEVEL, MyFormBase::KEY_SE_LEVEL, MyFormBase::KEY_CURRENCY};
     SubForm::settingChoiceCounts = {2, 2, 6, 6, 2};
     if (turns) {
         SubForm::settingKeys.push_back(MyFormBase::KEY_ROTATION);

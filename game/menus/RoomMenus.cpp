@@ -142,7 +142,8 @@ int chooseRace(SubForm& menu) {
     AppData* app = menu.appData;
     int result = 1;
     if (!firstRaceCheck(menu, result)) return result;
-    if ((gameInt(app, GameInt::STORY_FLAGS) & kDozadDovuOpen) != 0) return MenuScreens::openSubMenu(menu, kModeRaceMenu);
+    if ((gameInt(app, GameInt::STORY_FLAGS) & kDozadDovuOpen) != 0)
+        return MenuScreens::openSubMenu(menu, kModeRaceMenu);
     if (gameInt(app, GameInt::SINGLE_ENTRY_ID) == -1)
         return MenuScreens::openScreenAndCloseMenus(menu, list(kModeSingleRaces, openEntries(app, false)));
     return showSchedule(menu);

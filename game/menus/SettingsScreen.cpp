@@ -125,8 +125,8 @@ void SubForm::paintSettings(Graphics* g) {
         const int y = top + 9 + kRowPitch * i;
         if (i == cursor) {
             g->setColor(kHighlight);
-            g->fillRect(static_cast<float>(left + 9), static_cast<float>(y), static_cast<float>(highlightWidth(i)),
-                        14);
+            g->fillRect(static_cast<float>(left + 9), static_cast<float>(y),
+                        static_cast<float>(highlightWidth(i)), 14);
         }
         const int moveCursor = makeKey(KEY_CURSOR, i);
         GameView::addButton(g, kArea, -120, y - 5, left + 40 + 120, 24, moveCursor);
@@ -142,9 +142,10 @@ void SubForm::paintSettings(Graphics* g) {
                                 TouchOption::create()->setParam(kTapRight));
             const int trackX = v + 25;
             const int trackW = w - v - 50;
-            TouchOption* slider = TouchOption::create(trackX + g->getOriginX(), y - 5 + g->getOriginY(), trackW, 24,
-                                                      kVolumeSteps, 1, TouchOption::kRaised);
-            GameView::addButton(g, kSlider, trackX, y - 5, trackW, 24, keyOf(i), slider->setParam(moveCursor));
+            TouchOption* slider = TouchOption::create(trackX + g->getOriginX(), y - 5 + g->getOriginY(),
+                                                      trackW, 24, kVolumeSteps, 1, TouchOption::kRaised);
+            GameView::addButton(g, kSlider, trackX, y - 5, trackW, 24, keyOf(i),
+                                slider->setParam(moveCursor));
             continue;
         }
         const StringArray* options = optionsOf(i);

@@ -63,7 +63,8 @@ int MenuScreens::updateSystemMenu(SubForm& form) {
         if (leave) {
             // The view turns to where the device stands once the title is up.
             pendingAutoOrientation = getOrientation();
-            if (auto* title = dynamic_cast<FormBase*>(app->titleForm)) return form.formManager->changeForm(title);
+            if (auto* title = dynamic_cast<FormBase*>(app->titleForm))
+                return form.formManager->changeForm(title);
             return 1;
         }
     }
@@ -85,8 +86,8 @@ int MenuScreens::updateSystemMenu(SubForm& form) {
         app->closeFlaggedSubForms();
         return 1;
     case kToTitle: {
-        const char* question =
-            MyFormBase::isEnglish() ? "Quit the game and\ngo to title screen?" : "ゲームを終了して\nタイトルへ戻ります";
+        const char* question = MyFormBase::isEnglish() ? "Quit the game and\ngo to title screen?"
+                                                       : "ゲームを終了して\nタイトルへ戻ります";
         ask(form, String(question))->exitCode = kToTitleQuestion;
         return 1;
     }

@@ -126,7 +126,8 @@ void checkFrame(const std::string& file, int line, int frame, int frameCount) {
 // "image N cell W H columns C [frames A-B] at X Y": frame f of the range
 // (every frame without one) shows cell f of image N, C cells to a row; the
 // keys are appended to track in rising frame order.
-void readCells(KeyReader& r, const std::string& file, int line, int frameCount, bool withRange, BankTrack& track) {
+void readCells(KeyReader& r, const std::string& file, int line, int frameCount, bool withRange,
+               BankTrack& track) {
     r.expect("image");
     const int image = r.number("the image number", 0, 32767);
     r.expect("cell");
@@ -257,8 +258,8 @@ SpriteBank parseSpriteBank(const std::string& file, int frameCount, const std::v
             readCells(r, file, source.number, frameCount, true, *open);
         } else {
             throw SourceError(file, source.number,
-                              "a bank line is \"track\", \"key\", \"cells\", \"still\" or \"strip\", not \"" + words[0] +
-                                  "\"");
+                              "a bank line is \"track\", \"key\", \"cells\", \"still\" or \"strip\", not \"" +
+                                  words[0] + "\"");
         }
     }
     if (bank.tracks.size() > 32767) {
