@@ -121,6 +121,13 @@ void setBundleRoot(const std::string& folder)
 const char* toPlatformFileName(const String& name)
 {
     static String result;
+    // Without either name (or a zero byte, at which the C text ends) nothing changes.
+    const std::string& text = name.text;
+    if (text.find('\0') == std::string::npos && text.find(".gif") == std::string::npos
+        && text.find(".mld") == std::string::npos) {
+        result.text = text;
+        return result.text.c_str();
+    }
     const String png(replaceAll(name, ".gif", ".png"));
     result.text = replaceAll(png, ".mld", ".ogg");
     return result.text.c_str();
@@ -195,11 +202,16 @@ bool bundleFileExists(const String& name)
 
 ByteArray* loadResource(const String& name)
 {
-    std::unique_ptr<InputStream> stream(openBundleStream(name));
-    if (!stream) {
+    // The bytes of the first candidate that is there, as openBundleStream finds it.
+    ByteArray* bytes = nullptr;
+    for (const String& path : std::vector<String>(*getCandidatePaths(name))) {
+        if ((bytes = readBundleFile(path)) != nullptr) {
+            break;
+        }
+    }
+    if (bytes == nullptr) {
         return nullptr;
     }
-    ByteArray* bytes = readAllBytes(stream.get());
     addStatic(bytes);
     const ChecksumTable& table = checksums();
     if (!table.values.empty()) {
@@ -225,4 +237,9 @@ void setResourceChecksums(const std::vector<long long>& table, bool descramble)
 {
     checksums().values = table;
     checksums().descramble = descramble;
+}
+
+bool bundleFilesChecked()
+{
+    return !checksums().values.empty();
 }

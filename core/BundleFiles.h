@@ -48,3 +48,6 @@ ByteArray* loadResource(const String& name);
 // The table of pairs {checksum of a name as passed to loadResource, checksum
 // of the stored content}; an empty table checks nothing.
 void setResourceChecksums(const std::vector<long long>& table, bool descramble);
+// True while a checksum table is set: every file loadResource gives has then matched its
+// checksum, so the checks of formats inside it (a picture's own CRCs) find nothing new.
+bool bundleFilesChecked();

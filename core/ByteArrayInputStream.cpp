@@ -112,7 +112,8 @@ void ByteArrayInputStream::close() {}
 
 ByteArray* ByteArrayInputStream::readAll()
 {
-    auto* copy = new ByteArray(count > 0 ? count : 0);
+    // Every byte is copied in: no zeroing first.
+    auto* copy = new ByteArray(new char[count > 0 ? static_cast<size_t>(count) : 0], count > 0 ? count : 0);
     if (count > 0) {
         std::memcpy(copy->data, data, static_cast<size_t>(count));
     }

@@ -2,12 +2,37 @@
 
 #include "core/ByteArray.h"
 
+#include <cstdint>
+
 namespace {
 
-std::vector<long long>& crcTable()
+// The variant CRC of a byte is the published CRC-32 of the byte XORed with 0xFF (the
+// header says why), so the published tables serve, fed the complemented bytes, eight bytes
+// a step ("slicing by eight").
+struct CrcTables {
+    uint32_t t[8][256];
+};
+
+const CrcTables& crcTables()
 {
-    static std::vector<long long> table;
-    return table;
+    static const CrcTables tables = [] {
+        CrcTables made {};
+        for (uint32_t n = 0; n < 256; ++n) {
+            uint32_t c = n;
+            for (int k = 0; k < 8; ++k) {
+                c = (c & 1u) != 0 ? (c >> 1) ^ 0xEDB88320u : c >> 1;
+            }
+            made.t[0][n] = c;
+        }
+        for (int k = 1; k < 8; ++k) {
+            for (uint32_t n = 0; n < 256; ++n) {
+                const uint32_t prev = made.t[k - 1][n];
+                made.t[k][n] = (prev >> 8) ^ made.t[0][prev & 0xFF];
+            }
+        }
+        return made;
+    }();
+    return tables;
 }
 
 std::vector<char>& scrambleKey()
@@ -16,16 +41,34 @@ std::vector<char>& scrambleKey()
     return key;
 }
 
+uint32_t load32(const unsigned char* p)
+{
+    return uint32_t { p[0] } | uint32_t { p[1] } << 8 | uint32_t { p[2] } << 16 | uint32_t { p[3] } << 24;
+}
+
 long long update(long long crc, const char* bytes, int length)
 {
-    std::vector<long long>& table = crcTable();
-    if (table.empty()) {
-        makeCrcTable();
+    const auto& t = crcTables().t;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+    if ((static_cast<unsigned long long>(crc) >> 32) != 0) {
+        // A register wider than 32 bits: its high bits shift down into the low ones, byte by
+        // byte, as the register of int64 values has always done.
+        auto c = static_cast<unsigned long long>(crc);
+        for (int i = 0; i < length; ++i) {
+            c = t[0][((c ^ p[i]) & 0xFF) ^ 0xFF] ^ (c >> 8);
+        }
+        return static_cast<long long>(c);
     }
-    unsigned long long c = static_cast<unsigned long long>(crc);
-    for (int i = 0; i < length; ++i) {
-        const unsigned long long b = static_cast<unsigned char>(bytes[i]);
-        c = static_cast<unsigned long long>(table[static_cast<size_t>((c ^ b) & 0xFF)]) ^ (c >> 8);
+    auto c = static_cast<uint32_t>(crc);
+    int n = length;
+    for (; n >= 8; n -= 8, p += 8) {
+        const uint32_t one = ~load32(p) ^ c;
+        const uint32_t two = ~load32(p + 4);
+        c = t[7][one & 0xFF] ^ t[6][(one >> 8) & 0xFF] ^ t[5][(one >> 16) & 0xFF] ^ t[4][one >> 24] ^ t[3][two & 0xFF]
+            ^ t[2][(two >> 8) & 0xFF] ^ t[1][(two >> 16) & 0xFF] ^ t[0][two >> 24];
+    }
+    for (; n > 0; --n, ++p) {
+        c = t[0][(c ^ static_cast<unsigned char>(~*p)) & 0xFF] ^ (c >> 8);
     }
     return static_cast<long long>(c);
 }
@@ -39,17 +82,7 @@ long long finish(long long c)
 
 void makeCrcTable()
 {
-    std::vector<long long>& table = crcTable();
-    table.assign(256, 0);
-    for (unsigned int n = 0; n < 256; ++n) {
-        unsigned int c = n;
-        for (int k = 0; k < 8; ++k) {
-            // The XOR is applied when the bit shifted out is 0 (kept on
-            // purpose: stored records and tables depend on this variant).
-            c = (c & 1u) == 0 ? (c >> 1) ^ 0xEDB88320u : c >> 1;
-        }
-        table[n] = c;
-    }
+    crcTables();
 }
 
 long long crc32Update(long long crc, ByteArray* array, int length)
@@ -81,8 +114,20 @@ void scramble(ByteArray* array)
     if (key.empty()) {
         return;
     }
-    for (int i = 0; i < array->length; ++i) {
-        bytes[i] = static_cast<char>(bytes[i] ^ key[static_cast<size_t>(i) % key.size()]);
+    // The key repeated to a block of at least 512 bytes, XORed block by block.
+    const size_t k = key.size();
+    const size_t block = (512 + k - 1) / k * k;
+    std::vector<char> repeated(block);
+    for (size_t i = 0; i < block; ++i) {
+        repeated[i] = key[i % k];
+    }
+    const auto n = static_cast<size_t>(array->length);
+    for (size_t at = 0; at < n; at += block) {
+        const size_t m = n - at < block ? n - at : block;
+        char* out = bytes + at;
+        for (size_t i = 0; i < m; ++i) {
+            out[i] = static_cast<char>(out[i] ^ repeated[i]);
+        }
     }
 }
 

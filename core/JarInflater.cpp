@@ -78,6 +78,8 @@ JarInflater::~JarInflater()
 
 void JarInflater::init()
 {
+    firstEntry.clear();
+    entriesInFolders = false;
     names.clear();
     offsets.clear();
     sizes.clear();
@@ -100,6 +102,9 @@ void JarInflater::readIndex(InputStream* in)
     for (int i = 0; i < count; ++i) {
         std::unique_ptr<ByteArray> name(readByteArray(in, readInt(in)));
         names[static_cast<size_t>(i)] = String(name.get());
+        const std::string& text = names[static_cast<size_t>(i)].text;
+        firstEntry.emplace(text, i);
+        entriesInFolders = entriesInFolders || text.find('/') != std::string::npos;
     }
     for (int i = 0; i < count; ++i) {
         offsets[static_cast<size_t>(i)] = readInt(in);
@@ -192,12 +197,19 @@ int JarInflater::indexOf(const String& name)
         return -1; // a blank name has no file part to look up
     }
     const String key(toPlatformFileName(trimmed));
+    if (!entriesInFolders) {
+        // Every candidate but the bare name lies in a folder.
+        if (key.text.find('/') != std::string::npos) {
+            return -1;
+        }
+        const auto found = firstEntry.find(key.text);
+        return found != firstEntry.end() ? found->second : -1;
+    }
     const std::vector<String> candidates = *getCandidatePaths(key);
     for (const String& candidate : candidates) {
-        for (size_t i = 0; i < names.size(); ++i) {
-            if (names[i].text == candidate.text) {
-                return static_cast<int>(i);
-            }
+        const auto found = firstEntry.find(candidate.text);
+        if (found != firstEntry.end()) {
+            return found->second;
         }
     }
     return -1;
@@ -238,6 +250,8 @@ String JarInflater::getDirectory() const
 void JarInflater::close()
 {
     dropCurrent();
+    firstEntry.clear();
+    entriesInFolders = false;
     names.clear();
     offsets.clear();
     sizes.clear();

@@ -4,6 +4,8 @@
 #include "core/Object.h"
 #include "core/String.h"
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 class ByteArray;
@@ -63,6 +65,10 @@ private:
     ByteArrayInputStream* openFile(const String& path);
     bool fileExists(const String& path);
     void dropCurrent();
+
+    // The first entry of each name, and whether any name lies in a folder.
+    std::unordered_map<std::string, int> firstEntry;
+    bool entriesInFolders = false;
 };
 
 // The lines of an entry (carriage returns dropped, split at "\n"); an empty

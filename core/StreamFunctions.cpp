@@ -1,13 +1,16 @@
 #include "core/StreamFunctions.h"
 
 #include "core/ByteArray.h"
+#include "core/ByteArrayInputStream.h"
 #include "core/ByteArrayOutputStream.h"
 #include "core/DegreeMath.h"
 #include "core/InputStream.h"
 #include "core/OutputStream.h"
 #include "core/String.h"
 
+#include <cstring>
 #include <string>
+#include <typeinfo>
 
 std::vector<char> readBuffer(8, 0);
 std::vector<char> longBuffer(8, 0);
@@ -129,6 +132,18 @@ std::vector<char> readBytes(InputStream* in, int length)
 
 ByteArray* readByteArray(InputStream* in, int length)
 {
+    if (in != nullptr && typeid(*in) == typeid(ByteArrayInputStream)) {
+        auto* window = dynamic_cast<ByteArrayInputStream*>(in);
+        // The bytes are at hand: one copy, after the same check of what is there.
+        checkAvailable(in, length, 1);
+        // Every byte is copied in: no zeroing first.
+        auto* bytes = new ByteArray(new char[static_cast<size_t>(length)], length);
+        if (length > 0) {
+            std::memcpy(bytes->data, window->data + window->pos, static_cast<size_t>(length));
+        }
+        window->pos += length;
+        return bytes;
+    }
     ByteArrayOutputStream collector;
     collect(in, length, collector);
     return collector.toByteArray();

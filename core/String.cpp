@@ -13,10 +13,12 @@ std::string withoutCarriageReturns(const char* bytes, size_t n)
 {
     std::string out;
     out.reserve(n);
-    for (size_t i = 0; i < n; ++i) {
-        if (bytes[i] != '\r') {
-            out.push_back(bytes[i]);
-        }
+    // The runs between carriage returns, each appended whole.
+    for (size_t i = 0; i < n;) {
+        const void* cr = std::memchr(bytes + i, '\r', n - i);
+        const size_t end = cr != nullptr ? static_cast<size_t>(static_cast<const char*>(cr) - bytes) : n;
+        out.append(bytes + i, end - i);
+        i = end + 1;
     }
     return out;
 }

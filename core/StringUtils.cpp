@@ -7,6 +7,7 @@
 #include "core/StreamFunctions.h"
 #include "core/Vector.h"
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -136,10 +137,67 @@ Ary<String>* toStaticArray(Vector<String>& pieces)
 
 } // namespace
 
+namespace {
+
+bool blankByte(char c)
+{
+    return c == 9 || c == 10 || c == 13 || c == 32;
+}
+
+} // namespace
+
+// The one-byte delimiter can only be a character of its own, found at a character's start:
+// the walk steps over each character by the length its first byte gives, as the character
+// walk does, and each piece is cut straight from the text.
+void splitViews(std::string_view t, char delimiter, bool trim, bool skipEmpty, std::vector<std::string_view>& pieces)
+{
+    const size_t n = t.size();
+    if (n == 0) {
+        return;
+    }
+    auto emit = [&](size_t begin, size_t end) {
+        // Up to the first zero byte, as the pieces are C texts.
+        const void* zero = std::memchr(t.data() + begin, 0, end - begin);
+        if (zero != nullptr) {
+            end = static_cast<size_t>(static_cast<const char*>(zero) - t.data());
+        }
+        if (trim) {
+            while (begin < end && blankByte(t[begin])) {
+                ++begin;
+            }
+            while (end > begin && blankByte(t[end - 1])) {
+                --end;
+            }
+        }
+        if (!(skipEmpty && begin == end)) {
+            pieces.push_back(t.substr(begin, end - begin));
+        }
+    };
+    size_t from = 0;
+    for (size_t b = 0; b < n;) {
+        const auto c = static_cast<unsigned char>(t[b]);
+        if (c == static_cast<unsigned char>(delimiter)) {
+            emit(from, b);
+            from = ++b;
+            continue;
+        }
+        const size_t length = c < 0x80 ? 1 : (c >= 0xC0 && c <= 0xDF) ? 2 : 3;
+        b += length < n - b ? length : n - b;
+    }
+    emit(from, n);
+}
+
 Ary<String>* split(const String& text, const String& delimiter, bool trim, bool skipEmpty, bool escapes)
 {
     Vector<String> pieces;
-    if (!text.text.empty()) {
+    if (!text.text.empty() && !escapes && delimiter.text.size() == 1
+        && static_cast<unsigned char>(delimiter.text[0]) < 0x80 && delimiter.text[0] != 0) {
+        std::vector<std::string_view> views;
+        splitViews(text.text, delimiter.text[0], trim, skipEmpty, views);
+        for (std::string_view v : views) {
+            pieces.addElement(new String(std::string(v)));
+        }
+    } else if (!text.text.empty()) {
         // One walk finds every character; the searches and cuts below then
         // give what indexOf and substring give, without walking again.
         const CharIndex chars(text.text);

@@ -4,6 +4,8 @@
 #include "core/String.h"
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 class InputStream;
 
@@ -21,6 +23,10 @@ class InputStream;
 // keep a delimiter and unescapes each piece. An empty delimiter is never
 // found.
 Ary<String>* split(const String& text, const String& delimiter, bool trim, bool skipEmpty, bool escapes);
+// The pieces split gives for a one-byte ASCII delimiter without escapes, as views into text
+// (appended to pieces), with no String made.
+void splitViews(
+    std::string_view text, char delimiter, bool trim, bool skipEmpty, std::vector<std::string_view>& pieces);
 // Everything the stream holds, carriage returns dropped, split at "\n". The
 // stream is neither closed nor deleted.
 Ary<String>* readLines(InputStream* in, bool skipEmpty);

@@ -18,6 +18,7 @@
 #include "engine/app/ExceptionText.h"
 #include "engine/app/GameHooks.h"
 #include "engine/app/ViewTarget.h"
+#include "engine/gl/TextEngine.h"
 #include "platform/Battery.h"
 #include "platform/Clock.h"
 #include "platform/DeviceFacts.h"
@@ -97,6 +98,8 @@ int runProgram(const platform::ProgramOptions& options, GameHooks& hooks, const 
     installDeviceFacts(&facts);
     setGameHooks(&hooks);
 
+    // Fontconfig sets itself up while the GL context is made.
+    prepareTextEngine();
     platform::HostConfig config;
     std::string note;
     std::string error;

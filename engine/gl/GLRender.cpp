@@ -285,8 +285,9 @@ void GLRender::flush(bool keepTarget) {
             const int n = commandCount[static_cast<size_t>(l)];
             const std::vector<RenderObj*>& pool = pools[static_cast<size_t>(l)];
             for (int i = 0; i < n; ++i)
-                drawCommand(pool[static_cast<size_t>(i)]);
+                batchCommand(pool[static_cast<size_t>(i)]);
         }
+        batch.draw();
     } else {
         flushToTarget(!keepTarget);
     }
@@ -302,7 +303,8 @@ void GLRender::flush(bool keepTarget) {
 }
 
 void GLRender::flushToTarget(bool clearFirst) {
-    if (clearFirst) {
+    // A target not made yet is clear, and is made when something is drawn into it.
+    if (clearFirst && (target == nullptr || target->isMade())) {
         beginTarget();
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -318,9 +320,10 @@ void GLRender::flushToTarget(bool clearFirst) {
             const std::vector<RenderObj*>& pool = pools[static_cast<size_t>(l)];
             for (int i = 0; i < n; ++i) {
                 RenderObj* c = pool[static_cast<size_t>(i)];
-                if (c->kind != RenderObj::kText) drawCommand(c);
+                if (c->kind != RenderObj::kText) batchCommand(c);
             }
         }
+        batch.draw();
         endTarget();
     }
     trimTargetTexts();
@@ -328,13 +331,14 @@ void GLRender::flushToTarget(bool clearFirst) {
 
 void GLRender::beginTarget() {
     if (target == nullptr) return;
+    const GLuint framebuffer = target->getFramebuffer();
     glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &savedFramebuffer);
     glGetIntegerv(GL_VIEWPORT, savedViewport);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
-    platform::gl::glBindFramebufferOES(GL_FRAMEBUFFER_OES, target->getFramebuffer());
+    platform::gl::glBindFramebufferOES(GL_FRAMEBUFFER_OES, framebuffer);
     const int w = target->getWidth();
     const int h = target->getHeight();
     glViewport(0, 0, w, h);
@@ -356,28 +360,43 @@ void GLRender::endTarget() {
 }
 
 void GLRender::drawCommand(RenderObj* c) {
-    if (c->kind == RenderObj::kFill || c->kind == RenderObj::kLine) glStateDisableTexture();
-    glStateEnableBlend();
-    glStateSetColor(static_cast<uint32_t>(c->alpha) << 24 | (static_cast<uint32_t>(c->colour) & 0xFFFFFF));
+    batchCommand(c);
+    batch.draw();
+}
+
+void GLRender::batchCommand(RenderObj* c) {
+    const uint32_t colour =
+        static_cast<uint32_t>(c->alpha) << 24 | (static_cast<uint32_t>(c->colour) & 0xFFFFFF);
     switch (c->kind) {
-    case RenderObj::kQuad:
-        drawQuad(c->texture, c->x, c->y, c->w, c->h, c->srcX, c->srcY, c->srcW, c->srcH, c->filter, c->flip);
-        break;
     case RenderObj::kText:
-        if (c->visible)
-            drawQuad(c->texture, c->x, c->y, c->w, c->h, c->srcX, c->srcY, c->srcW, c->srcH, c->filter,
-                     c->flip);
+        if (!c->visible) break;
+        [[fallthrough]];
+    case RenderObj::kQuad: {
+        float xy[8], uv[8];
+        if (!DrawBatch::quadCorners(c->texture, c->x, c->y, c->w, c->h, c->srcX, c->srcY, c->srcW, c->srcH,
+                                    c->flip, xy, uv))
+            break;
+        batch.add({true, c->texture->getTextureId(), c->filter, colour}, xy, uv);
         break;
+    }
     case RenderObj::kFill: {
         if (!c->visible) break;
-        const GLfloat v[] = {c->x, c->y, c->x + c->w, c->y, c->x, c->y + c->h, c->x + c->w, c->y + c->h};
-        glVertexPointer(2, GL_FLOAT, 0, v);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        const float xy[] = {c->x, c->y, c->x + c->w, c->y, c->x, c->y + c->h, c->x + c->w, c->y + c->h};
+        // The white texel of texture 0, in the pictures' GL state (glStateInit).
+        const float uv[] = {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
+        batch.add({true, 0, kFilterLinear, colour}, xy, uv);
         break;
     }
     case RenderObj::kLine: {
+        batch.draw();
+        glStateEnableTexture();
+        glStateBindTexture(0, kFilterLinear);
+        glStateEnableBlend();
+        glStateSetColor(colour);
         const GLfloat v[] = {c->x, c->y, c->w, c->h};
+        const GLfloat t[] = {0.5f, 0.5f, 0.5f, 0.5f};
         glVertexPointer(2, GL_FLOAT, 0, v);
+        glTexCoordPointer(2, GL_FLOAT, 0, t);
         glDrawArrays(GL_LINES, 0, 2);
         break;
     }
@@ -388,25 +407,10 @@ void GLRender::drawCommand(RenderObj* c) {
 
 void GLRender::drawQuad(GLTexture* tex, float x, float y, float w, float h, float sx, float sy, float sw,
                         float sh, int filter, int flip) {
-    if (w <= 0 || h <= 0) return;
-    // A picture without a texture (a failed load) draws nothing.
-    if (tex == nullptr || tex->getTextureId() == 0 || tex->getWidth() <= 0 || tex->getHeight() <= 0) return;
+    GLfloat v[8], t[8];
+    if (!DrawBatch::quadCorners(tex, x, y, w, h, sx, sy, sw, sh, flip, v, t)) return;
     glStateEnableTexture();
     glStateBindTexture(tex->getTextureId(), filter);
-    const float W = static_cast<float>(tex->getWidth());
-    const float H = static_cast<float>(tex->getHeight());
-    if (sw == 0) sw = W;
-    if (sh == 0) sh = H;
-    const float u0 = sx / W;
-    const float u1 = u0 + sw / W;
-    // Texture rows run bottom-up: the picture's top is at t = 1.
-    const float vTop = (H - sy) / H;
-    const float vBottom = (H - sy - sh) / H;
-    float xl = x;
-    float xr = x + w;
-    if (flip == 1) std::swap(xl, xr);
-    const GLfloat v[] = {xl, y, xr, y, xl, y + h, xr, y + h};
-    const GLfloat t[] = {u0, vTop, u1, vTop, u0, vBottom, u1, vBottom};
     glVertexPointer(2, GL_FLOAT, 0, v);
     glTexCoordPointer(2, GL_FLOAT, 0, t);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);

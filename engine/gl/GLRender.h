@@ -5,6 +5,7 @@
 #include "core/Object.h"
 #include "core/String.h"
 #include "core/Vector.h"
+#include "engine/gl/DrawBatch.h"
 #include "engine/gl/RenderObj.h"
 
 #include <cstdint>
@@ -17,6 +18,8 @@ class GLTexture;
 // flush draws them in layer order, into the current framebuffer or, for the renderer of a
 // render-target texture, into that texture (whose texts reach the screen through
 // drawTextOverlay). Texts are rasterised into textures cached per layer and position.
+// Consecutive commands that share their GL state reach GL as one draw (DrawBatch), in the
+// order they were recorded.
 class GLRender : public virtual Object {
   public:
     static constexpr int kLayers = 10;
@@ -94,6 +97,7 @@ class GLRender : public virtual Object {
 
     // Internal steps, public for the overlay and the tests.
     RenderObj* allocCommand();
+    // Draws the command at once.
     void drawCommand(RenderObj* c);
     static void drawQuad(GLTexture* tex, float x, float y, float w, float h, float sx, float sy, float sw,
                          float sh, int filter, int flip);
@@ -103,6 +107,9 @@ class GLRender : public virtual Object {
 
   private:
     friend class GLTexture;
+
+    // Adds the command to the batch of draws (a line draws at once, after the batch).
+    void batchCommand(RenderObj* c);
 
     // The clip of a quad or text: cuts dest (and the source with it) at the clip edges.
     void clipToRect(RenderObj* c, float left, float top, float w, float h, float cx, float cy, float cw,
@@ -130,4 +137,5 @@ class GLRender : public virtual Object {
     GLTexture* target = nullptr;
     int savedFramebuffer = 0;
     int savedViewport[4] = {0, 0, 0, 0};
+    DrawBatch batch;
 };

@@ -85,6 +85,8 @@ void glStateInit() {
     glDisable(GL_ALPHA_TEST);
     glDisable(GL_BLEND);
     glBindTexture(GL_TEXTURE_2D, 0);
+    const GLubyte white[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glColor4ub(0, 0, 0, 0);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/gl/GLTexture.h"
 
+#include "core/BundleFiles.h"
 #include "core/ByteArray.h"
 #include "engine/Console.h"
 #include "engine/gl/GLFont.h"
@@ -10,6 +11,7 @@
 #include "platform/Png.h"
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 using namespace platform::gl;
@@ -54,8 +56,13 @@ GLTexture* GLTexture::create(const String& name, const uint8_t* pixels, int w, i
 
 GLTexture* GLTexture::createFromBytes(ByteArray* data, const String& name) {
     auto* t = new GLTexture();
-    t->decodeBytes(data);
     t->name = name;
+    const auto* bytes = data != nullptr ? reinterpret_cast<const uint8_t*>(data->data) : nullptr;
+    const size_t size = data != nullptr && data->length > 0 ? static_cast<size_t>(data->length) : 0;
+    if (platform::readPngSize(bytes, size, t->width, t->height)) {
+        t->encoded.assign(bytes, bytes + size);
+        t->pending = Pending::Picture;
+    }
     return t;
 }
 
@@ -66,8 +73,20 @@ GLTexture* GLTexture::createRenderTarget(int w, int h, const String& name) {
     t->width = nextPowerOfTwo(w);
     t->height = nextPowerOfTwo(h);
     t->name = name;
-    t->createFramebuffer(t->width, t->height);
+    t->pending = Pending::Target;
     return t;
+}
+
+void GLTexture::make() {
+    const Pending what = pending;
+    pending = Pending::None;
+    if (what == Pending::Picture) {
+        std::vector<uint8_t> bytes;
+        bytes.swap(encoded);
+        decode(bytes.data(), bytes.size());
+    } else if (what == Pending::Target) {
+        createFramebuffer(width, height);
+    }
 }
 
 GLTexture* GLTexture::createFromText(GLFont* font, const String& text) {
@@ -90,38 +109,33 @@ bool GLTexture::upload(const uint8_t* pixels, int w, int h) {
     return true;
 }
 
-bool GLTexture::decodeBytes(ByteArray* data) {
-    if (data == nullptr || data->data == nullptr || data->length <= 0) return decode(nullptr, 0);
-    return decode(reinterpret_cast<const uint8_t*>(data->data), static_cast<size_t>(data->length));
-}
-
 bool GLTexture::decode(const uint8_t* bytes, size_t size) {
     const GLuint previous = currentTexture();
-    platform::RgbaImage picture;
+    // One buffer for every picture: GL keeps its own copy once the picture is handed over.
+    thread_local std::vector<uint8_t> pixels;
     std::string error;
-    std::vector<uint8_t> pixels;
     width = height = 0;
-    if (platform::decodePng(bytes, size, picture, error)) {
-        width = picture.width;
-        height = picture.height;
-        const size_t row = static_cast<size_t>(width) * 4;
-        pixels.resize(row * static_cast<size_t>(height));
-        for (int y = 0; y < height; ++y) {
-            const uint8_t* src = picture.pixel(0, y);
-            uint8_t* dst = pixels.data() + row * static_cast<size_t>(height - 1 - y);
-            for (int x = 0; x < width; ++x, src += 4, dst += 4) {
-                const unsigned a = src[3];
-                dst[0] = static_cast<uint8_t>((src[0] * a + 127) / 255);
-                dst[1] = static_cast<uint8_t>((src[1] * a + 127) / 255);
-                dst[2] = static_cast<uint8_t>((src[2] * a + 127) / 255);
-                dst[3] = static_cast<uint8_t>(a);
+    const uint8_t* decoded = nullptr;
+    // Picture bytes all come from bundle files, whose checksums cover them when a table is set.
+    if (platform::decodePngBottomUp(bytes, size, pixels, width, height, error, bundleFilesChecked())) {
+        uint8_t* p = pixels.data();
+        for (size_t n = static_cast<size_t>(width) * static_cast<size_t>(height); n > 0; --n, p += 4) {
+            // (c * a + 127) / 255, as (t + t / 256) / 256 with t = c * a + 128 gives it.
+            const unsigned a = p[3];
+            for (int k = 0; k < 3; ++k) {
+                const unsigned t = p[k] * a + 128;
+                p[k] = static_cast<uint8_t>((t + (t >> 8)) >> 8);
             }
         }
+        decoded = pixels.data();
+    } else {
+        width = height = 0;
     }
     glGenTextures(1, &textureId);
     glBindTexture(GL_TEXTURE_2D, textureId);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 pixels.empty() ? nullptr : pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, decoded);
+    // A rare large picture does not keep its room.
+    if (pixels.capacity() > (8u << 20)) std::vector<uint8_t>().swap(pixels);
     setParameters(GL_LINEAR);
     glBindTexture(GL_TEXTURE_2D, previous);
     return true;
@@ -154,6 +168,8 @@ void GLTexture::createFramebuffer(int w, int h) {
 }
 
 void GLTexture::release() {
+    pending = Pending::None;
+    std::vector<uint8_t>().swap(encoded);
     if (textureId != 0) {
         glStateTextureDeleted(textureId);
         glDeleteTextures(1, &textureId);

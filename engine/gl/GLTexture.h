@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class ByteArray;
 class GLFont;
@@ -14,6 +15,12 @@ class GLRender;
 // made from raw pixels, from encoded picture bytes (kept at the picture's own size), from a
 // line of text, or as a render target (power-of-two sides) with a framebuffer object and a
 // GLRender of its own. The texture's last row is the top row of what it shows.
+//
+// A picture and a render target have their size from the start but their GL objects only
+// from their first use (getTextureId, getFramebuffer): a picture keeps its encoded bytes
+// until then and is decoded when first drawn; a render target is made when it is first drawn
+// into or drawn. Until then nothing is decoded and no GL memory is taken. A picture whose
+// bytes turn out not to decode then becomes 0 x 0 and draws nothing.
 class GLTexture : public virtual Object {
   public:
     GLTexture() = default;
@@ -23,31 +30,45 @@ class GLTexture : public virtual Object {
 
     // The caller keeps the pixels (w x h RGBA, last row shown on top).
     static GLTexture* create(const String& name, const uint8_t* pixels, int w, int h);
-    // Bytes that do not decode give a 0 x 0 texture.
+    // Bytes without a PNG header give a 0 x 0 texture; the rest is decoded on first use.
     static GLTexture* createFromBytes(ByteArray* data, const String& name);
     static GLTexture* createRenderTarget(int w, int h, const String& name);
     // White text at the font's base pixel size in a nextPowerOfTwo(width) by
     // nextPowerOfTwo(size + 4) texture.
     static GLTexture* createFromText(GLFont* font, const String& text);
 
-    unsigned getTextureId() const { return textureId; }
+    // Both make the GL objects first when they are still to be made.
+    unsigned getTextureId() {
+        if (pending != Pending::None) make();
+        return textureId;
+    }
+    unsigned getFramebuffer() {
+        if (pending != Pending::None) make();
+        return framebuffer;
+    }
+    // False while the GL objects are still to be made.
+    bool isMade() const { return pending == Pending::None; }
     int getWidth() const { return width; }
     int getHeight() const { return height; }
-    unsigned getFramebuffer() const { return framebuffer; }
     GLRender* getRenderer() const { return renderer; }
     const String& getName() const { return name; }
     void setName(const String& value) { name = value; }
 
     bool upload(const uint8_t* pixels, int w, int h);
-    bool decodeBytes(ByteArray* data);
     // Decodes an encoded picture (PNG) into the texture: premultiplied by (c * a + 127) / 255,
     // rows turned so that the top row is last. Always true; a failure leaves 0 x 0.
     bool decode(const uint8_t* bytes, size_t size);
     void createFramebuffer(int w, int h);
-    // Deletes the GL texture, the owned renderer and the framebuffer.
+    // Deletes the GL texture, the owned renderer and the framebuffer (and what was still to
+    // be made).
     void release();
 
   private:
+    enum class Pending { None, Picture, Target };
+    void make();
+
+    Pending pending = Pending::None;
+    std::vector<uint8_t> encoded; // a picture still to decode
     GLRender* renderer = nullptr;
     unsigned textureId = 0;
     int width = 0;

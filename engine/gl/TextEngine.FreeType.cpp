@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <unordered_map>
 #include <vector>
 
@@ -71,9 +72,15 @@ bool hasKana(FT_Face face) {
     return FT_Get_Char_Index(face, 0x3042) != 0 && FT_Get_Char_Index(face, 0x30A2) != 0; // あ ア
 }
 
+std::future<FcBool>& fontconfigSetUp() {
+    static std::future<FcBool> setUp;
+    return setUp;
+}
+
 // The font file fontconfig gives for the pattern ("" when none).
 std::string matchFont(const std::string& pattern, int& index) {
     index = 0;
+    if (fontconfigSetUp().valid()) fontconfigSetUp().wait();
     if (!FcInit()) return {};
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
     if (pat == nullptr) return {};
@@ -228,6 +235,11 @@ FreeTypeEngine& engine() {
 
 TextEngine& freeTypeTextEngine() {
     return engine();
+}
+
+void prepareTextEngine() {
+    if (!fontconfigSetUp().valid())
+        fontconfigSetUp() = std::async(std::launch::async, [] { return FcInit(); });
 }
 
 void setTextFace(const std::string& fontconfigPattern) {

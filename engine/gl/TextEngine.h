@@ -28,6 +28,10 @@ void setTextEngine(TextEngine* engine);
 // The FreeType engine itself (TextEngine.FreeType.cpp), made on first use.
 TextEngine& freeTypeTextEngine();
 
+// Starts fontconfig's set-up (its configuration and font caches) on a thread of its own, so
+// that the program's other start-up work runs meanwhile; the first text waits for it to end.
+void prepareTextEngine();
+
 // The fontconfig pattern of the face (default: the PITWALL_FONT environment variable, else
 // "IPAexGothic"); takes effect when set before the FreeType engine first measures or draws.
 void setTextFace(const std::string& fontconfigPattern);

@@ -19,6 +19,7 @@ int countOf(int byte) {
 }
 
 void readPieces(DataInputStream& in, int count, Image::Cell& cell) {
+    cell.reserve(cell.size() + static_cast<size_t>(count) * 7);
     for (int k = 0; k < count * 7; ++k)
         cell.push_back(in.readShort());
 }

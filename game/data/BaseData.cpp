@@ -6,35 +6,86 @@
 #include <boost/lexical_cast.hpp>
 
 #include <string>
+#include <typeinfo>
 
 Ary<String>* BaseData::splitColumns(String* line)
 {
     return split(*line, String("\t"), true, false, false);
 }
 
+Columns::Columns(String* line)
+{
+    pieces.reserve(32); // more than any table has
+    splitViews(line->text, '\t', true, false, pieces);
+}
+
 int BaseData::parseInteger(const String& field)
 {
-    return boost::lexical_cast<int>(std::string(field.trim()));
+    return parseInteger(std::string_view(field.text));
+}
+
+int BaseData::parseInteger(std::string_view field)
+{
+    // As String::trim gives it: the blank bytes off both ends, then up to a zero byte.
+    auto blank = [](char c) { return c == 9 || c == 10 || c == 13 || c == 32; };
+    while (!field.empty() && blank(field.front())) {
+        field.remove_prefix(1);
+    }
+    while (!field.empty() && blank(field.back())) {
+        field.remove_suffix(1);
+    }
+    field = field.substr(0, field.find('\0'));
+    // What boost::lexical_cast<int> takes: one optional sign, then at least one digit and
+    // nothing else, within the int range.
+    size_t at = field.empty() || (field[0] != '+' && field[0] != '-') ? 0 : 1;
+    const bool negative = at == 1 && field[0] == '-';
+    const long long limit = negative ? 2147483648LL : 2147483647LL;
+    long long value = 0;
+    if (at >= field.size()) {
+        throw boost::bad_lexical_cast(typeid(std::string), typeid(int));
+    }
+    for (; at < field.size(); ++at) {
+        const char c = field[at];
+        if (c < '0' || c > '9' || (value = value * 10 + (c - '0')) > limit) {
+            throw boost::bad_lexical_cast(typeid(std::string), typeid(int));
+        }
+    }
+    return static_cast<int>(negative ? -value : value);
 }
 
 std::vector<int> BaseData::parseIntList(const String& text)
 {
-    Ary<String>* pieces = split(text, String(","), true, false, false);
+    return parseIntList(std::string_view(text.text));
+}
+
+std::vector<int> BaseData::parseIntList(std::string_view text)
+{
+    // The pieces' room is kept from call to call.
+    thread_local std::vector<std::string_view> pieces;
+    pieces.clear();
+    splitViews(text, ',', true, false, pieces);
     std::vector<int> values;
-    values.reserve(static_cast<size_t>(pieces->length));
-    for (int i = 0; i < pieces->length; ++i) {
-        values.push_back(parseInteger(*pieces->get(i)));
+    values.reserve(pieces.size());
+    for (std::string_view piece : pieces) {
+        values.push_back(parseInteger(piece));
     }
     return values;
 }
 
 std::vector<std::vector<int>> BaseData::parseIntGroups(const String& text)
 {
-    Ary<String>* pieces = split(text, String("&"), true, false, false);
+    return parseIntGroups(std::string_view(text.text));
+}
+
+std::vector<std::vector<int>> BaseData::parseIntGroups(std::string_view text)
+{
+    thread_local std::vector<std::string_view> pieces;
+    pieces.clear();
+    splitViews(text, '&', true, false, pieces);
     std::vector<std::vector<int>> groups;
-    groups.reserve(static_cast<size_t>(pieces->length));
-    for (int i = 0; i < pieces->length; ++i) {
-        groups.push_back(parseIntList(*pieces->get(i)));
+    groups.reserve(pieces.size());
+    for (std::string_view piece : pieces) {
+        groups.push_back(parseIntList(piece));
     }
     return groups;
 }

@@ -4,6 +4,7 @@
 #include "core/Object.h"
 #include "core/String.h"
 
+#include <string_view>
 #include <vector>
 
 // Common base of the records of the data tables. A table file holds one
@@ -42,6 +43,10 @@ public:
     static std::vector<int> parseIntList(const String& text);
     static std::vector<std::vector<int>> parseIntGroups(const String& text);
     static std::vector<std::vector<int>> parseCondition(const String& text);
+    // The same over a piece of a line.
+    static int parseInteger(std::string_view field);
+    static std::vector<int> parseIntList(std::string_view text);
+    static std::vector<std::vector<int>> parseIntGroups(std::string_view text);
 
     // Entry index of a list read from data; 0 where the list ends first, so
     // a short or empty list never reads past its end.
@@ -76,25 +81,25 @@ protected:
     static bool conditionsHold(const std::vector<std::vector<int>>& conditions);
 };
 
-// The columns of one table line, read by index. A column past the last one
-// raises the range failure of Ary::get.
+// The columns of one table line, read by index: the pieces of splitColumns, as views into
+// the line (which must outlive them), so that no String is made for a column until one is
+// asked for. A column past the last one raises std::out_of_range, as Ary::get does.
 class Columns {
 public:
-    explicit Columns(String* line)
-        : pieces(BaseData::splitColumns(line))
-    {
-    }
+    explicit Columns(String* line);
 
-    int count() const { return pieces->length; }
-    String text(int i) { return String(*pieces->get(i)); }
-    int integer(int i) { return BaseData::parseInteger(*pieces->get(i)); }
+    int count() const { return static_cast<int>(pieces.size()); }
+    String text(int i) { return String(std::string(piece(i))); }
+    int integer(int i) { return BaseData::parseInteger(piece(i)); }
     // An "L" column.
-    std::vector<int> list(int i) { return BaseData::parseIntList(*pieces->get(i)); }
+    std::vector<int> list(int i) { return BaseData::parseIntList(piece(i)); }
     // An "LL" column.
-    std::vector<std::vector<int>> groups(int i) { return BaseData::parseIntGroups(*pieces->get(i)); }
+    std::vector<std::vector<int>> groups(int i) { return BaseData::parseIntGroups(piece(i)); }
     // A "C" column.
-    std::vector<std::vector<int>> conditions(int i) { return BaseData::parseCondition(*pieces->get(i)); }
+    std::vector<std::vector<int>> conditions(int i) { return BaseData::parseIntGroups(piece(i)); }
 
 private:
-    Ary<String>* pieces;
+    std::string_view piece(int i) const { return pieces.at(static_cast<size_t>(i)); }
+
+    std::vector<std::string_view> pieces;
 };

@@ -275,7 +275,7 @@ void BootForm::loadTextStep(int step) {
             // whose first condition does not start with 0.
             std::vector<EventData*> collected;
             for (int i = 0; i < rows->length; ++i) {
-                const int id = BaseData::parseInteger(*BaseData::splitColumns(rows->get(i))->get(0));
+                const int id = Columns(rows->get(i)).integer(0);
                 EventData* event = id < appData->events.length ? appData->events.get(id) : nullptr;
                 if (event == nullptr) continue;
                 if (event->conditions.empty() || event->conditions.front().empty() ||

@@ -35,5 +35,5 @@ class MusicDecoder {
                                  std::vector<std::int16_t>& samples) = 0;
 };
 
-// Opens a music file with FFmpeg; null when it cannot be read or holds no audio.
+// Opens a music file (AAC in MP4); null when it cannot be read or holds no AAC sound.
 std::unique_ptr<MusicDecoder> openMusicDecoder(const std::string& path);

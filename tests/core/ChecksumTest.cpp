@@ -35,6 +35,39 @@ TEST(Checksum, CheckValues)
     EXPECT_EQ(crc32Of(inverted), 0xCBF43926LL);
 }
 
+// The variant as the header defines it, a byte at a time: the fast update must agree at
+// every length and start, also for a register wider than 32 bits.
+TEST(Checksum, AgreesWithTheBytewiseDefinition)
+{
+    long long table[256];
+    for (unsigned n = 0; n < 256; ++n) {
+        unsigned c = n;
+        for (int k = 0; k < 8; ++k) {
+            c = (c & 1u) == 0 ? (c >> 1) ^ 0xEDB88320u : c >> 1;
+        }
+        table[n] = c;
+    }
+    auto reference = [&](long long crc, const std::vector<char>& bytes, size_t n) {
+        auto c = static_cast<unsigned long long>(crc);
+        for (size_t i = 0; i < n; ++i) {
+            c = static_cast<unsigned long long>(table[(c ^ static_cast<unsigned char>(bytes[i])) & 0xFF]) ^ (c >> 8);
+        }
+        return static_cast<long long>(c);
+    };
+    std::vector<char> bytes(300);
+    unsigned state = 7;
+    for (char& b : bytes) {
+        state = state * 1103515245u + 12345u;
+        b = static_cast<char>(state >> 16);
+    }
+    for (long long start : { 0xFFFFFFFFLL, 0x1234LL, 0x1234567890LL, -1LL }) {
+        for (int n = 0; n <= 300; n += (n < 40 ? 1 : 37)) {
+            EXPECT_EQ(crc32Update(start, bytes, n), reference(start, bytes, static_cast<size_t>(n)))
+                << start << " " << n;
+        }
+    }
+}
+
 TEST(Checksum, UpdateCoversOnlyTheGivenLength)
 {
     ByteArray array(text("abcdef"));
@@ -56,6 +89,24 @@ TEST_F(Scrambler, RepeatingKeyXor)
     ByteArray empty(0);
     scramble(&empty);
     EXPECT_EQ(empty.length, 0);
+}
+
+TEST_F(Scrambler, ALongKeyOverManyBlocks)
+{
+    std::vector<char> key(44);
+    for (size_t i = 0; i < key.size(); ++i) {
+        key[i] = static_cast<char>(i * 7 + 3);
+    }
+    setScrambleKey(key);
+    std::vector<char> plain(2000);
+    for (size_t i = 0; i < plain.size(); ++i) {
+        plain[i] = static_cast<char>(i * 13);
+    }
+    ByteArray array(plain);
+    scramble(&array);
+    for (size_t i = 0; i < plain.size(); ++i) {
+        ASSERT_EQ(array.data[i], static_cast<char>(plain[i] ^ key[i % key.size()])) << i;
+    }
 }
 
 TEST_F(Scrambler, EmptyKeyLeavesBytesUnchanged)

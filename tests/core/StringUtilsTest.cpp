@@ -55,6 +55,31 @@ TEST_F(StringUtils, Split)
     }
 }
 
+// A one-byte delimiter takes a walk of its own; it cuts as the character walk does, also
+// texts with cut or broken characters and zero bytes. The character walk is the one that
+// splits with escapes, which change nothing in a text without a backslash.
+TEST_F(StringUtils, SplitAtOneByteCutsAsTheCharacterWalk)
+{
+    const char alphabet[] = { 'a', ' ', '\t', ',', '\r', '\0', '\xE3', '\x81', '\x82', '\xC3', '\xA9', '\xFF' };
+    unsigned state = 11;
+    for (int round = 0; round < 400; ++round) {
+        std::string text;
+        const int length = round % 23;
+        for (int i = 0; i < length; ++i) {
+            state = state * 1103515245u + 12345u;
+            text.push_back(alphabet[(state >> 16) % sizeof alphabet]);
+        }
+        for (const char* delimiter : { "\t", "," }) {
+            for (int flags = 0; flags < 4; ++flags) {
+                const bool trim = (flags & 1) != 0, skipEmpty = (flags & 2) != 0;
+                EXPECT_EQ(pieces(split(String(text), delimiter, trim, skipEmpty, false)),
+                    pieces(split(String(text), delimiter, trim, skipEmpty, true)))
+                    << round << " " << delimiter << " " << flags;
+            }
+        }
+    }
+}
+
 TEST_F(StringUtils, ReadLines)
 {
     const std::vector<char> text = {'o', 'n', 'e', '\r', '\n', 't', 'w', 'o', '\r', '\n'};

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <png.h>
+
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -87,6 +91,50 @@ TEST(PngMemory, EncodeDecodeRoundTripAndRefusals) {
     EXPECT_FALSE(decodePng(wide.data(), wide.size(), back, error));
     EXPECT_NE(error.find("8193x1"), std::string::npos) << error;
     EXPECT_FALSE(encodePng(RgbaImage{}, bytes, error));
+}
+
+// GL's row order, for the RGBA pictures the bundle holds (read straight) and for other kinds
+// (through the converting reader): the rows of decodePng, last row first.
+TEST(PngMemory, BottomUpDecodingGivesTheRowsInGLOrder) {
+    std::vector<uint8_t> rgba;
+    std::string error;
+    ASSERT_TRUE(encodePng(pattern(), rgba, error)) << error;
+    png_image gray;
+    std::memset(&gray, 0, sizeof gray);
+    gray.version = PNG_IMAGE_VERSION;
+    gray.width = 3;
+    gray.height = 2;
+    gray.format = PNG_FORMAT_GRAY;
+    const uint8_t levels[6] = {0, 90, 180, 30, 120, 250};
+    std::vector<uint8_t> grayPng(1024);
+    png_alloc_size_t graySize = grayPng.size();
+    ASSERT_TRUE(png_image_write_to_memory(&gray, grayPng.data(), &graySize, 0, levels, 0, nullptr));
+    grayPng.resize(graySize);
+    for (const std::vector<uint8_t>* png : {&rgba, &grayPng}) {
+        RgbaImage top;
+        ASSERT_TRUE(decodePng(png->data(), png->size(), top, error)) << error;
+        std::vector<uint8_t> pixels(5, 9); // a buffer used before
+        int w = 0, h = 0;
+        for (bool skip : {false, true}) {
+            ASSERT_TRUE(decodePngBottomUp(png->data(), png->size(), pixels, w, h, error, skip)) << error;
+            ASSERT_EQ(w, 3);
+            ASSERT_EQ(h, 2);
+            ASSERT_EQ(pixels.size(), 24u);
+            EXPECT_TRUE(std::equal(pixels.begin(), pixels.begin() + 12, top.pixels.begin() + 12));
+            EXPECT_TRUE(std::equal(pixels.begin() + 12, pixels.end(), top.pixels.begin()));
+        }
+    }
+    // A damaged chunk checksum is found, unless the bytes are known to be whole.
+    std::vector<uint8_t> damaged = rgba;
+    damaged[8 + 8 + 13] ^= 0xFF; // the IHDR chunk's CRC
+    std::vector<uint8_t> pixels;
+    int w = 0, h = 0;
+    EXPECT_FALSE(decodePngBottomUp(damaged.data(), damaged.size(), pixels, w, h, error, false));
+    EXPECT_NE(error.find("cannot decode the picture"), std::string::npos) << error;
+    EXPECT_TRUE(decodePngBottomUp(damaged.data(), damaged.size(), pixels, w, h, error, true)) << error;
+    // Bytes that end early fail either way.
+    for (bool skip : {false, true})
+        EXPECT_FALSE(decodePngBottomUp(rgba.data(), rgba.size() / 2, pixels, w, h, error, skip));
 }
 
 TEST(ScreenshotPattern, HoldsExactlyOneFrameNumber) {

@@ -5,6 +5,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/log.h>
+#include <libavutil/opt.h>
 }
 
 #include <cmath>
@@ -126,6 +127,9 @@ void encode(const std::string& path, const char* muxer, AVCodecID codecId, AVSam
     e.codec->flags |= AV_CODEC_FLAG_BITEXACT;
     if (codecId == AV_CODEC_ID_AAC) {
         e.codec->bit_rate = 48000;
+        // No noise substitution: each decoder fills substituted bands with noise of its own,
+        // so the game's decoder would not give the samples FFmpeg's gives.
+        av_opt_set(e.codec->priv_data, "aac_pns", "0", 0);
     }
     if ((e.format->oformat->flags & AVFMT_GLOBALHEADER) != 0) {
         e.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;

@@ -278,4 +278,73 @@ TEST_F(GLRenderTest, QuadsMapTheSourceAndMirror) {
     EXPECT_EQ(rgbAt(frame, 65, 10), 0x0000FFu);
 }
 
+// A scene of pictures, fills, lines and texts, drawn as one flush and drawn command by
+// command (each picture as its own four-corner strip): the two frames are the same, byte for
+// byte, whatever the batches gathered.
+TEST_F(GLRenderTest, AFlushDrawsWhatItsCommandsDrawOneByOne) {
+    platform::RgbaImage image = picture(8, 8, 0xFF000080);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            image.pixel(x, y)[1] = static_cast<uint8_t>(x * 30 + y * 3);
+    std::unique_ptr<ByteArray> redBytes(byteArray(pngBytes(image)));
+    std::unique_ptr<ByteArray> blueBytes(byteArray(pngBytes(picture(8, 8, 0x0000FFFF))));
+    std::unique_ptr<GLTexture> red(GLTexture::createFromBytes(redBytes.get(), "red"));
+    std::unique_ptr<GLTexture> blue(GLTexture::createFromBytes(blueBytes.get(), "blue"));
+    GLFont font;
+    font.setSizeClass(0);
+    GLRender r;
+    for (int i = 0; i < 60; ++i) {
+        const float x = static_cast<float>((i * 37) % 90), y = static_cast<float>((i * 23) % 70);
+        r.setAlpha(static_cast<uint8_t>(i % 5 == 0 ? 128 : 255));
+        r.setFlip(i % 7 == 0 ? 1 : 0);
+        switch (i % 6) {
+        case 0:
+        case 1:
+        case 2: // runs of one picture, which the batch gathers
+            r.drawTexture(red.get(), x, y, 20.5f, 13, static_cast<float>(i % 3), 1, 5, 6);
+            break;
+        case 3:
+            r.drawTexture(i / 6 % 2 == 0 ? blue.get() : red.get(), x, y, 16, 16, 0, 0, 0, 0);
+            break;
+        case 4:
+            r.setColor(i * 0x030507);
+            r.fillRect(x, y, 11, 9);
+            if (i % 12 == 4) r.drawLine(x, y, x + 30, y + 5);
+            break;
+        default:
+            r.setColor(0xFFFFFF);
+            r.drawString(&font, "Ab" + std::to_string(i), x, y, 0);
+            break;
+        }
+    }
+    r.flush(true);
+    const platform::RgbaImage batched = readFrame();
+
+    beginFrame();
+    for (int l = 0; l < GLRender::kLayers; ++l) {
+        for (int i = 0; i < r.getCommandCount(l); ++i) {
+            RenderObj* c = r.getCommand(l, i);
+            if (c->kind == RenderObj::kFill || c->kind == RenderObj::kLine) {
+                r.drawCommand(c);
+                continue;
+            }
+            if (c->kind == RenderObj::kText && !c->visible) continue;
+            glStateEnableBlend();
+            glStateSetColor(static_cast<uint32_t>(c->alpha) << 24 |
+                            (static_cast<uint32_t>(c->colour) & 0xFFFFFF));
+            GLRender::drawQuad(c->texture, c->x, c->y, c->w, c->h, c->srcX, c->srcY, c->srcW, c->srcH,
+                               c->filter, c->flip);
+        }
+    }
+    const platform::RgbaImage oneByOne = readFrame();
+    ASSERT_EQ(batched.pixels.size(), oneByOne.pixels.size());
+    EXPECT_TRUE(batched.pixels == oneByOne.pixels);
+    // The scene did draw: the blue picture shows.
+    bool blueShows = false;
+    for (int y = 0; y < 90 && !blueShows; ++y)
+        for (int x = 0; x < 110 && !blueShows; ++x)
+            blueShows = rgbAt(batched, x, y) == 0x0000FFu;
+    EXPECT_TRUE(blueShows);
+}
+
 } // namespace

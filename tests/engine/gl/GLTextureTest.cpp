@@ -133,9 +133,11 @@ TEST_F(GLTextureTest, RenderTargetsArePowersOfTwoAndComplete) {
     EXPECT_EQ(viewport[2], 320); // the screen's viewport is back
 }
 
-TEST_F(GLTextureTest, AnIncompleteRenderTargetIsLogged) {
+TEST_F(GLTextureTest, AnIncompleteRenderTargetIsLoggedWhenItIsMade) {
     ConsoleCapture console;
     std::unique_ptr<GLTexture> target(GLTexture::createRenderTarget(0, 0, "empty"));
+    EXPECT_TRUE(console.lines.empty());
+    target->getFramebuffer();
     ASSERT_EQ(console.lines.size(), 1u);
     EXPECT_EQ(console.lines[0].rfind("FBOの作成に失敗しました : 8cd", 0), 0u) << console.lines[0];
 }
@@ -166,8 +168,9 @@ void drawQuadAt(GLTexture* t, float x) {
 TEST_F(GLTextureTest, TheCacheFollowsRenderTargetCreationAndTextureDeletion) {
     auto red = decoded(picture(4, 4, 0xFF0000FF));
     drawQuadAt(red.get(), 0);
-    // Creating a render target binds texture 0 behind the cache: the next quad still shows red.
+    // Making a render target binds texture 0 behind the cache: the next quad still shows red.
     std::unique_ptr<GLTexture> target(GLTexture::createRenderTarget(16, 16, "t"));
+    target->getFramebuffer();
     drawQuadAt(red.get(), 10);
     // Deleting the bound texture and making another (which may get the same name) shows the new one.
     const unsigned oldName = red->getTextureId();
@@ -178,6 +181,43 @@ TEST_F(GLTextureTest, TheCacheFollowsRenderTargetCreationAndTextureDeletion) {
     EXPECT_EQ(rgbAt(frame, 1, 1), 0xFF0000u);
     EXPECT_EQ(rgbAt(frame, 11, 1), 0xFF0000u);
     EXPECT_EQ(rgbAt(frame, 21, 1), 0x00FF00u) << "old name " << oldName << ", new " << green->getTextureId();
+}
+
+TEST_F(GLTextureTest, PicturesAreDecodedWhenFirstDrawn) {
+    auto red = decoded(picture(6, 3, 0xFF0000FF));
+    EXPECT_EQ(red->getWidth(), 6); // from the header
+    EXPECT_EQ(red->getHeight(), 3);
+    EXPECT_FALSE(red->isMade());
+    drawQuadAt(red.get(), 0);
+    EXPECT_TRUE(red->isMade());
+    EXPECT_EQ(rgbAt(readFrame(), 1, 1), 0xFF0000u);
+
+    // Bytes that break off after the header: the size of the header until the first draw, then
+    // nothing to draw.
+    std::vector<char> png = pngBytes(picture(6, 3, 0x00FF00FF));
+    png.resize(40);
+    std::unique_ptr<ByteArray> cut(byteArray(png));
+    std::unique_ptr<GLTexture> broken(GLTexture::createFromBytes(cut.get(), "cut"));
+    EXPECT_EQ(broken->getWidth(), 6);
+    drawQuadAt(broken.get(), 10);
+    EXPECT_EQ(broken->getWidth(), 0);
+    EXPECT_EQ(rgbAt(readFrame(), 11, 1), 0x000000u);
+}
+
+TEST_F(GLTextureTest, ARenderTargetIsMadeWhenSomethingIsDrawnIntoIt) {
+    std::unique_ptr<GLTexture> target(GLTexture::createRenderTarget(16, 16, "t"));
+    GLRender* r = target->getRenderer();
+    r->flush(false);             // a clear of a clear target: nothing to make
+    drawQuadAt(target.get(), 0); // drawing it shows nothing and makes nothing
+    EXPECT_FALSE(target->isMade());
+    r->setColor(0x0000FF);
+    r->fillRect(0, 0, 4, 4);
+    r->flush(false);
+    EXPECT_TRUE(target->isMade());
+    drawQuadAt(target.get(), 10);
+    const platform::RgbaImage frame = readFrame();
+    EXPECT_EQ(rgbAt(frame, 1, 1), 0x000000u);
+    EXPECT_EQ(rgbAt(frame, 10, 0), 0x0000FFu); // the target's top-left corner
 }
 
 } // namespace

@@ -35,6 +35,28 @@ TEST(BaseDataTest, IntListPiecesThatAreNoWholeNumberFail)
     }
 }
 
+// The integer reader takes exactly what boost::lexical_cast<int> takes.
+TEST(BaseDataTest, IntegersAreWhatLexicalCastReads)
+{
+    const std::string pieces[] = {"0", "7", "-0", "+0", "007", "-12", "+12", "+", "-", "+-1", "--1", "1-", "1+", "12a",
+        "a12", "1 2", "2147483647", "2147483648", "-2147483648", "-2147483649", "99999999999999999999", "0x1F",
+        "1e3", "\xEF\xBC\x91", "\xC3", "3\xC3"};
+    for (const std::string& piece : pieces) {
+        int expected = 0;
+        bool reads = true;
+        try {
+            expected = boost::lexical_cast<int>(piece);
+        } catch (const boost::bad_lexical_cast&) {
+            reads = false;
+        }
+        if (reads) {
+            EXPECT_EQ(BaseData::parseInteger(String(piece)), expected) << piece;
+        } else {
+            EXPECT_THROW(BaseData::parseInteger(String(piece)), boost::bad_lexical_cast) << piece;
+        }
+    }
+}
+
 TEST(BaseDataTest, GroupsAndConditionsKeepEmptyInnerLists)
 {
     const struct {

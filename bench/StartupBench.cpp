@@ -1,0 +1,200 @@
+// The game's start and memory against the platform's floor, the bare GL ES
+// program (bare_frame): each run is a new process, the two programs take
+// turns, and each figure is the median of the runs.
+//
+//   startup_bench BUILD_DIR [RUNS]
+//
+// - Start: from the process start to the first frame of the title (the
+//   headless run's "form=1" line), against the bare program's first frame.
+// - Memory: the peak resident memory of a headless run that starts a new game
+//   by taps and stays 2,000 frames in the room, against the bare program's
+//   peak over 2,000 frames.
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Run {
+    double millisToMarker = -1; // -1: the marker never came
+    // The main thread's time on a processor up to the marker: what the start costs, without
+    // the time the machine gave to others.
+    double cpuMillisToMarker = -1;
+    double peakMegabytes = 0;
+    int status = -1;
+};
+
+// The time the process's main thread has run, from /proc (in nanoseconds there).
+double mainThreadCpuMillis(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
+    double nanoseconds = -1;
+    in >> nanoseconds;
+    return nanoseconds < 0 ? -1 : nanoseconds / 1e6;
+}
+
+// Runs the program with its standard output and error on one pipe; the time
+// from the start to the first line that is `marker`, and the peak resident
+// memory once it has ended.
+Run run(const std::vector<std::string>& arguments, const std::string& marker) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    std::vector<char*> argv;
+    for (const std::string& a : arguments)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    Run result;
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    if (spawned != 0) {
+        close(pipeEnds[0]);
+        std::fprintf(stderr, "startup_bench: cannot start %s\n", argv[0]);
+        return result;
+    }
+    std::string line;
+    char buffer[4096];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
+        for (ssize_t i = 0; i < n; ++i) {
+            if (buffer[i] != '\n') {
+                line.push_back(buffer[i]);
+                continue;
+            }
+            if (result.millisToMarker < 0 && line == marker) {
+                result.millisToMarker =
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                        .count();
+                result.cpuMillisToMarker = mainThreadCpuMillis(pid);
+            }
+            line.clear();
+        }
+    }
+    close(pipeEnds[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    return result;
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+std::string list(const std::vector<double>& values) {
+    std::string text;
+    char number[32];
+    for (double v : values) {
+        std::snprintf(number, sizeof number, "%s%.1f", text.empty() ? "" : " ", v);
+        text += number;
+    }
+    return text;
+}
+
+bool failed(const Run& r, const char* what) {
+    if (r.millisToMarker >= 0 && r.status == 0) return false;
+    std::fprintf(stderr, "startup_bench: the %s run failed (exit status %d%s)\n", what, r.status,
+                 r.millisToMarker < 0 ? ", no marker line" : "");
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: startup_bench BUILD_DIR [RUNS]\n");
+        return 2;
+    }
+    const fs::path build = argv[1];
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
+    const std::string game = (build / "pitwall").string();
+    const std::string bare = (build / "bench" / "bare_frame").string();
+    const std::string bundle = (build / "bundle").string();
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+
+    char pattern[] = "/tmp/pitwall-startup-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) return 1;
+    const fs::path work = pattern;
+    // A new game: "スタート", the empty row of slot 1, the new-game screen.
+    std::ofstream(work / "taps.txt") << "8 tap 260 310\n14 tap 160 260\n20 tap 160 200\n";
+    const int roomFrames = 2000;
+    // The room is on top from frame 22 on.
+    const int roomRunFrames = 22 + roomFrames;
+    auto gameRun = [&](int frames, bool taps) {
+        const fs::path saves = work / "saves";
+        fs::remove_all(saves);
+        std::vector<std::string> args = {game,       "--headless", "--frames",   std::to_string(frames),
+                                         "--bundle", bundle,       "--save-dir", saves.string()};
+        if (taps) {
+            args.push_back("--input");
+            args.push_back((work / "taps.txt").string());
+        }
+        return run(args, taps ? "form=2" : "form=1");
+    };
+
+    std::vector<double> bareStart, gameStart, bareCpu, gameCpu;
+    for (int i = 0; i < runs; ++i) {
+        const Run b = run({bare, "1"}, "frame");
+        const Run g = gameRun(10, false);
+        if (failed(b, "bare") || failed(g, "game")) return 1;
+        bareStart.push_back(b.millisToMarker);
+        gameStart.push_back(g.millisToMarker);
+        bareCpu.push_back(b.cpuMillisToMarker);
+        gameCpu.push_back(g.cpuMillisToMarker);
+    }
+    const double bareMs = median(bareStart);
+    const double gameMs = median(gameStart);
+    std::printf("start: bare GL ES 1.1 frame (ms): %s\n", list(bareStart).c_str());
+    std::printf("start: game to the title's first frame (ms): %s\n", list(gameStart).c_str());
+    std::printf("start to the title's first frame: %.1f ms against %.1f ms, ratio %.2f (goal <= 2)\n", gameMs,
+                bareMs, gameMs / bareMs);
+    const double bareCpuMs = median(bareCpu), gameCpuMs = median(gameCpu);
+    std::printf(
+        "start, the main thread's processor time (the same on a loaded machine): %.1f ms against %.1f ms, "
+        "ratio %.2f\n",
+        gameCpuMs, bareCpuMs, gameCpuMs / bareCpuMs);
+
+    const int memoryRuns = std::max(1, runs / 3);
+    std::vector<double> barePeak, gamePeak;
+    for (int i = 0; i < memoryRuns; ++i) {
+        const Run b = run({bare, std::to_string(roomFrames)}, "frame");
+        const Run g = gameRun(roomRunFrames, true);
+        if (failed(b, "bare") || failed(g, "room")) return 1;
+        barePeak.push_back(b.peakMegabytes);
+        gamePeak.push_back(g.peakMegabytes);
+    }
+    const double bareMb = median(barePeak);
+    const double gameMb = median(gamePeak);
+    std::printf("memory: bare GL ES 1.1 context peak over %d frames (MB): %s\n", roomFrames,
+                list(barePeak).c_str());
+    std::printf("memory: game peak over %d room frames (MB): %s\n", roomFrames, list(gamePeak).c_str());
+    std::printf("peak resident memory: %.1f MB against %.1f MB, +%.1f MB (goal <= +32 MB)\n", gameMb, bareMb,
+                gameMb - bareMb);
+    fs::remove_all(work);
+    return 0;
+}
