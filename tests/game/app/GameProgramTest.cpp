@@ -229,26 +229,29 @@ TEST_F(DamagedBundleTest, ADamagedPackOrAMissingKeyFileStopsTheGameWithOneLineNa
 TEST_F(GameProgramTest, ANewGameSavedFromTheRoomThenLoadedFromTheTitle) {
     // Taps in the view: "スタート", the empty save row of slot 1, the
     // new-game screen; the opening's windows answered, select every three
-    // frames; the room's left soft key saves, its right one opens the menu,
-    // whose row goes back to the title; "スタート" again, the save row, now
-    // with data, and the slot menu's "続きから", then the windows of the
-    // loaded game answered.
+    // frames; the room's left soft key saves and the saving box's "了解"
+    // closes it; its right one opens the room menu: "ｼｽﾃﾑ", "ﾀｲﾄﾙへ" and
+    // "はい"; "スタート" again, the save row, now with data, and the slot
+    // menu's "続きから", then the windows of the loaded game answered.
     std::ofstream(dir.path() + "/input.txt") << "8 tap 260 310\n"
                                                 "14 tap 160 260\n"
                                                 "20 tap 160 200\n"
                                                 "22 answer 3\n"
                                                 "100 answer 0\n"
                                                 "106 tap 40 437\n"
-                                                "110 tap 280 437\n"
-                                                "114 tap 140 97\n"
-                                                "120 tap 260 310\n"
-                                                "126 tap 160 260\n"
-                                                "132 tap 230 287\n"
-                                                "134 answer 3\n";
-    ASSERT_EQ(run("--frames 220 --input " + dir.path() + "/input.txt"), 0) << consoleErrors();
-    // Boot, title, new game and the opening's windows, room, save, title,
-    // slot menu (and the loaded game's windows), room: each run of
-    // sub-screens one line.
+                                                "112 tap 160 269\n"
+                                                "116 tap 280 437\n"
+                                                "122 tap 40 192\n"
+                                                "128 tap 160 315\n"
+                                                "134 tap 113 269\n"
+                                                "142 tap 260 310\n"
+                                                "148 tap 160 260\n"
+                                                "154 tap 245 265\n"
+                                                "156 answer 3\n";
+    ASSERT_EQ(run("--frames 240 --input " + dir.path() + "/input.txt"), 0) << consoleErrors();
+    // Boot, title, new game and the opening's windows, room, the saving box,
+    // room, the menus and the question, title, slot menu (and the loaded
+    // game's windows), room: each run of sub-screens one line.
     std::vector<std::string> forms;
     int windows = 0;
     for (const std::string& line : consoleLines()) {
@@ -259,13 +262,13 @@ TEST_F(GameProgramTest, ANewGameSavedFromTheRoomThenLoadedFromTheTitle) {
         }
         forms.push_back(line);
     }
-    EXPECT_EQ(forms, (std::vector<std::string>{"form=0", "form=1", "form=5", "form=2", "form=5", "form=1",
-                                               "form=5", "form=2"}));
+    EXPECT_EQ(forms, (std::vector<std::string>{"form=0", "form=1", "form=5", "form=2", "form=5", "form=2",
+                                               "form=5", "form=1", "form=5", "form=2"}));
     EXPECT_GE(windows, 3) << "the opening's talks waited for their answers";
     EXPECT_TRUE(fs::exists(saves() + "/SAVE_1")) << "saved in slot 0";
     EXPECT_TRUE(showsTheRoom(24)) << "under the opening's windows";
-    EXPECT_EQ(colourAt(124, 160, 26), kTitleBand) << "the slot window over the title scene";
-    EXPECT_TRUE(showsTheRoom(218)) << "the slot loaded";
+    EXPECT_EQ(colourAt(150, 160, 26), kTitleBand) << "the slot window over the title scene";
+    EXPECT_TRUE(showsTheRoom(238)) << "the slot loaded";
     EXPECT_EQ(consoleErrors(), "");
 }
 
@@ -341,7 +344,7 @@ TEST_F(GameProgramTest, ANewGameRunsAYearInTheRoomOnTheExecutable) {
     // on the console, the windows of the year answered as a player would.
     std::ofstream(dir.path() + "/input.txt") << "8 tap 260 310\n"
                                                 "14 tap 160 260\n"
-                                                "20 tap 230 287\n"
+                                                "20 tap 230 265\n"
                                                 "22 answer 20\n";
     const std::string command = buildDir() +
                                 "/pitwall --headless --lang ja --trace-room --frames 6000 --bundle " +
