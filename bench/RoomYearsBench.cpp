@@ -47,13 +47,15 @@ void newGame(AppData& g) {
     for (int id = 0; id <= 273; ++id)
         events.push_back(EventRow{.id = std::to_string(id)}.line());
     load(g, "events.txt", events);
-    load(g, "charas.txt", {PersonRow{.name = "Ace", .flags = 6}.line(), PersonRow{.name = "Bee", .flags = 5}.line(),
-                           PersonRow{.name = "Cog", .flags = 10}.line(), PersonRow{.name = "Dot", .flags = 9}.line(),
-                           PersonRow{.name = "Rex"}.line()});
+    load(g, "charas.txt",
+         {PersonRow{.name = "Ace", .flags = 6}.line(), PersonRow{.name = "Bee", .flags = 5}.line(),
+          PersonRow{.name = "Cog", .flags = 10}.line(), PersonRow{.name = "Dot", .flags = 9}.line(),
+          PersonRow{.name = "Rex"}.line()});
     load(g, "chips.txt", {ChipRow{}.line()});
     load(g, "circuits.txt", {CircuitRow{}.line()});
     load(g, "entries.txt", {EntryRow{.rivals = "1,0,4,100,100,100"}.line()});
-    load(g, "sponsors.txt", {SponsorRow{.id = "0", .flags = 3}.line(), SponsorRow{.id = "1", .flags = 4}.line()});
+    load(g, "sponsors.txt",
+         {SponsorRow{.id = "0", .flags = 3}.line(), SponsorRow{.id = "1", .flags = 4}.line()});
     load(g, "teams.txt", {TeamRow{.id = "0"}.line(), TeamRow{.id = "1", .colour = 2}.line()});
     load(g, "carBodies.txt", {CarBodyRow{.flags = 1}.line()});
     load(g, "drives.txt", {DriveRow{.flags = 1}.line()});
@@ -93,9 +95,14 @@ void BM_RoomFourteenYears(benchmark::State& state) {
         delete room;
         state.ResumeTiming();
     }
-    state.counters["weeks_per_s"] = benchmark::Counter(static_cast<double>(weeks), benchmark::Counter::kIsRate);
+    state.counters["weeks_per_s"] =
+        benchmark::Counter(static_cast<double>(weeks), benchmark::Counter::kIsRate);
     state.counters["peak_kB_year1"] = static_cast<double>(afterFirstYear);
-    state.counters["peak_kB_year14"] = static_cast<double>(peakKilobytes());
+    const long afterLastYear = peakKilobytes();
+    state.counters["peak_kB_year14"] = static_cast<double>(afterLastYear);
+    // What thirteen more years added to the peak: the memory stays flat when this is about 0.
+    state.counters["growth_MB"] = static_cast<double>(afterLastYear - afterFirstYear) / 1024;
+    state.SetLabel("growth_MB goal: flat (about 0) over the years");
     setStandardUserDefaults(nullptr);
     std::filesystem::remove_all(folder);
 }

@@ -140,11 +140,13 @@ int main(int argc, char** argv) {
     char pattern[] = "/tmp/pitwall-startup-XXXXXX";
     if (mkdtemp(pattern) == nullptr) return 1;
     const fs::path work = pattern;
-    // A new game: "スタート", the empty row of slot 1, the new-game screen.
-    std::ofstream(work / "taps.txt") << "8 tap 260 310\n14 tap 160 260\n20 tap 160 200\n";
+    // A new game: "スタート", the empty row of slot 1, the new-game screen, then the
+    // opening's windows answered.
+    std::ofstream(work / "taps.txt")
+        << "8 tap 260 310\n14 tap 160 260\n20 tap 160 200\n22 answer 3\n100 answer 0\n";
     const int roomFrames = 2000;
-    // The room is on top from frame 22 on.
-    const int roomRunFrames = 22 + roomFrames;
+    // The room is on top from frame 101 on.
+    const int roomRunFrames = 101 + roomFrames;
     auto gameRun = [&](int frames, bool taps) {
         const fs::path saves = work / "saves";
         fs::remove_all(saves);

@@ -34,6 +34,7 @@ namespace {
 platform::Host* runningHost = nullptr;
 int requestedExit = 0;
 bool roomTrace = false;
+std::optional<int64_t> seedOption;
 
 // Undoes what the run installed in the process, whichever way it ends.
 struct Installation {
@@ -47,6 +48,7 @@ struct Installation {
         runningHost = nullptr;
         requestedExit = 0;
         roomTrace = false;
+        seedOption.reset();
     }
 };
 
@@ -112,6 +114,7 @@ int runProgram(const platform::ProgramOptions& options, GameHooks& hooks, const 
     setUrlOpener(&host->urlOpener());
     runningHost = host.get();
     roomTrace = options.traceRoom;
+    seedOption = options.seed;
 
     std::optional<platform::ScreenshotWriter> screenshots;
     if (!options.screenshot.empty()) {
@@ -156,6 +159,10 @@ bool isHeadlessRun() {
 
 bool isRoomTraceRun() {
     return roomTrace && isHeadlessRun();
+}
+
+std::optional<int64_t> programSeed() {
+    return seedOption;
 }
 
 void requestProgramExit(int status) {

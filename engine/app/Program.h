@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include "platform/ProgramOptions.h"
@@ -22,6 +24,9 @@ int runProgram(const platform::ProgramOptions& options, GameHooks& hooks, const 
 bool isHeadlessRun();
 // Whether a headless run was asked for the room's step trace (--trace-room).
 bool isRoomTraceRun();
+// The seed the run was given (--seed), which the race days take as theirs;
+// none outside runProgram or without the option.
+std::optional<int64_t> programSeed();
 // Ends the running program after the current frame; runProgram then returns
 // status (the highest one asked for). Nothing happens outside runProgram.
 void requestProgramExit(int status);

@@ -124,8 +124,8 @@ void AppData::removeHuman(Human* h)
     if (h == nullptr) {
         return;
     }
-    if (raceForm != nullptr && raceForm->followedFigure == h) {
-        raceForm->followedFigure = nullptr;
+    if (raceForm != nullptr && raceForm->popupFigure == h) {
+        raceForm->popupFigure = nullptr;
     }
     // The figure goes with the last list that lets go of it.
     Vector<Human>* kindList = h->kind >= 0 && h->kind < teamHumans.length ? teamHumans.get(h->kind) : nullptr;

@@ -278,7 +278,7 @@ SubFormRequest* AppData::executeStep(std::vector<int>* step, const String& value
     case 19:
         switch (arg) {
         case 1:
-            raceForm->startFlag = 1;
+            raceForm->ceremonyOnly = true;
             forms().changeForm(raceForm);
             break;
         case 2:

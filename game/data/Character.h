@@ -86,6 +86,8 @@ public:
     int hireCooldown = 0;
     // {entry id * 10000 + race index * 100 + place, count}.
     std::vector<std::pair<int, int>> results;
+    // A driver's race counters; the first counts the races driven.
+    static constexpr int RACES_DRIVEN = 0;
     std::vector<int> raceCounters = std::vector<int>(4, 0);
     // Work kind 1 to 3 of the aura in use, -1 none.
     int activeAuraKind = -1;

@@ -277,7 +277,13 @@ void EntryData::simulateRace()
         }
     }
     const int finishers = static_cast<int>(race->finishRows.size());
-    standings->addRace(race);
+    // Standings with no free race slot refuse the race: it is not kept.
+    try {
+        standings->addRace(race);
+    } catch (...) {
+        delete race;
+        throw;
+    }
 
     const bool lastOfSeries = kind == SERIES && raceIndex + 1 >= static_cast<int>(races.size());
     int result = finishers;

@@ -11,11 +11,11 @@ class RaceFormStandIn : public FormStandIn, public RaceScreen {
   public:
     RaceFormStandIn();
 
+    int getViewWidth() override { return 0; }
+    int getViewHeight() override { return 0; }
+    void resetLayout() override {}
     void invalidateView() override {}
-    // Counts the withdrawals asked for.
-    void stepRace(bool retire) override { retirements += retire ? 1 : 0; }
-
-    int retirements = 0;
+    void stepRace(bool /*forced*/) override {}
 
     AppData* appData;
 };

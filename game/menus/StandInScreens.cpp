@@ -8,6 +8,7 @@
 #include "game/data/GameInt.h"
 #include "game/data/Group.h"
 #include "game/data/Human.h"
+#include "game/data/RaceScreen.h"
 #include "game/data/RoomScreen.h"
 #include "game/menus/SubForm.h"
 #include "game/screens/AppFormManager.h"
@@ -56,6 +57,26 @@ void renewContract(SubForm& form) {
     app->runEvent(kEventRenewed, String(""), nullptr);
 }
 
+// The first group of the team with a driver and a ready car races it alone.
+bool lineUpFirstReadyCar(SubForm& form) {
+    AppData* app = form.appData;
+    if (app->gameRecord == nullptr) return false;
+    for (int g = 0; g < app->groups.length; ++g) {
+        const Group* group = app->groups.get(g);
+        if (group == nullptr || group->getDriverId() == -1 || group->car == nullptr) continue;
+        if (group->car->state != Car::READY) continue;
+        const int place = app->indexOfCar(group->car);
+        if (place < 0) continue;
+        std::vector<int>& ints = app->gameRecord->ints;
+        ints.at(GameInt::RACER1_GROUP) = g;
+        ints.at(GameInt::RACER1_CAR) = place;
+        ints.at(GameInt::RACER2_GROUP) = -1;
+        ints.at(GameInt::RACER2_CAR) = -1;
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int StandInScreens::updates = 0;
@@ -76,6 +97,7 @@ int StandInScreens::update(SubForm& form) {
         }
         return 1;
     case kModeRaceDay:
+        if (lineUpFirstReadyCar(form)) return form.close(1);
         form.appData->simulateRaceDayEntry();
         return form.close(-1);
     case kModeContractEnds:

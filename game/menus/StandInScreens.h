@@ -11,8 +11,11 @@ class SubForm;
 // - 18 (new game): on select builds the people table afresh, starts a new
 //   game in slot targetIndex named title in the colour of car 0 of objects
 //   and changes to the room; back closes with -1.
-// - 20 (race day): withdraws (the race-day entry's race is run without the
-//   player) and closes with -1.
+// - 20 (race day): lines up the first group of the team that has a driver
+//   and a ready car (game ints 26/27 the group and the car's place, 28/29
+//   -1) and closes with 1, which starts the race day; without one it
+//   withdraws (the race-day entry's race is run without the player) and
+//   closes with -1.
 // - 74 (contract ends): renews the person's contract for 12 months, paying
 //   the renewal fee, and closes.
 // - every other mode closes with -1 at its first update.

@@ -3,6 +3,7 @@
 #include "engine/text/LocalizedText.h"
 #include "game/data/AppData.h"
 #include "game/data/MainFormFactory.h"
+#include "game/data/RaceScreen.h"
 #include "game/data/SubFormRequest.h"
 #include "game/data/SubScreenFactory.h"
 #include "game/screens/AppFormManager.h"
@@ -107,8 +108,24 @@ void AppGameHooks::saveSystem() {
     AppData::getInstance()->saveSystem();
 }
 
+Image* AppGameHooks::raceMapImage() {
+    return AppData::getInstance()->offscreenImage;
+}
+
+ResourceManager* AppGameHooks::effectResources() {
+    return AppData::getInstance()->racePack;
+}
+
+GameHooks::RaceView AppGameHooks::raceView(FormBase* race) {
+    auto* screen = dynamic_cast<RaceScreen*>(race);
+    if (screen == nullptr) return {};
+    return {screen->active, screen->ceremonyPainted, screen->panelShown, screen->getViewWidth(),
+            screen->getViewHeight()};
+}
+
 void AppGameHooks::resetLayout(FormBase* form) {
     if (auto* room = dynamic_cast<RoomForm*>(form)) room->resetLayout();
+    if (auto* race = dynamic_cast<RaceScreen*>(form)) race->resetLayout();
 }
 
 bool AppGameHooks::handleEvent(FormBase* form, TouchEvent& e) {

@@ -40,7 +40,14 @@ class AppGameHooks : public GameHooks {
 
     void setSystemSetting(int index, int value) override;
     void saveSystem() override;
-    // The room's layout after the game view's size changed.
+    // The race image "RaceForm off 1" of the game state.
+    Image* raceMapImage() override;
+    // The race pack, whose bank 3 is the racer card.
+    ResourceManager* effectResources() override;
+    // The race screen's flags and the size of its view (RaceScreen).
+    RaceView raceView(FormBase* race) override;
+    // The room's or the race screen's layout after the game view's size
+    // changed.
     void resetLayout(FormBase* form) override;
     // The current form's own touch handling (MyFormBase::handleEvent).
     bool handleEvent(FormBase* form, TouchEvent& e) override;

@@ -18,6 +18,7 @@
 #include "game/data/AppData.h"
 #include "game/data/Human.h"
 #include "game/screens/AppFormManager.h"
+#include "game/screens/LoadingScene.h"
 #include "game/screens/ManualPages.h"
 #include "game/screens/StateCaptions.h"
 
@@ -29,8 +30,6 @@ constexpr int kStateCheck = 0;
 constexpr int kStateLoading = 2;
 constexpr int kStateLoaded = 5;
 constexpr int kDesignSize = 240;
-constexpr int kBarLeft = 58;
-constexpr int kBarWidth = 70;
 const char* const kSettingsKey = "SAVE_0";
 
 } // namespace
@@ -166,32 +165,10 @@ String BootForm::loadingCaption(int counter) {
     return caption;
 }
 
-void BootForm::drawBank(Graphics* g, float x, float y, int bank, int frame) {
-    // A loading picture with fewer banks shows what it has.
-    if (bank < loadingGroup->sebs.length) loadingGroup->drawSeb(g, x, y, bank, frame);
-}
-
 void BootForm::drawMessage(Graphics* g, const String& caption, int progress, int total) {
     if (loadingGroup == nullptr) return;
     animCounter = nextCount(animCounter);
-    drawBank(g, static_cast<float>(animCounter % 24), 72, 1, 0);
-    drawBank(g, 0, 0, 0, 0);
-    if (total > 0) {
-        const int w = progress * kBarWidth / total;
-        const auto bar = static_cast<float>(w);
-        g->setColor(47, 7, 5);
-        g->fillRect(kBarLeft, 130, bar, 4);
-        const int rows[4][3] = {{255, 0, 0}, {255, 38, 28}, {255, 86, 63}, {255, 120, 83}};
-        for (int i = 0; i < 4; ++i) {
-            g->setColor(rows[i][0], rows[i][1], rows[i][2]);
-            g->fillRect(kBarLeft, static_cast<float>(129 + i), bar, 1);
-        }
-    }
-    g->setColor(183, 236, 255);
-    g->drawString(caption, kBarLeft, 110, 0x11);
-    g->setColor(49, 72, 255);
-    g->drawString(caption, kBarLeft, 109, 0x11);
-    drawBank(g, 0, 0, 2, (animCounter / 8) % 2);
+    drawLoadingScene(g, loadingGroup, animCounter, false, caption, progress, total);
 }
 
 int BootForm::release() {

@@ -94,7 +94,6 @@ class BootForm : public virtual MyFormBase {
     std::string failure;
 
   private:
-    void drawBank(Graphics* g, float x, float y, int bank, int frame);
     // Steps 0 to 11: the resource groups.
     void loadGroupStep(int step);
     void loadCourses();

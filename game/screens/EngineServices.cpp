@@ -11,6 +11,7 @@
 #include "engine/text/LocalizedText.h"
 #include "game/data/AppData.h"
 #include "game/data/draw/SpriteBanks.h"
+#include "game/race/Map.h"
 #include "platform/audio/Music.h"
 #include "platform/audio/SoundEffects.h"
 
@@ -127,4 +128,6 @@ void EngineServices::destroy(Image* image) {
     delete image;
 }
 
-void EngineServices::destroy(Map* /*map*/) {}
+void EngineServices::destroy(Map* map) {
+    delete map;
+}

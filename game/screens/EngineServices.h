@@ -41,6 +41,5 @@ class EngineServices : public EngineHooks {
 
     void destroy(ResourceManager* pack) override;
     void destroy(Image* image) override;
-    // No map of the race exists before the race is built.
     void destroy(Map* map) override;
 };

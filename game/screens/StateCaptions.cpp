@@ -10,6 +10,7 @@ const Rows title = {{10, 0}, {0, 2}, {0, 2}};
 const Rows room = {{6, 7}, {0, 2}, {0, 0}, {0, 0}, {0, 0}};
 const Rows rank = {{0, 2}};
 const Rows lineup = {{0, 2}, {0, 2}};
+const Rows race = {{0, 0}, {0, 0}, {0, 7}, {0, 0}, {0, 0}};
 
 void build(Vector<NumArray<int>>& table, const Rows& rows) {
     if (table.size() > 0) return;

@@ -23,6 +23,7 @@ extern const Rows title;  // "ｻｲﾄ" / blank, then blank / "戻る" twice
 extern const Rows room;   // "セーブ" / "メニュー", blank / "戻る", then blank
 extern const Rows rank;   // blank / "戻る"
 extern const Rows lineup; // blank / "戻る" twice
+extern const Rows race;   // blank, then blank / "メニュー" in the race (state 2)
 
 // Fills table with rows unless it already holds records (the first
 // construction of a form class fills it once).

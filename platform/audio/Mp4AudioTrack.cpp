@@ -171,6 +171,10 @@ bool readPackets(Bytes stbl, std::size_t fileSize, Mp4AudioTrack& track, Reader&
     Bytes sizes = stsz.from(12);
     if (fixedSize == 0 && !sizes.has(static_cast<std::size_t>(packetCount) * 4))
         return r.fail("the sample sizes are cut off");
+    // The packets of one size have no table to hold their count: they must fit in the file
+    // (before the room for them is made).
+    if (fixedSize != 0 && packetCount * fixedSize > fileSize)
+        return r.fail("the sample sizes add up to more than the file");
 
     bool wide = false;
     if (!r.find(stbl, tag("stco"), stco)) {

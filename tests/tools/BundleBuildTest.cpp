@@ -114,6 +114,17 @@ TEST_F(BundleBuild, FaultySourcesStopTheBuildNamingFileLineAndReason) {
         // More rival rows than the save format counts (3 + 8 = 11).
         {"tables/entries.txt", "rivals = 1,0,6,40,45,48,-1,-1,-1,-1,-1,-1,-1&", elevenRivals.c_str(),
          "tables/entries.txt:20: an entry has 1 to 10 rival rows"},
+        // A circuit raced with two lap counts.
+        {"tables/entries.txt", "races = 0,2,3,0,0", "races = 0,2,5,0,0",
+         "circuit 0 is raced with 3 laps here and 5 in entry 0: one lap count per circuit"},
+        // A series race bringing six cars to a course of five grid slots.
+        {"maps/course03.txt", "slot 19,1\nslot 19,2\nslot 19,3\nslot 18,1\nslot 18,2\nslot 18,3\nslot 17,1\n", "",
+         "a race on circuit 3 brings 6 cars (the rivals and two of the team) to 5 grid slots"},
+        // A tile set and a circuit set of pictures that the packs lack.
+        {"maps/course03.txt", "header 0 1", "header 0 7",
+         "maps/course03.txt: the tile set 7 has no picture 07.png in tchip.dat"},
+        {"maps/course03.txt", "image-list 0", "image-list 4",
+         "maps/course03.txt: the circuit's pictures of image list 4 need img4.inf in road.dat"},
     };
     for (const Case& c : cases) {
         TearDown();

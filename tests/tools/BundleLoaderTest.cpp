@@ -51,10 +51,10 @@ TEST_P(BundleLoaderTest, TheBuiltBundleBootsAndPlays) {
     EXPECT_GT(game.eventMessages.length, 0);
     EXPECT_FALSE(game.newsKeys.empty());
     EXPECT_GE(game.soundNames.size(), 18u);
-    ASSERT_EQ(game.courseInfo.size(), 3u) << "a course for each circuit";
+    ASSERT_EQ(game.courseInfo.size(), 4u) << "a course for each circuit";
     EXPECT_EQ(game.courseInfo[0], (std::vector<int>{42, 0, 0, 64, 32}));
-    ASSERT_EQ(game.courseImages.length, 3);
-    for (int course = 0; course < 3; ++course) {
+    ASSERT_EQ(game.courseImages.length, 4);
+    for (int course = 0; course < 4; ++course) {
         EXPECT_NE(game.courseImages.get(course), nullptr);
         EXPECT_NE(game.courseMaps.get(course), nullptr);
     }
@@ -201,7 +201,7 @@ TEST_F(BuiltCourses, EveryCourseIsARaceTrack) {
         EXPECT_GE(finish, 3) << "the finish line across the road";
         EXPECT_GT(map.blockColumns * map.blockRows, 0);
     }
-    EXPECT_EQ(mirrored, 1);
+    EXPECT_EQ(mirrored, 2) << "course00 and the harbour circuit run the mirrored way";
     EXPECT_EQ(turns, (std::set<int>{1, 2, 3}));
 }
 

@@ -262,8 +262,12 @@ class Checker {
     void checkStrings();
     void checkTranslations();
     void checkCourses();
-    // One course as the race reads and builds it, and its grid slots on road cells.
-    void checkCourse(const std::string& where, const std::vector<char>& bytes);
+    // One course as the race reads and builds it, its grid slots on road
+    // cells, and the tile sets and the circuit set of pictures it names.
+    void checkCourse(const std::string& where, int number, const std::vector<char>& bytes);
+    // Each circuit is raced with one lap count, and each race's field (the
+    // rivals and the team's two cars) finds a grid slot on the circuit.
+    void checkRaceFields(const Table& entries);
     void checkTables();
     void checkPeople(const Table& t);
     void checkEntries(const Table& t);
@@ -310,6 +314,8 @@ class Checker {
     std::vector<std::string> news;
     std::vector<std::string> cues;
     int courseCount = 0;
+    // The grid slots of each course read, by course number.
+    std::map<int, int> courseSlots;
 };
 
 void Checker::checkKeys() {
@@ -951,6 +957,40 @@ void Checker::checkEntries(const Table& t) {
     }
 }
 
+void Checker::checkRaceFields(const Table& t) {
+    const Table& circuits = table("circuits.txt");
+    // circuit -> {laps, the entry row that set them}.
+    std::map<int, std::pair<int, int>> laps;
+    for (size_t i = 0; i < t.rows.size(); ++i) {
+        const int r = static_cast<int>(i);
+        const auto races = groups(t, i, "races");
+        const auto rivals = groups(t, i, "rivals");
+        if (!races || !rivals) {
+            continue;
+        }
+        const int field = static_cast<int>(rivals->size()) + 2;
+        for (const std::vector<int>& race : *races) {
+            if (race.size() < 5 || !circuits.has(race[0])) {
+                continue;
+            }
+            const auto [first, added] = laps.emplace(race[0], std::make_pair(race[2], r));
+            if (!added && first->second.first != race[2]) {
+                fail(t.where, r,
+                     "circuit " + str(race[0]) + " is raced with " + str(race[2]) + " laps here and " +
+                         str(first->second.first) + " in entry " + str(first->second.second) +
+                         ": one lap count per circuit");
+            }
+            const auto map = integer(circuits, circuits.byId.at(race[0]), "mapNumber");
+            const auto slots = map ? courseSlots.find(*map) : courseSlots.end();
+            if (slots != courseSlots.end() && slots->second < field) {
+                fail(t.where, r,
+                     "a race on circuit " + str(race[0]) + " brings " + str(field) + " cars (the rivals and two of the "
+                     "team) to " + str(slots->second) + " grid slots");
+            }
+        }
+    }
+}
+
 void Checker::checkRaceParameters(const Table& bodies, size_t row, const char* what, const Table* at,
                                   int atRow) {
     const auto params = list(bodies, row, "baseParams");
@@ -1070,6 +1110,7 @@ void Checker::checkTables() {
         }
     }
     checkEntries(table("entries.txt"));
+    checkRaceFields(table("entries.txt"));
 
     // Sponsors.
     const Table& sponsors = table("sponsors.txt");
@@ -1366,6 +1407,8 @@ void Checker::checkPackContents() {
     for (int bank = 0; bank <= 21; ++bank) {
         needs.push_back({"race", bank, 1});
     }
+    // The racer card, in km/h and in mph.
+    needs.push_back({"race", 3, 2});
     for (int bank = 0; bank < 28; ++bank) {
         needs.push_back({"body", bank, 1});
     }
@@ -1509,11 +1552,26 @@ void Checker::checkTranslations() {
     }
 }
 
-void Checker::checkCourse(const std::string& where, const std::vector<char>& bytes) {
+void Checker::checkCourse(const std::string& where, int number, const std::vector<char>& bytes) {
     try {
         Map course;
         course.load(new ByteArray(bytes));
         course.build();
+        courseSlots[number] = static_cast<int>(course.startSlots.size());
+        Pack* tiles = pack("tchip");
+        for (int set : course.headerPair) {
+            const std::string picture = (set < 10 ? "0" : "") + str(set) + ".png";
+            if (tiles != nullptr && tiles->entries.count(picture) == 0) {
+                fail(where, -1, "the tile set " + str(set) + " has no picture " + picture + " in tchip.dat");
+            }
+        }
+        Pack* road = pack("road");
+        const std::string list = str(course.imageListNumber);
+        for (const std::string& index : {"img" + list + ".inf", "seb" + list + ".inf"}) {
+            if (road != nullptr && road->entries.count(index) == 0) {
+                fail(where, -1, "the circuit's pictures of image list " + list + " need " + index + " in road.dat");
+            }
+        }
         for (size_t i = 0; i < course.startSlots.size(); ++i) {
             const auto [column, row] = course.startSlots[i];
             const Map::Cell* cell = course.getCellAt(column, row);
@@ -1575,7 +1633,7 @@ void Checker::checkCourses() {
         if (course == map->entries.end()) {
             fail("map.dat", -1, "the course " + n + ".mab is missing");
         } else if (models) {
-            checkCourse("map.dat/" + n + ".mab", course->second);
+            checkCourse("map.dat/" + n + ".mab", courseCount, course->second);
         }
         ++courseCount;
     }

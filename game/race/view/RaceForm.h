@@ -1,27 +1,198 @@
 #pragma once
 
+#include <array>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "core/NumArray.h"
+#include "core/Vector.h"
 #include "game/data/RaceScreen.h"
+#include "game/race/RaceDay.h"
 #include "game/screens/MyFormBase.h"
 
-// The race screen (form id 3). Until the race is built it stands in for it:
-// at its first update the race-day entry's race is run without the player's
-// cars (which leaves the result in game int 17) and the room takes over
-// again.
+class MapChip;
+class ResourceManager;
+
+// The race-day screen (form id 3): one for the whole run, kept by the game
+// state. The room makes it the current form when a race is due; init queues
+// its loader (run, one of sixteen stages per call) on the scheduler, which
+// builds the race day and enters state 0; every frame update runs one
+// simulation step (two in the race at double speed) and paint shows the
+// loading scene or the race. Its release frees what the race day holds.
+//
+// States: 0 pre-race (qualifying and grid), 1 start, 2 race, 3 results, 4
+// ceremony.
+//
+// A race day that cannot run, or that fails while it runs, ends cleanly: one
+// console line, the entry's race decided without the team, the room again.
 class RaceForm : public virtual MyFormBase, public RaceScreen {
   public:
-    RaceForm();
+    static constexpr int PRE_RACE = 0;
+    static constexpr int START = 1;
+    static constexpr int RACING = 2;
+    static constexpr int RESULTS = 3;
+    static constexpr int CEREMONY = 4;
+    static constexpr int LOADER_STAGES = 16;
+    // The total the loading bar counts to.
+    static constexpr int LOADER_STEPS_SHOWN = 15;
+    // The touch components of the race view.
+    static constexpr int MAP_VIEW = 17;
+    static constexpr int FRONT_CARD = 22;
+    static constexpr int OTHER_CARD = 23;
+    static constexpr int FOLLOWED_RACER = 24;
+    // The confirm key (code 20), also the value key of a racer index.
+    static constexpr int KEY_RACER = 0x100000;
+    // Double speed toggles on the key of mask 4.
+    static constexpr int KEY_DOUBLE_SPEED = 4;
+    // The countdown grows this much a step; the race starts at 4000.
+    static constexpr int COUNTDOWN_STEP = 40;
+    static constexpr int COUNTDOWN_START = 4000;
+    // The largest zoom, percent.
+    static constexpr int MAX_ZOOM = 200;
+    // The soft-key captions of the five states: only the race has one,
+    // "メニュー" on the right.
+    static Vector<NumArray<int>> stateLabels;
 
+    RaceForm();
+    ~RaceForm() override;
+
+    // key 0x100000: the followed racer (modulo the racers).
+    void setValue(int key, int value) override;
     int init() override;
     int update() override;
     void paint(Graphics* g) override;
-    // The cached view position: rebuilt at the next paint.
+    int release() override;
+    int handleEvent(TouchEvent& event) override;
+    // The loader: one stage per call, done on the call after the last.
+    int run() override;
+
+    // ----- States and the frame (RaceFormStates.cpp).
+    // Soft keys of s, stateFrame 0, the start banner reset for 1, the
+    // ceremony's packs for 4, the child form dropped.
+    void setState(int s);
+    // The race actions {kind, value}: 0 an event, 1 a wait screen, 2 the
+    // overlays hidden (and on with the next), 3 nothing; any other kind
+    // stays and stops.
+    void runActionQueue();
+    // The actions waiting, first first.
+    Vector<NumArray<int>> actionQueue;
+
+    // ----- One simulation step (RaceFrameStep.cpp), states 0 to 3.
+    void stepFrame(int subStep);
+
+    // ----- The loader (RaceLoader.cpp).
+    void paintLoadingScene(Graphics* g, const String& text, int step, int total);
+
+    // ----- The view (RaceView.cpp), in map units.
+    int getMinZoom();
+    std::array<int, 2>& getZoomRange();
+    int getViewWidth() override;
+    int getViewHeight() override;
+    void setZoom(int percent);
+    void handleZoomGesture(int kind, TouchEvent& event);
+    void setCamera(int x, int y);
+    void centreViewOn(int x, int y);
+    void centreViewOn(const std::array<int, 2>& point) { centreViewOn(point[0], point[1]); }
+    std::array<int, 2>& getFollowPoint();
+    void resetLayout() override;
     void invalidateView() override;
-    // The stand-in runs no race of its own (it leaves in its first update):
-    // it counts the withdrawals asked for.
-    void stepRace(bool retire) override { retirements += retire ? 1 : 0; }
+    void stepPanel();
+    void applyStateLabels(int s);
 
-    int retirements = 0;
+    // ----- The results and the ceremony: until they are built, the phases
+    // pass one by one (the grid is set up, the start given, and after the
+    // race the entry's race is decided without the team) and the room takes
+    // over again.
+    void nextResultPhase();
+    void stepPhase();
+    void stepRace(bool forced) override;
+    void finishRace() { stepRace(false); }
+    void setupCeremony();
+    void updateCeremony(int subStep);
 
-    int viewX = 0;
-    int viewY = 0;
+    // ----- Fields.
+    bool landscape = false;
+    // The race-day state (the form stack's own state is FormBase::state).
+    int state = PRE_RACE;
+    // The race menu, opened by "メニュー"; owned.
+    MyFormBase* menuForm = nullptr;
+    int stateFrame = 0;
+    int cameraX = 0;
+    int cameraY = 0;
+    int updateCount = 0;
+    bool hideOverlays = false;
+    // The start banner: kind (-1 none, 0 slide in, 1 countdown, 2 slide
+    // out), its steps and the countdown.
+    int bannerKind = 0;
+    int bannerTimer = 0;
+    int countdown = 0;
+    // Where the line-up pan ended, and the start's pan frames.
+    std::array<int, 2> panEnd{};
+    int panFrame = 0;
+    // Steps in states 1 and 2 since the start was entered.
+    int raceClock = 0;
+    // Index into players of the racer the view follows.
+    int selectedRacer = 0;
+    bool autoFollow = false;
+    int autoFollowFrames = 0;
+    bool followCamera = true;
+    int layoutWidth = 0;
+    int layoutHeight = 0;
+    int viewZoom = 100;
+    bool backdropDrawn = false;
+    std::vector<MapChip*> visibleChips = std::vector<MapChip*>(1024, nullptr);
+    std::array<int, 2> followPoint{};
+    std::array<int, 2> zoomRange{};
+    // The zoom the pinch asks for.
+    int zoom = 0;
+    // The racer-card panel: 0 start a slide, 1 sliding, 2 settled; the card
+    // in front (1 the first); its offset, and the slide's start and frames.
+    int panelState = 2;
+    int panelSide = 1;
+    int panelOffset = 0;
+    int panelStart = 0;
+    int panelFrame = 0;
+    int panelWidth = 0;
+    // The "load" group of the loading scene; owned.
+    ResourceManager* loadPack = nullptr;
+    int loadingFrame = 0;
+    int loaderSteps = 0;
+    int loaderStep = 0;
+    // The race day in hand.
+    RaceDay day;
+    // The day has been given up: nothing more runs until the next init.
+    bool abandoned = false;
+
+  private:
+    // The frame step of update, with its failure report.
+    void stepUpdate();
+    // One loader stage.
+    void runStage(int stage);
+    void loadRacePack();
+    void startDay();
+    void loadMiniMap();
+    void loadMap();
+    void loadTileImages();
+    void loadCircuitImages();
+    void enterRacers();
+    void loadCarImages();
+    void finishLoading();
+    void ceremonyOnDemand();
+    // The racer part of a step in states 2 and 3.
+    void stepRacers(int subStep);
+    void stepStart();
+    void stepKeys(int subStep);
+    void selectRacer(int index);
+    // The racer the view follows; null without racers.
+    Human* followedRacer();
+    // "sedd=…" and the line-up, into the stored log.
+    void logFailure();
+    // Gives the race day up: the console line, the density folders on
+    // again, the entry's race decided without the team, the room.
+    void abandon(const std::exception_ptr& error);
+    // Back to the room screen (the last result phase).
+    void returnToRoom();
+    // Frees the race day's resources (release, and init before a new day).
+    void freeRaceResources();
 };

@@ -209,9 +209,9 @@ TEST_F(RoomFiguresTest, RemovingFiguresAndReleasingCars)
     EXPECT_EQ(g().findRacerByCar(car), carFigure);
 
     Human* mechanic = g().findPersonFigure(2);
-    g().raceForm->followedFigure = mechanic;
+    g().raceForm->popupFigure = mechanic;
     g().removeHuman(mechanic);
-    EXPECT_EQ(g().raceForm->followedFigure, nullptr);
+    EXPECT_EQ(g().raceForm->popupFigure, nullptr);
     EXPECT_EQ(g().humans.size(), 1);
     EXPECT_EQ(kindList(0)->size(), 0);
     g().removeHuman(nullptr);

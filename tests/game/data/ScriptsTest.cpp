@@ -203,7 +203,7 @@ TEST_F(ScriptsTest, ScreenChanges)
     load("entries.txt", {EntryRow{.name = "Cup"}.line(), EntryRow{.name = "League B"}.line()});
     AppData::Script race = script("19,1");
     g().runScript(&race, String(""), nullptr, 0);
-    EXPECT_EQ(g().raceForm->startFlag, 1);
+    EXPECT_TRUE(g().raceForm->ceremonyOnly);
     EXPECT_TRUE(g().isCurrentForm(g().raceForm));
     AppData::Script room = script("19,2");
     g().runScript(&room, String(""), nullptr, 0);

@@ -24,8 +24,11 @@ namespace {
 class ProbeRace : public ProbeForm, public RaceScreen {
   public:
     ProbeRace() : FormBase(3) {}
+    int getViewWidth() override { return 0; }
+    int getViewHeight() override { return 0; }
+    void resetLayout() override {}
     void invalidateView() override {}
-    void stepRace(bool retire) override { steps.push_back(retire); }
+    void stepRace(bool forced) override { steps.push_back(forced); }
     std::vector<bool> steps;
 };
 

@@ -1,4 +1,3 @@
-#include <climits>
 #include <set>
 
 #include "ProbeForm.h"
@@ -145,25 +144,48 @@ TEST_F(StandInsTest, OtherModesCloseWithMinusOneAtOnce) {
     EXPECT_EQ(results, std::vector<int>(8, -1));
 }
 
-TEST_F(StandInsTest, TheRaceDayScreenWithdraws) {
+TEST_F(StandInsTest, TheRaceDayScreenLinesUpAReadyCarOrWithdraws) {
     startGame();
-    g().gameRecord->ints.at(25) = 0;
-    g().gameRecord->ints.at(17) = -1;
+    std::vector<int>& ints = g().gameRecord->ints;
+    ints.at(GameInt::RACE_ENTRY_INDEX) = 0;
+    ints.at(GameInt::LAST_RACE_RESULT) = -1;
+    // Group 0 has its driver but no car: the team withdraws.
     opener(new SubForm(20));
     frames(3);
     EXPECT_EQ(results, std::vector<int>{-1});
-    EXPECT_NE(g().gameRecord->ints.at(17), -1) << "the race was run without the player";
+    EXPECT_NE(ints.at(GameInt::LAST_RACE_RESULT), -1) << "the race was run without the player";
+
+    // A car under development does not race; a ready one does.
+    auto* car = new Car(1, 0, 0);
+    g().cars.set(1, car);
+    g().groups.get(0)->setCar(car);
+    car->setState(Car::UNDER_DEVELOPMENT);
+    ints.at(GameInt::LAST_RACE_RESULT) = -1;
+    opener(new SubForm(20));
+    frames(3);
+    EXPECT_EQ(results, (std::vector<int>{-1, -1}));
+    car->setState(Car::READY);
+    ints.at(GameInt::RACER2_GROUP) = 0;
+    opener(new SubForm(20));
+    frames(3);
+    EXPECT_EQ(results, (std::vector<int>{-1, -1, 1})) << "the room starts the race day";
+    EXPECT_EQ(std::vector<int>(ints.begin() + GameInt::RACER1_GROUP, ints.begin() + GameInt::RACER2_CAR + 1),
+              (std::vector<int>{0, 1, -1, -1}));
 }
 
-TEST_F(StandInsTest, TheRaceFormRunsTheRaceAndGivesTheRoomBack) {
+TEST_F(StandInsTest, ARaceDayOnABundleWithoutCoursesEndsInTheRoom) {
     startGame();
-    g().gameRecord->ints.at(25) = 0;
-    g().gameRecord->ints.at(17) = -1;
+    g().gameRecord->ints.at(GameInt::RACE_ENTRY_INDEX) = 0;
+    g().gameRecord->ints.at(GameInt::LAST_RACE_RESULT) = -1;
     auto* race = form<RaceForm>(data()->raceForm);
-    race->viewX = 0;
+    consoleLines.clear();
     forms()->changeForm(race);
     ASSERT_TRUE(runUntilCurrent(roomForm()));
-    EXPECT_EQ(race->viewX, INT_MAX) << "its view was rebuilt when it was shown";
+    // The race form's release, then the room's init.
+    for (int i = 0; i < 5 && roomForm()->state == FormBase::kCreated; ++i)
+        frame();
+    EXPECT_EQ(consoleLines.size(), 1u) << "one line says why";
+    EXPECT_FALSE(race->active) << "released";
     EntryData* entry = g().entries.get(0);
     ASSERT_NE(entry->standings, nullptr);
     EXPECT_EQ(entry->standings->racesRun, 1) << "the race was run without the player";
@@ -172,7 +194,7 @@ TEST_F(StandInsTest, TheRaceFormRunsTheRaceAndGivesTheRoomBack) {
     EXPECT_EQ(room->state, 4);
     frames(8);
     EXPECT_EQ(room->state, 0);
-    EXPECT_EQ(g().gameRecord->ints.at(17), -1);
+    EXPECT_EQ(g().gameRecord->ints.at(GameInt::LAST_RACE_RESULT), -1);
 }
 
 TEST_F(StandInsTest, AnEndingContractIsRenewedForTwelveMonths) {

@@ -140,6 +140,12 @@ TEST(Mp4AudioTrackTest, DamagedFilesAreRefusedWithAReason) {
          "a box runs past the one that holds it"},
         {"more sizes than the table holds", patch("stsz", 12, be(0x00FFFFFF, 4)),
          "the sample sizes are cut off"},
+        {"more packets of one size than the file holds",
+         [&](Bytes& f) {
+             patch("stsz", 8, be(1, 4))(f);
+             patch("stsz", 12, be(0x00FFFFFF, 4))(f);
+         },
+         "the sample sizes add up to more than the file"},
         {"a packet past the end", patch("stco", 12, be(0xFFFFFF00, 4)), "a packet lies outside the file"},
         {"another codec", patch("esds", 0, {0x6B}), "the sound is not AAC"},
         {"no sound track", patch("soun", 0, {'t', 'e', 'x', 't'}), "the file has no sound track"},

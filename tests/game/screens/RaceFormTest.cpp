@@ -1,0 +1,653 @@
+// The race day on the bundle the build makes: the loader's stages and its
+// loading scene, the pre-race state it leaves, the start's countdown, the
+// frame step at double speed, the racers run to the end of the race through
+// the race core, the race menu, and the race days that cannot run or fail
+// while they run, each ending in the room.
+#include "TitleFixture.h"
+
+#include "core/Thread.h"
+#include "engine/gl/GLRender.h"
+#include "engine/gl/GLTexture.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/Image.h"
+#include "engine/resources/ResourceManager.h"
+#include "engine/surfaces/GameView.h"
+#include "engine/touch/TouchEvent.h"
+#include "game/data/EntryRecord.h"
+#include "game/menus/SubForm.h"
+#include "game/race/Map.h"
+#include "game/race/view/RaceForm.h"
+#include "game/screens/RoomForm.h"
+
+#include <algorithm>
+#include <climits>
+#include <functional>
+#include <utility>
+
+namespace {
+
+// Entries of the bundle: the rookie cup (a single race on circuit 0 with
+// three rivals) and the junior series, whose last race is on course03.
+constexpr int kRookieCup = 0;
+constexpr int kJuniorSeries = 2;
+constexpr int kJuniorLastRace = 2;
+
+class RaceFormTest : public TitleFixture {
+  protected:
+    void SetUp() override {
+        TitleFixture::SetUp();
+        startAtTitle();
+        // The bundle's tables, a new game of team "T" in slot 0.
+        AppData::seedRandom(1);
+        data()->newGame(0, String("T"), 2);
+        previousHooks = &engineHooks();
+        setEngineHooks(&sound);
+    }
+    void TearDown() override {
+        setEngineHooks(previousHooks);
+        TitleFixture::TearDown();
+    }
+
+    AppData& app() { return *data(); }
+    RaceForm* race() { return form<RaceForm>(app().raceForm); }
+    int& gameInt(int slot) { return app().gameRecord->ints.at(static_cast<size_t>(slot)); }
+
+    // A ready car of body 0 in garage place slot.
+    Car* readyCar(int slot) {
+        auto* car = new Car(slot + 1, 0, 0);
+        car->params = app().carBodies.get(0)->params;
+        car->params.resize(Car::PARAM_COUNT, 0);
+        car->durability = car->params.at(3);
+        app().cars.set(slot, car);
+        return car;
+    }
+    // The team's cars lined up: group 0 (with the starting driver) in car 0,
+    // and with two, a second group of the next free driver in car 1.
+    void lineUp(int count) {
+        Group* first = app().groups.get(0);
+        first->setCar(readyCar(0));
+        gameInt(GameInt::RACER1_GROUP) = 0;
+        gameInt(GameInt::RACER1_CAR) = 0;
+        gameInt(GameInt::RACER2_GROUP) = -1;
+        gameInt(GameInt::RACER2_CAR) = -1;
+        if (count < 2) return;
+        Ary<Group> groups(2);
+        groups.set(0, first);
+        groups.set(1, new Group(1));
+        app().groups = groups;
+        Group* second = app().groups.get(1);
+        for (Character* person : app().characters.data) {
+            // A free driver joins the team.
+            if (person != nullptr && person->hasFlag(Character::FLAG_DRIVER) && person->team == -1) {
+                second->driverId = person->id;
+                person->team = 0;
+                break;
+            }
+        }
+        ASSERT_NE(second->driverId, -1);
+        second->setCar(readyCar(1));
+        gameInt(GameInt::RACER2_GROUP) = 1;
+        gameInt(GameInt::RACER2_CAR) = 1;
+    }
+    void raceDayOf(int entry, int raceIndex = 0) {
+        gameInt(GameInt::RACE_ENTRY_INDEX) = entry;
+        app().entries.get(entry)->raceIndex = raceIndex;
+    }
+    bool loading() { return Thread::getInstance()->contains(race()); }
+    // The race form shown and its loader run to the end.
+    void showRace() {
+        forms()->changeForm(race());
+        ASSERT_TRUE(runUntilCurrent(race()));
+        // The form's init queues the loader on the next frame.
+        for (int i = 0; i < 5 && static_cast<FormBase*>(race())->state == FormBase::kCreated; ++i)
+            frame();
+        for (int i = 0; i < 200 && loading(); ++i)
+            frame();
+        ASSERT_FALSE(loading());
+        ASSERT_TRUE(onStack(race())) << "the race day runs";
+        ASSERT_FALSE(race()->abandoned);
+    }
+    // The grid as the results will set it (the team's racers ready, every
+    // car on its starting slot), then the start given by hand.
+    void startByHand() {
+        RaceForm* r = race();
+        for (const std::vector<int>& row : r->day.resultRows) {
+            Human* racer = RaceDay::figureOf(app(), row);
+            if (racer->team == 0) RaceCore::prepare(racer);
+            RaceCore::placeOnGrid(racer, row[RaceDay::POSITION]);
+        }
+        r->day.phaseQueue.clear();
+        r->day.phase = -1;
+        r->setState(RaceForm::START);
+    }
+    // Sound effects played since the last call, by cue.
+    std::vector<int> effects() {
+        std::vector<int> out;
+        for (const std::string& call : sound.calls)
+            if (call.rfind("effect ", 0) == 0) out.push_back(std::stoi(call.substr(7)));
+        sound.calls.clear();
+        return out;
+    }
+    std::vector<std::string> raceLines() {
+        std::vector<std::string> out;
+        for (const std::string& line : consoleLines)
+            if (line.find("race day") != std::string::npos) out.push_back(line);
+        return out;
+    }
+    // The width of the loading bar the last paint of the scene drew (its
+    // dark base, four pixels high at y 130 of the design area).
+    static int barWidth(Graphics* g) {
+        GLRender* r = g->getRenderer();
+        int width = -1;
+        for (int l = 0; l < GLRender::kLayers; ++l)
+            for (int i = 0; i < r->getCommandCount(l); ++i) {
+                const RenderObj* c = r->getCommand(l, i);
+                if (c->kind == RenderObj::kFill && c->colour == 0x2f0705 && c->h == 4)
+                    width = static_cast<int>(c->w);
+            }
+        return width;
+    }
+    bool onStack(FormBase* f) {
+        for (int k = 0; k < forms()->getFormCount(); ++k)
+            if (forms()->getForm(k) == f) return true;
+        return false;
+    }
+    // The room took over again after a race day that could not run (the
+    // room's own windows may open over it).
+    void expectBackInTheRoom(const char* why) {
+        for (int i = 0; i < 20 && (onStack(race()) || !onStack(roomForm())); ++i)
+            frame();
+        ASSERT_TRUE(onStack(roomForm())) << why;
+        EXPECT_FALSE(onStack(race())) << why;
+        EXPECT_EQ(raceLines().size(), 1u) << why;
+        EXPECT_TRUE(searchDensityFolders) << why;
+        EXPECT_FALSE(race()->active) << why << ": released";
+        frames(3);
+        EXPECT_EQ(raceLines().size(), 1u) << why << ": said once";
+    }
+
+    RecordingServices sound;
+    EngineHooks* previousHooks = nullptr;
+};
+
+TEST_F(RaceFormTest, ARaceDayLoadsToItsPreRaceStateWithItsFieldTablesAndView) {
+    lineUp(1);
+    raceDayOf(kRookieCup);
+    const int racesRun = gameInt(GameInt::RACES_RUN);
+    showRace();
+    RaceForm* r = race();
+    const RaceDay& day = r->day;
+
+    EXPECT_EQ(r->loaderStep, 16);
+    EXPECT_EQ(r->state, RaceForm::PRE_RACE);
+    EXPECT_EQ(day.phase, 2);
+    EXPECT_EQ(std::vector<int>(day.phaseQueue.begin(), day.phaseQueue.end()),
+              (std::vector<int>{3, 4, 5, 12, 13}));
+    EXPECT_EQ(r->viewZoom, 125);
+    EXPECT_EQ(r->zoom, 125);
+    EXPECT_EQ(r->panelWidth, 183) << "the racer card's width";
+    EXPECT_EQ(r->bannerKind, -1);
+    EXPECT_TRUE(searchDensityFolders);
+    EXPECT_EQ(gameInt(GameInt::RACES_RUN), racesRun + 1);
+    EXPECT_EQ(app().gameRecord->longs.at(1), day.seed);
+
+    // The circuit: map, mini-map, tile sets, circuit pictures, race pack.
+    ASSERT_NE(app().map, nullptr);
+    EXPECT_TRUE(app().map->isBuilt);
+    EXPECT_NE(app().raceImage, nullptr);
+    ASSERT_NE(app().chipPacks.at(2), nullptr);
+    EXPECT_EQ(app().chipPacks[2]->images.length, 2) << "the course's two tile sets";
+    ASSERT_NE(app().chipPacks.at(1), nullptr);
+    EXPECT_GT(app().chipPacks[1]->sebs.length, 0) << "the circuit's set of pictures and banks";
+    EXPECT_NE(app().racePack, nullptr);
+    // The race image covers the zoom of 200: on this 320 x 460 canvas
+    // (scale 133.33) 460 x 150 / 100 + 1.
+    ASSERT_NE(app().offscreenImage, nullptr);
+    EXPECT_EQ(app().offscreenImage->getTexture()->getName().text, "RaceForm off 1");
+    EXPECT_EQ(app().offscreenImage->getWidth(), 691);
+    EXPECT_EQ(app().offscreenImage2->getWidth(), 691);
+
+    // The field: the team's car first, then the three rivals; a row each.
+    ASSERT_EQ(day.core.players.size(), 1u);
+    Human* mine = day.core.players[0];
+    EXPECT_EQ(mine->team, 0);
+    EXPECT_EQ(mine->crew, app().groups.get(0));
+    EXPECT_EQ(mine->car, app().cars.get(0));
+    EXPECT_EQ(app().humans.size(), 4);
+    ASSERT_EQ(day.resultRows.size(), 4u);
+    std::vector<int> positions;
+    for (const std::vector<int>& row : day.resultRows) {
+        ASSERT_EQ(row.size(), 9u);
+        Human* racer = RaceDay::figureOf(app(), row);
+        ASSERT_NE(racer, nullptr);
+        EXPECT_EQ(racer->team, row[RaceDay::TEAM]);
+        EXPECT_EQ(racer->position, row[RaceDay::POSITION]);
+        EXPECT_EQ(racer->motion, Human::MOTION_ENTERED) << "not on the grid yet";
+        EXPECT_GT(row[RaceDay::QUALIFYING_TIME], 0);
+        positions.push_back(row[RaceDay::POSITION]);
+    }
+    std::sort(positions.begin(), positions.end());
+    EXPECT_EQ(positions, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(day.standingRows.size(), 4u) << "four teams";
+    EXPECT_EQ(day.core.ranking.size(), 4u);
+    EXPECT_EQ(day.tableRows, 4);
+    EXPECT_EQ(gameInt(GameInt::RACE_DRIVER1), mine->driver);
+    EXPECT_EQ(gameInt(GameInt::RACE_CAR1_SERIAL), mine->car->serial);
+    EXPECT_EQ(gameInt(GameInt::RACE_DRIVER2), -1);
+    EXPECT_EQ(gameInt(GameInt::RACE_RESEARCH_DATA), 0);
+
+    // The view: course00 starts towards sector 2 from its marker cell; the
+    // view stands at the first waypoint, within the map.
+    const std::vector<int> centre = app().toIsoCentre(15, 10);
+    const std::array<int, 2> w2 = {centre[0] - 80, centre[1] - 50};
+    EXPECT_EQ(day.viewWaypoints[2], w2);
+    EXPECT_EQ(day.viewWaypoints[1], (std::array<int, 2>{w2[0] + 80, w2[1]}));
+    EXPECT_EQ(day.viewWaypoints[0], (std::array<int, 2>{w2[0] + 80, w2[1] - 80}));
+    EXPECT_EQ(gameInt(GameInt::RACE_VIEW_X), day.viewWaypoints[0][0]);
+    EXPECT_EQ(gameInt(GameInt::RACE_VIEW_Y), day.viewWaypoints[0][1]);
+    auto* menu = dynamic_cast<SubForm*>(r->menuForm);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->mode, 5);
+    EXPECT_EQ(menu->posX, 5);
+    EXPECT_EQ(menu->posY, 25);
+
+    // The engine reads the race through the game's hooks.
+    const GameHooks::RaceView seen = hooks.raceView(r);
+    EXPECT_TRUE(seen.started);
+    EXPECT_FALSE(seen.scenePainted);
+    EXPECT_FALSE(seen.mapDrawn);
+    EXPECT_EQ(seen.width, r->getViewWidth());
+    EXPECT_EQ(seen.height, r->getViewHeight());
+    EXPECT_EQ(hooks.raceMapImage(), app().offscreenImage);
+    EXPECT_EQ(hooks.effectResources(), app().racePack);
+    r->layoutWidth = 0;
+    hooks.resetLayout(r);
+    EXPECT_EQ(r->layoutWidth, GameView::getInstance()->getLogicalWidth());
+
+    // A display setting changed above the race lays its view out afresh.
+    auto* above = new ProbeForm();
+    showAndRun(above);
+    EXPECT_NE(r->layoutWidth, INT_MAX);
+    above->setValue(MyFormBase::KEY_DISPLAY_MODE, 1);
+    EXPECT_EQ(r->layoutWidth, INT_MAX);
+    EXPECT_EQ(r->layoutHeight, INT_MAX);
+}
+
+TEST_F(RaceFormTest, FromTheRoomTheRaceDayScreenLeadsToTheLoadedRace) {
+    forms()->changeForm(roomForm());
+    for (int i = 0; i < 20 && roomForm()->state == FormBase::kCreated; ++i)
+        frame();
+    ASSERT_TRUE(answerUntilCurrent(roomForm()));
+    auto* room = form<RoomForm>(app().roomForm);
+    lineUp(1);
+    gameInt(GameInt::RACER1_GROUP) = -1;
+    raceDayOf(kRookieCup);
+    // The room's race day: the screen lines up the ready car, the room shows
+    // the race-day panel and a tap goes to the race.
+    auto* screen = new SubForm(20);
+    screen->exitCode = RoomForm::RACE_DAY_MARK;
+    room->openChild(screen);
+    for (int i = 0; i < 20 && room->state != 2; ++i)
+        frame();
+    ASSERT_EQ(room->state, 2);
+    EXPECT_EQ(gameInt(GameInt::RACER1_GROUP), 0);
+    EXPECT_EQ(gameInt(GameInt::RACER1_CAR), 0);
+    frames(75);
+    press(KeyState::kSelect);
+    for (int i = 0; i < 200 && !onStack(race()); ++i)
+        frame();
+    ASSERT_TRUE(onStack(race()));
+    for (int i = 0; i < 200 && race()->loaderStep < RaceForm::LOADER_STAGES; ++i)
+        frame();
+    frames(2);
+    EXPECT_EQ(top(), race());
+    EXPECT_EQ(race()->state, RaceForm::PRE_RACE);
+    EXPECT_EQ(race()->day.core.players.size(), 1u);
+    EXPECT_EQ(race()->day.resultRows.size(), 4u);
+    EXPECT_TRUE(raceLines().empty());
+}
+
+TEST_F(RaceFormTest, TheLoaderRunsSixteenStagesUnderTheLoadingBar) {
+    // course03 shows the loading scene on every device.
+    lineUp(1);
+    raceDayOf(kJuniorSeries, kJuniorLastRace);
+    // A full 320 x 480 screen of scale 133.33.
+    canvas()->setFullScreen(true);
+    RaceForm* r = race();
+    r->init();
+    ASSERT_NE(r->loadPack, nullptr);
+    Graphics* g = GameView::getInstance()->getOffscreen()->getGraphics();
+    std::vector<int> bars;
+    int calls = 0;
+    while (r->run() == 0) {
+        ++calls;
+        canvas()->beginGraphics(g);
+        r->paintLoadingScene(g, String("loading"), r->loaderStep, r->loaderSteps);
+        bars.push_back(barWidth(g));
+        ASSERT_LE(calls, 16);
+    }
+    EXPECT_EQ(calls, 16);
+    EXPECT_EQ(r->loaderSteps, 15);
+    EXPECT_EQ(bars.front(), 4) << "one stage of fifteen";
+    EXPECT_EQ(bars.at(14), 70) << "after stage 14";
+    EXPECT_EQ(bars.back(), 74) << "between the last stage and the call that ends the loader";
+    EXPECT_TRUE(searchDensityFolders);
+    EXPECT_EQ(r->state, RaceForm::PRE_RACE);
+    EXPECT_EQ(app().map->getColumnCount(), 36) << "course03";
+    EXPECT_EQ(app().offscreenImage->getWidth(), 721) << "480 x 150 / 100 + 1";
+}
+
+TEST_F(RaceFormTest, TheViewZoomsWithinItsRangeAndStaysOnTheMap) {
+    lineUp(2);
+    raceDayOf(kRookieCup);
+    showRace();
+    RaceForm* r = race();
+    const Map& map = *app().map;
+    GameView* view = GameView::getInstance();
+    const int width = view->getLogicalWidth();
+    const std::array<int, 2> range = r->getZoomRange();
+    EXPECT_EQ(range, (std::array<int, 2>{width < 240 ? 60 : 75, 200}));
+    // The view's size at zoom 125: on the logical size in integers, or on
+    // the surface's own size in floats.
+    r->setValue(MyFormBase::KEY_DISPLAY_MODE, 1);
+    EXPECT_EQ(r->getViewWidth(), static_cast<int>(static_cast<float>(view->getWidth()) * 100.0f / 125.0f));
+    EXPECT_EQ(r->getViewHeight(), static_cast<int>(static_cast<float>(view->getHeight()) * 100.0f / 125.0f));
+    r->setValue(MyFormBase::KEY_DISPLAY_MODE, 0);
+    EXPECT_EQ(r->getViewWidth(), width * 100 / 125);
+    EXPECT_EQ(r->getViewHeight(), view->getLogicalHeight() * 100 / 125);
+
+    // The camera stays on the map; the saved centre is the view's.
+    r->setCamera(-100000, -100000);
+    EXPECT_EQ(r->cameraX, map.boundsX);
+    EXPECT_EQ(r->cameraY, map.boundsY);
+    EXPECT_EQ(gameInt(GameInt::RACE_VIEW_X), map.boundsX + r->getViewWidth() / 2);
+    r->setCamera(100000, 100000);
+    EXPECT_EQ(r->cameraX, map.boundsX + map.boundsWidth - r->getViewWidth());
+    EXPECT_EQ(r->cameraY, map.boundsY + map.boundsHeight - r->getViewHeight());
+    // Centring saves the target held inside the map, not the camera's centre.
+    r->centreViewOn(100000, 100000);
+    EXPECT_EQ(gameInt(GameInt::RACE_VIEW_X), map.boundsX + map.boundsWidth - 6);
+    EXPECT_EQ(gameInt(GameInt::RACE_VIEW_Y), map.boundsY + map.boundsHeight - 28);
+    EXPECT_EQ(r->cameraX, map.boundsX + map.boundsWidth - r->getViewWidth());
+
+    // A zoom keeps the view's centre and stops at the range.
+    const int mx = map.boundsX + map.boundsWidth / 2;
+    const int my = map.boundsY + map.boundsHeight / 2;
+    r->centreViewOn(mx, my);
+    const int centreX = r->cameraX + r->getViewWidth() / 2;
+    r->setZoom(1000);
+    EXPECT_EQ(r->viewZoom, 200);
+    EXPECT_NEAR(r->cameraX + r->getViewWidth() / 2, centreX, 1);
+    r->setZoom(0);
+    EXPECT_EQ(r->viewZoom, range[0]);
+
+    // The pinch sticks at the natural zoom for its first 40 points above it.
+    TouchEvent pinch(TouchEvent::kPinch, nullptr);
+    r->zoom = 100;
+    r->setZoom(100);
+    struct Step {
+        int amount;
+        int asked;
+        int shown;
+    };
+    for (const Step& step :
+         {Step{30, 130, 100}, Step{30, 160, 120}, Step{200, 240, 200}, Step{-500, range[0], range[0]}}) {
+        pinch.amount = step.amount;
+        r->handleZoomGesture(TouchEvent::kPinch, pinch);
+        EXPECT_EQ(r->zoom, step.asked);
+        EXPECT_EQ(r->viewZoom, step.shown);
+    }
+    r->handleZoomGesture(TouchEvent::kPinchStart, pinch);
+    EXPECT_EQ(r->zoom, range[0]) << "only the pinch's move zooms";
+
+    // The follow point: the followed racer, then once it has finished the
+    // start of the course.
+    Human* second = r->day.core.players.at(1);
+    second->pixelX = 123;
+    second->pixelY = 45;
+    r->setValue(RaceForm::KEY_RACER, 3);
+    EXPECT_EQ(r->getFollowPoint(), (std::array<int, 2>{123, 45}));
+    second->finished = true;
+    EXPECT_EQ(r->getFollowPoint(), (std::array<int, 2>{static_cast<int>(map.startPosition.getX()),
+                                                       static_cast<int>(map.startPosition.getZ())}));
+
+    // The card panel slides over five frames to show the second card.
+    const int m = view->getPadMargin();
+    const int usable = std::max(width, 2 * m + 240) - 2 * m;
+    r->panelState = 0;
+    r->panelSide = 0;
+    r->panelOffset = 0;
+    std::vector<int> offsets;
+    for (int i = 0; i < 7; ++i) {
+        r->stepPanel();
+        offsets.push_back(r->panelOffset);
+    }
+    const int hidden = 2 * r->panelWidth - usable;
+    EXPECT_EQ(offsets.back(), -hidden);
+    EXPECT_EQ(offsets.at(5), -hidden) << "placed by the call that ends the slide";
+    EXPECT_EQ(r->panelState, 2);
+    if (hidden > 0) {
+        EXPECT_LT(offsets.at(0), 0) << "the call that starts the slide moves it";
+        EXPECT_GT(offsets.at(0), -hidden);
+    }
+}
+
+TEST_F(RaceFormTest, TheCountdownBeepsThreeTimesAndStartsTheRace) {
+    lineUp(2);
+    raceDayOf(kRookieCup);
+    showRace();
+    RaceForm* r = race();
+    ASSERT_EQ(r->day.core.players.size(), 2u);
+    const int twoCars = 272;
+    ASSERT_FALSE(app().isEventDone(twoCars));
+    startByHand();
+    effects();
+    std::vector<std::pair<int, int>> heard;
+    int eventStep = -1;
+    for (int step = 1; step <= 104; ++step) {
+        r->stepFrame(0);
+        for (int e : effects())
+            heard.emplace_back(step, e);
+        if (eventStep == -1 && app().isEventDone(twoCars)) eventStep = step;
+        if (step < 104) {
+            ASSERT_EQ(r->state, RaceForm::START) << step;
+        }
+    }
+    EXPECT_EQ(heard, (std::vector<std::pair<int, int>>{{29, 11}, {54, 11}, {79, 11}, {104, 12}}));
+    EXPECT_EQ(eventStep, 28);
+    EXPECT_EQ(r->state, RaceForm::RACING);
+    EXPECT_EQ(r->softLabel2.text, "メニュー");
+    for (const Human* racer : r->day.core.players)
+        EXPECT_TRUE(racer->clockRunning);
+}
+
+TEST_F(RaceFormTest, DoubleSpeedRunsTwoStepsOnlyInTheRace) {
+    lineUp(1);
+    raceDayOf(kRookieCup);
+    showRace();
+    RaceForm* r = race();
+    gameInt(GameInt::RACE_SPEED) = 1;
+    // Before the start: one step a frame whatever the setting.
+    int before = r->stateFrame;
+    frame();
+    EXPECT_EQ(r->stateFrame, before + 1);
+    startByHand();
+    frame();
+    EXPECT_EQ(r->raceClock, 1) << "one step at the start";
+    r->setState(RaceForm::RACING);
+    before = r->raceClock;
+    const int updates = r->updateCount;
+    frame();
+    EXPECT_EQ(r->updateCount, updates + 1);
+    EXPECT_EQ(r->stateFrame, 2) << "two steps in the race";
+    EXPECT_EQ(r->raceClock, before + 2);
+
+    // The key of mask 4 toggles the setting only with the display option on.
+    app().settingsRecord.ints.at(11) = 0;
+    press(4);
+    EXPECT_EQ(gameInt(GameInt::RACE_SPEED), 1);
+    app().settingsRecord.ints.at(11) = 1;
+    press(4);
+    EXPECT_EQ(gameInt(GameInt::RACE_SPEED), 0);
+    const int frameBefore = r->stateFrame;
+    frame();
+    EXPECT_EQ(r->stateFrame, frameBefore + 1);
+}
+
+TEST_F(RaceFormTest, WithTheGridSetUpTheRaceRunsToItsEnd) {
+    lineUp(1);
+    raceDayOf(kRookieCup);
+    showRace();
+    RaceForm* r = race();
+    startByHand();
+    // Updates alone, the frames' painting left out: ten minutes of race at most.
+    int updates = 0;
+    while (r->state != RaceForm::RESULTS && updates < 20 * 60 * 10) {
+        r->update();
+        ++updates;
+        ASSERT_EQ(top(), r) << "the race runs on at update " << updates;
+    }
+    EXPECT_EQ(r->state, RaceForm::RESULTS) << "the team's car finished";
+    EXPECT_TRUE(r->day.core.players[0]->finished);
+    EXPECT_FALSE(r->day.finishQueue.empty());
+    EXPECT_TRUE(raceLines().empty());
+    // The results hand back to the room after the last cars were watched.
+    ASSERT_TRUE(answerUntilCurrent(roomForm()));
+    EXPECT_EQ(app().map, nullptr) << "released";
+}
+
+TEST_F(RaceFormTest, TheSameSeedGivesTheSameRace) {
+    auto runOnce = [this] {
+        // The same new game each time.
+        AppData::seedRandom(1);
+        data()->newGame(0, String("T"), 2);
+        setClock([] { return 1234567890LL; });
+        lineUp(1);
+        raceDayOf(kRookieCup);
+        showRace();
+        RaceForm* r = race();
+        std::vector<std::vector<int>> rows = r->day.resultRows;
+        startByHand();
+        for (int i = 0; i < 400; ++i)
+            r->update();
+        std::vector<int> places;
+        for (const std::array<long long, 3>& entry : r->day.core.ranking)
+            places.push_back(static_cast<int>(entry[0]));
+        rows.push_back(places);
+        forms()->changeForm(roomForm());
+        for (int i = 0; i < 20 && onStack(race()); ++i)
+            frame();
+        return rows;
+    };
+    const auto first = runOnce();
+    const auto second = runOnce();
+    EXPECT_EQ(first, second);
+    setClock({});
+}
+
+TEST_F(RaceFormTest, TheRaceMenuGivesTheRaceUp) {
+    lineUp(1);
+    raceDayOf(kRookieCup);
+    showRace();
+    RaceForm* r = race();
+    startByHand();
+    r->setState(RaceForm::RACING);
+    frame();
+    press(KeyState::kSoftKey2); // "メニュー"
+    ASSERT_EQ(top(), r->menuForm);
+    auto* menu = dynamic_cast<SubForm*>(r->menuForm);
+    ASSERT_NE(menu, nullptr);
+    menu->cursor = 2;
+    press(KeyState::kSelect); // "リタイア"
+    press(KeyState::kLeft);
+    press(KeyState::kSelect); // "はい"
+    frame();
+    EXPECT_EQ(r->state, RaceForm::RESULTS);
+    EXPECT_EQ(top(), r);
+}
+
+TEST_F(RaceFormTest, AStringThrownByTheFrameStepIsLoggedWithTheSeedAndTheLineUp) {
+    lineUp(1);
+    raceDayOf(kRookieCup);
+    showRace();
+    RaceForm* r = race();
+    // The stored log: settings text 10.
+    String& log = app().settingsRecord.strings.at(10);
+    log = String("");
+    // The grid phase places the cars, and placing one fails.
+    const Human::CoursePositionStep step = Human::coursePositionStep;
+    static bool failNext;
+    failNext = true;
+    Human::coursePositionStep = [](Human&) {
+        if (std::exchange(failNext, false)) throw String("IllegalStateException");
+    };
+    for (int i = 0; i < 100 && top() == r; ++i)
+        frame();
+    Human::coursePositionStep = step;
+    EXPECT_EQ(log.text, "sedd=" + std::to_string(r->day.seed) + "\nentry1=0,0\nentry2=-1,-1\n");
+    expectBackInTheRoom("a failing frame step");
+}
+
+TEST_F(RaceFormTest, RaceDaysThatCannotRunEndInTheRoom) {
+    struct Case {
+        const char* why;
+        std::function<void()> prepare;
+    };
+    const Case cases[] = {
+        {"an entry index outside the entries", [this] { gameInt(GameInt::RACE_ENTRY_INDEX) = 999; }},
+        {"a missing course file",
+         [this] {
+             for (std::string& name : app().courseMapFiles)
+                 if (name == "course00.mab") name = "elsewhere.mab";
+         }},
+        {"no car of the team lined up", [this] { gameInt(GameInt::RACER1_CAR) = -1; }},
+        {"more than twelve cars",
+         [this] {
+             EntryData* entry = app().entries.get(kRookieCup);
+             while (entry->rivals.size() < 12)
+                 entry->rivals.push_back(entry->rivals.front());
+         }},
+        {"fewer grid slots than cars",
+         [this] {
+             // course00 with its first three grid slots only: the slot count
+             // follows the header's six bytes, each slot four bytes.
+             const ByteArray* course = app().courseMaps.get(0);
+             std::vector<char> bytes(course->data, course->data + course->length);
+             bytes[6] = 3;
+             bytes.erase(bytes.begin() + 7 + 3 * 4, bytes.begin() + 7 + 12 * 4);
+             app().courseMaps.set(0, new ByteArray(bytes));
+         }},
+    };
+    const std::vector<char> course(app().courseMaps.get(0)->data,
+                                   app().courseMaps.get(0)->data + app().courseMaps.get(0)->length);
+    for (const Case& c : cases) {
+        consoleLines.clear();
+        lineUp(1);
+        raceDayOf(kRookieCup);
+        EntryData* entry = app().entries.get(kRookieCup);
+        const std::vector<std::vector<int>> rivals = entry->rivals;
+        c.prepare();
+        forms()->changeForm(race());
+        expectBackInTheRoom(c.why);
+        entry->rivals = rivals;
+        for (std::string& name : app().courseMapFiles)
+            if (name == "elsewhere.mab") name = "course00.mab";
+        app().courseMaps.set(0, new ByteArray(course));
+    }
+}
+
+TEST_F(RaceFormTest, ACeremonyDayWithoutTheTeamsCarsLoads) {
+    gameInt(GameInt::RACER1_GROUP) = -1;
+    gameInt(GameInt::RACER2_GROUP) = -1;
+    raceDayOf(kJuniorSeries, kJuniorLastRace);
+    race()->ceremonyOnly = true;
+    showRace();
+    EXPECT_TRUE(race()->day.core.players.empty());
+    EXPECT_TRUE(raceLines().empty());
+    EXPECT_TRUE(app().isEventDone(161)) << "the champion's message";
+    // The champion's message answered, the ceremony hands back to the room.
+    ASSERT_TRUE(answerUntilCurrent(roomForm()));
+    EXPECT_FALSE(race()->ceremonyOnly) << "cleared by the release";
+}
+
+} // namespace
