@@ -13,10 +13,13 @@
 #include "engine/touch/TouchOption.h"
 #include "game/data/AppData.h"
 #include "game/data/draw/SpriteBanks.h"
+#include "game/menus/MenuLabels.h"
 #include "game/menus/MenuScreens.h"
 #include "game/menus/SubForm.h"
 
 namespace {
+
+using namespace MenuLabels;
 
 constexpr int kRowPitch = 23;
 constexpr int kRoomWidth = 74;
@@ -44,17 +47,8 @@ constexpr int kBackKeyCode = 22;
 constexpr int kScreenTouchFlags = 2;
 constexpr int kPadSideLayout = 2;
 
-// Progress flags of the game record.
-constexpr int kDozadDovuOpen = 1;
-constexpr int kSponsorsOpen = 2;
-constexpr int kMechanicsOpen = 16;
-
 const std::string& labelText(int label) {
     return SubForm::menuLabels.slots.at(static_cast<size_t>(label))->text;
-}
-
-int gameInt(AppData* app, int slot) {
-    return app->gameRecord != nullptr ? app->gameRecord->ints.at(static_cast<size_t>(slot)) : 0;
 }
 
 // The entry icon's frame of the room menu by label.

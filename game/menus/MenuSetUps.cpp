@@ -1,51 +1,13 @@
 // The entries each menu opens with, and the rows of the settings screen.
 #include "engine/app/DeviceFacts.h"
 #include "game/data/AppData.h"
+#include "game/menus/MenuLabels.h"
 #include "game/menus/MenuScreens.h"
 #include "game/menus/SubForm.h"
 
 namespace {
 
-// Menu labels (indexes of SubForm::menuLabels).
-constexpr int kSystem = 0;
-constexpr int kSave = 1;
-constexpr int kSettings = 2;
-constexpr int kManual = 3;
-constexpr int kHighScore = 4;
-constexpr int kContinue = 6;
-constexpr int kNewGame = 7;
-constexpr int kDelete = 8;
-constexpr int kToTitle = 9;
-constexpr int kResearch = 11;
-constexpr int kHeadquarters = 12;
-constexpr int kSchedule = 15;
-constexpr int kStandings = 16;
-constexpr int kSponsors = 17;
-constexpr int kRace = 18;
-constexpr int kGarage = 19;
-constexpr int kStaff = 20;
-constexpr int kPartImprovement = 23;
-constexpr int kHire = 25;
-constexpr int kDismiss = 28;
-constexpr int kReassign = 29;
-constexpr int kRetire = 30;
-constexpr int kFinances = 31;
-constexpr int kTeamInfo = 32;
-constexpr int kBodyImprovement = 33;
-constexpr int kLevelUp = 36;
-constexpr int kMembers = 38;
-constexpr int kDozadDovu = 39;
-constexpr int kSingleRace = 40;
-constexpr int kImprovement = 41;
-
-// Progress flags of the game record.
-constexpr int kDozadDovuOpen = 1;
-constexpr int kSponsorsOpen = 2;
-constexpr int kResearchOpen = 8;
-
-int gameInt(AppData* app, int slot) {
-    return app->gameRecord != nullptr ? app->gameRecord->ints.at(static_cast<size_t>(slot)) : 0;
-}
+using namespace MenuLabels;
 
 bool progress(AppData* app, int flag) {
     return (gameInt(app, GameInt::STORY_FLAGS) & flag) != 0;

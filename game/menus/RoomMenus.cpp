@@ -5,36 +5,14 @@
 
 #include "game/data/AppData.h"
 #include "game/data/RaceScreen.h"
+#include "game/menus/MenuLabels.h"
 #include "game/menus/MenuScreens.h"
 #include "game/menus/SubForm.h"
 #include "game/screens/RoomForm.h"
 
 namespace {
 
-// Menu labels (indexes of SubForm::menuLabels).
-constexpr int kSettings = 2;
-constexpr int kManual = 3;
-constexpr int kResearch = 11;
-constexpr int kHeadquarters = 12;
-constexpr int kSchedule = 15;
-constexpr int kStandings = 16;
-constexpr int kSponsors = 17;
-constexpr int kRace = 18;
-constexpr int kGarage = 19;
-constexpr int kStaff = 20;
-constexpr int kPartImprovement = 23;
-constexpr int kHire = 25;
-constexpr int kDismiss = 28;
-constexpr int kRetire = 30;
-constexpr int kFinances = 31;
-constexpr int kTeamInfo = 32;
-constexpr int kBodyImprovement = 33;
-constexpr int kLevelUp = 36;
-constexpr int kMembers = 38;
-constexpr int kDozadDovu = 39;
-constexpr int kSingleRace = 40;
-constexpr int kImprovement = 41;
-constexpr int kSystem = 0;
+using namespace MenuLabels;
 
 // Screen modes the menus open.
 constexpr int kModeSystemMenu = 4;
@@ -66,13 +44,8 @@ constexpr int kListDismissal = 2;
 // The first-race explanations: no car yet, no car ready yet.
 constexpr int kEventNoCar = 221;
 constexpr int kEventNoReadyCar = 222;
-constexpr int kDozadDovuOpen = 1;
 constexpr int kMenuOffset = 74;
 constexpr int kRowPitch = 23;
-
-int gameInt(AppData* app, int slot) {
-    return app->gameRecord != nullptr ? app->gameRecord->ints.at(static_cast<size_t>(slot)) : 0;
-}
 
 // The entries of the kind that may be entered now, in table order.
 std::vector<int> openEntries(AppData* app, bool series) {

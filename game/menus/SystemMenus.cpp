@@ -8,6 +8,7 @@
 #include "engine/app/ExceptionText.h"
 #include "engine/app/MainView.h"
 #include "game/data/AppData.h"
+#include "game/menus/MenuLabels.h"
 #include "game/menus/MenuScreens.h"
 #include "game/menus/SubForm.h"
 #include "game/screens/AppFormManager.h"
@@ -17,15 +18,7 @@
 
 namespace {
 
-// Menu labels (indexes of SubForm::menuLabels).
-constexpr int kSave = 1;
-constexpr int kSettings = 2;
-constexpr int kManual = 3;
-constexpr int kHighScore = 4;
-constexpr int kContinue = 6;
-constexpr int kNewGame = 7;
-constexpr int kDelete = 8;
-constexpr int kToTitle = 9;
+using namespace MenuLabels;
 
 constexpr int kModeSettings = 9;
 constexpr int kModeManual = 10;
