@@ -11,6 +11,7 @@
 #include "ScreensFixture.h"
 #include "engine/gl/GLRender.h"
 #include "engine/graphics/Graphics.h"
+#include "game/data/AppData.h"
 #include "game/data/GameInt.h"
 #include "game/screens/RoomForm.h"
 
@@ -103,10 +104,40 @@ void BM_RoomUnderAnEventScene(benchmark::State& state) {
     });
 }
 
+// The garage card of a ready car: its picture, bars, gauge, parts and grades.
+void BM_RoomUnderTheGarage(benchmark::State& state) {
+    paintFrames(state, [](BenchScreens& b) {
+        AppData* app = AppData::getInstance();
+        auto* car = new Car(1, 0, 0);
+        for (int d = 0; d < Car::PARAM_COUNT; ++d)
+            car->params.at(static_cast<size_t>(d)) = app->carBodies.get(0)->getParam(0, d);
+        car->durability = car->getParam(3);
+        app->cars.set(0, car);
+        b.showAndRun(new SubForm(54));
+    });
+}
+
+// A result screen over the room: its stage picture, the car, the group's
+// figures and the rows counted up.
+void BM_RoomUnderAMachineResult(benchmark::State& state) {
+    paintFrames(state, [](BenchScreens& b) {
+        AppData* app = AppData::getInstance();
+        auto* car = new Car(1, 0, 0);
+        app->cars.set(0, car);
+        app->groups.get(0)->setCar(car);
+        auto* result = new SubForm(68);
+        result->targetIndex = 0;
+        b.showAndRun(result);
+        result->cursor = 3;
+    });
+}
+
 BENCHMARK(BM_RoomAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RoomUnderTheRoomMenu)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RoomUnderTheRoomMenuAndASubMenu)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RoomUnderAScreenAndAWaitThatKeepsItDrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RoomUnderAnEventScene)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RoomUnderTheGarage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RoomUnderAMachineResult)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -102,7 +102,11 @@ Car* AppData::startCarDevelopment(int carSlot, int groupIndex, int bodyIndex, in
     std::vector<int> emptySlot(SLOT_VALUES, 0);
     emptySlot[0] = -1;
     car->parts.assign(static_cast<size_t>(std::max(car->getParam(PART_SLOTS), 0)), emptySlot);
-    car->name = String(body->getName().text + drive->name.text + std::to_string(body->builtCount));
+    // In the player's language; English keeps a blank after the body.
+    EngineHooks& hooks = engineHooks();
+    const std::string blank = hooks.isJapaneseLanguage() ? "" : " ";
+    car->name = String(hooks.getLocalizedText(body->getName()).text + blank +
+                       hooks.getLocalizedText(drive->name).text + std::to_string(body->builtCount));
 
     car->setState(Car::UNDER_DEVELOPMENT);
     group->setCar(car);

@@ -85,7 +85,7 @@ constexpr std::array<Row, SubForm::MODE_COUNT> kRows = {{
     // 30 nothing
     {30},
     // 31 new car development
-    {31},
+    {31, &CarScreens::updateDevelopment, &CarScreens::setUpDevelopment, &CarScreens::paintBodyChoice},
     // 32 parts choice
     {32},
     // 33 nothing
@@ -115,23 +115,23 @@ constexpr std::array<Row, SubForm::MODE_COUNT> kRows = {{
     // 45 staff menu
     {45, &MenuScreens::updateStaffMenu, &MenuScreens::setUpStaffMenu, &MenuScreens::paintPopupMenu},
     // 46 group picker for research
-    {46},
+    {46, &CarScreens::updateGroupPicker, nullptr, &CarScreens::paintGroupCard},
     // 47 group picker for new car development
-    {47},
+    {47, &CarScreens::updateGroupPicker, nullptr, &CarScreens::paintGroupCard},
     // 48 group picker for improvements
-    {48},
+    {48, &CarScreens::updateGroupPicker, nullptr, &CarScreens::paintGroupCard},
     // 49 group picker of the hiring page
-    {49},
+    {49, &CarScreens::updateHiringGroupPicker, nullptr, &CarScreens::paintGroupCard},
     // 50 group picker for parts fitting
-    {50},
+    {50, &CarScreens::updateGroupPicker, nullptr, &CarScreens::paintGroupCard},
     // 51 driver-group picker
-    {51},
+    {51, &CarScreens::updateDriverGroupPicker, nullptr, &CarScreens::paintGroupCard},
     // 52 race car picker
-    {52},
+    {52, &CarScreens::updateCarPicker, nullptr, &CarScreens::paintMachineCard},
     // 53 notice of a newly available record
     {53, &DialogScreens::updateNotice, &DialogScreens::setUpNotice, &DialogScreens::paintPictureWindow},
     // 54 garage
-    {54},
+    {54, &CarScreens::updateGarage, &CarScreens::setUpGarage, &CarScreens::paintMachineCard},
     // 55 nothing
     {55},
     // 56 nothing
@@ -151,7 +151,7 @@ constexpr std::array<Row, SubForm::MODE_COUNT> kRows = {{
     // 63 race menu
     {63, &MenuScreens::updateRaceMenu, &MenuScreens::setUpRaceMenu, &MenuScreens::paintPopupMenu},
     // 64 finance report
-    {64},
+    {64, &CarScreens::updateFinance, nullptr, &CarScreens::paintFinance},
     // 65 race car setting
     {65},
     // 66 half-year sponsor payment
@@ -159,15 +159,15 @@ constexpr std::array<Row, SubForm::MODE_COUNT> kRows = {{
     // 67 parts fitting
     {67},
     // 68 machine development result
-    {68},
+    {68, &CarScreens::updateWorkResult, &CarScreens::setUpResult, &CarScreens::paintWorkResult},
     // 69 parts fitting result
-    {69},
+    {69, &CarScreens::updateWorkResult, &CarScreens::setUpResult, &CarScreens::paintWorkResult},
     // 70 parts improvement result
-    {70},
+    {70, &CarScreens::updateLevelResult, &CarScreens::setUpResult, &CarScreens::paintLevelResult},
     // 71 car model improvement result
-    {71},
+    {71, &CarScreens::updateLevelResult, &CarScreens::setUpResult, &CarScreens::paintLevelResult},
     // 72 level-up result after a race
-    {72},
+    {72, &CarScreens::updateLevelResult, &CarScreens::setUpResult, &CarScreens::paintLevelResult},
     // 73 car dismantling
     {73},
     // 74 contract expiry dialog

@@ -208,6 +208,9 @@ class SubForm : public virtual MyFormBase, public SubFormRequest {
     // scrolled to it; 0 for count < 1.
     int moveCursor(int count, int visibleRows, int cursorRow);
     void moveListCursor(int count, int visibleRows) { cursor = moveCursor(count, visibleRows, cursor); }
+    // index after this frame's left and right keys (with repeat), wrapping
+    // over count entries; index itself for count < 1.
+    int pageAcross(int index, int count);
     // The first row from `from` + step onwards, by steps of step (wrapping
     // over count rows), that accept takes; from itself when none does
     // within one cycle, 0 for count < 1.

@@ -114,6 +114,13 @@ int SubForm::moveCursor(int count, int visibleRows, int cursorRow) {
     return cursorRow;
 }
 
+int SubForm::pageAcross(int index, int count) {
+    if (count < 1) return index;
+    if (canvas->isKeyRepeat(KeyState::kLeft)) return ((index - 1) % count + count) % count;
+    if (canvas->isKeyRepeat(KeyState::kRight)) return ((index + 1) % count + count) % count;
+    return index;
+}
+
 std::vector<int>* SubForm::stepMenu(int cancelResult) {
     animStep = std::min(animStep + 1, kMenuOpenSteps);
     if (formManager != nullptr) formManager->repaintAll();

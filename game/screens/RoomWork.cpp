@@ -34,6 +34,13 @@ constexpr int kReaction = 3;
 // The panel column that shows a change of car parameter p.
 int columnOf(int p) { return p == 1 || p == 2 ? p : 0; }
 
+// The result screens read the record's place in its table (not its id).
+template <class T> int indexIn(const Ary<T>& table, const T* record) {
+    for (int i = 0; i < table.length; ++i)
+        if (table.get(i) == record) return i;
+    return -1;
+}
+
 bool showsMark(const Human* h) {
     return h->markKind != -1 && h->markElapsed < h->markFrames;
 }
@@ -351,12 +358,12 @@ void RoomForm::stepImprovement(Group* group, int finishFrames) {
     if (carType) {
         body->upgradeLevels.at(static_cast<size_t>(param)) += 1;
         screen = new SubForm(kModeCarTypeImproved);
-        screen->targetIndex2 = body->id;
+        screen->targetIndex2 = indexIn(appData->carBodies, body);
         screen->targetIndex3 = param;
     } else {
         part->upgradeLevel += 1;
         screen = new SubForm(kModePartImproved);
-        screen->targetIndex2 = part->id;
+        screen->targetIndex2 = indexIn(appData->parts, part);
     }
     screen->targetIndex = group->index;
     openScreen(screen);

@@ -21,6 +21,7 @@
 #include "game/data/draw/SpriteBanks.h"
 #include "game/menus/SubForm.h"
 #include "game/screens/AppFormManager.h"
+#include "game/screens/NameFit.h"
 #include "game/screens/TitleForm.h"
 
 namespace {
@@ -266,18 +267,9 @@ void TitleForm::paintSlotRow(Graphics* g, int row) {
     Font* font = g->getFont();
     const String name = rowTeamName(row);
     const int size = font != nullptr ? font->getSize() : 0;
-    const int w = font != nullptr ? font->stringWidth(name) : 0;
-    int shift = 0;
-    int reduced = size;
-    if (w > 150) {
-        reduced = 8, shift = 4;
-    } else if (w > 100) {
-        reduced = 9, shift = 3;
-    } else if (w > 90) {
-        reduced = 10, shift = 2;
-    } else if (w > 80) {
-        reduced = 11, shift = 1;
-    }
+    const NameFit fit = NameFit::of(font, name);
+    const int shift = fit.shift;
+    const int reduced = fit.size;
     if (font != nullptr && reduced != size) font->setSize(reduced);
     const int barWidth = (font != nullptr ? font->stringWidth(name) : 0) + 4;
     if (selected) {

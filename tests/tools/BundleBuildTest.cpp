@@ -96,7 +96,7 @@ TEST_F(BundleBuild, FaultySourcesStopTheBuildNamingFileLineAndReason) {
         // A car that cannot wear or brake: its body, and every rival row that
         // races it.
         {"tables/carBodies.txt", "baseParams = 40,45,50,60,", "baseParams = 40,45,50,0,",
-         "tables/carBodies.txt:17: the car body has no durability: parameter 3 is 0, not above 0"},
+         "tables/carBodies.txt:18: the car body has no durability: parameter 3 is 0, not above 0"},
         {"tables/carBodies.txt", "60,2,10,10,10,10,10,20,50", "60,2,10,10,10,10,10,0,50",
          "tables/entries.txt:20: the rival car of body 0 has no brake: parameter 10 is 0, not above 0"},
         // A grid slot on the grass beside the road.

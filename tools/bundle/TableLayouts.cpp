@@ -128,7 +128,7 @@ std::vector<TableLayout> buildLayouts() {
           {"levelGains", L},
           {"upgradeCostRange", L},
           {"expRange", L},
-          {"text2", S},
+          {"text2", S, SHOWN},
           {"flags", I}}},
         {"drives.txt",
          false,

@@ -62,7 +62,7 @@ TEST_F(GarageTest, ANewCarIsMadeForItsPlaceAndItsGroup)
     EXPECT_EQ(g().cars.get(1), car);
     EXPECT_EQ(car->serial, 2147483646);
     EXPECT_EQ(g().gameRecord->ints[GameInt::NEXT_CAR_SERIAL], 0);
-    EXPECT_EQ(car->name.text, "BodyFR1");
+    EXPECT_EQ(car->name.text, "Body FR1") << "named in the player's language";
     EXPECT_EQ(car->paint, 7);
     EXPECT_EQ(car->state, Car::UNDER_DEVELOPMENT);
     // Two weeks of 86,400 ticks at 432 ticks a unit.
@@ -87,11 +87,15 @@ TEST_F(GarageTest, ANewCarIsMadeForItsPlaceAndItsGroup)
     g().startCarDevelopment(0, 1, 1, 0);
     EXPECT_EQ(money(), 5000);
     Car* third = g().startCarDevelopment(0, 1, 0, 0);
-    EXPECT_EQ(third->name.text, "BodyFR2");
+    EXPECT_EQ(third->name.text, "Body FR2");
     EXPECT_EQ(money(), 5001);
     g().startCarDevelopment(0, 1, 1, 0);
     EXPECT_EQ(money(), 5001);
     EXPECT_THROW(g().startCarDevelopment(2, 0, 0, 0), std::out_of_range);
+
+    hooks.japanese = true;
+    hooks.localized["Body"] = "ボディ";
+    EXPECT_EQ(g().startCarDevelopment(0, 1, 0, 0)->name.text, "ボディFR3") << "in Japanese without a blank";
 }
 
 TEST_F(GarageTest, AReplacedCarLeavesNoGroupPointingAtIt)

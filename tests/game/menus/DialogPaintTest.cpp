@@ -24,18 +24,6 @@ class DialogPaintTest : public SubFormTest {
         startOnTheBuiltBundle();
         data()->newGame(0, String("PITWALL"), 1);
     }
-    // window on top of the stack, set up and as after its first update, so
-    // that it paints.
-    SubForm* shown(SubForm* window) {
-        // Design units: the painters' coordinates as they are.
-        GameView::getInstance()->setScale(100);
-        GameView::getInstance()->setSize(240, 240);
-        forms()->showForm(window);
-        window->init();
-        window->awaitingFirstUpdate = false;
-        g.clearClip(); // the whole view, as a frame starts
-        return window;
-    }
     // The quads window paints from the picture file name, "x,y" each.
     std::vector<std::string> quadsOf(SubForm* window, const std::string& file) {
         std::vector<std::string> out;

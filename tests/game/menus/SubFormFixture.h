@@ -7,12 +7,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/gl/GLRender.h"
 #include "engine/gl/GLTexture.h"
 #include "engine/gl/RenderObj.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/surfaces/GameView.h"
 #include "game/menus/SubForm.h"
 #include "game/screens/ScreensFixture.h"
 
@@ -44,6 +46,16 @@ class SubFormTest : public ScreensTest {
     }
 
     SubForm* topSubForm() { return dynamic_cast<SubForm*>(top()); }
+    AppData& game() { return *data(); }
+    // Every event the screens run in the table with an empty script, so
+    // that its runs count.
+    void emptyEvents() {
+        std::vector<std::pair<std::string, std::string>> rows;
+        for (int id = 0; id <= 273; ++id)
+            rows.emplace_back(std::to_string(id), "");
+        events(rows);
+    }
+    int runs(int event) { return game().eventRunCounts.at(static_cast<size_t>(event)); }
     // In place of start(): the bundle the build makes, booted up to the
     // title.
     void startOnTheBuiltBundle() {
@@ -81,6 +93,39 @@ class SubFormTest : public ScreensTest {
         }
         screen.clear();
         return lines;
+    }
+
+    // window on top of the stack, set up and as after its first update, so
+    // that it paints.
+    SubForm* shown(SubForm* window) {
+        // Design units: the painters' coordinates as they are.
+        GameView::getInstance()->setScale(100);
+        GameView::getInstance()->setSize(240, 240);
+        forms()->showForm(window);
+        window->init();
+        window->awaitingFirstUpdate = false;
+        g.clearClip(); // the whole view, as a frame starts
+        return window;
+    }
+
+    // True when text holds kana, kanji or half-width kana.
+    static bool hasJapanese(const std::string& text) {
+        for (size_t i = 0; i < text.size();) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            if (c < 0x80) {
+                ++i;
+                continue;
+            }
+            const int n = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : 2;
+            unsigned code = c & (n == 4 ? 0x07 : n == 3 ? 0x0f : 0x1f);
+            for (int k = 1; k < n && i + k < text.size(); ++k)
+                code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3f);
+            if ((code >= 0x3040 && code <= 0x30ff) || (code >= 0x4e00 && code <= 0x9fff) ||
+                (code >= 0xff61 && code <= 0xff9f))
+                return true;
+            i += static_cast<size_t>(n);
+        }
+        return false;
     }
 
     GLRender screen;

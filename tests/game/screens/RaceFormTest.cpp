@@ -494,6 +494,47 @@ TEST_F(RaceFormTest, DoubleSpeedRunsTwoStepsOnlyInTheRace) {
     EXPECT_EQ(r->stateFrame, frameBefore + 1);
 }
 
+TEST_F(RaceFormTest, TheKeysChooseWhichOfTwoCarsTheViewFollows) {
+    lineUp(2);
+    raceDayOf(kRookieCup);
+    showRace();
+    RaceForm* r = race();
+    startByHand();
+    r->setState(RaceForm::RACING);
+    frame();
+    ASSERT_EQ(r->selectedRacer, 0);
+    ASSERT_EQ(r->panelState, 2);
+    const int side = r->panelSide;
+    r->autoFollow = true;
+    press(KeyState::kRight);
+    EXPECT_EQ(r->selectedRacer, 1);
+    EXPECT_FALSE(r->autoFollow);
+    EXPECT_NE(r->panelSide, side) << "the other card comes to the front";
+    EXPECT_NE(r->panelState, 2) << "the panel slides";
+    // While the panel slides the keys choose nothing.
+    press(KeyState::kLeft);
+    EXPECT_EQ(r->selectedRacer, 1);
+    frames(6);
+    press(KeyState::kLeft);
+    EXPECT_EQ(r->selectedRacer, 0);
+    // A racer index from the cards counts modulo the team's cars.
+    r->setValue(RaceForm::KEY_RACER, 5);
+    EXPECT_EQ(r->selectedRacer, 1);
+
+    // 80 steps after the followed car's finish the view goes to the other
+    // car while it still races, and stays there.
+    r->autoFollow = true;
+    r->autoFollowFrames = 79;
+    r->stepFrame(0);
+    EXPECT_EQ(r->selectedRacer, 1) << "80 steps";
+    r->stepFrame(0);
+    EXPECT_EQ(r->selectedRacer, 0) << "81 steps";
+    EXPECT_TRUE(r->autoFollow);
+    r->day.core.players[1]->wrecked = true;
+    r->stepFrame(0);
+    EXPECT_EQ(r->selectedRacer, 0) << "a wrecked car is not followed";
+}
+
 TEST_F(RaceFormTest, WithTheGridSetUpTheRaceRunsToItsEnd) {
     lineUp(1);
     raceDayOf(kRookieCup);

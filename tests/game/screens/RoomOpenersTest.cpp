@@ -82,4 +82,56 @@ TEST_F(RoomOpenersTest, ThePartsFittingResultGetsTheFittedSlotsInTabScrollTops) 
     EXPECT_TRUE(screen->values.empty());
 }
 
+TEST_F(RoomOpenersTest, TheMachineResultGetsItsGroupInTargetIndex) {
+    addSecondGroup();
+    Car* car = new Car(1, 0, 0);
+    g().cars.set(0, car);
+    Group* group = g().groups.get(1);
+    group->driverId = g().groups.get(0)->driverId;
+    group->setCar(car);
+    group->startTask(Group::DEVELOP_CAR, 1);
+    car->setState(Car::UNDER_DEVELOPMENT);
+    group->schedule.removeAllElements();
+    group->progress = 1;
+    group->taskStage = 0;
+    showRoom();
+    room->roomStep(0);
+    SubForm* screen = screenOfMode(68);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->targetIndex, 1) << "the group";
+    EXPECT_EQ(car->state, Car::READY) << "the car is finished before its result shows";
+}
+
+// The improvement results read the part's and the body's place in its
+// table, which is not always its id.
+TEST_F(RoomOpenersTest, TheImprovementResultsGetTheTablePlaceOfWhatWasImproved) {
+    Group* group = g().groups.get(0);
+    const struct {
+        int task, mode;
+    } cases[] = {{Group::DEVELOP_PART, 70}, {Group::DESIGN_BODY, 71}};
+    for (const auto& c : cases) {
+        PartsData* part = g().parts.get(0);
+        CarData* body = g().carBodies.get(1);
+        part->id = 7;
+        body->id = 9;
+        group->partIndex = 0;
+        group->bodyIndex = 1;
+        group->driveType = 2; // the body's parameter improved
+        group->startTask(c.task, 1);
+        group->progress = 1;
+        group->taskStage = 0;
+        showRoom();
+        room->roomStep(0);
+        SubForm* screen = screenOfMode(c.mode);
+        ASSERT_NE(screen, nullptr) << c.mode;
+        EXPECT_EQ(screen->targetIndex, 0) << c.mode << ": the group";
+        EXPECT_EQ(screen->targetIndex2, c.mode == 70 ? 0 : 1) << c.mode << ": the table place";
+        if (c.mode == 71) EXPECT_EQ(screen->targetIndex3, 2) << "the parameter";
+        forms()->closeForm(screen);
+        frame();
+        part->id = 0;
+        body->id = 1;
+    }
+}
+
 } // namespace
