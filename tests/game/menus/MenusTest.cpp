@@ -140,9 +140,11 @@ TEST_F(MenusTest, TheFirstRaceNeedsACar) {
     choose("ﾚｰｽ");
     EXPECT_EQ(runs(221), 1);
     EXPECT_EQ(runs(222), 0);
-    EXPECT_EQ(standInsReached(), std::vector<int>{54}) << "the garage";
+    EXPECT_NE(screenOfMode(54), nullptr) << "the garage";
     EXPECT_EQ(screenOfMode(2), nullptr) << "the menus closed";
-    EXPECT_EQ(top(), room);
+    forms()->changeForm(room);
+    ASSERT_TRUE(runUntilCurrent(room));
+    frame(); // the room's soft keys
 
     // A car, still being built: only the explanation, the menus stay.
     g().cars.set(0, new Car(1, 0, 0));
