@@ -15,6 +15,7 @@
 #include "engine/touch/TouchEvent.h"
 #include "game/data/EntryRecord.h"
 #include "game/data/RaceRecord.h"
+#include "game/menus/SubForm.h"
 #include "game/race/Map.h"
 #include "game/race/view/RaceForm.h"
 #include "game/screens/RoomForm.h"

@@ -482,7 +482,13 @@ TEST_F(RaceFormTest, TheRaceMenuGivesTheRaceUp) {
     frame();
     press(KeyState::kSoftKey2); // "メニュー"
     ASSERT_EQ(top(), r->menuForm);
+    auto* menu = dynamic_cast<SubForm*>(r->menuForm);
+    ASSERT_NE(menu, nullptr);
+    menu->cursor = 2;
     press(KeyState::kSelect); // "リタイア"
+    press(KeyState::kLeft);
+    press(KeyState::kSelect); // "はい"
+    frame();
     EXPECT_EQ(r->state, RaceForm::RESULTS);
     EXPECT_EQ(top(), r);
 }
