@@ -227,6 +227,23 @@ TEST_F(DamagedBundleTest, ADamagedPackOrAMissingKeyFileStopsTheGameWithOneLineNa
     }
 }
 
+// A new game by taps, its opening's windows answered, saved in the first slot from the
+// room menu, then "ｼｽﾃﾑ", "ﾀｲﾄﾙへ" and "はい" back to the title, "スタート" again:
+// the save rows are shown.
+constexpr const char* kSaveThenTitle = "8 tap 260 310\n"
+                                       "14 tap 160 260\n"
+                                       "20 tap 160 200\n"
+                                       "22 answer 3\n"
+                                       "100 answer 0\n"
+                                       "106 tap 40 437\n"
+                                       "112 tap 160 269\n"
+                                       "116 tap 280 437\n"
+                                       "122 tap 40 192\n"
+                                       "128 tap 160 315\n"
+                                       "134 tap 113 269\n"
+                                       "142 tap 260 310\n"
+                                       "148 tap 160 260\n";
+
 TEST_F(GameProgramTest, ANewGameSavedFromTheRoomThenLoadedFromTheTitle) {
     // Taps in the view: "スタート", the empty save row of slot 1, the
     // new-game screen; the opening's windows answered, select every three
@@ -234,20 +251,8 @@ TEST_F(GameProgramTest, ANewGameSavedFromTheRoomThenLoadedFromTheTitle) {
     // closes it; its right one opens the room menu: "ｼｽﾃﾑ", "ﾀｲﾄﾙへ" and
     // "はい"; "スタート" again, the save row, now with data, and the slot
     // menu's "続きから", then the windows of the loaded game answered.
-    std::ofstream(dir.path() + "/input.txt") << "8 tap 260 310\n"
-                                                "14 tap 160 260\n"
-                                                "20 tap 160 200\n"
-                                                "22 answer 3\n"
-                                                "100 answer 0\n"
-                                                "106 tap 40 437\n"
-                                                "112 tap 160 269\n"
-                                                "116 tap 280 437\n"
-                                                "122 tap 40 192\n"
-                                                "128 tap 160 315\n"
-                                                "134 tap 113 269\n"
-                                                "142 tap 260 310\n"
-                                                "148 tap 160 260\n"
-                                                "154 tap 245 265\n"
+    std::ofstream(dir.path() + "/input.txt") << kSaveThenTitle
+                                             << "154 tap 245 265\n"
                                                 "156 answer 3\n";
     ASSERT_EQ(run("--frames 240 --input " + dir.path() + "/input.txt"), 0) << consoleErrors();
     // Boot, title, new game and the opening's windows, room, the saving box,
@@ -277,20 +282,8 @@ TEST_F(GameProgramTest, NoSaveIsLostToOneTapAndAFailedLoadSaysWhy) {
     // A game saved in slot 1 and the title again, by taps as above; then the
     // slot menu's "削除する" and "最初から", each answered "いいえ", and
     // "続きから": the save still loads.
-    std::ofstream(dir.path() + "/input.txt") << "8 tap 260 310\n"
-                                                "14 tap 160 260\n"
-                                                "20 tap 160 200\n"
-                                                "22 answer 3\n"
-                                                "100 answer 0\n"
-                                                "106 tap 40 437\n"
-                                                "112 tap 160 269\n"
-                                                "116 tap 280 437\n"
-                                                "122 tap 40 192\n"
-                                                "128 tap 160 315\n"
-                                                "134 tap 113 269\n"
-                                                "142 tap 260 310\n"
-                                                "148 tap 160 260\n"
-                                                "154 tap 245 327\n"
+    std::ofstream(dir.path() + "/input.txt") << kSaveThenTitle
+                                             << "154 tap 245 327\n"
                                                 "160 tap 206 269\n"
                                                 "166 tap 245 296\n"
                                                 "172 tap 206 269\n"
