@@ -132,6 +132,17 @@ void BM_RoomUnderAMachineResult(benchmark::State& state) {
     });
 }
 
+// The final score sheet over the room, its second page complete: the rows,
+// their points and the button.
+void BM_RoomUnderTheScoreSheet(benchmark::State& state) {
+    paintFrames(state, [](BenchScreens& b) {
+        auto* sheet = new SubForm(14);
+        b.showAndRun(sheet);
+        sheet->tab = 1;
+        sheet->cursor = 11;
+    });
+}
+
 BENCHMARK(BM_RoomAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RoomUnderTheRoomMenu)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RoomUnderTheRoomMenuAndASubMenu)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -139,5 +150,6 @@ BENCHMARK(BM_RoomUnderAScreenAndAWaitThatKeepsItDrawn)->Unit(benchmark::kMillise
 BENCHMARK(BM_RoomUnderAnEventScene)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RoomUnderTheGarage)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RoomUnderAMachineResult)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RoomUnderTheScoreSheet)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
