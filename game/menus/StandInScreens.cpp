@@ -23,7 +23,6 @@ constexpr int kModeSave = 11;
 constexpr int kModeRoomMenu = 2;
 constexpr int kModeRaceDay = 20;
 constexpr int kModeRaceMenu = 5;
-constexpr int kModeContractEnds = 74;
 // Menu labels: "続きから", "最初から", "削除する"; "ﾀｲﾄﾙへ".
 constexpr int kLabelContinue = 6;
 constexpr int kLabelNewGame = 7;
@@ -31,8 +30,6 @@ constexpr int kLabelDelete = 8;
 constexpr int kLabelToTitle = 9;
 // "リタイア".
 constexpr int kLabelRetire = 30;
-constexpr int kEventRenewed = 186;
-constexpr int kMonthsOfAContract = 12;
 constexpr int kRowHeight = 20;
 constexpr int kRowButton = 3;
 constexpr int kTapSelects = 4;
@@ -54,28 +51,6 @@ void save(SubForm& form) {
     } catch (...) {
         consoleWrite("the game was not saved: " + exceptionText(std::current_exception()));
     }
-}
-
-void renewContract(SubForm& form) {
-    AppData* app = form.appData;
-    Character* person = form.target.get();
-    if (person == nullptr && !form.values.empty() && form.values[0] >= 0 &&
-        form.values[0] < app->characters.length)
-        person = app->characters.get(form.values[0]);
-    if (person == nullptr || app->gameRecord == nullptr) return;
-    const int fee = person->getRenewalFee();
-    if (fee > 0) {
-        app->addLedger(1, 2, fee);
-        app->spendMoney(fee);
-    }
-    const int group = person->findGroupIndex();
-    if (group >= 0 && app->groups.get(group) != nullptr) {
-        app->groups.get(group)->addMember(person);
-    } else {
-        person->contractMonths = kMonthsOfAContract;
-    }
-    app->gameRecord->ints.at(GameInt::EVENT_STAMP) = person->id;
-    app->runEvent(kEventRenewed, String(""), nullptr);
 }
 
 // The first group of the team with a driver and a ready car races it alone.
@@ -148,9 +123,6 @@ int StandInScreens::update(SubForm& form) {
     case kModeRaceDay:
         if (lineUpFirstReadyCar(form)) return form.close(1);
         form.appData->simulateRaceDayEntry();
-        return form.close(-1);
-    case kModeContractEnds:
-        renewContract(form);
         return form.close(-1);
     default:
         return form.close(-1);
