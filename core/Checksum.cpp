@@ -4,35 +4,31 @@
 
 #include <cstdint>
 
+#include <libdeflate.h>
+
 namespace {
 
 // The variant CRC of a byte is the published CRC-32 of the byte XORed with 0xFF (the
-// header says why), so the published tables serve, fed the complemented bytes, eight bytes
-// a step ("slicing by eight").
-struct CrcTables {
-    uint32_t t[8][256];
+// header says why), so the published CRC-32 serves, fed the complemented bytes. The table
+// serves only registers wider than 32 bits.
+struct CrcTable {
+    uint32_t t[256];
 };
 
-const CrcTables& crcTables()
+const CrcTable& crcTable()
 {
-    static const CrcTables tables = [] {
-        CrcTables made {};
+    static const CrcTable table = [] {
+        CrcTable made {};
         for (uint32_t n = 0; n < 256; ++n) {
             uint32_t c = n;
             for (int k = 0; k < 8; ++k) {
                 c = (c & 1u) != 0 ? (c >> 1) ^ 0xEDB88320u : c >> 1;
             }
-            made.t[0][n] = c;
-        }
-        for (int k = 1; k < 8; ++k) {
-            for (uint32_t n = 0; n < 256; ++n) {
-                const uint32_t prev = made.t[k - 1][n];
-                made.t[k][n] = (prev >> 8) ^ made.t[0][prev & 0xFF];
-            }
+            made.t[n] = c;
         }
         return made;
     }();
-    return tables;
+    return table;
 }
 
 std::vector<char>& scrambleKey()
@@ -41,35 +37,32 @@ std::vector<char>& scrambleKey()
     return key;
 }
 
-uint32_t load32(const unsigned char* p)
-{
-    return uint32_t { p[0] } | uint32_t { p[1] } << 8 | uint32_t { p[2] } << 16 | uint32_t { p[3] } << 24;
-}
-
 long long update(long long crc, const char* bytes, int length)
 {
-    const auto& t = crcTables().t;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes);
     if ((static_cast<unsigned long long>(crc) >> 32) != 0) {
         // A register wider than 32 bits: its high bits shift down into the low ones, byte by
         // byte, as the register of int64 values has always done.
+        const auto& t = crcTable().t;
         auto c = static_cast<unsigned long long>(crc);
         for (int i = 0; i < length; ++i) {
-            c = t[0][((c ^ p[i]) & 0xFF) ^ 0xFF] ^ (c >> 8);
+            c = t[((c ^ p[i]) & 0xFF) ^ 0xFF] ^ (c >> 8);
         }
         return static_cast<long long>(c);
     }
-    auto c = static_cast<uint32_t>(crc);
-    int n = length;
-    for (; n >= 8; n -= 8, p += 8) {
-        const uint32_t one = ~load32(p) ^ c;
-        const uint32_t two = ~load32(p + 4);
-        c = t[7][one & 0xFF] ^ t[6][(one >> 8) & 0xFF] ^ t[5][(one >> 16) & 0xFF] ^ t[4][one >> 24] ^ t[3][two & 0xFF]
-            ^ t[2][(two >> 8) & 0xFF] ^ t[1][(two >> 16) & 0xFF] ^ t[0][two >> 24];
+    // libdeflate's CRC-32 (folded with carry-less multiplies) over the complemented bytes, a
+    // block at a time; it takes and gives the register complemented.
+    uint32_t d = ~static_cast<uint32_t>(crc);
+    unsigned char block[4096];
+    for (int done = 0; done < length;) {
+        const int m = length - done < static_cast<int>(sizeof block) ? length - done : static_cast<int>(sizeof block);
+        for (int i = 0; i < m; ++i) {
+            block[i] = static_cast<unsigned char>(~p[done + i]);
+        }
+        d = libdeflate_crc32(d, block, static_cast<size_t>(m));
+        done += m;
     }
-    for (; n > 0; --n, ++p) {
-        c = t[0][(c ^ static_cast<unsigned char>(~*p)) & 0xFF] ^ (c >> 8);
-    }
+    const uint32_t c = ~d;
     return static_cast<long long>(c);
 }
 
@@ -82,7 +75,7 @@ long long finish(long long c)
 
 void makeCrcTable()
 {
-    crcTables();
+    crcTable();
 }
 
 long long crc32Update(long long crc, ByteArray* array, int length)

@@ -1,12 +1,13 @@
-#include <SDL.h>
-
 #include "platform/Battery.h"
+#include "platform/SdlLibrary.h"
 
 namespace platform {
 
 BatteryReading readSystemBattery() {
     int percent = -1;
-    SDL_PowerState state = SDL_GetPowerInfo(nullptr, &percent);
+    // Without SDL the state is not known, as SDL gives it when it cannot tell.
+    if (loadSdl() == nullptr) return BatteryReading{false, percent};
+    SDL_PowerState state = sdl().SDL_GetPowerInfo(nullptr, &percent);
     return BatteryReading{state == SDL_POWERSTATE_ON_BATTERY, percent};
 }
 

@@ -1,5 +1,3 @@
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -8,6 +6,7 @@
 
 #include "platform/GL.h"
 #include "platform/Host.h"
+#include "platform/SdlLibrary.h"
 #include "platform/TouchTranslator.h"
 
 namespace platform {
@@ -84,33 +83,37 @@ bool startVideo(std::string& error) {
     static std::string failure;
     if (!started) {
         started = true;
-        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1"); // the game decides (setScreenSaverEnabled)
-        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1"); // made, then ignored by their mouse id
+        if (loadSdl(&failure) == nullptr) {
+            error = failure;
+            return false;
+        }
+        sdl().SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+        sdl().SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1"); // the game decides (setScreenSaverEnabled)
+        sdl().SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        sdl().SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1"); // made, then ignored by their mouse id
         // Compositions longer than an editing event's 32 bytes arrive whole.
-        SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+        sdl().SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
         // Without a Wayland display SDL would still try Wayland, and libwayland writes
         // "XDG_RUNTIME_DIR is invalid or not set" when there is none: X11 then, or no
         // display at all. SDL_VIDEODRIVER in the environment still wins.
         if (!hasEnvironment("WAYLAND_DISPLAY"))
-            SDL_SetHint(SDL_HINT_VIDEODRIVER, hasEnvironment("DISPLAY") ? "x11" : "offscreen");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            failure = std::string("SDL video: ") + SDL_GetError();
+            sdl().SDL_SetHint(SDL_HINT_VIDEODRIVER, hasEnvironment("DISPLAY") ? "x11" : "offscreen");
+        if (sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            failure = std::string("SDL video: ") + sdl().SDL_GetError();
             error = failure;
             return false;
         }
         // OpenGL ES 1.1, RGBA8, no depth buffer.
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-        if (SDL_GL_LoadLibrary(nullptr) != 0) {
-            failure = std::string("SDL's GL library: ") + SDL_GetError();
+        sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
+        sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+        sdl().SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        sdl().SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        sdl().SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        sdl().SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        sdl().SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        if (sdl().SDL_GL_LoadLibrary(nullptr) != 0) {
+            failure = std::string("SDL's GL library: ") + sdl().SDL_GetError();
         }
     }
     error = failure;
@@ -124,18 +127,18 @@ class WindowHost final : public Host {
     ~WindowHost() override {
         if (!screenSaverEnabled()) applyScreenSaver(true);
         if (context_) {
-            SDL_GL_MakeCurrent(window_, context_);
+            sdl().SDL_GL_MakeCurrent(window_, context_);
             if (framebuffer_) gl::glDeleteFramebuffersOES(1, &framebuffer_);
             if (texture_) glDeleteTextures(1, &texture_);
         }
-        if (presentContext_) SDL_GL_DeleteContext(presentContext_);
-        if (context_) SDL_GL_DeleteContext(context_);
-        if (window_) SDL_DestroyWindow(window_);
+        if (presentContext_) sdl().SDL_GL_DeleteContext(presentContext_);
+        if (context_) sdl().SDL_GL_DeleteContext(context_);
+        if (window_) sdl().SDL_DestroyWindow(window_);
     }
 
     bool open(const HostConfig& config, std::string& error) {
         if (!startVideo(error)) return false;
-        std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        std::string_view driver = sdl().SDL_GetCurrentVideoDriver() ? sdl().SDL_GetCurrentVideoDriver() : "";
         if (driver == "offscreen" || driver == "dummy") {
             error = "no display (SDL chose its " + std::string(driver) + " driver)";
             return false;
@@ -146,57 +149,57 @@ class WindowHost final : public Host {
         if (windowWidth <= 0 || windowHeight <= 0) {
             int scale = 1;
             SDL_Rect usable;
-            if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+            if (sdl().SDL_GetDisplayUsableBounds(0, &usable) == 0) {
                 scale = std::max(1, std::min(usable.w / width(), usable.h / height()));
             }
             windowWidth = width() * scale;
             windowHeight = height() * scale;
         }
-        window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   windowWidth, windowHeight,
-                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        window_ = sdl().SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                         windowWidth, windowHeight,
+                                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) {
-            error = std::string("SDL window: ") + SDL_GetError();
+            error = std::string("SDL window: ") + sdl().SDL_GetError();
             return false;
         }
-        context_ = SDL_GL_CreateContext(window_);
+        context_ = sdl().SDL_GL_CreateContext(window_);
         if (!context_) {
-            error = std::string("OpenGL ES 1.1 context: ") + SDL_GetError();
+            error = std::string("OpenGL ES 1.1 context: ") + sdl().SDL_GetError();
             return false;
         }
         // A second context that shares the frame's texture draws it into the window, so
         // that presenting changes none of the game's GL state.
-        SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
-        presentContext_ = SDL_GL_CreateContext(window_);
-        SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+        sdl().SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+        presentContext_ = sdl().SDL_GL_CreateContext(window_);
+        sdl().SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
         if (!presentContext_) {
-            error = std::string("second OpenGL ES context: ") + SDL_GetError();
+            error = std::string("second OpenGL ES context: ") + sdl().SDL_GetError();
             return false;
         }
-        SDL_GL_SetSwapInterval(0); // the frame timer paces the frames
+        sdl().SDL_GL_SetSwapInterval(0); // the frame timer paces the frames
         preparePresentContext();
-        SDL_GL_MakeCurrent(window_, context_);
+        sdl().SDL_GL_MakeCurrent(window_, context_);
         std::string missing;
-        if (!gl::loadFramebufferFunctions([](const char* name) { return SDL_GL_GetProcAddress(name); },
+        if (!gl::loadFramebufferFunctions([](const char* name) { return sdl().SDL_GL_GetProcAddress(name); },
                                           &missing)) {
             error = "the GL ES library lacks " + missing;
             return false;
         }
         npot_ = gl::hasExtension("GL_OES_texture_npot");
         if (!makeFrameTarget(width(), height(), error)) return false;
-        SDL_StopTextInput();
+        sdl().SDL_StopTextInput();
         return true;
     }
 
     const char* backendName() const override { return "window"; }
     bool isHeadless() const override { return false; }
 
-    void makeCurrent() override { SDL_GL_MakeCurrent(window_, context_); }
+    void makeCurrent() override { sdl().SDL_GL_MakeCurrent(window_, context_); }
     unsigned frameFramebuffer() const override { return framebuffer_; }
 
     void pollEvents() override {
         SDL_Event event;
-        while (SDL_PollEvent(&event))
+        while (sdl().SDL_PollEvent(&event))
             handle(event);
         flushFingers();
     }
@@ -204,14 +207,14 @@ class WindowHost final : public Host {
     void waitEvents(int64_t microseconds) override {
         SDL_Event event;
         int timeout = static_cast<int>(std::clamp<int64_t>((microseconds + 999) / 1000, 0, 1000));
-        if (SDL_WaitEventTimeout(&event, timeout)) {
+        if (sdl().SDL_WaitEventTimeout(&event, timeout)) {
             handle(event);
             pollEvents();
         }
     }
 
-    void startTextInput() override { SDL_StartTextInput(); }
-    void stopTextInput() override { SDL_StopTextInput(); }
+    void startTextInput() override { sdl().SDL_StartTextInput(); }
+    void stopTextInput() override { sdl().SDL_StopTextInput(); }
 
     void setTextInputArea(int x, int y, int w, int h) override {
         // Frame points to window points, through the letterbox.
@@ -222,31 +225,31 @@ class WindowHost final : public Host {
                       static_cast<int>(box.y + static_cast<float>(y) * sy),
                       static_cast<int>(static_cast<float>(w) * sx),
                       static_cast<int>(static_cast<float>(h) * sy)};
-        SDL_SetTextInputRect(&rect);
+        sdl().SDL_SetTextInputRect(&rect);
     }
 
-    void* procAddress(const char* name) override { return SDL_GL_GetProcAddress(name); }
+    void* procAddress(const char* name) override { return sdl().SDL_GL_GetProcAddress(name); }
 
   protected:
     bool resizeFrame(int w, int h) override {
         std::string error;
         makeCurrent();
         if (!makeFrameTarget(w, h, error)) {
-            SDL_Log("%s", error.c_str());
+            sdl().SDL_Log("%s", error.c_str());
             return false;
         }
         // The window turns with the frame: portrait stays taller than wide, landscape wider.
         int ww = 0, wh = 0;
-        SDL_GetWindowSize(window_, &ww, &wh);
-        if ((w > h) != (ww > wh)) SDL_SetWindowSize(window_, wh, ww);
+        sdl().SDL_GetWindowSize(window_, &ww, &wh);
+        if ((w > h) != (ww > wh)) sdl().SDL_SetWindowSize(window_, wh, ww);
         return true;
     }
 
     void swapBuffers() override {
         glFlush();
-        SDL_GL_MakeCurrent(window_, presentContext_);
+        sdl().SDL_GL_MakeCurrent(window_, presentContext_);
         int dw = 0, dh = 0;
-        SDL_GL_GetDrawableSize(window_, &dw, &dh);
+        sdl().SDL_GL_GetDrawableSize(window_, &dw, &dh);
         Letterbox box = fitLetterbox(dw, dh, width(), height());
         glViewport(0, 0, dw, dh);
         glClearColor(0, 0, 0, 1);
@@ -263,15 +266,15 @@ class WindowHost final : public Host {
         glVertexPointer(2, GL_FLOAT, 0, vertices);
         glTexCoordPointer(2, GL_FLOAT, 0, coords);
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-        SDL_GL_SwapWindow(window_);
-        SDL_GL_MakeCurrent(window_, context_);
+        sdl().SDL_GL_SwapWindow(window_);
+        sdl().SDL_GL_MakeCurrent(window_, context_);
     }
 
     void applyScreenSaver(bool enabled) override {
         if (enabled) {
-            SDL_EnableScreenSaver();
+            sdl().SDL_EnableScreenSaver();
         } else {
-            SDL_DisableScreenSaver();
+            sdl().SDL_DisableScreenSaver();
         }
     }
 
@@ -313,7 +316,7 @@ class WindowHost final : public Host {
         gl::glBindFramebufferOES(GL_FRAMEBUFFER_OES, static_cast<GLuint>(previousFramebuffer));
         if (status != GL_FRAMEBUFFER_COMPLETE_OES) {
             char code[16];
-            SDL_snprintf(code, sizeof code, "%x", status);
+            sdl().SDL_snprintf(code, sizeof code, "%x", status);
             error = std::string("the window's frame target is incomplete: ") + code;
             return false;
         }
@@ -322,7 +325,7 @@ class WindowHost final : public Host {
 
     Letterbox windowLetterbox() const {
         int ww = 0, wh = 0;
-        SDL_GetWindowSize(window_, &ww, &wh);
+        sdl().SDL_GetWindowSize(window_, &ww, &wh);
         return fitLetterbox(ww, wh, width(), height());
     }
 
@@ -371,7 +374,7 @@ class WindowHost final : public Host {
         case SDL_TEXTEDITING_EXT: {
             // The long form's text belongs to the event's receiver.
             std::string text = event.editExt.text != nullptr ? event.editExt.text : "";
-            SDL_free(event.editExt.text);
+            sdl().SDL_free(event.editExt.text);
             listener().onTextEditing(text, event.editExt.start);
             break;
         }
@@ -396,7 +399,7 @@ class WindowHost final : public Host {
                          : event.type == SDL_FINGERUP ? TouchTranslator::FingerPhase::Up
                                                       : TouchTranslator::FingerPhase::Motion;
             int ww = 0, wh = 0;
-            SDL_GetWindowSize(window_, &ww, &wh);
+            sdl().SDL_GetWindowSize(window_, &ww, &wh);
             fingerRecords_.clear();
             touches_.finger(phase, event.tfinger.fingerId, event.tfinger.x * ww, event.tfinger.y * wh,
                             event.tfinger.touchId == SDL_MOUSE_TOUCHID,

@@ -27,6 +27,7 @@
 #include "platform/InputScript.h"
 #include "platform/Language.h"
 #include "platform/Screenshots.h"
+#include "platform/SdlLoading.h"
 
 namespace {
 
@@ -100,8 +101,9 @@ int runProgram(const platform::ProgramOptions& options, GameHooks& hooks, const 
     installDeviceFacts(&facts);
     setGameHooks(&hooks);
 
-    // Fontconfig sets itself up while the GL context is made.
+    // Fontconfig sets itself up, and SDL is loaded, while the GL context is made.
     prepareTextEngine();
+    platform::startLoadingSdl();
     platform::HostConfig config;
     std::string note;
     std::string error;

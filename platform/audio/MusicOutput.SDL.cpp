@@ -1,33 +1,36 @@
-#include <SDL.h>
 
 #include <cstdio>
+#include <string>
 
+#include "platform/SdlLibrary.h"
 #include "platform/audio/AlsaMessages.h"
 #include "platform/audio/MusicDecoder.h"
 #include "platform/audio/MusicOutput.h"
 
 namespace {
 
+using platform::sdl;
+
 class SdlMusicOutput final : public MusicOutput {
   public:
     explicit SdlMusicOutput(SDL_AudioDeviceID device) : device_(device) {}
-    ~SdlMusicOutput() override { SDL_CloseAudioDevice(device_); }
+    ~SdlMusicOutput() override { sdl().SDL_CloseAudioDevice(device_); }
 
     void start() override {
-        SDL_ClearQueuedAudio(device_);
-        SDL_PauseAudioDevice(device_, 0);
+        sdl().SDL_ClearQueuedAudio(device_);
+        sdl().SDL_PauseAudioDevice(device_, 0);
     }
     void stop() override {
-        SDL_PauseAudioDevice(device_, 1);
-        SDL_ClearQueuedAudio(device_);
+        sdl().SDL_PauseAudioDevice(device_, 1);
+        sdl().SDL_ClearQueuedAudio(device_);
     }
-    void clear() override { SDL_ClearQueuedAudio(device_); }
-    std::size_t queuedBytes() const override { return SDL_GetQueuedAudioSize(device_); }
+    void clear() override { sdl().SDL_ClearQueuedAudio(device_); }
+    std::size_t queuedBytes() const override { return sdl().SDL_GetQueuedAudioSize(device_); }
     void queue(const std::int16_t* samples, std::size_t count) override {
         if (count == 0) return;
-        if (SDL_QueueAudio(device_, samples, static_cast<Uint32>(count * sizeof(std::int16_t))) != 0) {
+        if (sdl().SDL_QueueAudio(device_, samples, static_cast<Uint32>(count * sizeof(std::int16_t))) != 0) {
             // The device went away: what it cannot take is lost, the game goes on.
-            SDL_ClearError();
+            sdl().SDL_ClearError();
         }
     }
 
@@ -49,9 +52,14 @@ OutputState& outputState() {
 }
 
 SdlMusicOutput* openDevice() {
+    std::string why;
+    if (platform::loadSdl(&why) == nullptr) {
+        std::fprintf(stderr, "music: no sound device (%s); music stays silent\n", why.c_str());
+        return nullptr;
+    }
     quietAlsaMessages();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "music: no sound device (%s); music stays silent\n", SDL_GetError());
+    if (sdl().SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::fprintf(stderr, "music: no sound device (%s); music stays silent\n", sdl().SDL_GetError());
         return nullptr;
     }
     SDL_AudioSpec wanted{};
@@ -60,10 +68,10 @@ SdlMusicOutput* openDevice() {
     wanted.channels = kMusicOutputChannels;
     wanted.samples = 1024;
     // No changes allowed: SDL converts to what the device takes.
-    SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    SDL_AudioDeviceID device = sdl().SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
     if (device == 0) {
-        std::fprintf(stderr, "music: no sound device (%s); music stays silent\n", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        std::fprintf(stderr, "music: no sound device (%s); music stays silent\n", sdl().SDL_GetError());
+        sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     return new SdlMusicOutput(device);
@@ -86,7 +94,7 @@ void closeSharedMusicOutput() {
     if (s.state != DeviceState::Open) return;
     delete s.output;
     s.output = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
     s.state = DeviceState::Untried;
 }
 

@@ -54,14 +54,20 @@ TEST(Checksum, AgreesWithTheBytewiseDefinition)
         }
         return static_cast<long long>(c);
     };
-    std::vector<char> bytes(300);
+    std::vector<char> bytes(9000);
     unsigned state = 7;
     for (char& b : bytes) {
         state = state * 1103515245u + 12345u;
         b = static_cast<char>(state >> 16);
     }
     for (long long start : { 0xFFFFFFFFLL, 0x1234LL, 0x1234567890LL, -1LL }) {
+        std::vector<int> lengths;
         for (int n = 0; n <= 300; n += (n < 40 ? 1 : 37)) {
+            lengths.push_back(n);
+        }
+        // Longer runs are checked in blocks: around and across the block edges too.
+        lengths.insert(lengths.end(), { 4095, 4096, 4097, 8192, 9000 });
+        for (int n : lengths) {
             EXPECT_EQ(crc32Update(start, bytes, n), reference(start, bytes, static_cast<size_t>(n)))
                 << start << " " << n;
         }

@@ -344,9 +344,10 @@ TEST(Program, UnderAVirtualDisplayAClickInTheWindowReachesAButton) {
         GTEST_SKIP() << "xvfb-run and xdotool are needed to click into the window under a virtual X server";
     TempDir dir;
     // The window shows the 320 x 480 frame at its own size; the click goes to
-    // the value button's middle, in window coordinates.
+    // the value button's middle, in window coordinates. The run lasts 15 s of
+    // frames, so that a busy machine's slow window search still clicks in time.
     const std::string script =
-        "\"$0\" --demo-form buttons --frames 120 --save-dir \"$1\" > \"$2\" & game=$!; "
+        "\"$0\" --demo-form buttons --frames 300 --save-dir \"$1\" > \"$2\" & game=$!; "
         "window=$(xdotool search --sync --onlyvisible --name Pitwall | head -n 1); sleep 1; "
         "xdotool mousemove --window \"$window\" " +
         std::to_string(kValueButton[0]) + " " + std::to_string(kValueButton[1]) + " click 1; wait $game";
