@@ -109,7 +109,7 @@ constexpr std::array<Row, SubForm::MODE_COUNT> kRows = {{
     // 42 mechanic level-up
     {42},
     // 43 group screen
-    {43},
+    {43, &StaffScreens::updateGroup, &StaffScreens::setUpGroup, &CarScreens::paintGroupCard},
     // 44 pop-up menu (nothing opens it)
     {44},
     // 45 staff menu
@@ -137,9 +137,9 @@ constexpr std::array<Row, SubForm::MODE_COUNT> kRows = {{
     // 56 nothing
     {56},
     // 57 staff list
-    {57, nullptr, nullptr, &StaffScreens::paintList},
+    {57, &StaffScreens::updateStaffList, &StaffScreens::setUpStaffList, &StaffScreens::paintList},
     // 58 level-up and training page
-    {58, nullptr, nullptr, &StaffScreens::paintCard},
+    {58, &StaffScreens::updateMemberPage, nullptr, &StaffScreens::paintCard},
     // 59 pop-up menu (nothing opens it)
     {59},
     // 60 hiring list
@@ -147,7 +147,7 @@ constexpr std::array<Row, SubForm::MODE_COUNT> kRows = {{
     // 61 hiring page
     {61, &StaffScreens::updateHiringPage, nullptr, &StaffScreens::paintCard},
     // 62 dismissal list
-    {62, nullptr, nullptr, &StaffScreens::paintCard},
+    {62, &StaffScreens::updateDismissal, nullptr, &StaffScreens::paintCard},
     // 63 race menu
     {63},
     // 64 finance report

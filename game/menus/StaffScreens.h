@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vector>
+
+class AppData;
 class Character;
 class Graphics;
 class SubForm;
@@ -35,6 +38,24 @@ class StaffScreens {
     static int stepListCursor(SubForm& form);
     // --- The hiring page (61): one candidate a page, hired into a group.
     static int updateHiringPage(SubForm& form);
+
+    // --- The staff list (57): a member list, for level-up or for
+    // dismissal; a person opens the member page (58) or the dismissal list
+    // (62), an empty seat the hiring list, in place of the list.
+    static void setUpStaffList(SubForm& form);
+    static int updateStaffList(SubForm& form);
+    // --- The member page (58): a mechanic's level-up for research data, a
+    // driver's training.
+    static int updateMemberPage(SubForm& form);
+    // --- The dismissal list (62); with a target it only picks the person
+    // who makes room and closes with that person's index.
+    static int updateDismissal(SubForm& form);
+    // --- The group screen (43): the group's card and its members.
+    static void setUpGroup(SubForm& form);
+    static int updateGroup(SubForm& form);
+    // The member rows of group g: the driver (-1 none), the mechanics, -2
+    // while a mechanic's seat is free.
+    static std::vector<int> groupRows(AppData* app, int g);
 
     // The person cards of 58, 61, 62 and 74.
     static void paintCard(SubForm& form, Graphics* g);

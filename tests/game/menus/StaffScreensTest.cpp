@@ -281,14 +281,23 @@ TEST_F(StaffScreensTest, TheHiringPageChecksMoneyAndOffersToMakeRoom) {
 
     cash() = 500;
     const int driver = group(0)->getDriverId();
-    const int standIns = StandInScreens::updates;
     press(KeyState::kSelect);
     EXPECT_EQ(runs(149), 1) << "the driver's seat is taken";
-    EXPECT_EQ(StandInScreens::updates, standIns + 1) << "the dismissal list was offered";
-    EXPECT_EQ(rex->findGroupIndex(), -1) << "nobody made room";
-    EXPECT_EQ(group(0)->getDriverId(), driver);
-    EXPECT_EQ(cash(), 500);
-    EXPECT_EQ(top(), page);
+    auto* dismissal = dynamic_cast<SubForm*>(page->childForm);
+    ASSERT_NE(dismissal, nullptr);
+    EXPECT_EQ(dismissal->mode, 62);
+    EXPECT_EQ(dismissal->values, std::vector<int>{driver});
+    EXPECT_EQ(dismissal->target.get(), rex);
+    EXPECT_EQ(dismissal->targetIndex, 1);
+    // The driver picked there makes room.
+    press(KeyState::kSelect);
+    answer(0);
+    frames(2);
+    EXPECT_EQ(group(0)->getDriverId(), kRex);
+    EXPECT_EQ(person(driver)->findGroupIndex(), -1);
+    EXPECT_EQ(runs(124), 1) << "the farewell";
+    EXPECT_EQ(cash(), 0);
+    EXPECT_EQ(results, std::vector<int>{0}) << "a driver into the driver's seat: the page closed";
 }
 
 TEST_F(StaffScreensTest, TwoGroupsAskForTheGroupAndABroughtInFeeIsExplainedOnce) {
@@ -309,6 +318,204 @@ TEST_F(StaffScreensTest, TwoGroupsAskForTheGroupAndABroughtInFeeIsExplainedOnce)
     EXPECT_EQ(group(1)->getDriverId(), kRex) << "the empty group takes the driver at once";
     EXPECT_EQ(cash(), 100000 + 80);
     EXPECT_EQ(game().ledger[0][0][2], 80);
+}
+
+} // namespace
+
+namespace {
+
+// ----- The staff list, the member page and the dismissal list
+
+class StaffPagesTest : public StaffScreensTest {
+  protected:
+    int& research() { return game().gameRecord->ints.at(GameInt::RESEARCH_DATA); }
+    int mechanic() { return group(0)->members.elementAt(0)->value; }
+    SubForm* list(int groupIndex, int purpose) {
+        auto* screen = new SubForm(57);
+        screen->targetIndex = groupIndex;
+        screen->targetIndex2 = purpose;
+        return open(screen);
+    }
+};
+
+TEST_F(StaffPagesTest, TheStaffListsRowsFollowTheGroupsAndThePurpose) {
+    const int driver = group(0)->getDriverId();
+    EXPECT_EQ(list(-1, 0)->values, (std::vector<int>{driver, mechanic()})) << "one group: no heading";
+    EXPECT_EQ(topSubForm()->cursor, 0);
+    back();
+    groups(2);
+    group(1)->addMember(candidate(kDot, Character::FLAG_MECHANIC, 10));
+    EXPECT_EQ(list(-1, 1)->values, (std::vector<int>{-100, mechanic(), -101, kDot}))
+        << "levelling up: mechanics";
+    EXPECT_EQ(topSubForm()->cursor, 1);
+    EXPECT_EQ(topSubForm()->values2, (std::vector<int>{4, 0, 1}));
+    back();
+    EXPECT_EQ(list(1, 0)->values, (std::vector<int>{-10, -1, -15, kDot, -2})) << "one group, seats free";
+    EXPECT_EQ(topSubForm()->cursor, 1);
+}
+
+TEST_F(StaffPagesTest, ThePersonsPageOpensInPlaceOfTheList) {
+    auto* staff = new SubForm(57);
+    staff->targetIndex = -1;
+    staff->targetIndex2 = 2;
+    ProbeForm* probe = opener(staff);
+    press(KeyState::kDown);
+    press(KeyState::kSelect);
+    SubForm* page = topSubForm();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->mode, 62);
+    EXPECT_EQ(page->values, (std::vector<int>{group(0)->getDriverId(), mechanic()}));
+    EXPECT_EQ(page->tab, 1);
+    EXPECT_EQ(forms()->indexOf(page), forms()->indexOf(probe) + 1) << "in place of the list";
+}
+
+TEST_F(StaffPagesTest, AMechanicLevelsUpForResearchDataAndADriverGoesToTraining) {
+    Character* m = person(mechanic());
+    m->level = 1;
+    const int cost = m->getLevelUpCost();
+    ASSERT_GT(cost, 0);
+    auto* page = new SubForm(58);
+    page->values = {m->id, group(0)->getDriverId()};
+    open(page);
+    research() = cost - 1;
+    press(KeyState::kSelect);
+    EXPECT_EQ(messageOnTop(), "研究データが足りません");
+    answer(0);
+    research() = cost;
+    press(KeyState::kSelect);
+    EXPECT_EQ(messageOnTop(),
+              MyFormBase::format(String("研究データを <0> 使い\nレベルアップします"), cost).text);
+    const int standIns = StandInScreens::updates;
+    answer(0);
+    frames(2);
+    EXPECT_EQ(research(), 0);
+    EXPECT_EQ(StandInScreens::updates, standIns + 1) << "the level-up screen opened";
+    EXPECT_EQ(top(), page) << "and the page stays under it";
+
+    m->level = 5;
+    press(KeyState::kSelect);
+    EXPECT_EQ(top(), page) << "nothing at the top level";
+    press(KeyState::kRight);
+    research() = 0;
+    press(KeyState::kSelect);
+    EXPECT_EQ(results, std::vector<int>{-1})
+        << "the driver's training replaced the page, no research checked";
+}
+
+TEST_F(StaffPagesTest, TheOnlyMemberOfAWorkingGroupStaysAndTheLastDismissalCloses) {
+    groups(2);
+    Character* dot = candidate(kDot, Character::FLAG_MECHANIC, 10);
+    group(1)->addMember(dot);
+    group(1)->task = Group::DEVELOP_CAR;
+    auto* dismissal = new SubForm(62);
+    dismissal->values = {kDot};
+    open(dismissal);
+    game().gameRecord->ints.at(GameInt::EVENT_STAMP) = -1;
+    press(KeyState::kSelect);
+    EXPECT_EQ(runs(264), 1);
+    EXPECT_EQ(messageOnTop(), "");
+    EXPECT_EQ(dot->findGroupIndex(), 1);
+
+    group(1)->task = Group::IDLE;
+    press(KeyState::kSelect);
+    EXPECT_EQ(messageOnTop(), "Dotさんを\n解雇しますか");
+    EXPECT_EQ(topSubForm()->cursor, 1) << "いいえ preselected";
+    answer(0);
+    frame();
+    EXPECT_EQ(dot->findGroupIndex(), -1);
+    EXPECT_EQ(runs(124), 1);
+    EXPECT_EQ(results, std::vector<int>{-1}) << "the empty list closed";
+}
+
+TEST_F(StaffPagesTest, ThePickingFormNamesThePersonAndDismissesNobody) {
+    const int driver = group(0)->getDriverId();
+    auto* picking = new SubForm(62);
+    picking->values = {driver};
+    picking->target = person(kRex);
+    picking->targetIndex = 1;
+    open(picking);
+    press(KeyState::kSelect);
+    answer(0);
+    frame();
+    EXPECT_EQ(results, std::vector<int>{driver});
+    EXPECT_EQ(person(driver)->findGroupIndex(), 0);
+    EXPECT_EQ(runs(124), 0);
+}
+
+} // namespace
+
+namespace {
+
+// ----- The group screen
+
+class GroupScreenTest : public StaffScreensTest {
+  protected:
+    SubForm* groupScreen(int g) {
+        auto* screen = new SubForm(43);
+        screen->subIndex = g;
+        return open(screen);
+    }
+    // A ready car in slot 0 worn below its durability.
+    void wornCar() {
+        auto* car = new Car(10, 0, 0);
+        for (int d = 0; d < Car::PARAM_COUNT; ++d)
+            car->params.at(static_cast<size_t>(d)) = game().carBodies.get(0)->getParam(0, d);
+        car->durability = car->getParam(3) - 1;
+        car->parts.assign(2, {-1, 0, 0, 0, 0});
+        game().cars.set(0, car);
+    }
+    void chooseRepair(SubForm* screen) {
+        screen->cursor = 0;
+        screen->scrollTop = 0;
+        screen->option = 1;
+        press(KeyState::kSelect);
+    }
+};
+
+TEST_F(GroupScreenTest, TheRepairButtonChecksMembersThenCarsThenWork) {
+    groups(2);
+    SubForm* empty = groupScreen(1);
+    EXPECT_EQ(empty->values, (std::vector<int>{-1, -2})) << "no driver, a free seat";
+    chooseRepair(empty);
+    EXPECT_EQ(messageOnTop(), "所属している人がいません");
+    answer(0);
+    back();
+
+    SubForm* screen = groupScreen(0);
+    chooseRepair(screen);
+    EXPECT_EQ(messageOnTop(), "修理可能な車がありません");
+    answer(0);
+    wornCar();
+    group(0)->task = Group::RESEARCH;
+    chooseRepair(screen);
+    EXPECT_EQ(messageOnTop(), "他の作業を行っています");
+    answer(0);
+    group(0)->task = Group::IDLE;
+    const int standIns = StandInScreens::updates;
+    chooseRepair(screen);
+    EXPECT_EQ(StandInScreens::updates, standIns + 1) << "the repair order opened";
+    EXPECT_EQ(top(), screen) << "and backing out of it keeps the group screen";
+}
+
+TEST_F(GroupScreenTest, TrainingNeedsADriverAndAMemberRowOpensItsPage) {
+    groups(2);
+    group(1)->addMember(candidate(kDot, Character::FLAG_MECHANIC, 10));
+    auto* screen = new SubForm(43);
+    screen->subIndex = 1;
+    ProbeForm* probe = opener(screen);
+    press(KeyState::kSelect);
+    EXPECT_EQ(messageOnTop(), "訓練するドライバーがいません");
+    answer(0);
+    press(KeyState::kDown);
+    press(KeyState::kDown);
+    EXPECT_EQ(screen->cursor, 2);
+    EXPECT_EQ(screen->scrollTop, 1) << "a member row";
+    press(KeyState::kSelect);
+    SubForm* page = topSubForm();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->mode, 58);
+    EXPECT_EQ(page->values, std::vector<int>{kDot});
+    EXPECT_EQ(forms()->indexOf(page), forms()->indexOf(probe) + 1) << "in place of the group screen";
 }
 
 } // namespace
