@@ -89,17 +89,18 @@ void StaffScreens::renewContract(SubForm& form, Character* person) {
     app->runEvent(kRenewed, String(""), nullptr);
 }
 
+Character* StaffScreens::personAt(AppData* app, int index) {
+    return index >= 0 && index < app->characters.length ? app->characters.get(index) : nullptr;
+}
+
 Character* StaffScreens::shownPerson(SubForm& form) {
     AppData* app = form.appData;
-    auto at = [app](int index) {
-        return index >= 0 && index < app->characters.length ? app->characters.get(index) : nullptr;
-    };
     if (form.mode == 74) {
         if (Character* person = form.target.get()) return person;
-        return form.values.empty() ? nullptr : at(form.values[0]);
+        return form.values.empty() ? nullptr : personAt(app, form.values[0]);
     }
     if (form.tab < 0 || form.tab >= static_cast<int>(form.values.size())) return nullptr;
-    return at(form.values[static_cast<size_t>(form.tab)]);
+    return personAt(app, form.values[static_cast<size_t>(form.tab)]);
 }
 
 int StaffScreens::updateContract(SubForm& form) {

@@ -38,7 +38,7 @@ constexpr int kMechanicSeatsFull = 150;
 constexpr int kHiredMore = 178;
 
 Character* person(AppData* app, int index) {
-    return index >= 0 && index < app->characters.length ? app->characters.get(index) : nullptr;
+    return StaffScreens::personAt(app, index);
 }
 
 bool isDriver(Character* p) {

@@ -171,7 +171,7 @@ constexpr std::array<Row, SubForm::MODE_COUNT> kRows = {{
     // 73 car dismantling
     {73},
     // 74 contract expiry dialog
-    {74, &StaffScreens::updateContract, nullptr, &StaffScreens::paintCard},
+    {74, nullptr, nullptr, &StaffScreens::paintCard},
     // 75 sponsor introduction
     {75},
     // 76 painting

@@ -28,7 +28,7 @@ constexpr int kForDismissal = 2;
 constexpr int kOnlyMemberAtWork = 264;
 
 Character* person(AppData* app, int index) {
-    return index >= 0 && index < app->characters.length ? app->characters.get(index) : nullptr;
+    return StaffScreens::personAt(app, index);
 }
 
 int researchData(AppData* app) {

@@ -62,6 +62,8 @@ class StaffScreens {
     // The lists of 57 and 60 (and the members page of 43).
     static void paintList(SubForm& form, Graphics* g);
 
+    // Person index of the people table; null outside it.
+    static Character* personAt(AppData* app, int index);
     // The person a card shows (values[tab] in 58, 61, 62; the target or
     // values[0] in 74); null when there is none.
     static Character* shownPerson(SubForm& form);

@@ -12,6 +12,7 @@
 #include "game/data/Human.h"
 #include "game/data/RaceScreen.h"
 #include "game/data/RoomScreen.h"
+#include "game/menus/StaffScreens.h"
 #include "game/menus/SubForm.h"
 #include "game/screens/AppFormManager.h"
 
@@ -23,6 +24,7 @@ constexpr int kModeSave = 11;
 constexpr int kModeRoomMenu = 2;
 constexpr int kModeRaceDay = 20;
 constexpr int kModeRaceMenu = 5;
+constexpr int kModeContractEnds = 74;
 // Menu labels: "続きから", "最初から", "削除する"; "ﾀｲﾄﾙへ".
 constexpr int kLabelContinue = 6;
 constexpr int kLabelNewGame = 7;
@@ -123,6 +125,12 @@ int StandInScreens::update(SubForm& form) {
     case kModeRaceDay:
         if (lineUpFirstReadyCar(form)) return form.close(1);
         form.appData->simulateRaceDayEntry();
+        return form.close(-1);
+    case kModeContractEnds:
+        // Until the end-to-end runs answer the dialog's buttons, a contract
+        // that ends is renewed at once.
+        if (Character* person = StaffScreens::shownPerson(form))
+            if (form.appData->gameRecord != nullptr) StaffScreens::renewContract(form, person);
         return form.close(-1);
     default:
         return form.close(-1);

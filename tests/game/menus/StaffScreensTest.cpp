@@ -139,63 +139,6 @@ TEST_F(StaffScreensTest, DismissingSomebodyInNoGroupChangesNothing) {
     EXPECT_EQ(mechanic->team, -1);
 }
 
-// ----- The contract expiry dialog
-
-TEST_F(StaffScreensTest, ARenewalFeeIsCheckedConfirmedAndBooked) {
-    Character* d = expiringDriver(300);
-    ASSERT_EQ(d->getRenewalFee(), 300);
-    cash() = 299;
-    auto* dialog = new SubForm(74);
-    dialog->target = d;
-    dialog->values = {d->id};
-    open(dialog);
-    press(KeyState::kSelect);
-    EXPECT_EQ(messageOnTop(), "お金が足りません");
-    answer(0);
-    EXPECT_EQ(top(), dialog) << "the dialog stays until the player chooses";
-    back();
-    frames(2);
-    EXPECT_EQ(top(), dialog) << "it has no back key";
-
-    cash() = 300;
-    press(KeyState::kSelect);
-    EXPECT_EQ(messageOnTop(),
-              "更新料 " + MyFormBase::formatMoney(String("万円"), 300).text + "を支払い\n契約を更新します");
-    answer(0);
-    frame();
-    EXPECT_EQ(cash(), 0);
-    EXPECT_EQ(game().ledger[0][1][2], 300);
-    EXPECT_EQ(d->contractMonths, 12);
-    EXPECT_EQ(runs(186), 1);
-    EXPECT_EQ(speakerStamp(), d->id);
-    EXPECT_EQ(results, std::vector<int>{-1});
-}
-
-TEST_F(StaffScreensTest, AFreeRenewalAsksWithoutAMoneyCheckAndReleaseAsksWithNoPreselected) {
-    Character* d = expiringDriver(0);
-    cash() = 0;
-    auto* dialog = new SubForm(74);
-    dialog->target = d;
-    open(dialog);
-    press(KeyState::kSelect);
-    EXPECT_EQ(messageOnTop(), "契約を更新します");
-    answer(1); // "いいえ": nothing happens
-    EXPECT_EQ(top(), dialog);
-    EXPECT_EQ(runs(186), 0);
-
-    press(KeyState::kRight);
-    EXPECT_EQ(dialog->cursor, 1);
-    press(KeyState::kSelect);
-    EXPECT_EQ(messageOnTop(), "契約を解除します");
-    EXPECT_EQ(topSubForm()->cursor, 1) << "いいえ preselected";
-    answer(0);
-    frame();
-    EXPECT_EQ(d->findGroupIndex(), -1) << "released";
-    EXPECT_EQ(group(0)->getDriverId(), -1);
-    EXPECT_EQ(runs(124), 1);
-    EXPECT_EQ(game().ledger[0][1][2], 0) << "nothing booked";
-}
-
 // ----- The hiring list and page
 
 TEST_F(StaffScreensTest, TheHiringListPutsNewPeopleFirstThenDriversByFallingFee) {

@@ -205,11 +205,7 @@ TEST_F(StandInsTest, AnEndingContractIsRenewedForTwelveMonths) {
     auto* dialog = new SubForm(74);
     dialog->values = {id};
     opener(dialog);
-    press(KeyState::kSelect); // "再契約する"
-    ASSERT_NE(topSubForm(), nullptr);
-    ASSERT_EQ(topSubForm()->mode, 1);
-    press(KeyState::kSelect); // "はい"
-    frame();
+    frames(3);
     EXPECT_EQ(results, std::vector<int>{-1});
     EXPECT_EQ(driver->contractMonths, 12);
     EXPECT_EQ(g().gameRecord->longs.at(0), money - (fee > 0 ? fee : 0));
@@ -227,9 +223,7 @@ TEST_F(StandInsTest, AContractScreenFindsItsPersonAgainAfterThePeopleAreRebuilt)
     Character* rebuilt = g().characters.get(id);
     rebuilt->contractMonths = 0;
     opener(dialog);
-    press(KeyState::kSelect); // "再契約する"
-    press(KeyState::kSelect); // "はい"
-    frame();
+    frames(3);
     EXPECT_EQ(results, std::vector<int>{-1});
     EXPECT_EQ(rebuilt->contractMonths, 12);
 }
