@@ -187,6 +187,24 @@ void splitViews(std::string_view t, char delimiter, bool trim, bool skipEmpty, s
     emit(from, n);
 }
 
+std::optional<int> parseWholeNumber(std::string_view text)
+{
+    size_t at = text.empty() || (text[0] != '+' && text[0] != '-') ? 0 : 1;
+    const bool negative = at == 1 && text[0] == '-';
+    const long long limit = negative ? 2147483648LL : 2147483647LL;
+    long long value = 0;
+    if (at >= text.size()) {
+        return std::nullopt;
+    }
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c < '0' || c > '9' || (value = value * 10 + (c - '0')) > limit) {
+            return std::nullopt;
+        }
+    }
+    return static_cast<int>(negative ? -value : value);
+}
+
 Ary<String>* split(const String& text, const String& delimiter, bool trim, bool skipEmpty, bool escapes)
 {
     Vector<String> pieces;

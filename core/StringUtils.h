@@ -3,6 +3,7 @@
 #include "core/Ary.h"
 #include "core/String.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,9 @@ class InputStream;
 // keep a delimiter and unescapes each piece. An empty delimiter is never
 // found.
 Ary<String>* split(const String& text, const String& delimiter, bool trim, bool skipEmpty, bool escapes);
+// The number, for exactly what boost::lexical_cast<int> takes: one optional sign, then at
+// least one digit and nothing else, within the int range; otherwise none.
+std::optional<int> parseWholeNumber(std::string_view text);
 // The pieces split gives for a one-byte ASCII delimiter without escapes, as views into text
 // (appended to pieces), with no String made.
 void splitViews(

@@ -4,9 +4,10 @@
 
 #include <string>
 
-// SDL2 is loaded when a window, the music output or a battery reading first needs it, not
-// when the program starts: a headless run without sound then maps none of the libraries it
-// brings (sound servers, X11, Wayland, D-Bus), and takes a third of the time to start.
+// SDL2 is loaded at run time, not linked: the program's own thread then does not spend its
+// start mapping the libraries SDL2 brings (sound servers, X11, Wayland, D-Bus). The load runs
+// on a thread of its own (startLoadingSdl), or when a window, the music output or a battery
+// reading first needs SDL.
 #define PITWALL_SDL_FUNCTIONS(X)                                                                             \
     X(SDL_ClearError)                                                                                        \
     X(SDL_ClearQueuedAudio)                                                                                  \

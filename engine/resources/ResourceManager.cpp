@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 
 namespace {
 
@@ -244,16 +246,20 @@ void ResourceManager::parseStep() {
         std::vector<String>& lines = entries[static_cast<size_t>(t)];
         std::vector<int>& lineIds = ids[static_cast<size_t>(t)];
         lineIds.assign(lines.size(), -1);
+        std::vector<std::string_view> columns;
         for (size_t i = 0; i < lines.size(); ++i) {
-            Ary<String>* columns = split(lines[i], String("\t"), true, false, false);
-            if (columns->length < 2) continue;
-            const std::string idText = columns->data[0] != nullptr ? columns->data[0]->text : std::string();
-            const std::string entry = columns->data[1] != nullptr ? columns->data[1]->text : std::string();
+            // The tab-separated columns, each trimmed, as split gives them.
+            columns.clear();
+            if (!lines[i].text.empty()) splitViews(lines[i].text, '\t', true, false, columns);
+            if (columns.size() < 2) continue;
+            const std::string idText(columns[0]);
+            const std::string entry(columns[1]);
             std::string reason;
             int id = -1;
             const bool ok = guarded(
                 [&] {
-                    id = boost::lexical_cast<int>(idText);
+                    const std::optional<int> written = parseWholeNumber(idText);
+                    id = written ? *written : boost::lexical_cast<int>(idText);
                     if (id < 0 || id > kMaxId)
                         throw std::out_of_range("id " + idText + " is outside 0.." + std::to_string(kMaxId));
                 },

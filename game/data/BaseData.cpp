@@ -5,6 +5,7 @@
 
 #include <boost/lexical_cast.hpp>
 
+#include <optional>
 #include <string>
 #include <typeinfo>
 
@@ -35,22 +36,11 @@ int BaseData::parseInteger(std::string_view field)
         field.remove_suffix(1);
     }
     field = field.substr(0, field.find('\0'));
-    // What boost::lexical_cast<int> takes: one optional sign, then at least one digit and
-    // nothing else, within the int range.
-    size_t at = field.empty() || (field[0] != '+' && field[0] != '-') ? 0 : 1;
-    const bool negative = at == 1 && field[0] == '-';
-    const long long limit = negative ? 2147483648LL : 2147483647LL;
-    long long value = 0;
-    if (at >= field.size()) {
+    const std::optional<int> value = parseWholeNumber(field);
+    if (!value) {
         throw boost::bad_lexical_cast(typeid(std::string), typeid(int));
     }
-    for (; at < field.size(); ++at) {
-        const char c = field[at];
-        if (c < '0' || c > '9' || (value = value * 10 + (c - '0')) > limit) {
-            throw boost::bad_lexical_cast(typeid(std::string), typeid(int));
-        }
-    }
-    return static_cast<int>(negative ? -value : value);
+    return *value;
 }
 
 std::vector<int> BaseData::parseIntList(const String& text)

@@ -14,6 +14,7 @@
 #include "game/data/RoomScreen.h"
 #include "game/menus/StaffScreens.h"
 #include "game/menus/SubForm.h"
+#include "game/race/RaceResults.h"
 #include "game/screens/AppFormManager.h"
 
 namespace {
@@ -25,6 +26,7 @@ constexpr int kModeRoomMenu = 2;
 constexpr int kModeRaceDay = 20;
 constexpr int kModeRaceMenu = 5;
 constexpr int kModeContractEnds = 74;
+constexpr int kModePracticeRun = RaceResults::MODE_PRACTICE_RUN;
 // Menu labels: "続きから", "最初から", "削除する"; "ﾀｲﾄﾙへ".
 constexpr int kLabelContinue = 6;
 constexpr int kLabelNewGame = 7;
@@ -53,6 +55,16 @@ void save(SubForm& form) {
     } catch (...) {
         consoleWrite("the game was not saved: " + exceptionText(std::current_exception()));
     }
+}
+
+// The practice run {figure index, circuit id, time to beat}: closes with the
+// lap time the racer is estimated to drive.
+int practiceRun(SubForm& form) {
+    AppData* app = form.appData;
+    const int figure = form.values.empty() ? -1 : form.values[0];
+    Human* racer = figure >= 0 && figure < app->humans.size() ? app->humans.elementAt(figure) : nullptr;
+    const int circuit = form.values.size() > 1 ? form.values[1] : -1;
+    return form.close(RaceResults::runPracticeLap(*app, racer, circuit));
 }
 
 // The first group of the team with a driver and a ready car races it alone.
@@ -132,6 +144,8 @@ int StandInScreens::update(SubForm& form) {
         if (Character* person = StaffScreens::shownPerson(form))
             if (form.appData->gameRecord != nullptr) StaffScreens::renewContract(form, person);
         return form.close(-1);
+    case kModePracticeRun:
+        return practiceRun(form);
     default:
         return form.close(-1);
     }

@@ -22,6 +22,9 @@ class SubForm;
 //   closes with -1.
 // - 74 (contract ends): renews the person's contract for 12 months, paying
 //   the renewal fee, and closes.
+// - 65 (practice run, {figure index, circuit id, time to beat}): sets the
+//   racer up for the race as its run would and closes with its estimated lap
+//   time in ms.
 // - every other mode closes with -1 at its first update.
 class StandInScreens {
   public:

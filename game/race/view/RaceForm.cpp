@@ -37,7 +37,7 @@ void freeGroup(ResourceManager*& group) {
 
 Vector<NumArray<int>> RaceForm::stateLabels;
 
-RaceForm::RaceForm() : FormBase(3) {
+RaceForm::RaceForm() : FormBase(3), results(*AppData::getInstance(), day, *this) {
     stateCaptions::build(stateLabels, stateCaptions::race);
     appData = AppData::getInstance();
     canvas = Canvas::getInstance();
@@ -105,6 +105,7 @@ void RaceForm::freeRaceResources() {
     deleteAndClear(appData->raceImagePack);
     deleteAndClear(appData->prizePack);
     deleteAndClear(appData->racePack);
+    results.reset();
     appData->clearHumans();
     day.core.players.clear();
     day.core.ranking.clear();

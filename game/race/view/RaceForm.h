@@ -9,6 +9,8 @@
 #include "core/Vector.h"
 #include "game/data/RaceScreen.h"
 #include "game/race/RaceDay.h"
+#include "game/race/RaceDayScreen.h"
+#include "game/race/RaceResults.h"
 #include "game/screens/MyFormBase.h"
 
 class MapChip;
@@ -26,7 +28,7 @@ class ResourceManager;
 //
 // A race day that cannot run, or that fails while it runs, ends cleanly: one
 // console line, the entry's race decided without the team, the room again.
-class RaceForm : public virtual MyFormBase, public RaceScreen {
+class RaceForm : public virtual MyFormBase, public RaceScreen, public RaceDayScreen {
   public:
     static constexpr int PRE_RACE = 0;
     static constexpr int START = 1;
@@ -92,7 +94,7 @@ class RaceForm : public virtual MyFormBase, public RaceScreen {
     void setZoom(int percent);
     void handleZoomGesture(int kind, TouchEvent& event);
     void setCamera(int x, int y);
-    void centreViewOn(int x, int y);
+    void centreViewOn(int x, int y) override;
     void centreViewOn(const std::array<int, 2>& point) { centreViewOn(point[0], point[1]); }
     std::array<int, 2>& getFollowPoint();
     void resetLayout() override;
@@ -100,16 +102,27 @@ class RaceForm : public virtual MyFormBase, public RaceScreen {
     void stepPanel();
     void applyStateLabels(int s);
 
-    // ----- The results and the ceremony: until they are built, the phases
-    // pass one by one (the grid is set up, the start given, and after the
-    // race the entry's race is decided without the team) and the room takes
-    // over again.
+    // ----- The results and the ceremony (RacePhases.cpp): they run in the
+    // race library's RaceResults, which reaches the form through the
+    // RaceDayScreen operations below.
     void nextResultPhase();
     void stepPhase();
     void stepRace(bool forced) override;
     void finishRace() { stepRace(false); }
     void setupCeremony();
     void updateCeremony(int subStep);
+    int raceState() override;
+    void setRaceState(int s) override;
+    void resetCamera() override;
+    void endLineUpPan() override;
+    void selectRacerOnGrid(int index) override;
+    void openChildScreen(SubFormRequest* screen) override;
+    bool hasChildScreen() override;
+    int takeScreenResult() override;
+    void blackOutView() override;
+    void countStateFrame() override;
+    String moneyText(long long value) override;
+    String localText(const String& text) override;
 
     // ----- Fields.
     bool landscape = false;
@@ -161,6 +174,8 @@ class RaceForm : public virtual MyFormBase, public RaceScreen {
     int loaderStep = 0;
     // The race day in hand.
     RaceDay day;
+    // The results, the result phases and the ceremony of the day.
+    RaceResults results;
     // The day has been given up: nothing more runs until the next init.
     bool abandoned = false;
 
@@ -192,7 +207,7 @@ class RaceForm : public virtual MyFormBase, public RaceScreen {
     // again, the entry's race decided without the team, the room.
     void abandon(const std::exception_ptr& error);
     // Back to the room screen (the last result phase).
-    void returnToRoom();
+    void returnToRoom() override;
     // Frees the race day's resources (release, and init before a new day).
     void freeRaceResources();
 };

@@ -12,6 +12,8 @@
 namespace {
 
 constexpr int kDesignSide = 240;
+// The screen button that taps the confirm key.
+constexpr int kTapConfirms = 4;
 
 } // namespace
 
@@ -46,4 +48,9 @@ void RaceForm::paint(Graphics* g) {
         }
     }
     g->setOrigin(0, 0);
+    // The result pages and the ceremony turn on a tap anywhere: the whole
+    // screen is the confirm button.
+    if (!Thread::getInstance()->contains(this) &&
+        (state == PRE_RACE || state == RESULTS || state == CEREMONY))
+        GameView::addScreenButton(kTapConfirms);
 }

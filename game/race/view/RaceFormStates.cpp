@@ -3,6 +3,7 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "core/BundleFiles.h"
 #include "core/RecordStore.h"
@@ -77,9 +78,16 @@ void RaceForm::setState(int s) {
         day.ceremonyTimer = 0;
         day.confetti.clear();
         day.ceremonyStage = 0;
-        // Column 4 of the entry, its grade, is the trophy kind 0 to 2.
-        openPack(appData->raceImagePack, kFirstCeremonyPack + day.event->grade);
-        openPack(appData->prizePack, kPrizePack);
+        // Column 4 of the entry, its grade, is the trophy kind 0 to 2. A
+        // bundle without the ceremony's pictures still holds its ceremony:
+        // the groups stay empty and show nothing.
+        for (auto [group, pack] : {std::pair{appData->raceImagePack, kFirstCeremonyPack + day.event->grade},
+                                   std::pair{appData->prizePack, kPrizePack}}) {
+            try {
+                openPack(group, pack);
+            } catch (const std::string&) {
+            }
+        }
         appData->playBgm(kCeremonyMusicOff);
         appData->playSe(kCeremonySound);
     }

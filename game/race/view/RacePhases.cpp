@@ -1,81 +1,105 @@
-// The result phases as far as the race day needs them until the results and
-// the ceremony are built: each phase passes after a few steps; the grid phase
-// puts the field on the starting grid in starting order with the player's
-// racers set up as their qualifying run would, the start phase gives the
-// start, and after the race (or for a ceremony alone) the last phase hands
-// back to the room, the entry's race decided without the team.
+// The race form's side of the results, the result phases and the ceremony:
+// they run in the race library (RaceResults) and reach the screen through
+// the seam the form answers here.
 
+#include <climits>
+
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/Image.h"
 #include "game/data/AppData.h"
-#include "game/race/RaceCore.h"
+#include "game/data/SubFormRequest.h"
+#include "game/menus/SubForm.h"
 #include "game/race/view/RaceForm.h"
 
-namespace {
-
-constexpr int kPhaseGrid = 12;
-constexpr int kPhaseStart = 13;
-constexpr int kPhaseAfterRace = 18;
-constexpr int kPhaseWait = 1;
-constexpr int kPhaseRoom = 17;
-constexpr int kPhaseQualifyingResult = 3;
-// The qualifying sound: 8 + the entry's trophy kind.
-constexpr int kTrophySound = 8;
-// Steps each phase lasts; the last frames of the race are watched longer.
-constexpr int kPhaseSteps = 10;
-constexpr int kAfterRaceSteps = 60;
-
-} // namespace
-
 void RaceForm::nextResultPhase() {
-    if (day.phaseQueue.empty()) return;
-    day.phase = day.phaseQueue.front();
-    day.phaseQueue.pop_front();
-    day.phaseFrame = 0;
-    switch (day.phase) {
-    case kPhaseQualifyingResult:
-        if (state == PRE_RACE) appData->playSe(kTrophySound + day.event->grade);
-        break;
-    case kPhaseGrid: {
-        // The starting order: the rows by their starting rank.
-        for (const std::vector<int>& row : day.resultRows) {
-            Human* racer = RaceDay::figureOf(*appData, row);
-            if (racer == nullptr) continue;
-            if (racer->team == 0) RaceCore::prepare(racer);
-            RaceCore::placeOnGrid(racer, row.at(RaceDay::POSITION));
-        }
-        break;
-    }
-    case kPhaseStart:
-        setState(START);
-        day.phase = -1;
-        break;
-    case kPhaseRoom:
-        if (!ceremonyOnly) appData->simulateRaceDayEntry();
-        returnToRoom();
-        break;
-    default:
-        break;
-    }
+    results.nextResultPhase();
 }
 
 void RaceForm::stepPhase() {
-    if (day.phase == -1) return;
-    day.phaseFrame += 1;
-    const int steps = day.phase == kPhaseAfterRace ? kAfterRaceSteps : kPhaseSteps;
-    if (day.phaseFrame > steps) nextResultPhase();
+    results.stepPhase();
 }
 
-void RaceForm::stepRace(bool /*forced*/) {
-    if (state != RACING) return;
-    setState(RESULTS);
-    day.phaseQueue = {kPhaseAfterRace, kPhaseRoom};
-    nextResultPhase();
+void RaceForm::stepRace(bool forced) {
+    results.stepRace(forced);
 }
 
 void RaceForm::setupCeremony() {
-    day.phaseQueue = {kPhaseWait, kPhaseRoom};
-    nextResultPhase();
+    results.setupCeremony();
 }
 
 void RaceForm::updateCeremony(int /*subStep*/) {
-    stepPhase();
+    results.updateCeremony();
+}
+
+int RaceForm::raceState() {
+    return state;
+}
+
+void RaceForm::setRaceState(int s) {
+    setState(s);
+}
+
+void RaceForm::resetCamera() {
+    cameraX = 0;
+    cameraY = 0;
+}
+
+void RaceForm::endLineUpPan() {
+    const std::vector<int>& ints = appData->gameRecord->ints;
+    panEnd = {ints.at(GameInt::RACE_VIEW_X), ints.at(GameInt::RACE_VIEW_Y)};
+    panFrame = 0;
+}
+
+void RaceForm::selectRacerOnGrid(int index) {
+    selectedRacer = index;
+    if (day.core.players.size() >= 2 && panelState == 2 && index == panelSide) {
+        panelState = 0;
+        panelSide = 1 - panelSide;
+    }
+}
+
+void RaceForm::openChildScreen(SubFormRequest* screen) {
+    // The level-up screen reads its entries {kind, id, colour} as rows and
+    // the driver as its target.
+    auto* sub = dynamic_cast<SubForm*>(screen);
+    if (sub != nullptr && sub->mode == RaceResults::MODE_LEVEL_UPS && !sub->values.empty()) {
+        sub->targetIndex = sub->values[0];
+        sub->rows.clear();
+        for (size_t i = 1; i + 3 <= sub->values.size(); i += 3)
+            sub->rows.push_back({sub->values[i], sub->values[i + 1], sub->values[i + 2]});
+    }
+    if (auto* form = dynamic_cast<MyFormBase*>(screen)) {
+        openChild(form);
+    } else {
+        delete screen;
+    }
+}
+
+bool RaceForm::hasChildScreen() {
+    return childForm != nullptr;
+}
+
+int RaceForm::takeScreenResult() {
+    return takeChildResult();
+}
+
+void RaceForm::blackOutView() {
+    for (Graphics* g : {appData->offscreenGraphics, appData->offscreenGraphics2}) {
+        if (g == nullptr) continue;
+        g->setColor(0, 0, 0);
+        g->fillRect(0, 0, 4096, 4096);
+    }
+    invalidateView();
+}
+
+void RaceForm::countStateFrame() {
+    stateFrame = stateFrame == INT_MAX - 1 ? 0 : stateFrame + 1;
+}
+
+String RaceForm::moneyText(long long value) {
+    return formatMoney(String("万円"), value);
+}
+
+String RaceForm::localText(const String& text) {
+    return localize(text);
 }

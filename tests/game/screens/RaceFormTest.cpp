@@ -14,6 +14,7 @@
 #include "engine/surfaces/GameView.h"
 #include "engine/touch/TouchEvent.h"
 #include "game/data/EntryRecord.h"
+#include "game/data/RaceRecord.h"
 #include "game/race/Map.h"
 #include "game/race/view/RaceForm.h"
 #include "game/screens/RoomForm.h"
@@ -145,6 +146,15 @@ class RaceFormTest : public TitleFixture {
                     width = static_cast<int>(c->w);
             }
         return width;
+    }
+    // Taps the confirm key every 20 frames, as a player tapping the screen
+    // would, whatever is on top, until form is the current form.
+    bool tapUntilCurrent(FormBase* form, int limit = 3000) {
+        for (int i = 0; i < limit && forms()->getCurrentForm() != form; ++i) {
+            if (i % 20 == 19) canvas()->tapKey(KeyState::kSelect);
+            frame();
+        }
+        return forms()->getCurrentForm() == form;
     }
     bool onStack(FormBase* f) {
         for (int k = 0; k < forms()->getFormCount(); ++k)
@@ -304,6 +314,48 @@ TEST_F(RaceFormTest, FromTheRoomTheRaceDayScreenLeadsToTheLoadedRace) {
     EXPECT_EQ(race()->day.core.players.size(), 1u);
     EXPECT_EQ(race()->day.resultRows.size(), 4u);
     EXPECT_TRUE(raceLines().empty());
+}
+
+TEST_F(RaceFormTest, ARaceDayFromTheRoomToItsResultsAndBackTurnedByTaps) {
+    forms()->changeForm(roomForm());
+    for (int i = 0; i < 20 && roomForm()->state == FormBase::kCreated; ++i)
+        frame();
+    ASSERT_TRUE(answerUntilCurrent(roomForm()));
+    auto* room = form<RoomForm>(app().roomForm);
+    lineUp(1);
+    raceDayOf(kRookieCup);
+    gameInt(GameInt::RACE_SPEED) = 1;
+    EntryData* entry = app().entries.get(kRookieCup);
+    CircuitData* circuit = entry->getCurrentCircuit();
+    circuit->bestLap = -1;
+    const long long money = app().gameRecord->longs.at(0);
+    const int won = gameInt(GameInt::RACES_WON);
+    auto* screen = new SubForm(20);
+    screen->exitCode = RoomForm::RACE_DAY_MARK;
+    room->openChild(screen);
+    for (int i = 0; i < 200 && !onStack(race()); ++i) {
+        if (i % 20 == 19) canvas()->tapKey(KeyState::kSelect);
+        frame();
+    }
+    ASSERT_TRUE(onStack(race()));
+    // Qualifying, the race, the result pages (and the ceremony), a tap every
+    // 20 frames, back to the room.
+    ASSERT_TRUE(tapUntilCurrent(roomForm(), 20 * 60 * 15));
+    EXPECT_TRUE(raceLines().empty());
+    ASSERT_NE(entry->standings, nullptr);
+    const RaceRecord* record = entry->standings->get(0);
+    ASSERT_NE(record, nullptr);
+    const int place = record->finishingPlace(0);
+    ASSERT_NE(place, -1) << "the team's car finished";
+    EXPECT_EQ(gameInt(GameInt::LAST_RACE_RESULT), place);
+    const int prize = entry->getPrize(0, place);
+    EXPECT_EQ(app().gameRecord->longs.at(2), prize);
+    EXPECT_GE(app().gameRecord->longs.at(0), money + prize) << "the prize paid (events may pay more)";
+    EXPECT_EQ(entry->standings->teamRows.size(), 4u);
+    EXPECT_EQ(circuit->bestLap, record->finishRows[static_cast<size_t>(place)][2]);
+    EXPECT_EQ(gameInt(GameInt::RACES_WON), won + (place == 0 ? 1 : 0));
+    for (Group* group : app().groups.data)
+        if (group != nullptr) EXPECT_NE(group->task, Group::REPAIR);
 }
 
 TEST_F(RaceFormTest, TheLoaderRunsSixteenStagesUnderTheLoadingBar) {
@@ -551,9 +603,13 @@ TEST_F(RaceFormTest, WithTheGridSetUpTheRaceRunsToItsEnd) {
     EXPECT_TRUE(r->day.core.players[0]->finished);
     EXPECT_FALSE(r->day.finishQueue.empty());
     EXPECT_TRUE(raceLines().empty());
-    // The results hand back to the room after the last cars were watched.
-    ASSERT_TRUE(answerUntilCurrent(roomForm()));
+    // The result pages, turned by taps, hand back to the room with the
+    // team's result in the entry's record.
+    ASSERT_TRUE(tapUntilCurrent(roomForm()));
     EXPECT_EQ(app().map, nullptr) << "released";
+    const RaceRecord* record = app().entries.get(kRookieCup)->standings->get(0);
+    ASSERT_NE(record, nullptr);
+    EXPECT_NE(record->finishingPlace(0), -1) << "the team's car has its time";
 }
 
 TEST_F(RaceFormTest, TheSameSeedGivesTheSameRace) {
@@ -615,8 +671,11 @@ TEST_F(RaceFormTest, AStringThrownByTheFrameStepIsLoggedWithTheSeedAndTheLineUp)
     Human::coursePositionStep = [](Human&) {
         if (std::exchange(failNext, false)) throw String("IllegalStateException");
     };
-    for (int i = 0; i < 100 && top() == r; ++i)
+    // The qualifying pages turned by taps up to the grid.
+    for (int i = 0; i < 600 && !r->abandoned; ++i) {
+        if (i % 20 == 19) canvas()->tapKey(KeyState::kSelect);
         frame();
+    }
     Human::coursePositionStep = step;
     EXPECT_EQ(log.text, "sedd=" + std::to_string(r->day.seed) + "\nentry1=0,0\nentry2=-1,-1\n");
     expectBackInTheRoom("a failing frame step");
@@ -679,8 +738,11 @@ TEST_F(RaceFormTest, ACeremonyDayWithoutTheTeamsCarsLoads) {
     EXPECT_TRUE(race()->day.core.players.empty());
     EXPECT_TRUE(raceLines().empty());
     EXPECT_TRUE(app().isEventDone(161)) << "the champion's message";
-    // The champion's message answered, the ceremony hands back to the room.
-    ASSERT_TRUE(answerUntilCurrent(roomForm()));
+    // The champion's message answered and the stage tapped, the champion
+    // prize is paid and the ceremony hands back to the room.
+    const long long prizes = app().gameRecord->longs.at(2);
+    ASSERT_TRUE(tapUntilCurrent(roomForm()));
+    EXPECT_EQ(app().gameRecord->longs.at(2), prizes + app().entries.get(kJuniorSeries)->getPrize(0));
     EXPECT_FALSE(race()->ceremonyOnly) << "cleared by the release";
 }
 
