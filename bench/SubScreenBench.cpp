@@ -75,6 +75,17 @@ void BM_RoomUnderTheRoomMenu(benchmark::State& state) {
     paintFrames(state, [](BenchScreens& b) { b.showAndRun(new SubForm(2, 5, 25)); });
 }
 
+// The room's own menu with the system menu open beside its last row, as the
+// player sees them while choosing.
+void BM_RoomUnderTheRoomMenuAndASubMenu(benchmark::State& state) {
+    paintFrames(state, [](BenchScreens& b) {
+        SubForm* menu = b.room->menuForm;
+        b.showAndRun(menu);
+        menu->cursor = static_cast<int>(menu->menuItems.size()) - 1;
+        b.showAndRun(new SubForm(4, menu->posX + 74, menu->cursor * 23 + menu->posY));
+    });
+}
+
 void BM_RoomUnderAScreenAndAWaitThatKeepsItDrawn(benchmark::State& state) {
     paintFrames(state, [](BenchScreens& b) {
         b.showAndRun(new SubForm(18));
@@ -123,6 +134,7 @@ void BM_RoomUnderAMachineResult(benchmark::State& state) {
 
 BENCHMARK(BM_RoomAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RoomUnderTheRoomMenu)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RoomUnderTheRoomMenuAndASubMenu)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RoomUnderAScreenAndAWaitThatKeepsItDrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RoomUnderAnEventScene)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RoomUnderTheGarage)->Unit(benchmark::kMillisecond)->UseRealTime();

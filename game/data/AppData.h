@@ -34,6 +34,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -511,6 +512,12 @@ public:
     // a game in hand there is still none, and the tables are as a new game
     // finds them).
     void loadGame(int slot, bool autoSave);
+    // The record loadGame would start from, read, decoded and of this
+    // build's save version; raises as loadGame does.
+    std::unique_ptr<Property> readSavedGame(int slot, bool autoSave);
+    // Whether that record passes those first checks: false for a missing,
+    // damaged or older record (a load of it is refused).
+    bool isSavedGameReadable(int slot, bool autoSave);
     Vector<Human>* readHumans(InputStream* in);
     void writeHumans(OutputStream* out, Vector<Human>* list);
     static Vector<NumArray<int>>* readIntArrays(InputStream* in);

@@ -138,6 +138,46 @@ void AppData::rebuildSlotSummaries()
     }
 }
 
+std::unique_ptr<Property> AppData::readSavedGame(int slot, bool autoSave)
+{
+    std::unique_ptr<Property> parsed(newGameRecord());
+    {
+        std::unique_ptr<RecordStore> store(RecordStore::openRecordStore(0));
+        ByteArray* bytes = nullptr;
+        try {
+            bytes = store->getRecord(recordNumber(autoSave, slot));
+        } catch (...) {
+            // Missing or damaged: the store's own failure.
+            store->closeRecordStore();
+            throw;
+        }
+        try {
+            parsed->load(bytes);
+        } catch (...) {
+            store->closeRecordStore();
+            throw String("IllegalFileException()");
+        }
+        store->closeRecordStore();
+    }
+    // A record of another format is refused before anything changes.
+    const int version = parsed->ints.size() > GameInt::SAVE_VERSION ? parsed->ints.at(GameInt::SAVE_VERSION) : -1;
+    if (version != CURRENT_SAVE_VERSION) {
+        throw String("its save version " + std::to_string(version) + " is not this build's " +
+            std::to_string(CURRENT_SAVE_VERSION));
+    }
+    return parsed;
+}
+
+bool AppData::isSavedGameReadable(int slot, bool autoSave)
+{
+    try {
+        readSavedGame(slot, autoSave);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 void AppData::loadGame(int slot, bool autoSave)
 {
     const int slotBefore = currentSlot;
@@ -152,33 +192,12 @@ void AppData::loadGame(int slot, bool autoSave)
     };
 
     // The record is read and parsed before the running game is touched.
-    std::unique_ptr<Property> parsed(newGameRecord());
-    {
-        std::unique_ptr<RecordStore> store(RecordStore::openRecordStore(0));
-        ByteArray* bytes = nullptr;
-        try {
-            bytes = store->getRecord(recordNumber(autoSave, slot));
-        } catch (...) {
-            // Missing or damaged: the store's own failure.
-            store->closeRecordStore();
-            slotBack();
-            throw;
-        }
-        try {
-            parsed->load(bytes);
-        } catch (...) {
-            store->closeRecordStore();
-            slotBack();
-            throw String("IllegalFileException()");
-        }
-        store->closeRecordStore();
-    }
-    // A record of another format is refused before anything changes.
-    const int version = parsed->ints.size() > GameInt::SAVE_VERSION ? parsed->ints.at(GameInt::SAVE_VERSION) : -1;
-    if (version != CURRENT_SAVE_VERSION) {
+    std::unique_ptr<Property> parsed;
+    try {
+        parsed = readSavedGame(slot, autoSave);
+    } catch (...) {
         slotBack();
-        throw String("its save version " + std::to_string(version) + " is not this build's " +
-            std::to_string(CURRENT_SAVE_VERSION));
+        throw;
     }
 
     // The running game as the save writer sees it, put back when the record

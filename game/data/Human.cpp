@@ -260,16 +260,6 @@ void Human::showMark(int newKind, int frames, int delay)
     markDelay = delay;
 }
 
-void Human::makeActionList(int dx, int dy)
-{
-    originX = dx;
-    originY = dy;
-    pixelX = static_cast<int>(x);
-    pixelY = static_cast<int>(y);
-    actionRows[0] = {2, -1, pixelY * 100, 0, 0, pixelX + dx, pixelY + dy, 0, -1};
-    actionCount = 1;
-}
-
 void Human::attachCar(Car* c)
 {
     ownership::replace<Car>(this, car, c);

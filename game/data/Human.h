@@ -153,6 +153,8 @@ public:
     // frame, x, y, flags, extra), the first actionCount in use.
     std::array<ActionRow, ACTION_ROWS> actionRows{};
     int actionCount = 0;
+    // The answer of getSpriteRect.
+    std::array<int, 4> spriteRect{};
     int originX = 0;
     int originY = 0;
     // Where marks and labels of the figure are drawn.
@@ -265,10 +267,16 @@ public:
     void showMark(int kind, int frames) { showMark(kind, frames, 0); }
 
     // ----- Drawing.
-    // This frame's action list: one row of kind 2, standing frame 0, at the
-    // position moved by (dx, dy), depth y x 100, no owner (the scene binds it
-    // to the figure's place in its list).
-    void makeActionList(int dx, int dy);
+    // This frame's action list (rows of the person, car, effect and icon
+    // packs) for the world origin on the screen at (ox, oy); for a person
+    // also anchorX and anchorY. Rows without an owner (-1) are bound to the
+    // figure's place in its list by the painter.
+    void makeActionList(int ox, int oy);
+    // The screen rectangle {x, y, w, h} of row 0's frame; null without rows
+    // or when the row's pack has no bounds for it.
+    const std::array<int, 4>* getSpriteRect();
+    // The racer's driver races with the aura active.
+    bool isAuraActive() const;
 
     // ----- Records.
     // The figure becomes one of the car's owners, letting go of the car it
@@ -303,7 +311,6 @@ public:
     // The racer's parameters from its car (rivals take only the parts
     // parameters meant for them), its top speed and condition.
     void setCar(Car* car);
-    bool isAuraActive() const;
     // The road class under the figure; 1 where no chip tells.
     int getSurface() const;
     // The grip of the road under the figure: the car's road parameter for

@@ -8,7 +8,7 @@ class AppData;
 // The race screen of the game state alone, made last by the game state's
 // start-up.
 class RaceFormStandIn : public FormStandIn, public RaceScreen {
-public:
+  public:
     RaceFormStandIn();
 
     int getViewWidth() override { return 0; }

@@ -12,8 +12,8 @@ class SubForm;
 // the event scene (8), the news window (12) and the notice of a newly
 // available record (53); besides them the set-up and painting of the
 // how-to-play pages (10) and the saving notice (11), the set-up of the
-// new-game window (18), the painting of the carried-over records (80) and
-// the settings screen's hand-off (9). The forms are made by the factories of
+// new-game window (18), and the painting of the carried-over records
+// (80). The forms are made by the factories of
 // SubForm (DialogFactories.cpp); their steps are static functions of this
 // class, registered in the rows of the screen table (ScreenTable.cpp).
 class DialogScreens {
@@ -59,7 +59,6 @@ class DialogScreens {
     static void paintManual(SubForm& form, Graphics* g);
     static void paintNews(SubForm& form, Graphics* g);
     static void paintCarryOver(SubForm& form, Graphics* g);
-    static void paintSettings(SubForm& form, Graphics* g);
 
     // Loads the pictures of the figures in kept (people and cars) and of
     // extra, a figure made for the purpose that is let go of afterwards

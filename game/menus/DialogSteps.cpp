@@ -172,7 +172,3 @@ void DialogScreens::setUpNewGame(SubForm& form) {
     form.state = 1;
     form.values = {body, firstRecorded(app->carryParts)};
 }
-
-void DialogScreens::paintSettings(SubForm& form, Graphics* g) {
-    form.paintSettings(g);
-}

@@ -27,25 +27,25 @@ constexpr std::array<Row, SubForm::MODE_COUNT> kRows = {{
     // 1 message or confirmation box
     {1, &DialogScreens::updateMessageBox, nullptr, &DialogScreens::paintMessageBox},
     // 2 room menu
-    {2},
+    {2, &MenuScreens::updateRoomMenu, &MenuScreens::setUpRoomMenu, &MenuScreens::paintRoomMenu},
     // 3 pop-up menu (nothing opens it)
-    {3},
+    {3, &MenuScreens::updatePlainMenu, nullptr, &MenuScreens::paintPopupMenu},
     // 4 system menu
-    {4},
+    {4, &MenuScreens::updateSystemMenu, &MenuScreens::setUpSystemMenu, &MenuScreens::paintPopupMenu},
     // 5 race-day menu
-    {5},
+    {5, &MenuScreens::updateRaceDayMenu, &MenuScreens::setUpRaceDayMenu, &MenuScreens::paintPopupMenu},
     // 6 headquarters menu
-    {6},
+    {6, &MenuScreens::updateHeadquartersMenu, &MenuScreens::setUpHeadquartersMenu, &MenuScreens::paintPopupMenu},
     // 7 improvement menu
-    {7},
+    {7, &MenuScreens::updateImprovementMenu, &MenuScreens::setUpImprovementMenu, &MenuScreens::paintPopupMenu},
     // 8 event scene
     {8, &DialogScreens::updateEventScene, &DialogScreens::setUpEventScene, &DialogScreens::paintPictureWindow},
     // 9 settings
-    {9, nullptr, nullptr, &DialogScreens::paintSettings},
+    {9, &MenuScreens::updateSettings, &MenuScreens::setUpSettings, &MenuScreens::paintSettings},
     // 10 how-to-play pages
-    {10, nullptr, &DialogScreens::setUpManual, &DialogScreens::paintManual},
+    {10, &MenuScreens::updateManual, &DialogScreens::setUpManual, &DialogScreens::paintManual},
     // 11 save screen
-    {11, nullptr, &DialogScreens::setUpSave, &DialogScreens::paintMessageBox},
+    {11, &MenuScreens::updateSave, &DialogScreens::setUpSave, &DialogScreens::paintMessageBox},
     // 12 news window
     {12, &DialogScreens::updateNews, nullptr, &DialogScreens::paintNews},
     // 13 wait screen
@@ -57,7 +57,7 @@ constexpr std::array<Row, SubForm::MODE_COUNT> kRows = {{
     // 16 message box opening the portal page (nothing opens it)
     {16, &DialogScreens::updateMessageBox, nullptr, &DialogScreens::paintMessageBox},
     // 17 save-slot menu
-    {17},
+    {17, &MenuScreens::updateSlotMenu, &MenuScreens::setUpSlotMenu, &MenuScreens::paintPopupMenu},
     // 18 new-game set-up
     {18, nullptr, &DialogScreens::setUpNewGame, nullptr},
     // 19 race schedule
@@ -111,9 +111,9 @@ constexpr std::array<Row, SubForm::MODE_COUNT> kRows = {{
     // 43 group screen
     {43, &StaffScreens::updateGroup, &StaffScreens::setUpGroup, &CarScreens::paintGroupCard},
     // 44 pop-up menu (nothing opens it)
-    {44},
+    {44, &MenuScreens::updatePlainMenu, nullptr, &MenuScreens::paintPopupMenu},
     // 45 staff menu
-    {45},
+    {45, &MenuScreens::updateStaffMenu, &MenuScreens::setUpStaffMenu, &MenuScreens::paintPopupMenu},
     // 46 group picker for research
     {46, &CarScreens::updateGroupPicker, nullptr, &CarScreens::paintGroupCard},
     // 47 group picker for new car development
@@ -141,7 +141,7 @@ constexpr std::array<Row, SubForm::MODE_COUNT> kRows = {{
     // 58 level-up and training page
     {58, &StaffScreens::updateMemberPage, nullptr, &StaffScreens::paintCard},
     // 59 pop-up menu (nothing opens it)
-    {59},
+    {59, &MenuScreens::updatePlainMenu, &MenuScreens::setUpMemberMenu, &MenuScreens::paintPopupMenu},
     // 60 hiring list
     {60, &StaffScreens::updateHiringList, &StaffScreens::setUpHiringList, &StaffScreens::paintList},
     // 61 hiring page
@@ -149,7 +149,7 @@ constexpr std::array<Row, SubForm::MODE_COUNT> kRows = {{
     // 62 dismissal list
     {62, &StaffScreens::updateDismissal, nullptr, &StaffScreens::paintCard},
     // 63 race menu
-    {63},
+    {63, &MenuScreens::updateRaceMenu, &MenuScreens::setUpRaceMenu, &MenuScreens::paintPopupMenu},
     // 64 finance report
     {64, &CarScreens::updateFinance, nullptr, &CarScreens::paintFinance},
     // 65 race car setting
@@ -221,9 +221,7 @@ ScreenTable::Update ScreenTable::updateOf(int mode) {
 }
 
 ScreenTable::SetUp ScreenTable::setUpOf(int mode) {
-    const Row& r = row(mode);
-    if (r.setUp != nullptr) return r.setUp;
-    return r.update != nullptr ? nullptr : &StandInScreens::setUp;
+    return row(mode).setUp;
 }
 
 ScreenTable::Paint ScreenTable::paintOf(int mode) {

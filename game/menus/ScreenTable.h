@@ -35,8 +35,8 @@ class ScreenTable {
     static std::vector<int> builtModes();
 
     // The steps that run for mode: the registered ones, else the
-    // stand-ins'. A mode with a registered update but no set-up has no
-    // set-up block (null).
+    // stand-ins' update and painter. A mode without a registered set-up has
+    // no set-up block (null).
     static Update updateOf(int mode);
     static SetUp setUpOf(int mode);
     static Paint paintOf(int mode);

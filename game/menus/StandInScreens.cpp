@@ -1,8 +1,6 @@
 #include "game/menus/StandInScreens.h"
 
-#include "engine/Console.h"
 #include "engine/app/Canvas.h"
-#include "engine/app/ExceptionText.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/surfaces/GameView.h"
 #include "game/data/AppData.h"
@@ -19,21 +17,10 @@
 
 namespace {
 
-constexpr int kModeSlotMenu = 17;
 constexpr int kModeNewGame = 18;
-constexpr int kModeSave = 11;
-constexpr int kModeRoomMenu = 2;
 constexpr int kModeRaceDay = 20;
-constexpr int kModeRaceMenu = 5;
 constexpr int kModeContractEnds = 74;
 constexpr int kModePracticeRun = RaceResults::MODE_PRACTICE_RUN;
-// Menu labels: "続きから", "最初から", "削除する"; "ﾀｲﾄﾙへ".
-constexpr int kLabelContinue = 6;
-constexpr int kLabelNewGame = 7;
-constexpr int kLabelDelete = 8;
-constexpr int kLabelToTitle = 9;
-// "リタイア".
-constexpr int kLabelRetire = 30;
 constexpr int kRowHeight = 20;
 constexpr int kRowButton = 3;
 constexpr int kTapSelects = 4;
@@ -47,14 +34,6 @@ void startNewGame(SubForm& form) {
     }
     app->newGame(form.targetIndex, form.title, colour);
     if (auto* room = dynamic_cast<FormBase*>(app->roomForm)) form.formManager->changeForm(room);
-}
-
-void save(SubForm& form) {
-    try {
-        form.appData->saveGame(false);
-    } catch (...) {
-        consoleWrite("the game was not saved: " + exceptionText(std::current_exception()));
-    }
 }
 
 // The practice run {figure index, circuit id, time to beat}: closes with the
@@ -87,43 +66,18 @@ bool lineUpFirstReadyCar(SubForm& form) {
     return false;
 }
 
-void stepMenu(SubForm& form) {
-    const std::vector<int>* chosen = form.stepMenu();
-    if (chosen == nullptr) return;
-    if (form.mode == kModeRaceMenu) {
-        if (form.appData->raceForm != nullptr) form.appData->raceForm->stepRace(true);
-        form.close(0);
-    } else if (form.mode == kModeSlotMenu) {
-        form.close(form.cursor);
-    } else if (auto* title = dynamic_cast<FormBase*>(form.appData->titleForm)) {
-        form.formManager->changeForm(title);
-    }
-}
-
 } // namespace
 
 int StandInScreens::updates = 0;
-
-void StandInScreens::setUp(SubForm& form) {
-    if (form.mode == kModeSlotMenu) {
-        for (int label : {kLabelContinue, kLabelNewGame, kLabelDelete})
-            form.addMenuItem(label, 1);
-    } else if (form.mode == kModeRoomMenu) {
-        form.addMenuItem(kLabelToTitle, 1);
-    } else if (form.mode == kModeRaceMenu) {
-        form.addMenuItem(kLabelRetire, 1);
-    }
-}
+std::vector<StandInScreens::Reached> StandInScreens::reached;
 
 int StandInScreens::update(SubForm& form) {
     ++updates;
+    // Every mode but the new game's closes in this, its first, update.
+    if (form.mode != kModeNewGame)
+        reached.push_back({form.mode, form.targetIndex, form.targetIndex2, form.subIndex, form.values});
     if (form.childForm != nullptr) form.takeChildResult();
     switch (form.mode) {
-    case kModeSlotMenu:
-    case kModeRoomMenu:
-    case kModeRaceMenu:
-        stepMenu(form);
-        return 1;
     case kModeNewGame:
         if (form.canvas->isKeyPressed(KeyState::kSelect)) {
             startNewGame(form);
@@ -131,9 +85,6 @@ int StandInScreens::update(SubForm& form) {
             form.close(-1);
         }
         return 1;
-    case kModeSave:
-        save(form);
-        return form.close(-1);
     case kModeRaceDay:
         if (lineUpFirstReadyCar(form)) return form.close(1);
         form.appData->simulateRaceDayEntry();

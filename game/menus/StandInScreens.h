@@ -1,24 +1,20 @@
 #pragma once
 
+#include <vector>
+
 class Graphics;
 class SubForm;
 
 // The steps of the modes that are not built yet: they keep what their opener
 // hands them, paint a plain labelled box and answer as follows.
 //
-// - 17 (slot menu): "続きから", "最初から", "削除する"; closes with the chosen
-//   item, -1 on back.
 // - 18 (new game): on select builds the people table afresh, starts a new
 //   game in slot targetIndex named title in the colour of car 0 of objects
 //   and changes to the room; back closes with -1.
-// - 11 (save): saves the game in its slot and closes.
-// - 2 (room menu): "ﾀｲﾄﾙへ" changes to the title; back closes with -1.
 // - 20 (race day): lines up the first group of the team that has a driver
 //   and a ready car (game ints 26/27 the group and the car's place, 28/29
 //   -1) and closes with 1, which starts the race day; without one it
 //   withdraws (the race-day entry's race is run without the player) and
-//   closes with -1.
-// - 5 (race menu): "リタイア" gives the race up and closes with 0; back
 //   closes with -1.
 // - 74 (contract ends): renews the person's contract for 12 months, paying
 //   the renewal fee, and closes.
@@ -29,11 +25,19 @@ class SubForm;
 class StandInScreens {
   public:
     static int update(SubForm& form);
-    // The menu rows of 2, 5 and 17.
-    static void setUp(SubForm& form);
     static void paint(SubForm& form, Graphics* g);
 
     // Updates of the stand-ins so far, for the tests that check that no
     // built mode reaches them.
     static int updates;
+    // What each stand-in reached so far was handed by its opener, since it
+    // closes in the frame it opens.
+    struct Reached {
+        int mode;
+        int targetIndex;
+        int targetIndex2;
+        int subIndex;
+        std::vector<int> values;
+    };
+    static std::vector<Reached> reached;
 };

@@ -89,6 +89,8 @@ class SubForm : public virtual MyFormBase, public SubFormRequest {
     static constexpr int CAPTION_NONE = 0;
     static constexpr int CAPTION_DECIDE = 1;
     static constexpr int CAPTION_BACK = 2;
+    static constexpr int CAPTION_SAVE = 6;
+    static constexpr int CAPTION_SITE = 10;
     static constexpr int CAPTION_CLEAR = 12;
     static constexpr int CAPTION_DETAIL = 13;
     static constexpr int CAPTION_REMOVE = 14;
@@ -193,8 +195,7 @@ class SubForm : public virtual MyFormBase, public SubFormRequest {
     // the same mode. A wait screen with delayStyle 1 is looked through, and
     // the painting screen (76) stays drawn under its own confirmation box.
     void paintScreen(Graphics* g);
-    // The settings screen (mode 9) as a whole; until it is built, the
-    // stand-in's box.
+    // The settings screen (mode 9) as a whole (SettingsScreen.cpp).
     void paintSettings(Graphics* g);
 
     // --- Lists and cursors.
@@ -225,6 +226,13 @@ class SubForm : public virtual MyFormBase, public SubFormRequest {
     std::vector<int>* stepMenu() { return stepMenu(-1); }
     // Appends the entry {label index into menuLabels, enabled (0 grey)}.
     void addMenuItem(int label, int enabled);
+    // Paints the menu's box at the origin, kept on the screen, and
+    // registers a touch button per row: style 0 the room menu (74 wide,
+    // entry icons), 1 the others (80 wide); 6 wider in English. The box
+    // grows open with animStep; showArrow draws the cursor arrow while the
+    // form is on top.
+    void drawMenu(Graphics* g, int style, bool showArrow);
+    void drawMenu(Graphics* g, int style) { drawMenu(g, style, true); }
 
     // The two soft-key captions from the mode record, with the garage's
     // "改名", the training list's empty captions, the fitting's "外す" and
@@ -366,6 +374,13 @@ class SubForm : public virtual MyFormBase, public SubFormRequest {
     static std::vector<int> settingKeys;
     static BoolArray settingInverted;
     static std::vector<int> settingChoiceCounts;
+    static int screenRow;
+    static int speedRow;
+    static int bgmRow;
+    static int seRow;
+    static int currencyRow;
+    static int rotationRow;
+    static int speedUnitRow;
 
   private:
     // The console line and the failed mark.

@@ -4,7 +4,6 @@
 #include "engine/surfaces/GameView.h"
 #include "game/data/AppData.h"
 #include "game/menus/ScreenTable.h"
-#include "game/menus/StandInScreens.h"
 #include "game/menus/SubForm.h"
 #include "game/screens/AppFormManager.h"
 
@@ -82,8 +81,4 @@ bool SubForm::passesPaintGate() {
 void SubForm::paintScreen(Graphics* g) {
     if (!passesPaintGate()) return;
     ScreenTable::paintOf(mode)(*this, g);
-}
-
-void SubForm::paintSettings(Graphics* g) {
-    StandInScreens::paint(*this, g);
 }

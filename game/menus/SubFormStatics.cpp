@@ -56,3 +56,12 @@ Ary<StringArray> SubForm::settingOptions;
 std::vector<int> SubForm::settingKeys;
 BoolArray SubForm::settingInverted;
 std::vector<int> SubForm::settingChoiceCounts;
+// The settings row of each setting; -1 until the first set-up (the rotation
+// row stays -1 on a device without it).
+int SubForm::screenRow = -1;
+int SubForm::speedRow = -1;
+int SubForm::bgmRow = -1;
+int SubForm::seRow = -1;
+int SubForm::currencyRow = -1;
+int SubForm::rotationRow = -1;
+int SubForm::speedUnitRow = -1;

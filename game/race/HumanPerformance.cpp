@@ -54,14 +54,6 @@ void Human::setCar(Car* newCar) {
     condition = newCar->durability;
 }
 
-bool Human::isAuraActive() const {
-    if (driver == -1) {
-        return false;
-    }
-    const Character* c = app()->characters.get(driver);
-    return c != nullptr && c->activeAuraKind == RACE_AURA;
-}
-
 int Human::auraDuration() const {
     const Character* c = driver != -1 ? app()->characters.get(driver) : nullptr;
     const int level = c != nullptr ? std::clamp(c->activeAuraLevel, 0, 3) : 0;

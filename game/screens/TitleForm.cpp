@@ -128,6 +128,7 @@ int TitleForm::init() {
     menuCursor = 0;
     slot = appData->settingsRecord.ints.at(10) == 1 ? 1 : 0;
     slotRow = ROW_SAVE;
+    checkSavedGames();
     appData->playBgm(kTitleMusic);
     prepareNewGame();
 

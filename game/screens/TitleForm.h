@@ -74,6 +74,9 @@ class TitleForm : public virtual MyFormBase {
     void prepareNewGame();
     // Row 0 (suspend data) or 1 (save data) of the window.
     void paintSlotRow(Graphics* g, int row);
+    // Marks the occupied rows whose game a load would refuse at once
+    // (missing, damaged, or of an older save version).
+    void checkSavedGames();
     // " 1年 1月1週" for stamp 0: year and month padded to two characters.
     static String dateText(int stamp);
 
@@ -105,6 +108,8 @@ class TitleForm : public virtual MyFormBase {
     int menuCursor = 0;
     int slotRow = 0;
     int slot = 0;
+    // Per slot and row, true for an occupied row that cannot be loaded.
+    std::array<std::array<bool, 2>, 2> unreadable{};
     String caption;
     Vector<Human> colourCars;
     Vector<Human> titleCars;

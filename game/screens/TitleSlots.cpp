@@ -77,6 +77,18 @@ String TitleForm::rowMoneyText(int row) const {
     return i < texts.size() ? texts[i] : String();
 }
 
+void TitleForm::checkSavedGames() {
+    const std::vector<int>& ints = appData->settingsRecord.ints;
+    for (int s = 0; s < 2; ++s) {
+        for (int row : {ROW_SUSPEND, ROW_SAVE}) {
+            const size_t i = static_cast<size_t>(stampIndex(row, s));
+            const bool occupied = i < ints.size() && ints[i] != -1;
+            unreadable[static_cast<size_t>(s)][static_cast<size_t>(row)] =
+                occupied && !appData->isSavedGameReadable(s, row == ROW_SUSPEND);
+        }
+    }
+}
+
 void TitleForm::loadSlot() {
     if (rowStamp(slotRow) == -1) {
         showMessageBox("セーブデータがありません");
@@ -275,6 +287,13 @@ void TitleForm::paintSlotRow(Graphics* g, int row) {
     g->drawString(name, 126, static_cast<float>(y + 1 + shift), 2);
     if (font != nullptr && reduced != size) font->setSize(size);
 
+    if (unreadable[static_cast<size_t>(slot)][static_cast<size_t>(row)]) {
+        // Listed, but a load would be refused.
+        g->setColor(200, 0, 0);
+        g->drawString(String("ロードできないデータです"), 126, static_cast<float>(y + 18), 2);
+        drawCursor(barWidth > 94 ? 181 + (barWidth - 94) / 2 : 181, y + 6);
+        return;
+    }
     g->drawString(dateText(stamp), 34, static_cast<float>(y + 18));
     long long money = 0;
     try {

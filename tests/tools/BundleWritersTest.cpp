@@ -105,6 +105,18 @@ TEST(SpriteBankWriter, ReadsDescriptionsAndNamesFaultyLines) {
     EXPECT_EQ(strip.tracks[0].keys[3].sy, 8);
     EXPECT_EQ(strip.tracks[0].keys[3].kind, 3);
 
+    // One track of cells placed two ways.
+    const SpriteBank cells =
+        parseSpriteBank("b.txt", 4,
+                        sourceLines("track\ncells image 2 cell 8 8 columns 2 frames 0-1 at 0 0\n"
+                                    "cells image 2 cell 8 8 columns 2 frames 2-3 at -4 -4\n"));
+    ASSERT_EQ(cells.tracks.size(), 1u);
+    ASSERT_EQ(cells.tracks[0].keys.size(), 4u);
+    EXPECT_EQ(cells.tracks[0].keys[1].offX, 0);
+    EXPECT_EQ(cells.tracks[0].keys[2].offX, -4);
+    EXPECT_EQ(cells.tracks[0].keys[2].sy, 8);
+    EXPECT_EQ(cells.tracks[0].keys[3].frame, 3);
+
     struct Case {
         const char* text;
         const char* fault;
@@ -118,6 +130,13 @@ TEST(SpriteBankWriter, ReadsDescriptionsAndNamesFaultyLines) {
              Case{"still rect size 2 2 at 0 0 colour red", "b.txt:1: a colour is written AARRGGBB"},
              Case{"still image 0 src 0 0 size 99999 1 at 0 0", "b.txt:1: the width 99999 is outside"},
              Case{"still marker -2 at 0 0", "b.txt:1: a marker kind is -1, -5, -6 or -9"},
+             Case{"cells image 0 cell 8 8 columns 1 frames 0-1 at 0 0",
+                  "b.txt:1: a cells line belongs to a track"},
+             Case{"track\ncells image 0 cell 8 8 columns 1 frames 0-4 at 0 0",
+                  "b.txt:2: frame 4 is outside the bank's 4 frames"},
+             Case{"track\ncells image 0 cell 8 8 columns 1 frames 2-3 at 0 0\n"
+                  "cells image 0 cell 8 8 columns 1 frames 0-1 at 0 0",
+                  "b.txt:3: the keys of a track go in rising frame order"},
          }) {
         EXPECT_EQ(faultOf([&] { parseSpriteBank("b.txt", 4, sourceLines(c.text)); }).rfind(c.fault, 0), 0u)
             << c.text;

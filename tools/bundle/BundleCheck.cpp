@@ -1407,8 +1407,20 @@ void Checker::checkPackContents() {
     for (int bank = 0; bank <= 21; ++bank) {
         needs.push_back({"race", bank, 1});
     }
-    // The racer card, in km/h and in mph.
-    needs.push_back({"race", 3, 2});
+    // The race view: the start banner, the speed bar, the racer card (km/h
+    // and mph), the particles, the position badge and its twelve places,
+    // the finish line's two sets of five, the boost flame of eight
+    // directions, the result rows, the arrows, the mini-map's dots, the
+    // gauges, the aura mark and the crew badges of ten team colours; of the
+    // common set the speed and lap digits, the wreck, the smoke, the gear,
+    // the best-value mark and the result panel's gauges.
+    const BankNeed raceView[] = {
+        {"race", 1, 4},   {"race", 2, 3},  {"race", 3, 2},  {"race", 6, 1},  {"race", 7, 2},  {"race", 8, 12},
+        {"race", 9, 10},  {"race", 10, 32}, {"race", 11, 3}, {"race", 14, 3}, {"race", 16, 3}, {"race", 17, 2},
+        {"race", 18, 2},  {"race", 19, 1}, {"race", 20, 2}, {"race", 21, 20}, {"com", 19, 10}, {"com", 22, 11},
+        {"com", 40, 12},  {"com", 47, 1},  {"com", 54, 1},  {"com", 55, 5},  {"com", 59, 8},  {"com", 64, 1},
+        {"com", 65, 2},   {"com", 66, 2}};
+    needs.insert(needs.end(), std::begin(raceView), std::end(raceView));
     for (int bank = 0; bank < 28; ++bank) {
         needs.push_back({"body", bank, 1});
     }

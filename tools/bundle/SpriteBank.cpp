@@ -123,6 +123,57 @@ void checkFrame(const std::string& file, int line, int frame, int frameCount) {
     }
 }
 
+// "image N cell W H columns C [frames A-B] at X Y": frame f of the range
+// (every frame without one) shows cell f of image N, C cells to a row; the
+// keys are appended to track in rising frame order.
+void readCells(KeyReader& r, const std::string& file, int line, int frameCount, bool withRange,
+               BankTrack& track) {
+    r.expect("image");
+    const int image = r.number("the image number", 0, 32767);
+    r.expect("cell");
+    const int w = r.number("the cell width", 1);
+    const int h = r.number("the cell height", 1);
+    r.expect("columns");
+    const int columns = r.number("the column count", 1);
+    int first = 0;
+    int last = frameCount - 1;
+    if (withRange) {
+        r.expect("frames");
+        const std::string range = r.word();
+        const size_t dash = range.find('-');
+        if (dash == std::string::npos) {
+            throw SourceError(file, line, "a frame range is written A-B, not \"" + range + "\"");
+        }
+        first = requireIntIn(range.substr(0, dash), 0, 32767, file, line, "the first frame");
+        last = requireIntIn(range.substr(dash + 1), first, 32767, file, line, "the last frame");
+        checkFrame(file, line, last, frameCount);
+    }
+    r.expect("at");
+    const int x = r.number("x");
+    const int y = r.number("y");
+    if (!r.done()) {
+        throw SourceError(file, line, "a cells or strip line ends after its position");
+    }
+    if (!track.keys.empty() && track.keys.back().frame >= first) {
+        throw SourceError(file, line, "the keys of a track go in rising frame order");
+    }
+    for (int f = first; f <= last; ++f) {
+        BankKey key;
+        key.frame = f;
+        key.kind = image;
+        key.sx = (f % columns) * w;
+        key.sy = (f / columns) * h;
+        key.w = w;
+        key.h = h;
+        key.offX = x;
+        key.offY = y;
+        if (key.sy > 32767) {
+            throw SourceError(file, line, "the strip runs past the picture coordinates");
+        }
+        track.keys.push_back(key);
+    }
+}
+
 } // namespace
 
 std::vector<char> encodeSpriteBank(const SpriteBank& bank) {
@@ -193,41 +244,22 @@ SpriteBank parseSpriteBank(const std::string& file, int frameCount, const std::v
             open = nullptr;
         } else if (words[0] == "strip") {
             // strip image N cell W H columns C at X Y: frame f shows cell f.
-            r.expect("image");
-            const int image = r.number("the image number", 0, 32767);
-            r.expect("cell");
-            const int w = r.number("the cell width", 1);
-            const int h = r.number("the cell height", 1);
-            r.expect("columns");
-            const int columns = r.number("the column count", 1);
-            r.expect("at");
-            const int x = r.number("x");
-            const int y = r.number("y");
-            if (!r.done()) {
-                throw SourceError(file, source.number, "a strip line ends after its position");
-            }
             BankTrack track;
-            for (int f = 0; f < frameCount; ++f) {
-                BankKey key;
-                key.frame = f;
-                key.kind = image;
-                key.sx = (f % columns) * w;
-                key.sy = (f / columns) * h;
-                key.w = w;
-                key.h = h;
-                key.offX = x;
-                key.offY = y;
-                if (key.sy > 32767) {
-                    throw SourceError(file, source.number, "the strip runs past the picture coordinates");
-                }
-                track.keys.push_back(key);
-            }
+            readCells(r, file, source.number, frameCount, false, track);
             bank.tracks.push_back(track);
             open = nullptr;
+        } else if (words[0] == "cells") {
+            // cells image N cell W H columns C frames A-B at X Y: frames A
+            // to B of the open track show their cells.
+            if (open == nullptr) {
+                throw SourceError(file, source.number,
+                                  "a cells line belongs to a track: write \"track\" first");
+            }
+            readCells(r, file, source.number, frameCount, true, *open);
         } else {
             throw SourceError(file, source.number,
-                              "a bank line is \"track\", \"key\", \"still\" or \"strip\", not \"" + words[0] +
-                                  "\"");
+                              "a bank line is \"track\", \"key\", \"cells\", \"still\" or \"strip\", not \"" +
+                                  words[0] + "\"");
         }
     }
     if (bank.tracks.size() > 32767) {

@@ -13,8 +13,12 @@
 #include "game/race/RaceResults.h"
 #include "game/screens/MyFormBase.h"
 
+class ChipModel;
+class Graphics;
+class Map;
 class MapChip;
 class ResourceManager;
+class Seb;
 
 // The race-day screen (form id 3): one for the whole run, kept by the game
 // state. The room makes it the current form when a race is due; init queues
@@ -97,10 +101,56 @@ class RaceForm : public virtual MyFormBase, public RaceScreen, public RaceDayScr
     void centreViewOn(int x, int y) override;
     void centreViewOn(const std::array<int, 2>& point) { centreViewOn(point[0], point[1]); }
     std::array<int, 2>& getFollowPoint();
+    // The saved view centre again, with the current zoom; at the start the
+    // followed racer in most result phases.
+    void updateCamera();
     void resetLayout() override;
     void invalidateView() override;
     void stepPanel();
     void applyStateLabels(int s);
+    // The one viewport of the race view: {0, 0, view width, view height}.
+    std::vector<std::array<int, 4>>& getViewports();
+    // The 240 x 240 design area centred on the screen.
+    void centreOrigin(Graphics* g);
+    // The sprite bank of a chip model's picture code (slot x 1000 + bank);
+    // a slot outside the chip packs raises the list's range error.
+    Seb* getModelBank(const ChipModel* model);
+    // The team's standing row; null when it has none.
+    std::vector<int>* findStandingRow(int team);
+    // The first waiting race action; null when none waits.
+    NumArray<int>* peekAction();
+
+    // ----- The world by depth (RaceWorld.cpp).
+    using Rect = std::array<int, 4>;
+    using Viewports = std::vector<Rect>;
+    // Edges that touch count as meeting.
+    static bool rectsMeet(const Rect& a, const Rect& b);
+    // Bit i + 2 for each viewport i that meets r.
+    static int viewportMask(const Viewports& viewports, const Rect& r);
+    // The command into each of the layers 0 to 3 that mask names.
+    void addToLayers(int mask, const std::array<int, 9>& command);
+    // The visible chips, the figures' rows and marks and the effects of the
+    // current map, as draw commands.
+    void queueWorld(const Rect& viewRect, const Viewports& viewports);
+    void queueMapObjects(Map* map, const Rect& viewRect, const Viewports& viewports);
+    void queueChips(Map* map, const Rect& viewRect, const Viewports& viewports);
+    int visibleChipCount = 0;
+
+    // ----- Painting (RaceFormPaint.cpp, RacePanels.cpp).
+    // The map view into the race image, then the overlays (with overlays
+    // false only the banner and what the state adds).
+    void paintRaceView(Graphics* g, bool overlays);
+    void paintDriverPanels(Graphics* g);
+    // left x 1000 / full within 0 to 1000; 0 (an empty bar) for a full of 0
+    // or less.
+    static int gaugeThousandths(long long left, long long full);
+    // The pictures the painters draw: the ceremony and the result panel.
+    void paintCeremony(Graphics* g);
+    void paintResultPanel(Graphics* g);
+    // One prize sprite of the ceremony: bank 4 of the prize pack at frame
+    // (counter / (4 for style 1, else 11)) mod 2 + (variant x 3 + style) x 2,
+    // each part from the pack's picture imageOffset + the part's picture.
+    void drawPrizeSprite(Graphics* g, int x, int y, int imageOffset, int style, int variant, int counter);
 
     // ----- The results and the ceremony (RacePhases.cpp): they run in the
     // race library's RaceResults, which reaches the form through the
@@ -208,6 +258,9 @@ class RaceForm : public virtual MyFormBase, public RaceScreen, public RaceDayScr
     void abandon(const std::exception_ptr& error);
     // Back to the room screen (the last result phase).
     void returnToRoom() override;
+    // The mini-map with the dots of the figures, the followed racer's lap
+    // list and the research data of the race.
+    void paintMiniMap(Graphics* g, int w);
     // Frees the race day's resources (release, and init before a new day).
     void freeRaceResources();
 };

@@ -124,6 +124,35 @@ Human* RaceForm::followedRacer() {
     return day.core.players[static_cast<size_t>(((selectedRacer % n) + n) % n)];
 }
 
+void RaceForm::updateCamera() {
+    std::vector<int>& ints = appData->gameRecord->ints;
+    centreViewOn(ints.at(GameInt::RACE_VIEW_X), ints.at(GameInt::RACE_VIEW_Y));
+    if (state >= PRE_RACE && state <= CEREMONY && state != START) return;
+    switch (day.phase) {
+    case 2:
+    case 12:
+        centreViewOn(ints.at(GameInt::RACE_VIEW_X), ints.at(GameInt::RACE_VIEW_Y));
+        break;
+    case 0:
+    case 1:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 16:
+    case 18:
+        if (!day.core.players.empty()) centreViewOn(getFollowPoint());
+        break;
+    default:
+        break;
+    }
+}
+
 void RaceForm::resetLayout() {
     GameView* view = gameView != nullptr ? gameView : GameView::getInstance();
     layoutWidth = view->getLogicalWidth();

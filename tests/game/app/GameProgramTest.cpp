@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "core/BundleKeys.h"
+#include "core/ByteArray.h"
 #include "core/Checksum.h"
 #include "core/Property.h"
 #include "core/RecordStore.h"
@@ -226,29 +227,37 @@ TEST_F(DamagedBundleTest, ADamagedPackOrAMissingKeyFileStopsTheGameWithOneLineNa
     }
 }
 
+// A new game by taps, its opening's windows answered, saved in the first slot from the
+// room menu, then "ｼｽﾃﾑ", "ﾀｲﾄﾙへ" and "はい" back to the title, "スタート" again:
+// the save rows are shown.
+constexpr const char* kSaveThenTitle = "8 tap 260 310\n"
+                                       "14 tap 160 260\n"
+                                       "20 tap 160 200\n"
+                                       "22 answer 3\n"
+                                       "100 answer 0\n"
+                                       "106 tap 40 437\n"
+                                       "112 tap 160 269\n"
+                                       "116 tap 280 437\n"
+                                       "122 tap 40 192\n"
+                                       "128 tap 160 315\n"
+                                       "134 tap 113 269\n"
+                                       "142 tap 260 310\n"
+                                       "148 tap 160 260\n";
+
 TEST_F(GameProgramTest, ANewGameSavedFromTheRoomThenLoadedFromTheTitle) {
     // Taps in the view: "スタート", the empty save row of slot 1, the
     // new-game screen; the opening's windows answered, select every three
-    // frames; the room's left soft key saves, its right one opens the menu,
-    // whose row goes back to the title; "スタート" again, the save row, now
-    // with data, and the slot menu's "続きから", then the windows of the
-    // loaded game answered.
-    std::ofstream(dir.path() + "/input.txt") << "8 tap 260 310\n"
-                                                "14 tap 160 260\n"
-                                                "20 tap 160 200\n"
-                                                "22 answer 3\n"
-                                                "100 answer 0\n"
-                                                "106 tap 40 437\n"
-                                                "110 tap 280 437\n"
-                                                "114 tap 140 97\n"
-                                                "120 tap 260 310\n"
-                                                "126 tap 160 260\n"
-                                                "132 tap 230 287\n"
-                                                "134 answer 3\n";
-    ASSERT_EQ(run("--frames 220 --input " + dir.path() + "/input.txt"), 0) << consoleErrors();
-    // Boot, title, new game and the opening's windows, room, save, title,
-    // slot menu (and the loaded game's windows), room: each run of
-    // sub-screens one line.
+    // frames; the room's left soft key saves and the saving box's "了解"
+    // closes it; its right one opens the room menu: "ｼｽﾃﾑ", "ﾀｲﾄﾙへ" and
+    // "はい"; "スタート" again, the save row, now with data, and the slot
+    // menu's "続きから", then the windows of the loaded game answered.
+    std::ofstream(dir.path() + "/input.txt") << kSaveThenTitle
+                                             << "154 tap 245 265\n"
+                                                "156 answer 3\n";
+    ASSERT_EQ(run("--frames 240 --input " + dir.path() + "/input.txt"), 0) << consoleErrors();
+    // Boot, title, new game and the opening's windows, room, the saving box,
+    // room, the menus and the question, title, slot menu (and the loaded
+    // game's windows), room: each run of sub-screens one line.
     std::vector<std::string> forms;
     int windows = 0;
     for (const std::string& line : consoleLines()) {
@@ -259,14 +268,91 @@ TEST_F(GameProgramTest, ANewGameSavedFromTheRoomThenLoadedFromTheTitle) {
         }
         forms.push_back(line);
     }
-    EXPECT_EQ(forms, (std::vector<std::string>{"form=0", "form=1", "form=5", "form=2", "form=5", "form=1",
-                                               "form=5", "form=2"}));
+    EXPECT_EQ(forms, (std::vector<std::string>{"form=0", "form=1", "form=5", "form=2", "form=5", "form=2",
+                                               "form=5", "form=1", "form=5", "form=2"}));
     EXPECT_GE(windows, 3) << "the opening's talks waited for their answers";
     EXPECT_TRUE(fs::exists(saves() + "/SAVE_1")) << "saved in slot 0";
     EXPECT_TRUE(showsTheRoom(24)) << "under the opening's windows";
-    EXPECT_EQ(colourAt(124, 160, 26), kTitleBand) << "the slot window over the title scene";
-    EXPECT_TRUE(showsTheRoom(218)) << "the slot loaded";
+    EXPECT_EQ(colourAt(150, 160, 26), kTitleBand) << "the slot window over the title scene";
+    EXPECT_TRUE(showsTheRoom(238)) << "the slot loaded";
     EXPECT_EQ(consoleErrors(), "");
+}
+
+TEST_F(GameProgramTest, NoSaveIsLostToOneTapAndAFailedLoadSaysWhy) {
+    // A game saved in slot 1 and the title again, by taps as above; then the
+    // slot menu's "削除する" and "最初から", each answered "いいえ", and
+    // "続きから": the save still loads.
+    std::ofstream(dir.path() + "/input.txt") << kSaveThenTitle
+                                             << "154 tap 245 327\n"
+                                                "160 tap 206 269\n"
+                                                "166 tap 245 296\n"
+                                                "172 tap 206 269\n"
+                                                "178 tap 245 265\n"
+                                                "180 answer 3\n";
+    ASSERT_EQ(run("--frames 240 --input " + dir.path() + "/input.txt"), 0) << consoleErrors();
+    std::vector<std::string> forms;
+    for (const std::string& line : consoleLines())
+        if (std::regex_match(line, std::regex("form=[0-9]+")) && (forms.empty() || forms.back() != line))
+            forms.push_back(line);
+    EXPECT_EQ(forms, (std::vector<std::string>{"form=0", "form=1", "form=5", "form=2", "form=5", "form=2",
+                                               "form=5", "form=1", "form=5", "form=2"}));
+    EXPECT_TRUE(showsTheRoom(238)) << "the slot loaded after both questions were answered no";
+    EXPECT_EQ(consoleErrors(), "");
+
+    // The same game in slot 2 as well, listed in the settings; slot 1's
+    // record with one byte flipped.
+    setSaveFolder(saves());
+    setStandardUserDefaults(nullptr);
+    {
+        std::unique_ptr<RecordStore> store(RecordStore::openRecordStore(0));
+        std::unique_ptr<ByteArray> game(store->getRecord(kSlot0Record));
+        ASSERT_TRUE(
+            store->setRecord(kSlot0Record + 1, std::vector<char>(game->data, game->data + game->length)));
+        Property settings;
+        settings.load(store->getRecord(0));
+        settings.ints.at(7) = settings.ints.at(6);
+        settings.strings.at(3) = settings.strings.at(2);
+        settings.strings.at(7) = settings.strings.at(6);
+        ASSERT_TRUE(store->setRecord(0, settings.toBytes()));
+        store->closeRecordStore();
+    }
+    setStandardUserDefaults(nullptr);
+    {
+        std::fstream file(saves() + "/SAVE_1", std::ios::in | std::ios::out | std::ios::binary);
+        file.seekg(0, std::ios::end);
+        const std::streamoff middle = file.tellg() / 2;
+        file.seekg(middle);
+        const char byte = static_cast<char>(file.get() ^ 0x40);
+        file.seekp(middle);
+        file.put(byte);
+    }
+
+    // "続きから" of slot 1 fails and says so; its entry deleted ("はい"); ▶,
+    // and slot 2's "続きから" loads in the same run.
+    std::ofstream(dir.path() + "/input.txt") << "8 tap 260 310\n"
+                                                "14 tap 160 260\n"
+                                                "20 tap 245 265\n"
+                                                "26 tap 160 269\n"
+                                                "32 tap 160 260\n"
+                                                "38 tap 245 327\n"
+                                                "44 tap 113 269\n"
+                                                "50 tap 275 129\n"
+                                                "56 tap 160 260\n"
+                                                "62 tap 245 265\n"
+                                                "64 answer 3\n";
+    ASSERT_EQ(run("--frames 140 --input " + dir.path() + "/input.txt"), 0) << consoleErrors();
+    const std::string errors = consoleErrors();
+    EXPECT_NE(errors.find("the load of slot 1 failed"), std::string::npos) << errors;
+    EXPECT_TRUE(showsTheRoom(138)) << "slot 2 loaded";
+    setSaveFolder(saves());
+    setStandardUserDefaults(nullptr);
+    {
+        Property settings;
+        settings.load(RecordStore::loadRecord(0, 0));
+        EXPECT_EQ(settings.ints.at(6), -1) << "slot 1's entry deleted";
+        EXPECT_NE(settings.ints.at(7), -1);
+    }
+    setStandardUserDefaults(nullptr);
 }
 
 TEST_F(GameProgramTest, TheHighScorePageFromTheTitle) {
@@ -341,7 +427,7 @@ TEST_F(GameProgramTest, ANewGameRunsAYearInTheRoomOnTheExecutable) {
     // on the console, the windows of the year answered as a player would.
     std::ofstream(dir.path() + "/input.txt") << "8 tap 260 310\n"
                                                 "14 tap 160 260\n"
-                                                "20 tap 230 287\n"
+                                                "20 tap 230 265\n"
                                                 "22 answer 20\n";
     const std::string command = buildDir() +
                                 "/pitwall --headless --lang ja --trace-room --frames 6000 --bundle " +

@@ -39,8 +39,7 @@ TEST_F(HumanTest, AFigureStandsAtItsPlaceAndKnowsItsRecord)
     EXPECT_EQ(Human(1, 1).getCarData(), g().carBodies.get(1)) << "the race's plain body index";
     EXPECT_EQ(car.getCharacter(), nullptr);
     car.makeActionList(5, -3);
-    EXPECT_EQ(car.actionCount, 1);
-    EXPECT_EQ(car.actionRows[0], (Human::ActionRow{2, -1, 4000, 0, 0, 35, 37, 0, -1}));
+    EXPECT_EQ(car.actionRows[0], (Human::ActionRow{2, -1, 3700, 0, 3, 35, 37, 0, -1})) << "the body, facing 3";
     EXPECT_EQ(car.pixelX, 30);
     EXPECT_EQ(car.pixelY, 40);
 

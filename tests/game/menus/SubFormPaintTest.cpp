@@ -18,13 +18,16 @@ class SubFormPaintTest : public SubFormTest {
         GameView::getInstance()->setScale(100);
         GameView::getInstance()->setSize(static_cast<float>(w), static_cast<float>(h));
     }
-    // The top left corner of the stand-in's box, the first thing it fills.
+    // The top left corner of the first thing the form fills: the stand-in's
+    // box, or a menu's frame once it has opened.
     std::string corner(SubForm* form) {
+        form->animStep = 3;
         const std::vector<std::string> lines = painted(form);
         EXPECT_EQ(g.getOriginX(), 0) << "the origin is reset";
         EXPECT_EQ(g.getOriginY(), 0);
-        if (lines.empty()) return "nothing";
-        return lines[0].substr(5, lines[0].find(' ', 5) - 5);
+        for (const std::string& line : lines)
+            if (line.rfind("fill ", 0) == 0) return line.substr(5, line.find(' ', 5) - 5);
+        return "nothing";
     }
     void clear(std::initializer_list<FormBase*> list) {
         for (FormBase* f : list)
@@ -46,10 +49,11 @@ TEST_F(SubFormPaintTest, FullScreensAreCentredAndMenusOverTheRoomKeepTheirPlace)
         clear({sheet});
     }
 
-    // The slot menu over the title moves with the design area.
+    // The slot menu over the title moves with the design area (in English
+    // its box stands 6 further right).
     auto* slots = shown(new SubForm(17, 136, 97));
     setLogicalSize(320, 240);
-    EXPECT_EQ(corner(slots), "176,97");
+    EXPECT_EQ(corner(slots), "182,97");
     clear({slots});
 
     // The room menu over the room stays where it was put.

@@ -126,7 +126,9 @@ TEST_F(SubFormTest, TheRoomMenuAndTheMenusOverItChooseWithRightAndCloseWithLeft)
         auto* roomMenu = new SubForm(2, 5, 25);
         f->openChild(roomMenu);
         frames(2);
-        auto* menu = new SubForm(17, 79, 48);
+        auto* menu = new SubForm(3, 79, 48);
+        menu->addMenuItem(0, 1);
+        menu->addMenuItem(1, 1);
         Vector<Object> kept; // read after it has closed
         kept.addElement(menu);
         roomMenu->openForm(menu);

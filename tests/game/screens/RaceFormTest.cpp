@@ -3,181 +3,12 @@
 // frame step at double speed, the racers run to the end of the race through
 // the race core, the race menu, and the race days that cannot run or fail
 // while they run, each ending in the room.
-#include "TitleFixture.h"
-
-#include "core/Thread.h"
-#include "engine/gl/GLRender.h"
-#include "engine/gl/GLTexture.h"
-#include "engine/graphics/Graphics.h"
-#include "engine/graphics/Image.h"
-#include "engine/resources/ResourceManager.h"
-#include "engine/surfaces/GameView.h"
-#include "engine/touch/TouchEvent.h"
-#include "game/data/EntryRecord.h"
-#include "game/data/RaceRecord.h"
-#include "game/race/Map.h"
-#include "game/race/view/RaceForm.h"
-#include "game/screens/RoomForm.h"
-
-#include <algorithm>
-#include <climits>
-#include <functional>
-#include <utility>
+#include "RaceFixture.h"
 
 namespace {
 
-// Entries of the bundle: the rookie cup (a single race on circuit 0 with
-// three rivals) and the junior series, whose last race is on course03.
-constexpr int kRookieCup = 0;
-constexpr int kJuniorSeries = 2;
-constexpr int kJuniorLastRace = 2;
-
-class RaceFormTest : public TitleFixture {
-  protected:
-    void SetUp() override {
-        TitleFixture::SetUp();
-        startAtTitle();
-        // The bundle's tables, a new game of team "T" in slot 0.
-        AppData::seedRandom(1);
-        data()->newGame(0, String("T"), 2);
-        previousHooks = &engineHooks();
-        setEngineHooks(&sound);
-    }
-    void TearDown() override {
-        setEngineHooks(previousHooks);
-        TitleFixture::TearDown();
-    }
-
-    AppData& app() { return *data(); }
-    RaceForm* race() { return form<RaceForm>(app().raceForm); }
-    int& gameInt(int slot) { return app().gameRecord->ints.at(static_cast<size_t>(slot)); }
-
-    // A ready car of body 0 in garage place slot.
-    Car* readyCar(int slot) {
-        auto* car = new Car(slot + 1, 0, 0);
-        car->params = app().carBodies.get(0)->params;
-        car->params.resize(Car::PARAM_COUNT, 0);
-        car->durability = car->params.at(3);
-        app().cars.set(slot, car);
-        return car;
-    }
-    // The team's cars lined up: group 0 (with the starting driver) in car 0,
-    // and with two, a second group of the next free driver in car 1.
-    void lineUp(int count) {
-        Group* first = app().groups.get(0);
-        first->setCar(readyCar(0));
-        gameInt(GameInt::RACER1_GROUP) = 0;
-        gameInt(GameInt::RACER1_CAR) = 0;
-        gameInt(GameInt::RACER2_GROUP) = -1;
-        gameInt(GameInt::RACER2_CAR) = -1;
-        if (count < 2) return;
-        Ary<Group> groups(2);
-        groups.set(0, first);
-        groups.set(1, new Group(1));
-        app().groups = groups;
-        Group* second = app().groups.get(1);
-        for (Character* person : app().characters.data) {
-            // A free driver joins the team.
-            if (person != nullptr && person->hasFlag(Character::FLAG_DRIVER) && person->team == -1) {
-                second->driverId = person->id;
-                person->team = 0;
-                break;
-            }
-        }
-        ASSERT_NE(second->driverId, -1);
-        second->setCar(readyCar(1));
-        gameInt(GameInt::RACER2_GROUP) = 1;
-        gameInt(GameInt::RACER2_CAR) = 1;
-    }
-    void raceDayOf(int entry, int raceIndex = 0) {
-        gameInt(GameInt::RACE_ENTRY_INDEX) = entry;
-        app().entries.get(entry)->raceIndex = raceIndex;
-    }
-    bool loading() { return Thread::getInstance()->contains(race()); }
-    // The race form shown and its loader run to the end.
-    void showRace() {
-        forms()->changeForm(race());
-        ASSERT_TRUE(runUntilCurrent(race()));
-        // The form's init queues the loader on the next frame.
-        for (int i = 0; i < 5 && static_cast<FormBase*>(race())->state == FormBase::kCreated; ++i)
-            frame();
-        for (int i = 0; i < 200 && loading(); ++i)
-            frame();
-        ASSERT_FALSE(loading());
-        ASSERT_TRUE(onStack(race())) << "the race day runs";
-        ASSERT_FALSE(race()->abandoned);
-    }
-    // The grid as the results will set it (the team's racers ready, every
-    // car on its starting slot), then the start given by hand.
-    void startByHand() {
-        RaceForm* r = race();
-        for (const std::vector<int>& row : r->day.resultRows) {
-            Human* racer = RaceDay::figureOf(app(), row);
-            if (racer->team == 0) RaceCore::prepare(racer);
-            RaceCore::placeOnGrid(racer, row[RaceDay::POSITION]);
-        }
-        r->day.phaseQueue.clear();
-        r->day.phase = -1;
-        r->setState(RaceForm::START);
-    }
-    // Sound effects played since the last call, by cue.
-    std::vector<int> effects() {
-        std::vector<int> out;
-        for (const std::string& call : sound.calls)
-            if (call.rfind("effect ", 0) == 0) out.push_back(std::stoi(call.substr(7)));
-        sound.calls.clear();
-        return out;
-    }
-    std::vector<std::string> raceLines() {
-        std::vector<std::string> out;
-        for (const std::string& line : consoleLines)
-            if (line.find("race day") != std::string::npos) out.push_back(line);
-        return out;
-    }
-    // The width of the loading bar the last paint of the scene drew (its
-    // dark base, four pixels high at y 130 of the design area).
-    static int barWidth(Graphics* g) {
-        GLRender* r = g->getRenderer();
-        int width = -1;
-        for (int l = 0; l < GLRender::kLayers; ++l)
-            for (int i = 0; i < r->getCommandCount(l); ++i) {
-                const RenderObj* c = r->getCommand(l, i);
-                if (c->kind == RenderObj::kFill && c->colour == 0x2f0705 && c->h == 4)
-                    width = static_cast<int>(c->w);
-            }
-        return width;
-    }
-    // Taps the confirm key every 20 frames, as a player tapping the screen
-    // would, whatever is on top, until form is the current form.
-    bool tapUntilCurrent(FormBase* form, int limit = 3000) {
-        for (int i = 0; i < limit && forms()->getCurrentForm() != form; ++i) {
-            if (i % 20 == 19) canvas()->tapKey(KeyState::kSelect);
-            frame();
-        }
-        return forms()->getCurrentForm() == form;
-    }
-    bool onStack(FormBase* f) {
-        for (int k = 0; k < forms()->getFormCount(); ++k)
-            if (forms()->getForm(k) == f) return true;
-        return false;
-    }
-    // The room took over again after a race day that could not run (the
-    // room's own windows may open over it).
-    void expectBackInTheRoom(const char* why) {
-        for (int i = 0; i < 20 && (onStack(race()) || !onStack(roomForm())); ++i)
-            frame();
-        ASSERT_TRUE(onStack(roomForm())) << why;
-        EXPECT_FALSE(onStack(race())) << why;
-        EXPECT_EQ(raceLines().size(), 1u) << why;
-        EXPECT_TRUE(searchDensityFolders) << why;
-        EXPECT_FALSE(race()->active) << why << ": released";
-        frames(3);
-        EXPECT_EQ(raceLines().size(), 1u) << why << ": said once";
-    }
-
-    RecordingServices sound;
-    EngineHooks* previousHooks = nullptr;
-};
+using namespace racefixture;
+using RaceFormTest = RaceFixture;
 
 TEST_F(RaceFormTest, ARaceDayLoadsToItsPreRaceStateWithItsFieldTablesAndView) {
     lineUp(1);
@@ -651,7 +482,13 @@ TEST_F(RaceFormTest, TheRaceMenuGivesTheRaceUp) {
     frame();
     press(KeyState::kSoftKey2); // "メニュー"
     ASSERT_EQ(top(), r->menuForm);
+    auto* menu = dynamic_cast<SubForm*>(r->menuForm);
+    ASSERT_NE(menu, nullptr);
+    menu->cursor = 2;
     press(KeyState::kSelect); // "リタイア"
+    press(KeyState::kLeft);
+    press(KeyState::kSelect); // "はい"
+    frame();
     EXPECT_EQ(r->state, RaceForm::RESULTS);
     EXPECT_EQ(top(), r);
 }

@@ -216,7 +216,8 @@ TEST_F(RoomPaintTest, ALabelShowsForItsDurationInPaintedFrames) {
         const auto labels = queuedOfKind(AppData::DRAW_POPUP_LABEL);
         if (frame < 3) {
             ASSERT_EQ(labels.size(), 1u) << frame;
-            EXPECT_EQ(labels[0], (AppData::DrawCommand{0, 0, 5000 + 50000000, 30, 4, 40, 67, 0, frame}));
+            // The figure's depth is its y on the screen (inset 23) x 100.
+            EXPECT_EQ(labels[0], (AppData::DrawCommand{0, 0, 7300 + 50000000, 30, 4, 40, 67, 0, frame}));
         } else {
             EXPECT_TRUE(labels.empty()) << frame;
         }
@@ -243,7 +244,7 @@ TEST_F(RoomPaintTest, MarksBecomeBalloonsOrLabelsOnlyInTheRoomState) {
         }
         ASSERT_EQ(marks.size(), 1u) << c.mark;
         EXPECT_EQ(marks[0][0], c.kind);
-        EXPECT_EQ(marks[0][2], c.kind == 0 ? 5000 + 50000000 : 5000 + 4000);
+        EXPECT_EQ(marks[0][2], c.kind == 0 ? 7300 + 50000000 : 7300 + 4000);
         EXPECT_EQ(marks[0][c.kind == 0 ? 8 : 4], 7) << "the mark's age";
     }
 }
@@ -377,10 +378,14 @@ TEST_F(RoomPaintTest, AFigureRecordIsBoundToTheFigureItCameFrom) {
     person(3, 10, 10);
     Human* car = app().createFigure(1, 1000);
     paint();
-    const auto figures = queuedOfKind(AppData::DRAW_FIGURE);
-    ASSERT_EQ(figures.size(), 2u);
-    EXPECT_EQ(figures[0][1], 1) << "the car's place in the list, not its id";
-    EXPECT_EQ(figures[1][1], 0);
+    // The car's body, wheels and shadow, and the person.
+    const auto cars = queuedOfKind(AppData::DRAW_FIGURE);
+    ASSERT_EQ(cars.size(), 3u);
+    for (const auto& row : cars)
+        EXPECT_EQ(row[1], 1) << "the car's place in the list, not its id";
+    const auto people = queuedOfKind(AppData::DRAW_DRIVER);
+    ASSERT_EQ(people.size(), 1u);
+    EXPECT_EQ(people[0][1], 0);
     EXPECT_EQ(car->actionRows.at(0)[1], 1) << "the row keeps its owner";
 }
 

@@ -72,10 +72,15 @@ TEST_F(StandInsTest, TheRoomSavesAndGoesBackToTheTitleThroughItsMenu) {
     frame();
     EXPECT_EQ(roomForm()->softLabel1.text, "セーブ");
 
+    // The save screen saves in its second update and waits for the player.
     press(KeyState::kSoftKey1);
     frames(3);
-    EXPECT_EQ(top(), roomForm());
+    ASSERT_NE(topSubForm(), nullptr);
+    EXPECT_EQ(topSubForm()->mode, 11);
+    EXPECT_EQ(topSubForm()->title.text, "ゲームセーブ完了");
     EXPECT_TRUE(stored("SAVE_2")) << "saved in slot 1";
+    press(KeyState::kSelect);
+    EXPECT_EQ(top(), roomForm());
 
     press(KeyState::kSoftKey2);
     SubForm* menu = topSubForm();
@@ -84,12 +89,22 @@ TEST_F(StandInsTest, TheRoomSavesAndGoesBackToTheTitleThroughItsMenu) {
     EXPECT_EQ(menu->mode, 2);
     EXPECT_EQ(menu->posX, 5);
     EXPECT_EQ(menu->posY, 25);
-    EXPECT_EQ(labels(menu), std::vector<std::string>{"ﾀｲﾄﾙへ"});
+    EXPECT_EQ(labels(menu), (std::vector<std::string>{"ﾚｰｽ", "ｶﾞﾚｰｼﾞ", "人材", "本部", "ｼｽﾃﾑ"}));
     press(KeyState::kSoftKey2); // "戻る"
     EXPECT_EQ(top(), roomForm());
 
+    // "ｼｽﾃﾑ", then "ﾀｲﾄﾙへ" and "はい".
     press(KeyState::kSoftKey2);
     ASSERT_EQ(topSubForm(), menu) << "the same menu again";
+    menu->cursor = 4;
+    press(KeyState::kSelect);
+    SubForm* system = topSubForm();
+    ASSERT_NE(system, menu);
+    EXPECT_EQ(system->mode, 4);
+    system->cursor = 4;
+    press(KeyState::kSelect);
+    ASSERT_NE(topSubForm(), system) << "the question";
+    press(KeyState::kLeft);
     press(KeyState::kSelect);
     ASSERT_TRUE(runUntilCurrent(titleForm()));
 }
@@ -107,6 +122,10 @@ TEST_F(StandInsTest, TheSlotMenuClosesWithTheChosenItem) {
     EXPECT_EQ(menu->cursor, 1);
     menu->setValue(SubForm::KEY_CURSOR, 2);
     EXPECT_EQ(menu->getValue(SubForm::KEY_CURSOR), 2);
+    // "削除する" asks first; "はい" hands it over.
+    press(KeyState::kSelect);
+    ASSERT_NE(topSubForm(), menu);
+    press(KeyState::kLeft);
     press(KeyState::kSelect);
     frames(2);
     EXPECT_EQ(results, std::vector<int>{2});
@@ -152,20 +171,6 @@ TEST_F(StandInsTest, TheRaceDayScreenLinesUpAReadyCarOrWithdraws) {
     EXPECT_EQ(results, (std::vector<int>{-1, -1, 1})) << "the room starts the race day";
     EXPECT_EQ(std::vector<int>(ints.begin() + GameInt::RACER1_GROUP, ints.begin() + GameInt::RACER2_CAR + 1),
               (std::vector<int>{0, 1, -1, -1}));
-}
-
-TEST_F(StandInsTest, TheRaceMenuOffersToGiveUp) {
-    opener(new SubForm(5, 5, 25));
-    SubForm* menu = topSubForm();
-    ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(labels(menu), std::vector<std::string>{"リタイア"});
-    press(KeyState::kSoftKey2);
-    frames(2);
-    EXPECT_EQ(results, std::vector<int>{-1});
-    opener(new SubForm(5, 5, 25));
-    press(KeyState::kSelect);
-    frames(2);
-    EXPECT_EQ(results, (std::vector<int>{-1, 0}));
 }
 
 TEST_F(StandInsTest, ARaceDayOnABundleWithoutCoursesEndsInTheRoom) {

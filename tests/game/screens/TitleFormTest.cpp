@@ -1,6 +1,9 @@
 #include "TitleFixture.h"
 
 #include "core/RecordStore.h"
+#include "engine/gl/GLRender.h"
+#include "engine/gl/RenderObj.h"
+#include "engine/graphics/Graphics.h"
 #include "game/screens/RoomForm.h"
 
 #include <algorithm>
@@ -17,7 +20,8 @@ class TitleFormTest : public TitleFixture {
         data()->saveGame(false);
         if (both) data()->saveGame(true);
     }
-    // Slot 1 with both rows saved; its slot menu's item chosen.
+    // Slot 1 with both rows saved; its slot menu's item chosen, and the
+    // question that items 1 and 2 ask answered "はい".
     void chooseSlotMenuItem(int item) {
         startAtTitle();
         saveGameIn(1, true);
@@ -27,6 +31,14 @@ class TitleFormTest : public TitleFixture {
         ASSERT_NE(menu, nullptr);
         menu->setValue(SubForm::KEY_CURSOR, item);
         press(KeyState::kSelect);
+        if (item != 0) {
+            SubForm* question = topSubForm();
+            ASSERT_NE(question, menu);
+            ASSERT_NE(question, nullptr);
+            EXPECT_EQ(question->cursor, 1) << "いいえ preselected";
+            press(KeyState::kLeft);
+            press(KeyState::kSelect);
+        }
         frame();
     }
 };
@@ -331,6 +343,28 @@ TEST_F(TitleFormTest, AGameOfAnOlderSaveVersionIsRefusedNamingItsVersion) {
         std::unique_ptr<RecordStore> store(RecordStore::openRecordStore(0));
         ASSERT_TRUE(store->setRecord(1, record.toBytes()));
     }
+    // At the title's next init its save row is listed as one that cannot
+    // be loaded; the other slot's is not.
+    title()->checkSavedGames();
+    const std::string unloadable = MyFormBase::localize(String("ロードできないデータです")).text;
+    auto rowTexts = [this](int s) {
+        title()->slot = s;
+        GLRender screen;
+        Graphics g{&screen};
+        title()->paintSlotRow(&g, TitleForm::ROW_SAVE);
+        std::vector<std::string> texts;
+        for (int i = 0; i < screen.getCommandCount(0); ++i)
+            if (screen.getCommand(0, i)->kind == RenderObj::kText)
+                texts.push_back(screen.getCommand(0, i)->text.text);
+        return texts;
+    };
+    const std::vector<std::string> refused = rowTexts(0);
+    EXPECT_NE(std::find(refused.begin(), refused.end(), unloadable), refused.end())
+        << testing::PrintToString(refused);
+    EXPECT_NE(std::find(refused.begin(), refused.end(), "T"), refused.end()) << "still listed by its name";
+    const std::vector<std::string> fine = rowTexts(1);
+    EXPECT_EQ(std::find(fine.begin(), fine.end(), unloadable), fine.end()) << testing::PrintToString(fine);
+
     consoleLines.clear();
     openSlotWindow(0);
     title()->loadSlot();

@@ -1,0 +1,206 @@
+// The race screen painted on the built bundle: the world queued by depth
+// (each visible chip once, the figures that race, the marks), the start
+// banner, the lap list, the racer cards, and the pictures of the loading
+// scene and of the race at the start. PITWALL_UPDATE_GOLDEN=1 writes the
+// pictures anew; a failing run leaves NAME-actual.png in the build folder's
+// tests/game/screens/golden.
+#include "RaceFixture.h"
+
+#include "game/race/MapChip.h"
+
+#include <set>
+
+namespace {
+
+using namespace racefixture;
+
+class RacePaintTest : public RaceFixture {
+  protected:
+    void TearDown() override {
+        setClock({});
+        RaceFixture::TearDown();
+    }
+    // The junior series' last race (course03) on a fixed clock, loaded.
+    void loadHarbour() {
+        setClock([] { return 1234567890LL; });
+        lineUp(1);
+        raceDayOf(kJuniorSeries, kJuniorLastRace);
+        showRace();
+    }
+    // The commands of every layer of the draw queue the last paint left.
+    std::vector<AppData::DrawCommand> queued(int layer) {
+        const int n = app().drawQueueCounts.at(static_cast<size_t>(layer));
+        return {app().drawLayers.at(static_cast<size_t>(layer)).begin(),
+                app().drawLayers.at(static_cast<size_t>(layer)).begin() + n};
+    }
+    static GLRender* screenRenderer() {
+        return GameView::getInstance()->getOffscreen()->getGraphics()->getRenderer();
+    }
+    // The source rectangles {x, y, w, h} of the quads of picture name the
+    // last frame drew on the screen, in drawing order.
+    static std::vector<std::array<int, 4>> quadsOf(const std::string& name) {
+        std::vector<std::array<int, 4>> out;
+        GLRender* r = screenRenderer();
+        for (int l = 0; l < GLRender::kLayers; ++l)
+            for (int i = 0; i < r->getCommandCount(l); ++i) {
+                const RenderObj* c = r->getCommand(l, i);
+                if (c->kind == RenderObj::kQuad && c->texture != nullptr &&
+                    c->texture->getName().text == name)
+                    out.push_back({static_cast<int>(c->srcX), static_cast<int>(c->srcY),
+                                   static_cast<int>(c->srcW), static_cast<int>(c->srcH)});
+            }
+        return out;
+    }
+};
+
+TEST_F(RacePaintTest, RectanglesThatTouchMeetAndViewportsNameTheirLayers) {
+    using Rect = RaceForm::Rect;
+    struct Case {
+        Rect a, b;
+        bool meet;
+    };
+    const Case cases[] = {{{0, 0, 10, 10}, {10, 10, 5, 5}, true},
+                          {{0, 0, 10, 10}, {11, 0, 5, 5}, false},
+                          {{0, 0, 10, 10}, {-5, 10, 5, 0}, true},
+                          {{0, 0, 10, 10}, {0, -6, 10, 5}, false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(RaceForm::rectsMeet(c.a, c.b), c.meet) << c.b[0] << "," << c.b[1];
+        EXPECT_EQ(RaceForm::rectsMeet(c.b, c.a), c.meet);
+    }
+    EXPECT_EQ(RaceForm::viewportMask({}, {0, 0, 5, 5}), 0);
+    EXPECT_EQ(RaceForm::viewportMask({{0, 0, 10, 10}, {50, 0, 10, 10}}, {10, 0, 5, 5}), 1 << 2);
+    EXPECT_EQ(RaceForm::viewportMask({{0, 0, 10, 10}, {5, 0, 10, 10}}, {10, 0, 5, 5}), (1 << 2) | (1 << 3));
+}
+
+TEST_F(RacePaintTest, TheWorldQueuesEachVisibleChipOnceAndOnlyTheFiguresOnTheGrid) {
+    loadHarbour();
+    RaceForm* r = race();
+    // Before the grid phase every car waits off the map, entered (motion 1).
+    frame();
+    for (const AppData::DrawCommand& c : queued(0))
+        EXPECT_NE(c[0], AppData::DRAW_FIGURE) << "a car not yet on the grid is not drawn";
+    const int chipsBefore = r->visibleChipCount;
+    ASSERT_GT(chipsBefore, 0);
+    std::set<MapChip*> unique(r->visibleChips.begin(), r->visibleChips.begin() + chipsBefore);
+    EXPECT_EQ(unique.size(), static_cast<size_t>(chipsBefore))
+        << "a chip of several draw blocks is taken once";
+    for (MapChip* chip : unique)
+        EXPECT_FALSE(chip->isMarked());
+    // Ground chips went to the viewport's layer 2, the others to layer 0.
+    EXPECT_FALSE(queued(2).empty());
+    for (const AppData::DrawCommand& c : queued(2))
+        EXPECT_EQ(c[0], AppData::DRAW_MAP_OBJECT);
+
+    startByHand();
+    frame();
+    r->centreViewOn(r->getFollowPoint());
+    r->paint(GameView::getInstance()->getOffscreen()->getGraphics());
+    int bodies = 0;
+    for (const AppData::DrawCommand& c : queued(0))
+        if (c[0] == AppData::DRAW_FIGURE && c[3] == 0) ++bodies;
+    EXPECT_GT(bodies, 0) << "the cars on the grid near the view";
+    for (int i = 0; i < app().humans.size(); ++i) {
+        const Human* h = app().humans.elementAt(i);
+        EXPECT_TRUE(h->drawn);
+        if (h->actionCount > 0) EXPECT_EQ(h->actionRows[0][1], i) << "the rows carry the figure's place";
+    }
+
+    // A mark of kind 6 is a number balloon; one that waits queues nothing.
+    Human* mine = r->day.core.players[0];
+    mine->markKind = 6;
+    mine->markDelay = 0;
+    r->paint(GameView::getInstance()->getOffscreen()->getGraphics());
+    int balloons = 0;
+    for (const AppData::DrawCommand& c : queued(0))
+        if (c[0] == AppData::DRAW_NUMBER_BALLOON) ++balloons;
+    EXPECT_EQ(balloons, 1);
+    mine->markDelay = 5;
+    r->paint(GameView::getInstance()->getOffscreen()->getGraphics());
+    for (const AppData::DrawCommand& c : queued(0))
+        EXPECT_NE(c[0], AppData::DRAW_NUMBER_BALLOON);
+}
+
+TEST_F(RacePaintTest, TheBannerCountsTheStartDown) {
+    loadHarbour();
+    RaceForm* r = race();
+    startByHand();
+    frame();
+    r->bannerKind = 1;
+    struct Case {
+        int countdown, frame;
+    };
+    for (const Case& c : {Case{0, 0}, Case{999, 0}, Case{1000, 1}, Case{2999, 2}, Case{3000, 3},
+                          Case{3999, 3}, Case{4000, 0}}) {
+        r->countdown = c.countdown;
+        r->bannerKind = 1;
+        r->paint(GameView::getInstance()->getOffscreen()->getGraphics());
+        const auto banners = quadsOf("banner.png");
+        ASSERT_FALSE(banners.empty()) << c.countdown;
+        EXPECT_EQ(banners.back()[1], 30 * c.frame) << "countdown " << c.countdown;
+        screenRenderer()->clear();
+    }
+}
+
+TEST_F(RacePaintTest, TheLapListShowsMinutesOnlyWhenThereAreAny) {
+    loadHarbour();
+    RaceForm* r = race();
+    startByHand();
+    frame();
+    r->setState(RaceForm::RACING);
+    Human* mine = r->day.core.players[0];
+    mine->lapTimes.assign(2, 0);
+    mine->lapTimes[0] = 61234;
+    mine->lapTimes[1] = 9050;
+    mine->lap = 1;
+    screenRenderer()->clear();
+    r->paint(GameView::getInstance()->getOffscreen()->getGraphics());
+    // Digits are 6 wide cells of lapdigits.png: cell n at x 6n; 10 the separator.
+    std::vector<int> cells;
+    for (const auto& q : quadsOf("lapdigits.png"))
+        cells.push_back(q[0] / 6);
+    EXPECT_EQ(cells, (std::vector<int>{10, 2, 3, 0, 1, 10, 1, /**/ 10, 0, 5, 0, 9}))
+        << "1:01:23 then 09:05, each drawn hundredths, seconds, then minutes";
+}
+
+TEST_F(RacePaintTest, AGaugeOfNoFullValueIsEmpty) {
+    EXPECT_EQ(RaceForm::gaugeThousandths(5, 0), 0);
+    EXPECT_EQ(RaceForm::gaugeThousandths(5, -3), 0);
+    EXPECT_EQ(RaceForm::gaugeThousandths(5, 10), 500);
+    EXPECT_EQ(RaceForm::gaugeThousandths(50, 10), 1000);
+}
+
+TEST_F(RacePaintTest, TheLoadingSceneAndTheStartMatchTheirPictures) {
+    setClock([] { return 1234567890LL; });
+    lineUp(1);
+    raceDayOf(kJuniorSeries, kJuniorLastRace);
+    forms()->changeForm(race());
+    ASSERT_TRUE(runUntilCurrent(race()));
+    for (int i = 0; i < 200 && race()->loaderStep < 8; ++i)
+        frame();
+    ASSERT_NE(race()->loadPack, nullptr);
+    enginetest::expectMatchesGolden(enginetest::readFrame(), "race-loading-portrait",
+                                    "tests/game/screens/golden");
+    for (int i = 0; i < 200 && loading(); ++i)
+        frame();
+    ASSERT_FALSE(loading());
+    startByHand();
+    for (int i = 0; i < 40; ++i)
+        frame();
+    ASSERT_EQ(race()->bannerKind, 1) << "the countdown is showing";
+    enginetest::expectMatchesGolden(enginetest::readFrame(), "race-start-portrait",
+                                    "tests/game/screens/golden");
+
+    // Under way, enlarged by a pinch: the view follows the team's car.
+    for (int i = 0; i < 200 && race()->state != RaceForm::RACING; ++i)
+        frame();
+    frames(40);
+    TouchEvent pinch(TouchEvent::kPinch, nullptr);
+    pinch.amount = 65; // 125 + 65 asks 190, which shows 150
+    race()->handleZoomGesture(TouchEvent::kPinch, pinch);
+    ASSERT_EQ(race()->viewZoom, 150);
+    frames(2);
+    enginetest::expectMatchesGolden(enginetest::readFrame(), "race-pinched-portrait",
+                                    "tests/game/screens/golden");
+}
+
+} // namespace
