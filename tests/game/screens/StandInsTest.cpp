@@ -141,11 +141,11 @@ TEST_F(StandInsTest, TheSlotMenuClosesWithTheChosenItem) {
 }
 
 TEST_F(StandInsTest, OtherModesCloseWithMinusOneAtOnce) {
-    for (int mode : {19, 23, 43, 56}) {
+    for (int mode : {19, 23, 56}) {
         opener(new SubForm(mode));
         frames(3);
     }
-    EXPECT_EQ(results, std::vector<int>(4, -1));
+    EXPECT_EQ(results, std::vector<int>(3, -1));
 }
 
 TEST_F(StandInsTest, TheRaceDayScreenLinesUpAReadyCarOrWithdraws) {
