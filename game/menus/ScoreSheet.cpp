@@ -10,6 +10,7 @@
 #include "core/Property.h"
 #include "engine/app/Canvas.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/surfaces/GameView.h"
 #include "game/data/AppData.h"
 #include "game/data/GameInt.h"
 #include "game/menus/CardDrawing.h"
@@ -31,6 +32,7 @@ constexpr int kEventRecorded = 268;
 constexpr int kEventAfterRecorded = 269;
 constexpr int kPointsColour = 0x00003c;
 constexpr int kBestTeamName = 0;
+constexpr int kScreenButton = 4;
 
 const char* const kTemplates[kRows] = {
     "最終資金  <0>万", "研究ﾃﾞｰﾀ  <0>pt", "優勝ﾚｰｽ   <0>種", "優勝GP    <0>種",
@@ -173,6 +175,9 @@ void SponsorScreens::paintScoreSheet(SubForm& form, Graphics* g) {
         MyFormBase::restoreFontSize(g);
         p += 1;
     }
+    // As on the result screens, a tap anywhere is the select key: it
+    // completes the counting row, or turns the complete page.
+    GameView::addScreenButton(kScreenButton);
     if (form.cursor == end) {
         AppData::setNextButtonDefault();
         g->setColor(CardDrawing::kValue);

@@ -124,6 +124,33 @@ TEST_F(SponsorPaintTest, TeamInformationShowsALockedCategoryAsDashes) {
     EXPECT_TRUE(has(textsOf(info), "手に入れた車種の一覧"));
 }
 
+// The pictures of the card of a sponsor under contract (its category icon,
+// half a gauge, the reward mark) and of the statement's rating page.
+TEST_F(SponsorPaintTest, TheCardAndTheRatingPage) {
+    SponsorData* s = sponsor(0);
+    s->periodPoints = s->pointsTarget / 2;
+    s->rewardGiven = true;
+    auto* contracted = card(28, {0});
+    enginetest::beginFrame();
+    contracted->paint(&g);
+    screen.flush(true);
+    enginetest::expectMatchesGolden(enginetest::cropFrame(enginetest::readFrame(), 240, 240), "sponsor-card",
+                                    "tests/game/menus/golden");
+    forms()->closeForm(contracted);
+    frame();
+
+    s->gauge = s->getRatingMax() / 2;
+    auto* payment = shown(new SubForm(66));
+    payment->tab = 1;
+    payment->cursor = 2;
+    payment->rows = {{12}, {s->getTotalPayment()}};
+    enginetest::beginFrame();
+    payment->paint(&g);
+    screen.flush(true);
+    enginetest::expectMatchesGolden(enginetest::cropFrame(enginetest::readFrame(), 240, 240),
+                                    "sponsor-rating", "tests/game/menus/golden");
+}
+
 class SponsorEnglishTest : public SponsorPaintTest {
   protected:
     enginetest::LanguageScope english{false};
