@@ -123,6 +123,53 @@ class RaceFixture : public TitleFixture {
         r->day.phase = -1;
         r->setState(RaceForm::START);
     }
+    static GLRender* screenRenderer() {
+        return GameView::getInstance()->getOffscreen()->getGraphics()->getRenderer();
+    }
+    // The source rectangles {x, y, w, h} of the quads of picture name the
+    // last frame drew on the screen, in drawing order.
+    static std::vector<std::array<int, 4>> quadsOf(const std::string& name) {
+        std::vector<std::array<int, 4>> out;
+        GLRender* r = screenRenderer();
+        for (int l = 0; l < GLRender::kLayers; ++l)
+            for (int i = 0; i < r->getCommandCount(l); ++i) {
+                const RenderObj* c = r->getCommand(l, i);
+                if (c->kind == RenderObj::kQuad && c->texture != nullptr &&
+                    c->texture->getName().text == name)
+                    out.push_back({static_cast<int>(c->srcX), static_cast<int>(c->srcY),
+                                   static_cast<int>(c->srcW), static_cast<int>(c->srcH)});
+            }
+        return out;
+    }
+    // The texts, and the rectangles {x, y, w, h} filled in colour, of the
+    // last frame on the screen, in drawing order.
+    static std::vector<std::string> textsDrawn() {
+        std::vector<std::string> out;
+        GLRender* r = screenRenderer();
+        for (int l = 0; l < GLRender::kLayers; ++l)
+            for (int i = 0; i < r->getCommandCount(l); ++i)
+                if (r->getCommand(l, i)->kind == RenderObj::kText)
+                    out.push_back(r->getCommand(l, i)->text.text);
+        return out;
+    }
+    static std::vector<std::array<int, 4>> fillsOf(int colour) {
+        std::vector<std::array<int, 4>> out;
+        GLRender* r = screenRenderer();
+        for (int l = 0; l < GLRender::kLayers; ++l)
+            for (int i = 0; i < r->getCommandCount(l); ++i) {
+                const RenderObj* c = r->getCommand(l, i);
+                if (c->kind == RenderObj::kFill && c->colour == colour)
+                    out.push_back({static_cast<int>(c->x), static_cast<int>(c->y), static_cast<int>(c->w),
+                                   static_cast<int>(c->h)});
+            }
+        return out;
+    }
+    // One paint of the race form on the screen, the screen's last commands
+    // dropped first.
+    void paintRace() {
+        screenRenderer()->clear();
+        race()->paint(GameView::getInstance()->getOffscreen()->getGraphics());
+    }
     // Sound effects played since the last call, by cue.
     std::vector<int> effects() {
         std::vector<int> out;
