@@ -7,6 +7,7 @@
 #include "RaceFixture.h"
 
 #include "game/data/CircuitData.h"
+#include "game/data/SponsorData.h"
 
 namespace {
 
@@ -168,6 +169,36 @@ TEST_F(RaceResultPaintTest, OnlyTheTeamsFirstTimeUnderTheRecordIsMarked) {
     paintRace();
     EXPECT_FALSE(drew(textsDrawn(), MyFormBase::localize(String("ﾀｲﾑ"))));
     EXPECT_TRUE(drew(textsDrawn(), MyFormBase::localize(String("賞金"))));
+}
+
+TEST_F(RaceResultPaintTest, TheSponsorsPageCountsTheSpectatorsOnItsLastRowAndAGoalOfNoneIsAnEmptyBar) {
+    loadCup();
+    ASSERT_NO_FATAL_FAILURE(finishByHand());
+    RaceForm* r = race();
+    app().contractedSponsors.removeAllElements();
+    app().contractedSponsors.addElement(new Integer(0));
+    SponsorData* sponsor = app().sponsors.get(0);
+    sponsor->periodPoints = 40;
+    r->results.sponsorGains = {0};
+    r->day.audience = 12;
+    showPage(RaceResults::PHASE_SPONSORS, 0);
+    struct Case {
+        int goal;
+        size_t parts; // the gauge, and its bar when it has a share
+    };
+    for (const Case& c : {Case{80, 2}, Case{0, 1}, Case{-5, 1}}) {
+        sponsor->pointsTarget = c.goal;
+        paintRace();
+        EXPECT_EQ(quadsOf("sponsorgauge.png").size(), c.parts) << "goal " << c.goal;
+    }
+    // One sponsor, more table rows: the spectators on the last, empty row.
+    ASSERT_GT(r->day.tableRows, 1);
+    const std::vector<std::string> texts = textsDrawn();
+    const auto at = std::find(texts.begin(), texts.end(), MyFormBase::localize(String("観客動員数")).text);
+    ASSERT_NE(at, texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(),
+                        MyFormBase::format(String("<0>人"), AppData::formatWithCommas(2400)).text),
+              texts.end());
 }
 
 TEST_F(RaceResultPaintTest, ThePodiumRevealsThirdSecondAndFirstWithTheirTrophies) {
