@@ -242,6 +242,37 @@ TEST_F(RaceResultPaintTest, ThePodiumRevealsThirdSecondAndFirstWithTheirTrophies
     EXPECT_NE(std::find(texts.begin(), texts.end(), lineOf(1)), texts.end());
 }
 
+TEST_F(RaceResultPaintTest, TheChampionsStageShowsItsSpriteFromTimer20WithOneSound) {
+    loadCup();
+    ASSERT_NO_FATAL_FAILURE(finishByHand());
+    RaceForm* r = race();
+    r->setState(RaceForm::CEREMONY);
+    r->day.standScroll = 0;
+    r->day.ceremonyStage = RaceResults::STAGE_CHAMPION;
+    const int driver = app().groups.get(0)->driverId;
+    r->results.ceremonyFigures = {{driver, 0, 0}, {-1, 2, 0}, {-1, 0, 2}};
+    r->results.ceremonyCars = {app().cars.get(0)};
+    const std::string caption =
+        MyFormBase::format(String("総合優勝 <0>!!"), MyFormBase::localize(app().teams.get(0)->name)).text;
+    effects();
+    struct Case {
+        int timer;
+        bool sprite, caption, sound;
+    };
+    for (const Case& c :
+         {Case{19, false, false, false}, Case{20, true, false, true}, Case{21, true, true, false}}) {
+        r->day.ceremonyTimer = c.timer;
+        paintRace();
+        EXPECT_EQ(!quadsOf("burst.png").empty(), c.sprite) << "timer " << c.timer;
+        EXPECT_EQ(drew(textsDrawn(), String(caption)), c.caption) << "timer " << c.timer;
+        const std::vector<int> played = effects();
+        EXPECT_EQ(std::count(played.begin(), played.end(), 14), c.sound ? 1 : 0) << "timer " << c.timer;
+    }
+    // From 21 on the team's members stand there, the empty places marked.
+    EXPECT_EQ(quadsOf("emptyspot.png").size(), 2u);
+    EXPECT_EQ(trophies(), 1) << "held by the driver around the trophy";
+}
+
 TEST_F(RaceResultPaintTest, ThePanelAndThePodiumMatchTheirPictures) {
     loadCup();
     RaceForm* r = race();
