@@ -128,6 +128,7 @@ int openPartPicker(SubForm& form) {
     if (parts.empty()) return form.openForm(SubForm::createMessageBox(String("引き継げるﾊﾟｰﾂがありません")));
     auto* picker = new SubForm(kModePartPicker);
     picker->values = parts;
+    picker->targetIndex = choice(form, 1);
     picker->cursor = positionOf(parts, choice(form, 1));
     return form.openChild(picker);
 }
