@@ -522,10 +522,14 @@ TEST_F(SponsorScreensTest, PickersHandBackTheirValueClearOrNothingAndIgnoreAnEmp
     back();
     frame();
 
-    auto* list = new SubForm(79);
-    list->rows = {{3, 4}, {}};
-    opener(list);
+    auto* list = open(new SubForm(79));
+    list->rows = {{0, 0}, {}}; // a tab that the lists of the set-up leave empty
+    list->values = {-1, 0};    // the tabs' part types
+    list->tabCursors = {0, 0};
+    list->tabScrollTops = {0, 0};
+    list->tab = 0;
     press(KeyState::kDown);
+    EXPECT_EQ(list->tabCursors[0], 1);
     press(KeyState::kRight);
     EXPECT_EQ(list->tab, 1);
     press(KeyState::kSelect);
@@ -533,7 +537,7 @@ TEST_F(SponsorScreensTest, PickersHandBackTheirValueClearOrNothingAndIgnoreAnEmp
     press(KeyState::kLeft);
     press(KeyState::kSelect);
     frame();
-    EXPECT_EQ(results.back(), 4);
+    EXPECT_EQ(results.back(), 0);
 }
 
 TEST_F(SponsorScreensTest, TheRecordListScrollsOnlyPastSevenRecordsAndWraps) {
