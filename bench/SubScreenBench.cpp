@@ -13,6 +13,7 @@
 #include "engine/graphics/Graphics.h"
 #include "game/data/AppData.h"
 #include "game/data/GameInt.h"
+#include "game/data/TrainingData.h"
 #include "game/screens/RoomForm.h"
 
 namespace {
@@ -132,6 +133,24 @@ void BM_RoomUnderAMachineResult(benchmark::State& state) {
     });
 }
 
+// The driver training over the room, in its result: the person in the
+// scene, the status, the result word and the gains popping up in the grid.
+void BM_RoomUnderTheTraining(benchmark::State& state) {
+    paintFrames(state, [](BenchScreens& b) {
+        AppData* app = AppData::getInstance();
+        for (TrainingData* t : app->trainings.data)
+            t->state = 1;
+        auto* training = new SubForm(41);
+        training->subIndex = 0;
+        b.showAndRun(training);
+        training->state = 2;
+        training->animStep = 60;
+        training->values2.assign(13, 3);
+        training->counter = 6;
+        training->flag2 = true;
+    });
+}
+
 BENCHMARK(BM_RoomAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RoomUnderTheRoomMenu)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RoomUnderTheRoomMenuAndASubMenu)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -139,5 +158,6 @@ BENCHMARK(BM_RoomUnderAScreenAndAWaitThatKeepsItDrawn)->Unit(benchmark::kMillise
 BENCHMARK(BM_RoomUnderAnEventScene)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RoomUnderTheGarage)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RoomUnderAMachineResult)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RoomUnderTheTraining)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
