@@ -85,6 +85,7 @@ void BM_RoomUnderTheRoomMenuAndASubMenu(benchmark::State& state) {
         menu->cursor = static_cast<int>(menu->menuItems.size()) - 1;
         b.showAndRun(new SubForm(4, menu->posX + 74, menu->cursor * 23 + menu->posY));
     });
+    state.SetLabel("ms_per_frame goal <= 5");
 }
 
 void BM_RoomUnderAScreenAndAWaitThatKeepsItDrawn(benchmark::State& state) {
