@@ -50,8 +50,8 @@ std::string& result() {
 } // namespace
 
 void loadSoftKeyTable(Ary<Ary<String>>* rows) {
-    if (rows == nullptr || rows->length == 0) return;
     softKeyTable.clear();
+    if (rows == nullptr || rows->length == 0) return;
     for (Ary<String>* r : rows->data) {
         Row row;
         if (!rowOf(r, row)) continue;

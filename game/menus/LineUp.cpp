@@ -234,16 +234,19 @@ void RaceScreens::setUpLineUp(SubForm& form) {
     AppData* app = form.appData;
     const int n = app->groups.length < 2 ? 1 : 2;
     form.rows.assign(static_cast<size_t>(n), {-1, -1});
+    form.values = {1, 2 * n};
+    // Without a game in hand there is nothing to line up.
+    if (app->gameRecord == nullptr) return;
     takeOverPreviousLineUp(form);
     bool any = false;
     for (const std::vector<int>& row : form.rows)
         if (row[kCar] != -1 || row[kGroup] != -1) any = true;
     if (!any) chooseBestPair(form);
-    form.values = {1, 2 * n};
 }
 
 int RaceScreens::updateLineUp(SubForm& form) {
     AppData* app = form.appData;
+    if (app->gameRecord == nullptr) return form.close(-1);
     if (!app->isEventDone(kEventTwoCars)) {
         int usable = 0;
         for (Car* car : app->cars.data)

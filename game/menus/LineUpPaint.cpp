@@ -148,7 +148,7 @@ void paintPlace(const Layout& l, int s) {
 void RaceScreens::paintLineUp(SubForm& form, Graphics* g) {
     AppData* app = form.appData;
     const int n = static_cast<int>(form.rows.size());
-    if (n < 1 || form.values.size() < 2) return;
+    if (n < 1 || form.values.size() < 2 || app->gameRecord == nullptr) return;
     EntryData* entry = raceparts::entryAt(app, app->gameRecord->ints.at(GameInt::RACE_ENTRY_INDEX));
     CircuitData* circuit = entry != nullptr ? entry->getCurrentCircuit() : nullptr;
     const String course = circuit != nullptr ? MyFormBase::localize(circuit->name) : String("");

@@ -140,7 +140,7 @@ void RaceScreens::setUpPracticeRun(SubForm& form) {
     form.animStep = 0;
     form.targetIndex2 = 40;
     Character* driver = driverOf(form);
-    if (driver == nullptr || form.car->car == nullptr) return;
+    if (driver == nullptr || form.car->car == nullptr || app->gameRecord == nullptr) return;
     const int assist = form.car->car->getParam(kAssist);
     form.rows = ranges(*driver, assist, assist / 2, driver->stamina < kTiredStamina);
     roll(form);
@@ -157,7 +157,8 @@ void RaceScreens::setUpPracticeRun(SubForm& form) {
 int RaceScreens::updatePracticeRun(SubForm& form) {
     AppData* app = form.appData;
     Character* driver = driverOf(form);
-    if (driver == nullptr || form.car->car == nullptr || form.rows.size() < 3) return form.close(-1);
+    if (driver == nullptr || form.car->car == nullptr || form.rows.size() < 3 || app->gameRecord == nullptr)
+        return form.close(-1);
     form.animStep += 1;
     if (form.tab == 0 && form.animStep > 30) {
         form.tab = 1;

@@ -88,7 +88,9 @@ void RaceScreens::paintPracticeRun(SubForm& form, Graphics* g) {
     Character* driver = racer != nullptr && racer->driver >= 0 && racer->driver < app->characters.length
                             ? app->characters.get(racer->driver)
                             : nullptr;
-    if (car == nullptr || driver == nullptr || form.values.size() < 3 || form.rows.size() < 3) return;
+    if (car == nullptr || driver == nullptr || form.values.size() < 3 || form.rows.size() < 3 ||
+        app->gameRecord == nullptr)
+        return;
     const int phase = form.tab;
     const int frame = form.animStep;
     const bool auraInUse = driver->activeAuraKind == kAuraSetting;

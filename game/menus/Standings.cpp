@@ -27,6 +27,7 @@ constexpr int kHighlight = 0xff9900;
 constexpr int kColumnLine = 0x808080;
 
 EntryData* series(AppData* app) {
+    if (app->gameRecord == nullptr) return nullptr;
     return raceparts::entryAt(app, app->gameRecord->ints.at(GameInt::DOZAD_DOVU_ENTRY_ID));
 }
 

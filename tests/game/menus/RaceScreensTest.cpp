@@ -19,6 +19,7 @@ constexpr int kTwoRounds = 2;
 
 class RaceScreensTest : public SubFormTest {
   protected:
+    enginetest::LanguageScope japanese{true};
     void SetUp() override {
         SubFormTest::SetUp();
         startGame();
