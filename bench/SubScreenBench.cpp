@@ -13,6 +13,7 @@
 #include "engine/graphics/Graphics.h"
 #include "game/data/AppData.h"
 #include "game/data/GameInt.h"
+#include "game/data/Human.h"
 #include "game/screens/RoomForm.h"
 
 namespace {
@@ -132,6 +133,28 @@ void BM_RoomUnderAMachineResult(benchmark::State& state) {
     });
 }
 
+// The practice run: its sky and road strip, the car driving along it and
+// the three values rolling under the car's parameters.
+void BM_RoomUnderThePracticeRun(benchmark::State& state) {
+    paintFrames(state, [](BenchScreens& b) {
+        AppData* app = AppData::getInstance();
+        app->markEventRun(208);
+        auto* car = new Car(1, 0, 0);
+        for (int d = 0; d < Car::PARAM_COUNT; ++d)
+            car->params.at(static_cast<size_t>(d)) = app->carBodies.get(0)->getParam(0, d);
+        car->durability = car->getParam(3);
+        app->cars.set(0, car);
+        auto* racer = new Human();
+        racer->driver = app->groups.get(0)->getDriverId();
+        racer->setCar(car);
+        racer->car = car;
+        app->humans.addElement(racer);
+        auto* practice = new SubForm(65);
+        practice->values = {app->humans.size() - 1, 0, -1};
+        b.showAndRun(practice);
+    });
+}
+
 BENCHMARK(BM_RoomAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RoomUnderTheRoomMenu)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RoomUnderTheRoomMenuAndASubMenu)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -139,5 +162,6 @@ BENCHMARK(BM_RoomUnderAScreenAndAWaitThatKeepsItDrawn)->Unit(benchmark::kMillise
 BENCHMARK(BM_RoomUnderAnEventScene)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RoomUnderTheGarage)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RoomUnderAMachineResult)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RoomUnderThePracticeRun)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

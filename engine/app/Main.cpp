@@ -17,11 +17,11 @@
 #include "engine/app/ExceptionText.h"
 #include "engine/app/GameHooks.h"
 #include "engine/forms/FormManager.h"
+#include "platform/audio/Music.h"
+#include "platform/audio/SoundEffects.h"
 #include "engine/surfaces/GamePad.h"
 #include "engine/surfaces/SurfaceManager.h"
 #include "engine/text/LocalizedText.h"
-#include "platform/audio/Music.h"
-#include "platform/audio/SoundEffects.h"
 
 namespace {
 
@@ -130,13 +130,10 @@ void Main::initialise() {
     }
     // The program's texts and captions are Japanese; the two tables turn them
     // into the bundle's other language, so a Japanese device shows them as
-    // they are written (and tables of an earlier start are let go).
+    // they are written.
     if (!isJapaneseLanguage()) {
         if (auto rows = readTable(pack.get(), "softkey.txt")) hooks.loadSoftKeyTable(rows.get());
         if (auto rows = readTable(pack.get(), "text.txt")) hooks.loadTextTable(rows.get());
-    } else {
-        hooks.loadSoftKeyTable(nullptr);
-        hooks.loadTextTable(nullptr);
     }
     pack->close();
     pack.reset();

@@ -50,8 +50,8 @@ std::string& result() {
 } // namespace
 
 void loadSoftKeyTable(Ary<Ary<String>>* rows) {
-    softKeyTable.clear();
     if (rows == nullptr || rows->length == 0) return;
+    softKeyTable.clear();
     for (Ary<String>* r : rows->data) {
         Row row;
         if (!rowOf(r, row)) continue;

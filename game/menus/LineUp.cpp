@@ -25,9 +25,7 @@ constexpr int kGroup = 1;
 constexpr int kOnRoad = 11;
 constexpr int kDurability = 3;
 
-template <class T> T* recordAt(const Ary<T>& table, int index) {
-    return index >= 0 && index < table.length ? table.get(index) : nullptr;
-}
+using raceparts::recordAt;
 
 int& gameInt(AppData* app, int slot) {
     return app->gameRecord->ints.at(static_cast<size_t>(slot));

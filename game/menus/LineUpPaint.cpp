@@ -28,9 +28,7 @@ constexpr int kOnRoad = 11;
 constexpr int kCentred = 2;
 constexpr int kNameWidth = 80;
 
-template <class T> T* recordAt(const Ary<T>& table, int index) {
-    return index >= 0 && index < table.length ? table.get(index) : nullptr;
-}
+using raceparts::recordAt;
 
 // The text without its last character (UTF-8).
 String withoutLastCharacter(const String& text) {

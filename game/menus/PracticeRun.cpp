@@ -93,7 +93,7 @@ void applySetting(SubForm& form) {
     form.car->topSpeed = form.car->getTopSpeed(false);
     CircuitData* circuit = raceparts::circuitAt(app, form.targetIndex);
     EntryData* entry = raceparts::entryAt(app, gameInt(app, GameInt::RACE_ENTRY_INDEX));
-    form.result = circuit != nullptr ? circuit->estimateLapTime(entry, 0, car, true) : -1;
+    form.result = circuit != nullptr && entry != nullptr ? circuit->estimateLapTime(entry, 0, car, true) : -1;
     form.tabScrollTops.assign(3, 0);
 }
 

@@ -153,7 +153,7 @@ void RaceScreens::paintPracticeRun(SubForm& form, Graphics* g) {
     if (form.tabScrollTops.size() < 3) form.tabScrollTops.assign(3, 0);
     for (int i = 0; i < 3; ++i) {
         const size_t k = static_cast<size_t>(i);
-        const std::vector<int>& span = app->getColumnSpan(L + 60, R, 0, 3, i);
+        const std::vector<int> span = app->getColumnSpan(L + 60, R, 0, 3, i);
         const int xi = span[0] + (span[1] - span[0]) / 2;
         CardDrawing::text(g, *CarData::paramNames.slots.at(k), xi, y, CardDrawing::kCaption,
                           CardDrawing::kCentre);

@@ -9,12 +9,10 @@
 
 namespace {
 
+using raceparts::recordAt;
+
 constexpr int kPresenterBank = 2;
 constexpr int kOnRoad = 11;
-
-template <class T> T* recordAt(const Ary<T>& table, int index) {
-    return index >= 0 && index < table.length ? table.get(index) : nullptr;
-}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/Ary.h"
 #include "core/String.h"
 
 class AppData;
@@ -15,6 +16,11 @@ class SubForm;
 // pictures and their thumbnails, the road-surface names and the figure of
 // character 0 that presents the courses.
 namespace raceparts {
+
+// The record at index of a table, null outside it.
+template <class T> T* recordAt(const Ary<T>& table, int index) {
+    return index >= 0 && index < table.length ? table.get(index) : nullptr;
+}
 
 // The record of that id, null outside the table.
 EntryData* entryAt(AppData* app, int id);
