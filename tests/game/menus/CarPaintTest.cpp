@@ -12,12 +12,6 @@
 
 namespace {
 
-struct Drawn {
-    std::string text;
-    int colour;
-    float x, y;
-};
-
 class CarPaintTest : public SubFormTest {
   protected:
     void SetUp() override {
@@ -25,29 +19,12 @@ class CarPaintTest : public SubFormTest {
         startOnTheBuiltBundle();
         data()->newGame(0, String("PITWALL"), 1);
     }
-    // The texts window paints, with their colours and places.
-    std::vector<Drawn> textsOf(SubForm* window) {
-        screen.clear();
-        window->paint(&g);
-        std::vector<Drawn> out;
-        for (int i = 0; i < screen.getCommandCount(0); ++i) {
-            const RenderObj* c = screen.getCommand(0, i);
-            if (c->kind == RenderObj::kText) out.push_back({c->text.text, c->colour & 0xffffff, c->x, c->y});
-        }
-        screen.clear();
-        return out;
-    }
     // The first of the texts that is one of marks.
     static std::string firstOf(const std::vector<Drawn>& texts, const std::vector<std::string>& marks) {
         for (const Drawn& d : texts)
             for (const std::string& m : marks)
                 if (d.text == m) return m;
         return "";
-    }
-    static bool drawsText(const std::vector<Drawn>& texts, const std::string& text, int colour) {
-        for (const Drawn& d : texts)
-            if (d.text == text && d.colour == colour) return true;
-        return false;
     }
     // True when window paints a quad of the picture file from source (sx, sy).
     bool paintsFrom(SubForm* window, const std::string& file, int sx, int sy) {

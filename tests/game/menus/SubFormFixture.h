@@ -46,6 +46,50 @@ class SubFormTest : public ScreensTest {
     }
 
     SubForm* topSubForm() { return dynamic_cast<SubForm*>(top()); }
+    // The screen opened over a probe that keeps its result, after its
+    // first update.
+    SubForm* open(SubForm* screen) {
+        opener(screen);
+        return screen;
+    }
+    // The text of the message box on top, or "".
+    std::string messageOnTop() {
+        SubForm* box = topSubForm();
+        return box != nullptr && box->mode == 1 ? box->title.text : std::string();
+    }
+    // Answers the box on top with its button (0 the first).
+    void answer(int button) {
+        SubForm* box = topSubForm();
+        ASSERT_NE(box, nullptr);
+        ASSERT_EQ(box->mode, 1);
+        box->cursor = button;
+        press(KeyState::kSelect);
+        frame();
+    }
+    // A text a window drew: its text, colour and place.
+    struct Drawn {
+        std::string text;
+        int colour;
+        float x, y;
+    };
+    // The texts window paints, with their colours and places.
+    std::vector<Drawn> textsOf(SubForm* window) {
+        screen.clear();
+        window->paint(&g);
+        std::vector<Drawn> out;
+        for (int i = 0; i < screen.getCommandCount(0); ++i) {
+            const RenderObj* c = screen.getCommand(0, i);
+            if (c->kind == RenderObj::kText) out.push_back({c->text.text, c->colour & 0xffffff, c->x, c->y});
+        }
+        screen.clear();
+        return out;
+    }
+    // True when texts hold text in colour (-1: any colour).
+    static bool drawsText(const std::vector<Drawn>& texts, const std::string& text, int colour = -1) {
+        for (const Drawn& d : texts)
+            if (d.text == text && (colour == -1 || d.colour == colour)) return true;
+        return false;
+    }
     AppData& game() { return *data(); }
     // Every event the screens run in the table with an empty script, so
     // that its runs count.
