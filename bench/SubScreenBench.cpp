@@ -16,6 +16,7 @@
 #include "engine/graphics/Graphics.h"
 #include "game/data/AppData.h"
 #include "game/data/GameInt.h"
+#include "game/data/Human.h"
 #include "game/data/TrainingData.h"
 #include "game/screens/RoomForm.h"
 
@@ -178,6 +179,28 @@ void BM_RoomUnderTheTraining(benchmark::State& state) {
     });
 }
 
+// The practice run: its sky and road strip, the car driving along it and
+// the three values rolling under the car's parameters.
+void BM_RoomUnderThePracticeRun(benchmark::State& state) {
+    paintFrames(state, [](BenchScreens& b) {
+        AppData* app = AppData::getInstance();
+        app->markEventRun(208);
+        auto* car = new Car(1, 0, 0);
+        for (int d = 0; d < Car::PARAM_COUNT; ++d)
+            car->params.at(static_cast<size_t>(d)) = app->carBodies.get(0)->getParam(0, d);
+        car->durability = car->getParam(3);
+        app->cars.set(0, car);
+        auto* racer = new Human();
+        racer->driver = app->groups.get(0)->getDriverId();
+        racer->setCar(car);
+        racer->car = car;
+        app->humans.addElement(racer);
+        auto* practice = new SubForm(65);
+        practice->values = {app->humans.size() - 1, 0, -1};
+        b.showAndRun(practice);
+    });
+}
+
 // Parts fitting over the room: a car with a fitted part, a planned one and
 // an empty slot, the group proposed, its cost and skill.
 void BM_RoomUnderThePartsFitting(benchmark::State& state) {
@@ -203,6 +226,7 @@ BENCHMARK(BM_RoomUnderAnEventScene)->Unit(benchmark::kMillisecond)->UseRealTime(
 BENCHMARK(BM_RoomUnderTheGarage)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RoomUnderAMachineResult)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RoomUnderTheTraining)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RoomUnderThePracticeRun)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RoomUnderThePartsFitting)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -61,11 +61,11 @@ constexpr std::array<Row, SubForm::MODE_COUNT> kRows = {{
     // 18 new-game set-up
     {18, nullptr, &DialogScreens::setUpNewGame, nullptr},
     // 19 race schedule
-    {19},
+    {19, &RaceScreens::updateCoursePages, &RaceScreens::setUpCoursePages, &RaceScreens::paintCoursePages},
     // 20 race line-up
-    {20},
+    {20, &RaceScreens::updateLineUp, &RaceScreens::setUpLineUp, &RaceScreens::paintLineUp},
     // 21 team standings
-    {21},
+    {21, &RaceScreens::updateStandings, nullptr, &RaceScreens::paintStandings},
     // 22 team information
     {22},
     // 23 nothing
@@ -101,9 +101,9 @@ constexpr std::array<Row, SubForm::MODE_COUNT> kRows = {{
     // 38 car model improvement page
     {38, &PartScreens::updateBodyPage, nullptr, &PartScreens::paintImprovementPage},
     // 39 single-race entry list
-    {39},
+    {39, &RaceScreens::updateEntryList, &RaceScreens::setUpEntryList, &RaceScreens::paintEntryList},
     // 40 Dozad Dovu entry list
-    {40},
+    {40, &RaceScreens::updateEntryList, &RaceScreens::setUpEntryList, &RaceScreens::paintEntryList},
     // 41 driver training
     {41, &StaffScreens::updateTraining, &StaffScreens::setUpTraining, &StaffScreens::paintTraining},
     // 42 mechanic level-up
@@ -153,7 +153,7 @@ constexpr std::array<Row, SubForm::MODE_COUNT> kRows = {{
     // 64 finance report
     {64, &CarScreens::updateFinance, nullptr, &CarScreens::paintFinance},
     // 65 race car setting
-    {65},
+    {65, &RaceScreens::updatePracticeRun, &RaceScreens::setUpPracticeRun, &RaceScreens::paintPracticeRun},
     // 66 half-year sponsor payment
     {66},
     // 67 parts fitting
