@@ -152,7 +152,7 @@ TEST_F(PlayerViewTest, InEnglishNoJapaneseIsDrawnFromTheTitleToTheNotices) {
     // The slot window, a new game, the room with its notices, its menu.
     tapReading(260, 310);
     tapReading(160, 260);
-    tapReading(160, 200);
+    tapReading(160, 295); // the new-game window's start row
     answerReading();
     ASSERT_TRUE(runUntilCurrent(roomForm()));
     framesReading(30);
