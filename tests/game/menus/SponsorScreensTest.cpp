@@ -29,19 +29,6 @@ class SponsorScreensTest : public SubFormTest {
         return ids;
     }
     int& gameInt(int slot) { return game().gameRecord->ints.at(static_cast<size_t>(slot)); }
-    // The text the box on top shows; empty when the top is no box.
-    std::string boxOnTop() {
-        SubForm* box = topSubForm();
-        return box != nullptr && box->mode == 1 ? box->title.text : std::string();
-    }
-    void answer(int button) {
-        SubForm* box = topSubForm();
-        ASSERT_NE(box, nullptr);
-        ASSERT_EQ(box->mode, 1);
-        box->cursor = button;
-        press(KeyState::kSelect);
-        frame();
-    }
     // Event `event` speaks talk 0, whose one page shows the event's text as
     // "<0>/<1>".
     void eventSpeaks(int event) {
@@ -98,7 +85,7 @@ TEST_F(SponsorScreensTest, TheCandidatesKeepToTheSponsorLimit) {
     sponsor(1)->isNew = true;
     candidates->values2.at(1) = 1; // its page was painted
     press(KeyState::kSelect);
-    EXPECT_EQ(boxOnTop(), "Sponsorと\nｽﾎﾟﾝｻｰ契約を結びます");
+    EXPECT_EQ(messageOnTop(), "Sponsorと\nｽﾎﾟﾝｻｰ契約を結びます");
     answer(0);
     frame();
     EXPECT_EQ(contracted(), (std::vector<int>{0, 2, 1}));
@@ -148,7 +135,7 @@ TEST_F(SponsorScreensTest, ACancelledSponsorWaitsFourToEightWeeksBeforeItIsOffer
     frame();
     press(KeyState::kUp);
     press(KeyState::kSelect);
-    EXPECT_EQ(boxOnTop(), "契約しているｽﾎﾟﾝｻｰ\nが一社もありません");
+    EXPECT_EQ(messageOnTop(), "契約しているｽﾎﾟﾝｻｰ\nが一社もありません");
 }
 
 TEST_F(SponsorScreensTest, LeavingTheMenuNamesASponsorUnderContractOnlyOnce) {
