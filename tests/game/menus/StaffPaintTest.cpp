@@ -188,18 +188,21 @@ TEST_F(StaffEnglishTest, TheStaffScreensDrawNoJapanese) {
         check(levelUp, "level-up at step " + std::to_string(step));
     }
     // The staff list for each purpose (all staff, levelling up, dismissal)
-    // and the group screen's members page.
+    // and both pages of the group screen (its card, titled with the
+    // driver's name, and its members).
     for (int purpose : {0, 1, 2}) {
         auto* staff = new SubForm(57);
         staff->targetIndex = -1;
         staff->targetIndex2 = purpose;
         check(shown(staff), "staff list for purpose " + std::to_string(purpose));
     }
-    auto* members = new SubForm(43);
-    members->subIndex = 0;
-    shown(members);
-    members->scrollTop = 1;
-    check(members, "the group screen's members page");
+    for (int page : {0, 1}) {
+        auto* group = new SubForm(43);
+        group->subIndex = 0;
+        shown(group);
+        group->scrollTop = page;
+        check(group, "group screen page " + std::to_string(page));
+    }
     auto* empty = new SubForm(60);
     empty->targetIndex = 1;
     for (int i = 0; i < game().characters.length; ++i)
