@@ -3,7 +3,14 @@
 #include <string>
 
 #include "engine/Console.h"
+#include "engine/graphics/Graphics.h"
 #include "game/menus/SubForm.h"
+
+namespace {
+
+constexpr int kRowHeight = 20;
+
+} // namespace
 
 int StandInScreens::updates = 0;
 
@@ -14,4 +21,14 @@ int StandInScreens::update(SubForm& form) {
     return form.close(-1);
 }
 
-void StandInScreens::paint(SubForm&, Graphics*) {}
+// Painted at most in the frame it closes: a box naming the mode, centred
+// in the design area as a full screen is.
+void StandInScreens::paint(SubForm& form, Graphics* g) {
+    if (g == nullptr) return;
+    const int y = 120 - (kRowHeight + 8) / 2;
+    g->setColor(235, 235, 255);
+    g->fillRect(20, static_cast<float>(y), 200, kRowHeight + 8);
+    g->setColor(28, 28, 28);
+    g->drawRect(20, static_cast<float>(y), 200, kRowHeight + 8);
+    g->drawString(String("SubForm " + std::to_string(form.mode)), 28, static_cast<float>(y + 4));
+}
