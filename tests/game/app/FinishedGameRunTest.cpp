@@ -18,6 +18,7 @@
 #include "game/data/GameInt.h"
 #include "game/data/PartsData.h"
 #include "game/data/SponsorData.h"
+#include "game/data/TeamData.h"
 #include "game/screens/RoomForm.h"
 #include "game/screens/TitleFixture.h"
 
@@ -27,10 +28,10 @@ namespace {
 constexpr int kSlot0Record = 1;
 
 // A new game in slot 0 through the new-game window: "スタート", the empty save
-// row; the name row opens the text entry, whose field is emptied and given
-// the name, "決定"; the colour row, its right arrow (blue); the start row.
-// The opening's windows answered, then the room's "セーブ" and the saving
-// box's "了解".
+// row; the name row opens the text entry, whose field is emptied (the
+// entry's delete key: nothing reaches the game) and given the name, "決定"; the colour row, its right arrow
+// (blue); the start row. The opening's windows answered, then the room's "セーブ" and the saving box's
+// "了解".
 std::string newGameScript() {
     std::string script = "8 tap 260 310\n14 tap 160 260\n20 tap 190 201\n";
     for (int i = 0; i < 11; ++i)
@@ -158,6 +159,7 @@ TEST_F(FinishedGameRunTest, ANewGamePlayedToItsEndingThenASecondOneCarriesItsRec
     useSaveFolder();
     startAtTitle();
     data()->loadGame(0, false);
+    EXPECT_EQ(data()->teams.get(TeamData::PLAYER)->colour, 1) << "blue, by the colour row's arrow";
     PartsData* part = data()->parts.get(0);
     part->setState(PartsData::STATE_OWNED);
     part->upgradeLevel = 1;
