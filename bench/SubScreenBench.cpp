@@ -1,7 +1,8 @@
 // The room of a new game on the built bundle with sub-screens over it: every
 // form of the stack painted into the game's renderer and flushed by GL on
 // the headless surface (software renderer), as in a frame in which all forms
-// are repainted. Each case reports ms_per_frame.
+// are repainted, on the heap settings of the game's executable. Each case
+// reports ms_per_frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "game/data/AppData.h"
 #include "game/data/GameInt.h"
 #include "game/screens/RoomForm.h"
+#include "platform/RendererMemory.h"
 
 namespace {
 
@@ -53,6 +55,8 @@ class BenchScreens : public ScreensTest {
 };
 
 void paintFrames(benchmark::State& state, const std::function<void(BenchScreens&)>& make) {
+    // The heap as the game's executable keeps it.
+    platform::keepRendererMemory();
     BenchScreens bench;
     bench.start(make);
     std::chrono::duration<double, std::milli> spent{0};

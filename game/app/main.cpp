@@ -1,6 +1,5 @@
 // The game's executable.
 #include <iostream>
-#include <malloc.h>
 
 #include "engine/app/Program.h"
 #include "engine/app/demo/DemoHooks.h"
@@ -8,16 +7,14 @@
 #include "game/menus/SubFormFactory.h"
 #include "game/screens/AppGameHooks.h"
 #include "platform/ProgramOptions.h"
+#include "platform/RendererMemory.h"
 
 #ifndef PITWALL_DEFAULT_BUNDLE
 #error "PITWALL_DEFAULT_BUNDLE names the bundle folder used without --bundle"
 #endif
 
 int main(int argc, char** argv) {
-    // Mesa's software renderer takes and returns tens of megabytes each frame;
-    // keeping them in the heap instead of giving them back to the system
-    // halves the frame time there.
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    platform::keepRendererMemory();
     platform::ProgramOptions options;
     std::string error;
     if (!platform::parseProgramOptions(argc, argv, options, error)) {
