@@ -403,7 +403,8 @@ void ResourceManager::chipStep(JarInflater* source) {
 void ResourceManager::drawSeb(Graphics* g, float x, float y, int sebId, int counter) {
     Seb* seb = sebs.get(sebId);
     if (seb == nullptr || seb->getFrameCount() <= 0) return;
-    seb->draw(g, x, y, &images, counter % seb->getFrameCount());
+    const int n = seb->getFrameCount();
+    seb->draw(g, x, y, &images, (counter % n + n) % n);
 }
 
 void ResourceManager::drawSeb(Graphics* g, float x, float y, int sebId) {
@@ -415,7 +416,8 @@ void ResourceManager::drawSeb(Graphics* g, float x, float y, int sebId) {
 void ResourceManager::drawSebTrack(Graphics* g, float x, float y, int sebId, int counter, int track) {
     Seb* seb = sebs.get(sebId);
     if (seb == nullptr || seb->getFrameCount() <= 0) return;
-    seb->drawTrack(g, x, y, &images, counter % seb->getFrameCount(), track);
+    const int n = seb->getFrameCount();
+    seb->drawTrack(g, x, y, &images, (counter % n + n) % n, track);
 }
 
 Seb* ResourceManager::createSeb(InputStream* in) {

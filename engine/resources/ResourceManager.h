@@ -49,6 +49,8 @@ class ResourceManager : public virtual Runnable {
     bool isLoaded() const { return loaded; }
     void release();
 
+    // The frame is counter modulo the frame count, counted back from the
+    // last frame for a counter below zero.
     void drawSeb(Graphics* g, float x, float y, int sebId, int counter);
     void drawSeb(Graphics* g, float x, float y, int sebId);
     void drawSebTrack(Graphics* g, float x, float y, int sebId, int counter, int track);

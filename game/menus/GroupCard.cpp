@@ -10,7 +10,7 @@
 #include "game/data/AppData.h"
 #include "game/menus/CarScreens.h"
 #include "game/menus/CardDrawing.h"
-#include "game/menus/StandInScreens.h"
+#include "game/menus/StaffScreens.h"
 #include "game/menus/SubForm.h"
 
 namespace {
@@ -283,7 +283,7 @@ void CarScreens::paintGroupCard(SubForm& form, Graphics* g) {
     AppData* app = form.appData;
     // The group screen's member list is another page.
     if (form.mode == kModeGroup && form.scrollTop != 0) {
-        StandInScreens::paint(form, g);
+        StaffScreens::paintList(form, g);
         return;
     }
     const int groups = app->groups.length;

@@ -109,7 +109,7 @@ constexpr std::array<Row, SubForm::MODE_COUNT> kRows = {{
     // 42 mechanic level-up
     {42},
     // 43 group screen
-    {43},
+    {43, &StaffScreens::updateGroup, &StaffScreens::setUpGroup, &CarScreens::paintGroupCard},
     // 44 pop-up menu (nothing opens it)
     {44, &MenuScreens::updatePlainMenu, nullptr, &MenuScreens::paintPopupMenu},
     // 45 staff menu
@@ -137,17 +137,17 @@ constexpr std::array<Row, SubForm::MODE_COUNT> kRows = {{
     // 56 nothing
     {56},
     // 57 staff list
-    {57},
+    {57, &StaffScreens::updateStaffList, &StaffScreens::setUpStaffList, &StaffScreens::paintList},
     // 58 level-up and training page
-    {58},
+    {58, &StaffScreens::updateMemberPage, nullptr, &StaffScreens::paintCard},
     // 59 pop-up menu (nothing opens it)
     {59, &MenuScreens::updatePlainMenu, &MenuScreens::setUpMemberMenu, &MenuScreens::paintPopupMenu},
     // 60 hiring list
-    {60},
+    {60, &StaffScreens::updateHiringList, &StaffScreens::setUpHiringList, &StaffScreens::paintList},
     // 61 hiring page
-    {61},
+    {61, &StaffScreens::updateHiringPage, nullptr, &StaffScreens::paintCard},
     // 62 dismissal list
-    {62},
+    {62, &StaffScreens::updateDismissal, nullptr, &StaffScreens::paintCard},
     // 63 race menu
     {63, &MenuScreens::updateRaceMenu, &MenuScreens::setUpRaceMenu, &MenuScreens::paintPopupMenu},
     // 64 finance report
@@ -171,7 +171,7 @@ constexpr std::array<Row, SubForm::MODE_COUNT> kRows = {{
     // 73 car dismantling
     {73},
     // 74 contract expiry dialog
-    {74},
+    {74, nullptr, nullptr, &StaffScreens::paintCard},
     // 75 sponsor introduction
     {75},
     // 76 painting

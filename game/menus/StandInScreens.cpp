@@ -10,6 +10,7 @@
 #include "game/data/Human.h"
 #include "game/data/RaceScreen.h"
 #include "game/data/RoomScreen.h"
+#include "game/menus/StaffScreens.h"
 #include "game/menus/SubForm.h"
 #include "game/race/RaceResults.h"
 #include "game/screens/AppFormManager.h"
@@ -20,8 +21,6 @@ constexpr int kModeNewGame = 18;
 constexpr int kModeRaceDay = 20;
 constexpr int kModeContractEnds = 74;
 constexpr int kModePracticeRun = RaceResults::MODE_PRACTICE_RUN;
-constexpr int kEventRenewed = 186;
-constexpr int kMonthsOfAContract = 12;
 constexpr int kRowHeight = 20;
 constexpr int kRowButton = 3;
 constexpr int kTapSelects = 4;
@@ -35,28 +34,6 @@ void startNewGame(SubForm& form) {
     }
     app->newGame(form.targetIndex, form.title, colour);
     if (auto* room = dynamic_cast<FormBase*>(app->roomForm)) form.formManager->changeForm(room);
-}
-
-void renewContract(SubForm& form) {
-    AppData* app = form.appData;
-    Character* person = form.target.get();
-    if (person == nullptr && !form.values.empty() && form.values[0] >= 0 &&
-        form.values[0] < app->characters.length)
-        person = app->characters.get(form.values[0]);
-    if (person == nullptr || app->gameRecord == nullptr) return;
-    const int fee = person->getRenewalFee();
-    if (fee > 0) {
-        app->addLedger(1, 2, fee);
-        app->spendMoney(fee);
-    }
-    const int group = person->findGroupIndex();
-    if (group >= 0 && app->groups.get(group) != nullptr) {
-        app->groups.get(group)->addMember(person);
-    } else {
-        person->contractMonths = kMonthsOfAContract;
-    }
-    app->gameRecord->ints.at(GameInt::EVENT_STAMP) = person->id;
-    app->runEvent(kEventRenewed, String(""), nullptr);
 }
 
 // The practice run {figure index, circuit id, time to beat}: closes with the
@@ -113,7 +90,10 @@ int StandInScreens::update(SubForm& form) {
         form.appData->simulateRaceDayEntry();
         return form.close(-1);
     case kModeContractEnds:
-        renewContract(form);
+        // Until the end-to-end runs answer the dialog's buttons, a contract
+        // that ends is renewed at once.
+        if (Character* person = StaffScreens::shownPerson(form))
+            if (form.appData->gameRecord != nullptr) StaffScreens::renewContract(form, person);
         return form.close(-1);
     case kModePracticeRun:
         return practiceRun(form);

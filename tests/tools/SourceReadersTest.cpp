@@ -154,4 +154,11 @@ TEST(TextSources, TranslationPairsAndTheirConflicts) {
               "p.txt:1: this Japanese text has no \"en = \" line after it");
     EXPECT_EQ(faultOf([&] { readTranslationPairs("p.txt", sourceLines("en = b\n"), translations); }),
               "p.txt:1: an \"en = \" line follows a \"ja = \" line");
+
+    // Quotes keep the blanks at the ends of a value.
+    Translations quoted;
+    readTranslationPairs("p.txt", sourceLines("ja = \"  月給\"\nen = \"  Salary\"\n"), quoted);
+    ASSERT_EQ(quoted.rows().size(), 1u);
+    EXPECT_EQ(quoted.rows().front().japanese, "  月給");
+    EXPECT_EQ(quoted.rows().front().english, "  Salary");
 }

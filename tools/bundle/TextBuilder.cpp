@@ -191,8 +191,11 @@ void readTranslationPairs(const std::string& file, const std::vector<SourceLine>
         const size_t equals = text.find('=');
         const std::string key =
             equals == std::string::npos ? std::string() : trimText(text.substr(0, equals));
-        const std::string value =
-            equals == std::string::npos ? std::string() : trimText(text.substr(equals + 1));
+        std::string value = equals == std::string::npos ? std::string() : trimText(text.substr(equals + 1));
+        // A value in double quotes keeps the blanks at its ends.
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+            value = value.substr(1, value.size() - 2);
+        }
         if (key == "ja") {
             if (japaneseLine != 0) {
                 throw SourceError(file, japaneseLine, "this Japanese text has no \"en = \" line after it");

@@ -147,6 +147,12 @@ TEST_F(ResourceManagerTest, DrawSebTakesTheCounterModuloTheFrames) {
     m.drawSebTrack(&g, 0, 0, 0, 13, 0);
     ASSERT_EQ(r.getCommandCount(0), 2);
     EXPECT_EQ(r.getCommand(0, 1)->x, 30);
+    // A counter below zero counts back from the last frame.
+    m.drawSeb(&g, 0, 0, 0, -3);
+    m.drawSebTrack(&g, 0, 0, 0, -10, 0);
+    ASSERT_EQ(r.getCommandCount(0), 4);
+    EXPECT_EQ(r.getCommand(0, 2)->x, 70);
+    EXPECT_EQ(r.getCommand(0, 3)->x, 0);
     EXPECT_THROW(m.drawSeb(&g, 0, 0, 9, 0), std::out_of_range);
 }
 

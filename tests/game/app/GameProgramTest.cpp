@@ -439,7 +439,11 @@ TEST_F(GameProgramTest, ANewGameRunsAYearInTheRoomOnTheExecutable) {
         }
     }
     EXPECT_TRUE(others.empty()) << others.front();
-    ASSERT_GT(steps.size(), 48u * 200u) << "a year of steps";
+    std::string last;
+    const std::vector<std::string> console = consoleLines();
+    for (size_t i = console.size() > 12 ? console.size() - 12 : 0; i < console.size(); ++i)
+        last += "\n" + console[i];
+    ASSERT_GT(steps.size(), 48u * 200u) << "a year of steps; the run ended with:" << last;
 
     auto stamp = [](const Step& s) { return s.year * 10000 + s.month * 100 + s.week; };
     const int start = stamp(steps.front());

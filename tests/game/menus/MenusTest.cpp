@@ -127,9 +127,11 @@ TEST_F(MenusTest, ASubMenuOpensBesideTheChosenRowAndTheRoomMenuStaysTouchable) {
     // An entry that opens a screen closes every menu.
     choose("本部");
     choose("ﾒﾝﾊﾞｰﾘｽﾄ");
-    EXPECT_EQ(standInsReached(), std::vector<int>{57});
-    EXPECT_EQ(lastStandIn().targetIndex, -1);
-    EXPECT_EQ(lastStandIn().targetIndex2, 0) << "the whole staff";
+    SubForm* list = topSubForm();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->mode, 57);
+    EXPECT_EQ(list->targetIndex, -1);
+    EXPECT_EQ(list->targetIndex2, 0) << "the whole staff";
     EXPECT_EQ(screenOfMode(2), nullptr);
     EXPECT_EQ(screenOfMode(6), nullptr);
 }

@@ -137,11 +137,11 @@ TEST_F(StandInsTest, TheSlotMenuClosesWithTheChosenItem) {
 }
 
 TEST_F(StandInsTest, OtherModesCloseWithMinusOneAtOnce) {
-    for (int mode : {14, 19, 43, 66}) {
+    for (int mode : {14, 19, 66}) {
         opener(new SubForm(mode));
         frames(3);
     }
-    EXPECT_EQ(results, std::vector<int>(4, -1));
+    EXPECT_EQ(results, std::vector<int>(3, -1));
 }
 
 TEST_F(StandInsTest, TheRaceDayScreenLinesUpAReadyCarOrWithdraws) {

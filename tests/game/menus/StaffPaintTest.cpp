@@ -1,0 +1,148 @@
+// The staff cards and lists painted on the bundle the build makes: the
+// member card of a mechanic at the top level, the fee colours of the hiring
+// page and the renewal, and every staff screen in English without a
+// Japanese character left.
+#include <string>
+#include <vector>
+
+#include "SubFormFixture.h"
+#include "game/data/AppData.h"
+#include "game/data/GameInt.h"
+
+namespace {
+
+struct Drawn {
+    std::string text;
+    int colour;
+};
+
+class StaffPaintTest : public SubFormTest {
+  protected:
+    void SetUp() override {
+        ScreensTest::SetUp();
+        startOnTheBuiltBundle();
+        data()->newGame(0, String("PITWALL"), 1);
+    }
+    std::vector<Drawn> textsOf(SubForm* window) {
+        screen.clear();
+        window->paint(&g);
+        std::vector<Drawn> out;
+        for (int i = 0; i < screen.getCommandCount(0); ++i) {
+            const RenderObj* c = screen.getCommand(0, i);
+            if (c->kind == RenderObj::kText) out.push_back({c->text.text, c->colour & 0xffffff});
+        }
+        screen.clear();
+        return out;
+    }
+    static bool draws(const std::vector<Drawn>& texts, const std::string& text, int colour = -1) {
+        for (const Drawn& d : texts)
+            if (d.text == text && (colour == -1 || d.colour == colour)) return true;
+        return false;
+    }
+    long long& cash() { return game().gameRecord->longs.at(0); }
+    int mechanicId() {
+        Group* group = game().groups.get(0);
+        return group->members.size() > 0 ? group->members.elementAt(0)->value : -1;
+    }
+    SubForm* card(int mode, int id) {
+        auto* window = new SubForm(mode);
+        window->values = {id};
+        return shown(window);
+    }
+    enginetest::LanguageScope japanese{true};
+};
+
+TEST_F(StaffPaintTest, AMechanicAtTheTopLevelOffersNoLevelUp) {
+    const int id = mechanicId();
+    ASSERT_GE(id, 0);
+    Character* mechanic = game().characters.get(id);
+    for (int level : {4, 5}) {
+        SCOPED_TRACE(level);
+        mechanic->level = level;
+        SubForm* member = card(58, id);
+        const std::vector<Drawn> texts = textsOf(member);
+        EXPECT_EQ(draws(texts, "--"), level == 5);
+        EXPECT_EQ(draws(texts, "最大レベルに達しています"), level == 5);
+        EXPECT_EQ(draws(texts, "レベルアップする"), level == 4);
+        forms()->closeForm(member);
+        frame();
+    }
+}
+
+TEST_F(StaffPaintTest, FeesTurnRedOnlyWhenTheMoneyIsShort) {
+    const int id = game().groups.get(0)->getDriverId();
+    ASSERT_GE(id, 0);
+    Character* driver = game().characters.get(id);
+    driver->fee = 700;
+    const std::string fee = MyFormBase::formatMoney(String("万"), 700).text;
+    for (long long money : {700LL, 699LL}) {
+        SCOPED_TRACE(money);
+        cash() = money;
+        SubForm* page = card(61, id);
+        EXPECT_TRUE(draws(textsOf(page), fee, money < 700 ? 0xff0000 : 0x1e1e1e));
+        forms()->closeForm(page);
+        frame();
+    }
+    driver->fee = -40;
+    SubForm* page = card(61, id);
+    const std::vector<Drawn> texts = textsOf(page);
+    EXPECT_TRUE(draws(texts, "持込金"));
+    EXPECT_TRUE(draws(texts, MyFormBase::formatMoney(String("万"), 40).text, 0x0000ff))
+        << "brought in, never red";
+    forms()->closeForm(page);
+    frame();
+
+    // A renewal fee of 0 is never red and never greys the renewal.
+    driver->results.clear();
+    driver->fee = 5000;
+    driver->baseFee = -1500;
+    ASSERT_EQ(driver->getRenewalFee(), 0);
+    cash() = 0;
+    SubForm* dialog = card(74, id);
+    const std::vector<Drawn> renewal = textsOf(dialog);
+    EXPECT_TRUE(draws(renewal, MyFormBase::formatMoney(String("万"), 0).text, 0x1e1e1e));
+    EXPECT_FALSE(draws(renewal, "再契約する", 0x808080));
+}
+
+class StaffEnglishTest : public StaffPaintTest {
+  protected:
+    enginetest::LanguageScope english{false};
+};
+
+TEST_F(StaffEnglishTest, TheStaffScreensDrawNoJapanese) {
+    const int driver = game().groups.get(0)->getDriverId();
+    const int mechanic = mechanicId();
+    ASSERT_GE(driver, 0);
+    ASSERT_GE(mechanic, 0);
+    auto check = [&](SubForm* window, const std::string& what) {
+        size_t drawn = 0;
+        for (int i = 0; i < 3; ++i)
+            for (const Drawn& d : textsOf(window)) {
+                EXPECT_FALSE(hasJapanese(d.text)) << what << ": '" << d.text << "'";
+                ++drawn;
+            }
+        EXPECT_GT(drawn, 5u) << what << " draws its texts";
+        forms()->closeForm(window);
+        frame();
+    };
+    for (int mode : {58, 61, 62, 74})
+        for (int id : {driver, mechanic})
+            check(card(mode, id), "card " + std::to_string(mode) + " of " + std::to_string(id));
+    game().gameRecord->ints.at(GameInt::STORY_FLAGS) |= 16;
+    // Their help talks told before, so that the list stays on top.
+    for (int event : {203, 206, 256})
+        game().eventRunCounts.at(event) = 1;
+    for (int page : {0, 1}) {
+        auto* list = shown(new SubForm(60));
+        list->tab = page;
+        check(list, "hiring list page " + std::to_string(page));
+    }
+    auto* empty = new SubForm(60);
+    empty->targetIndex = 1;
+    for (int i = 0; i < game().characters.length; ++i)
+        if (game().characters.get(i) != nullptr && game().characters.get(i)->team == -1)
+            game().characters.get(i)->state = 0;
+    check(shown(empty), "empty hiring list");
+}
+
+} // namespace
