@@ -13,30 +13,12 @@
 
 namespace {
 
-struct Drawn {
-    std::string text;
-    int colour;
-    float x, y;
-};
-
 class CarPaintTest : public SubFormTest {
   protected:
     void SetUp() override {
         ScreensTest::SetUp();
         startOnTheBuiltBundle();
         data()->newGame(0, String("PITWALL"), 1);
-    }
-    // The texts window paints, with their colours and places.
-    std::vector<Drawn> textsOf(SubForm* window) {
-        screen.clear();
-        window->paint(&g);
-        std::vector<Drawn> out;
-        for (int i = 0; i < screen.getCommandCount(0); ++i) {
-            const RenderObj* c = screen.getCommand(0, i);
-            if (c->kind == RenderObj::kText) out.push_back({c->text.text, c->colour & 0xffffff, c->x, c->y});
-        }
-        screen.clear();
-        return out;
     }
     // The first of the texts that is one of marks.
     static std::string firstOf(const std::vector<Drawn>& texts, const std::vector<std::string>& marks) {

@@ -25,26 +25,6 @@ class CarScreensTest : public SubFormTest {
     long long& cash() { return game().gameRecord->longs.at(0); }
     int& storyFlags() { return game().gameRecord->ints.at(GameInt::STORY_FLAGS); }
 
-    // The screen opened over a probe that keeps its result, after its
-    // first update.
-    SubForm* open(SubForm* screen) {
-        opener(screen);
-        return screen;
-    }
-    // The message box on top, or null.
-    std::string messageOnTop() {
-        SubForm* box = topSubForm();
-        return box != nullptr && box->mode == 1 ? box->title.text : std::string();
-    }
-    // Answers the box on top with its button (0 the first).
-    void answer(int button) {
-        SubForm* box = topSubForm();
-        ASSERT_NE(box, nullptr);
-        ASSERT_EQ(box->mode, 1);
-        box->cursor = button;
-        press(KeyState::kSelect);
-        frame();
-    }
     // A ready car of body 0 and drive 0 in garage slot.
     Car* readyCar(int slot, const char* name) {
         auto* car = new Car(10 + slot, 0, 0);

@@ -11,28 +11,12 @@
 
 namespace {
 
-struct Drawn {
-    std::string text;
-    int colour;
-};
-
 class StaffPaintTest : public SubFormTest {
   protected:
     void SetUp() override {
         ScreensTest::SetUp();
         startOnTheBuiltBundle();
         data()->newGame(0, String("PITWALL"), 1);
-    }
-    std::vector<Drawn> textsOf(SubForm* window) {
-        screen.clear();
-        window->paint(&g);
-        std::vector<Drawn> out;
-        for (int i = 0; i < screen.getCommandCount(0); ++i) {
-            const RenderObj* c = screen.getCommand(0, i);
-            if (c->kind == RenderObj::kText) out.push_back({c->text.text, c->colour & 0xffffff});
-        }
-        screen.clear();
-        return out;
     }
     static bool draws(const std::vector<Drawn>& texts, const std::string& text, int colour = -1) {
         for (const Drawn& d : texts)

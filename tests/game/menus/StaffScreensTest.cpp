@@ -38,22 +38,6 @@ class StaffScreensTest : public SubFormTest {
         p->list19.clear();
         return p;
     }
-    SubForm* open(SubForm* screen) {
-        opener(screen);
-        return screen;
-    }
-    std::string messageOnTop() {
-        SubForm* box = topSubForm();
-        return box != nullptr && box->mode == 1 ? box->title.text : std::string();
-    }
-    void answer(int button) {
-        SubForm* box = topSubForm();
-        ASSERT_NE(box, nullptr);
-        ASSERT_EQ(box->mode, 1);
-        box->cursor = button;
-        press(KeyState::kSelect);
-        frame();
-    }
     void back() { press(KeyState::kSoftKey2); }
     void groups(int n) {
         Ary<Group> list(n);

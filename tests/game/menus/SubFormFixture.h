@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/app/KeyState.h"
 #include "engine/gl/GLRender.h"
 #include "engine/gl/GLTexture.h"
 #include "engine/gl/RenderObj.h"
@@ -38,6 +39,13 @@ inline bool hasJapanese(const std::string& text) {
     return false;
 }
 
+// A text a form painted: its colour and place.
+struct Drawn {
+    std::string text;
+    int colour;
+    float x, y;
+};
+
 class SubFormTest : public ScreensTest {
   protected:
     void SetUp() override {
@@ -46,6 +54,26 @@ class SubFormTest : public ScreensTest {
     }
 
     SubForm* topSubForm() { return dynamic_cast<SubForm*>(top()); }
+    // The screen opened over a probe that keeps its result, after its
+    // first update.
+    SubForm* open(SubForm* screen) {
+        opener(screen);
+        return screen;
+    }
+    // The title of the message box on top, or empty.
+    std::string messageOnTop() {
+        SubForm* box = topSubForm();
+        return box != nullptr && box->mode == 1 ? box->title.text : std::string();
+    }
+    // Answers the box on top with its button (0 the first).
+    void answer(int button) {
+        SubForm* box = topSubForm();
+        ASSERT_NE(box, nullptr);
+        ASSERT_EQ(box->mode, 1);
+        box->cursor = button;
+        press(KeyState::kSelect);
+        frame();
+    }
     AppData& game() { return *data(); }
     // Every event the screens run in the table with an empty script, so
     // that its runs count.
@@ -66,6 +94,18 @@ class SubFormTest : public ScreensTest {
         ASSERT_EQ(top(), form<FormBase>(data()->titleForm)) << "the built bundle boots";
     }
 
+    // The texts window paints, with their colours and places.
+    std::vector<Drawn> textsOf(SubForm* window) {
+        screen.clear();
+        window->paint(&g);
+        std::vector<Drawn> out;
+        for (int i = 0; i < screen.getCommandCount(0); ++i) {
+            const RenderObj* c = screen.getCommand(0, i);
+            if (c->kind == RenderObj::kText) out.push_back({c->text.text, c->colour & 0xffffff, c->x, c->y});
+        }
+        screen.clear();
+        return out;
+    }
     // What form paints into the recording renderer, one line each: "fill
     // x,y wxh", "text 'T'" and "quad NAME x,y wxh <- sx,sy".
     std::vector<std::string> painted(FormBase* form) {
