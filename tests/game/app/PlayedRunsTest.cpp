@@ -109,8 +109,8 @@ class RaceWeekTest : public PlayedRunsTest {
 
 // Loaded from the title ("続きから"), a tap every 20 frames in the middle
 // of the screen: the loaded game's talks, the race-day screen, qualifying,
-// the race, the result pages and the talks back in the room; then "セーブ"
-// and "了解".
+// the race, the result pages and the talks back in the room; "戻る" on the
+// group screen that the last of them opens, then "セーブ" and "了解".
 TEST_F(RaceWeekTest, ARaceDayFromTheRoomToItsResultsAndBackByTaps) {
     saveOnTheRaceWeek();
     EntryData* entry = app().entries.get(kRookieCup);
@@ -118,6 +118,8 @@ TEST_F(RaceWeekTest, ARaceDayFromTheRoomToItsResultsAndBackByTaps) {
     std::string script = "8 tap 260 310\n14 tap 160 260\n20 tap 230 265\n";
     for (int frame = 30; frame <= 1490; frame += 20)
         script += std::to_string(frame) + " tap 160 240\n";
+    // The group screen that the last talk opens: "戻る".
+    script += "1500 tap 280 437\n";
     script += "1520 tap 40 437\n1526 tap 160 269\n";
     ASSERT_EQ(play(script, 1540), 0) << program.consoleErrors();
     EXPECT_EQ(program.consoleErrors(), "");
