@@ -136,6 +136,21 @@ void BM_RoomUnderAMachineResult(benchmark::State& state) {
     });
 }
 
+// Parts fitting over the room: a car with a fitted part, a planned one and
+// an empty slot, the group proposed, its cost and skill.
+void BM_RoomUnderThePartsFitting(benchmark::State& state) {
+    paintFrames(state, [](BenchScreens& b) {
+        AppData* app = AppData::getInstance();
+        auto* car = new Car(1, 0, 0);
+        car->parts = {{0, 0, 0, 104, 1}, {-1, 0, 0, 0, 0}, {-1, 0, 0, 0, 0}};
+        app->cars.set(0, car);
+        auto* fitting = new SubForm(67);
+        fitting->targetIndex = 0;
+        b.showAndRun(fitting);
+        fitting->rows.at(1) = {6, 1};
+    });
+}
+
 BENCHMARK(BM_RoomAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RoomUnderTheRoomMenu)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RoomUnderTheRoomMenuAndASubMenu)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -143,5 +158,6 @@ BENCHMARK(BM_RoomUnderAScreenAndAWaitThatKeepsItDrawn)->Unit(benchmark::kMillise
 BENCHMARK(BM_RoomUnderAnEventScene)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RoomUnderTheGarage)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RoomUnderAMachineResult)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RoomUnderThePartsFitting)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

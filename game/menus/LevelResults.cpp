@@ -21,6 +21,8 @@
 
 namespace {
 
+// The slot of the stage picture (picture 2) in resourceManagers.
+constexpr int kResultPicture = 2;
 constexpr int kModePart = 70;
 constexpr int kModeBody = 71;
 constexpr int kModeLevels = 72;
@@ -212,7 +214,7 @@ void CarScreens::paintLevelResult(SubForm& form, Graphics* g) {
 
     const String name = s.body != nullptr ? s.body->getName() : s.part->getName();
     CardDrawing::text(g, name, 120, top - 16, CardDrawing::kValue, CardDrawing::kCentre);
-    ResourceManager* picture = form.resourceManagers.length > 0 ? form.resourceManagers.get(0) : nullptr;
+    ResourceManager* picture = form.resourceManagers.get(kResultPicture);
     drawSpriteFrame(g, picture, kBackdropBank, 0, left + 4, top + 4);
     CardDrawing::drawCurrent(g, picture, kStageBank, 120, top + 44);
     if (s.part != nullptr) {

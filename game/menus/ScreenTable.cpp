@@ -81,25 +81,25 @@ constexpr std::array<Row, SubForm::MODE_COUNT> kRows = {{
     // 28 current sponsors
     {28},
     // 29 research list
-    {29},
+    {29, &PartScreens::updateResearch, &PartScreens::setUpResearch, &PartScreens::paintResearch},
     // 30 nothing
     {30},
     // 31 new car development
     {31, &CarScreens::updateDevelopment, &CarScreens::setUpDevelopment, &CarScreens::paintBodyChoice},
     // 32 parts choice
-    {32},
+    {32, &PartScreens::updatePartsChoice, &PartScreens::setUpPartsChoice, &PartScreens::paintPartsChoice},
     // 33 nothing
     {33},
     // 34 nothing
     {34},
     // 35 parts improvement list
-    {35},
+    {35, &PartScreens::updatePartsImprovement, &PartScreens::setUpPartsImprovement, &PartScreens::paintImprovementList},
     // 36 parts improvement page
-    {36},
+    {36, &PartScreens::updatePartPage, nullptr, &PartScreens::paintImprovementPage},
     // 37 car model improvement list
-    {37},
+    {37, &PartScreens::updateBodyImprovement, &PartScreens::setUpBodyImprovement, &PartScreens::paintImprovementList},
     // 38 car model improvement page
-    {38},
+    {38, &PartScreens::updateBodyPage, nullptr, &PartScreens::paintImprovementPage},
     // 39 single-race entry list
     {39},
     // 40 Dozad Dovu entry list
@@ -157,7 +157,7 @@ constexpr std::array<Row, SubForm::MODE_COUNT> kRows = {{
     // 66 half-year sponsor payment
     {66},
     // 67 parts fitting
-    {67},
+    {67, &PartScreens::updateFitting, &PartScreens::setUpFitting, &PartScreens::paintFitting},
     // 68 machine development result
     {68, &CarScreens::updateWorkResult, &CarScreens::setUpResult, &CarScreens::paintWorkResult},
     // 69 parts fitting result
@@ -169,19 +169,19 @@ constexpr std::array<Row, SubForm::MODE_COUNT> kRows = {{
     // 72 level-up result after a race
     {72, &CarScreens::updateLevelResult, &CarScreens::setUpResult, &CarScreens::paintLevelResult},
     // 73 car dismantling
-    {73},
+    {73, &PartScreens::updateDismantling, &PartScreens::setUpDismantling, &PartScreens::paintDismantling},
     // 74 contract expiry dialog
     {74, nullptr, nullptr, &StaffScreens::paintCard},
     // 75 sponsor introduction
     {75},
     // 76 painting
-    {76},
+    {76, &PartScreens::updatePainting, &PartScreens::setUpPainting, &PartScreens::paintPainting},
     // 77 repair order
     {77},
-    // 78 value picker
-    {78},
-    // 79 tabbed list picker
-    {79},
+    // 78 carried-over car body choice
+    {78, nullptr, &PartScreens::setUpCarryOverBodies, &CarScreens::paintBodyChoice},
+    // 79 carried-over parts choice
+    {79, nullptr, &PartScreens::setUpPartsChoice, &PartScreens::paintPartsChoice},
     // 80 carried-over record list
     {80, nullptr, nullptr, &DialogScreens::paintCarryOver},
 }};

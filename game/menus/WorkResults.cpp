@@ -21,6 +21,8 @@
 namespace {
 
 constexpr int kModeMachine = 68;
+// The slot of the stage picture (picture 2) in resourceManagers.
+constexpr int kResultPicture = 2;
 constexpr int kOpeningPause = 10;
 constexpr int kMachineRows = 3;
 constexpr int kSlotPercent = 3;
@@ -227,7 +229,7 @@ void CarScreens::paintWorkResult(SubForm& form, Graphics* g) {
     const int achieved = form.tabCursors.at(0);
     const int design = form.tabCursors.at(1);
 
-    ResourceManager* picture = form.resourceManagers.length > 0 ? form.resourceManagers.get(0) : nullptr;
+    ResourceManager* picture = form.resourceManagers.get(kResultPicture);
     drawSpriteFrame(g, picture, kBackdropBank, 0, left + 4, top + 4);
     CardDrawing::drawCurrent(g, picture, kStageBank, 120, top + 44);
     app->drawCar(g, 120, top + 68, car->getCarData(), 4, car->paint, -1,

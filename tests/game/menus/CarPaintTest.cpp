@@ -27,11 +27,6 @@ class CarPaintTest : public SubFormTest {
                 if (d.text == m) return m;
         return "";
     }
-    static bool drawsText(const std::vector<Drawn>& texts, const std::string& text, int colour) {
-        for (const Drawn& d : texts)
-            if (d.text == text && d.colour == colour) return true;
-        return false;
-    }
     // True when window paints a quad of the picture file from source (sx, sy).
     bool paintsFrom(SubForm* window, const std::string& file, int sx, int sy) {
         const std::string tail = " <- " + std::to_string(sx) + "," + std::to_string(sy);

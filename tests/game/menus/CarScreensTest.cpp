@@ -7,7 +7,6 @@
 #include "SubFormFixture.h"
 #include "engine/app/IApplication.h"
 #include "game/data/TableRows.h"
-#include "game/menus/StandInScreens.h"
 
 namespace {
 
@@ -44,14 +43,6 @@ class CarScreensTest : public SubFormTest {
         game().groups = list;
     }
     void back() { press(KeyState::kSoftKey2); }
-    // Select on the top form: the number of stand-in screens (the modes the
-    // garage opens that are built later) that ran, each closing at once.
-    int selectRunsStandIns() {
-        const int before = StandInScreens::updates;
-        press(KeyState::kSelect);
-        frames(2);
-        return StandInScreens::updates - before;
-    }
 };
 
 // ----- New car development
@@ -320,14 +311,24 @@ TEST_F(CarScreensTest, DismantlingPaintingAndFittingOpenTheirScreens) {
     Car* car = readyCar(0, "Kart1");
     storyFlags() = 0x20;
     auto* garage = open(new SubForm(54));
+    // The screen the garage opened, over it, about the car of slot 0.
+    auto opened = [&](int mode) {
+        SubForm* screen = topSubForm();
+        EXPECT_NE(screen, garage);
+        if (screen == nullptr) return;
+        EXPECT_EQ(screen->mode, mode);
+        EXPECT_EQ(screen->targetIndex, 0) << mode;
+    };
 
     garage->cursor = 2;
     press(KeyState::kSelect);
     EXPECT_EQ(runs(250), 1) << "the first dismantling explains itself";
     EXPECT_EQ(messageOnTop(), "Kart1を分解して\n研究データを取り出します");
-    // Yes: the dismantling screen opens over the garage and is let go.
-    topSubForm()->cursor = 0;
-    EXPECT_EQ(selectRunsStandIns(), 1);
+    answer(0);
+    opened(73);
+    EXPECT_EQ(garage->childForm, topSubForm()) << "yes: the dismantling opens over the garage";
+    topSubForm()->close();
+    frames(2);
     EXPECT_EQ(garage->childForm, nullptr);
     EXPECT_EQ(topSubForm(), garage);
     press(KeyState::kSelect);
@@ -339,8 +340,12 @@ TEST_F(CarScreensTest, DismantlingPaintingAndFittingOpenTheirScreens) {
     EXPECT_EQ(messageOnTop(), "この車種はﾍﾟｲﾝﾄ出来ません") << "body 0 cannot be painted";
     answer(0);
     game().carBodies.get(0)->flags |= 8;
-    EXPECT_EQ(selectRunsStandIns(), 1) << "the painting screen";
+    press(KeyState::kSelect);
+    frame();
+    opened(76);
     EXPECT_EQ(runs(225), 1);
+    back();
+    frames(2);
     EXPECT_EQ(topSubForm(), garage) << "the garage stays";
 
     garage->cursor = 0;
@@ -349,7 +354,11 @@ TEST_F(CarScreensTest, DismantlingPaintingAndFittingOpenTheirScreens) {
     press(KeyState::kSelect);
     EXPECT_EQ(runs(230), 1) << "no part owned";
     game().parts.get(0)->setState(PartsData::STATE_OWNED);
-    EXPECT_EQ(selectRunsStandIns(), 1) << "the fitting screen";
+    press(KeyState::kSelect);
+    frame();
+    opened(67);
+    back();
+    frames(2);
     EXPECT_EQ(topSubForm(), garage) << "a fitting left without an answer keeps the garage";
     EXPECT_EQ(game().cars.get(0), car);
 }

@@ -408,10 +408,14 @@ TEST_F(DialogsTest, ThePaintingScreenRebuildsTheCarPicturesAndTheManualOnlyOverA
     FigureServices services;
     EngineHooks* installed = &engineHooks();
     setEngineHooks(&services);
+    game().cars.set(0, new Car(1, 0, 0));
     opener(new SubForm(76));
+    ASSERT_EQ(services.calls.size(), 1u) << "the car in its ten colours";
+    EXPECT_EQ(services.calls[0], "pictures of " + std::to_string(10 + game().humans.size()));
+    press(KeyState::kSoftKey2);
     frames(3);
-    ASSERT_EQ(services.calls.size(), 1u) << "closing the painting screen, whatever it bought";
-    EXPECT_NE(services.calls[0], "pictures of 0");
+    ASSERT_EQ(services.calls.size(), 2u) << "closing the painting screen, whatever it bought";
+    EXPECT_NE(services.calls[1], "pictures of 0");
     services.calls.clear();
     opener(new SubForm(10));
     frames(3);

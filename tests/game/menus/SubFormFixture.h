@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/app/KeyState.h"
 #include "engine/gl/GLRender.h"
 #include "engine/gl/GLTexture.h"
 #include "engine/gl/RenderObj.h"
@@ -39,13 +38,6 @@ inline bool hasJapanese(const std::string& text) {
     return false;
 }
 
-// A text a form painted: its colour and place.
-struct Drawn {
-    std::string text;
-    int colour;
-    float x, y;
-};
-
 class SubFormTest : public ScreensTest {
   protected:
     void SetUp() override {
@@ -60,7 +52,7 @@ class SubFormTest : public ScreensTest {
         opener(screen);
         return screen;
     }
-    // The title of the message box on top, or empty.
+    // The text of the message box on top, or "".
     std::string messageOnTop() {
         SubForm* box = topSubForm();
         return box != nullptr && box->mode == 1 ? box->title.text : std::string();
@@ -73,6 +65,30 @@ class SubFormTest : public ScreensTest {
         box->cursor = button;
         press(KeyState::kSelect);
         frame();
+    }
+    // A text a window drew: its text, colour and place.
+    struct Drawn {
+        std::string text;
+        int colour;
+        float x, y;
+    };
+    // The texts window paints, with their colours and places.
+    std::vector<Drawn> textsOf(SubForm* window) {
+        screen.clear();
+        window->paint(&g);
+        std::vector<Drawn> out;
+        for (int i = 0; i < screen.getCommandCount(0); ++i) {
+            const RenderObj* c = screen.getCommand(0, i);
+            if (c->kind == RenderObj::kText) out.push_back({c->text.text, c->colour & 0xffffff, c->x, c->y});
+        }
+        screen.clear();
+        return out;
+    }
+    // True when texts hold text in colour (-1: any colour).
+    static bool drawsText(const std::vector<Drawn>& texts, const std::string& text, int colour = -1) {
+        for (const Drawn& d : texts)
+            if (d.text == text && (colour == -1 || d.colour == colour)) return true;
+        return false;
     }
     AppData& game() { return *data(); }
     // Every event the screens run in the table with an empty script, so
@@ -94,18 +110,6 @@ class SubFormTest : public ScreensTest {
         ASSERT_EQ(top(), form<FormBase>(data()->titleForm)) << "the built bundle boots";
     }
 
-    // The texts window paints, with their colours and places.
-    std::vector<Drawn> textsOf(SubForm* window) {
-        screen.clear();
-        window->paint(&g);
-        std::vector<Drawn> out;
-        for (int i = 0; i < screen.getCommandCount(0); ++i) {
-            const RenderObj* c = screen.getCommand(0, i);
-            if (c->kind == RenderObj::kText) out.push_back({c->text.text, c->colour & 0xffffff, c->x, c->y});
-        }
-        screen.clear();
-        return out;
-    }
     // What form paints into the recording renderer, one line each: "fill
     // x,y wxh", "text 'T'" and "quad NAME x,y wxh <- sx,sy".
     std::vector<std::string> painted(FormBase* form) {

@@ -116,6 +116,8 @@ TEST_F(SubFormPaintTest, AScreenBelowTheTopIsDrawnUnderMenusAndTheSameModeOnly) 
 
     // The painting screen stays drawn under its own confirmation box, not
     // under another one.
+    startGame();
+    game().cars.set(0, new Car(1, 0, 0));
     auto* painting = shown(new SubForm(76));
     auto* confirmation = new SubForm(1);
     painting->openChild(confirmation);
