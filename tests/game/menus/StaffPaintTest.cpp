@@ -18,11 +18,6 @@ class StaffPaintTest : public SubFormTest {
         startOnTheBuiltBundle();
         data()->newGame(0, String("PITWALL"), 1);
     }
-    static bool draws(const std::vector<Drawn>& texts, const std::string& text, int colour = -1) {
-        for (const Drawn& d : texts)
-            if (d.text == text && (colour == -1 || d.colour == colour)) return true;
-        return false;
-    }
     long long& cash() { return game().gameRecord->longs.at(0); }
     int mechanicId() {
         Group* group = game().groups.get(0);
@@ -45,9 +40,9 @@ TEST_F(StaffPaintTest, AMechanicAtTheTopLevelOffersNoLevelUp) {
         mechanic->level = level;
         SubForm* member = card(58, id);
         const std::vector<Drawn> texts = textsOf(member);
-        EXPECT_EQ(draws(texts, "--"), level == 5);
-        EXPECT_EQ(draws(texts, "最大レベルに達しています"), level == 5);
-        EXPECT_EQ(draws(texts, "レベルアップする"), level == 4);
+        EXPECT_EQ(drawsText(texts, "--"), level == 5);
+        EXPECT_EQ(drawsText(texts, "最大レベルに達しています"), level == 5);
+        EXPECT_EQ(drawsText(texts, "レベルアップする"), level == 4);
         forms()->closeForm(member);
         frame();
     }
@@ -63,15 +58,15 @@ TEST_F(StaffPaintTest, FeesTurnRedOnlyWhenTheMoneyIsShort) {
         SCOPED_TRACE(money);
         cash() = money;
         SubForm* page = card(61, id);
-        EXPECT_TRUE(draws(textsOf(page), fee, money < 700 ? 0xff0000 : 0x1e1e1e));
+        EXPECT_TRUE(drawsText(textsOf(page), fee, money < 700 ? 0xff0000 : 0x1e1e1e));
         forms()->closeForm(page);
         frame();
     }
     driver->fee = -40;
     SubForm* page = card(61, id);
     const std::vector<Drawn> texts = textsOf(page);
-    EXPECT_TRUE(draws(texts, "持込金"));
-    EXPECT_TRUE(draws(texts, MyFormBase::formatMoney(String("万"), 40).text, 0x0000ff))
+    EXPECT_TRUE(drawsText(texts, "持込金"));
+    EXPECT_TRUE(drawsText(texts, MyFormBase::formatMoney(String("万"), 40).text, 0x0000ff))
         << "brought in, never red";
     forms()->closeForm(page);
     frame();
@@ -84,8 +79,8 @@ TEST_F(StaffPaintTest, FeesTurnRedOnlyWhenTheMoneyIsShort) {
     cash() = 0;
     SubForm* dialog = card(74, id);
     const std::vector<Drawn> renewal = textsOf(dialog);
-    EXPECT_TRUE(draws(renewal, MyFormBase::formatMoney(String("万"), 0).text, 0x1e1e1e));
-    EXPECT_FALSE(draws(renewal, "再契約する", 0x808080));
+    EXPECT_TRUE(drawsText(renewal, MyFormBase::formatMoney(String("万"), 0).text, 0x1e1e1e));
+    EXPECT_FALSE(drawsText(renewal, "再契約する", 0x808080));
 }
 
 class StaffEnglishTest : public StaffPaintTest {
