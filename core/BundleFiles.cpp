@@ -13,8 +13,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -102,6 +105,108 @@ ByteArray* readWholeFile(const std::string& path)
     return new ByteArray(buffer.release(), static_cast<int>(size));
 }
 
+// Which folders of the bundle exist, so that a name is not tried in each
+// absent density or language folder again and again (nine failed opens for
+// every file of a bundle without density folders). A folder's list of
+// children is trusted while the folder's own change time and identity stay as
+// they were, and only once that change time lies well in the past (file system
+// times are coarse: a child made in the same tick as a look-up would leave the
+// time as it was); otherwise every look-up asks the file system, as without
+// the cache.
+class FolderCache {
+public:
+    // Drops the candidates that lie in a child folder of folder (the name's
+    // own folder, given to the file system as prefix, empty or ending in "/",
+    // is to the candidates) known not to exist.
+    void dropAbsent(const std::string& folder, const std::string& prefix, std::vector<String>& candidates)
+    {
+        struct stat st {};
+        if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+            return;
+        }
+        const std::lock_guard<std::mutex> lock(mutex_);
+        Entry& entry = entries_[folder];
+        const long long changed = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+        if (entry.dev != st.st_dev || entry.ino != st.st_ino || entry.changed != changed) {
+            entry = Entry {};
+            entry.dev = st.st_dev;
+            entry.ino = st.st_ino;
+            entry.changed = changed;
+        }
+        const bool settled = st.st_mtim.tv_sec + kSettledSeconds < ::time(nullptr);
+        std::vector<String> kept;
+        kept.reserve(candidates.size());
+        for (String& candidate : candidates) {
+            const std::string& path = candidate.text;
+            const bool underPrefix = path.compare(0, prefix.size(), prefix) == 0;
+            const size_t slash = underPrefix ? path.find('/', prefix.size()) : std::string::npos;
+            if (slash == std::string::npos || slash == prefix.size()
+                || hasChild(entry, settled, folder, path.substr(prefix.size(), slash - prefix.size()))) {
+                kept.push_back(std::move(candidate));
+            }
+        }
+        candidates = std::move(kept);
+    }
+
+private:
+    static constexpr long long kSettledSeconds = 2;
+
+    struct Entry {
+        dev_t dev = 0;
+        ino_t ino = 0;
+        long long changed = -1;
+        std::map<std::string, bool> children;
+    };
+
+    static bool hasChild(Entry& entry, bool settled, const std::string& folder, const std::string& child)
+    {
+        if (settled) {
+            const auto found = entry.children.find(child);
+            if (found != entry.children.end()) {
+                return found->second;
+            }
+        }
+        struct stat st {};
+        const bool exists = ::stat((folder + "/" + child).c_str(), &st) == 0;
+        if (settled) {
+            entry.children.emplace(child, exists);
+        }
+        return exists;
+    }
+
+    std::mutex mutex_;
+    std::map<std::string, Entry> entries_;
+};
+
+FolderCache& folderCache()
+{
+    static FolderCache cache;
+    return cache;
+}
+
+// The candidates of a name that may exist, in their order.
+std::vector<String> reachableCandidates(const String& name)
+{
+    std::vector<String> candidates(*getCandidatePaths(name));
+    std::string folder = getBundleRoot();
+    // The last candidate is the plain path: the name's folder and its file.
+    const std::string& plain = candidates.back().text;
+    const size_t cut = plain.rfind('/');
+    const std::string prefix = cut == std::string::npos ? std::string() : plain.substr(0, cut + 1);
+    if (folder.empty() || (!prefix.empty() && !safeRelativePath(prefix))) {
+        return candidates;
+    }
+    if (folder.back() != '/') {
+        folder.push_back('/');
+    }
+    folder += prefix;
+    if (folder.size() > 1 && folder.back() == '/') {
+        folder.pop_back();
+    }
+    folderCache().dropAbsent(folder, prefix, candidates);
+    return candidates;
+}
+
 } // namespace
 
 std::string getBundleRoot()
@@ -185,8 +290,7 @@ InputStream* openBundleFile(const String& path)
 
 InputStream* openBundleStream(const String& name)
 {
-    const std::vector<String> candidates = *getCandidatePaths(name);
-    for (const String& path : candidates) {
+    for (const String& path : reachableCandidates(name)) {
         if (InputStream* stream = openBundleFile(path)) {
             return stream;
         }
@@ -204,7 +308,7 @@ ByteArray* loadResource(const String& name)
 {
     // The bytes of the first candidate that is there, as openBundleStream finds it.
     ByteArray* bytes = nullptr;
-    for (const String& path : std::vector<String>(*getCandidatePaths(name))) {
+    for (const String& path : reachableCandidates(name)) {
         if ((bytes = readBundleFile(path)) != nullptr) {
             break;
         }

@@ -9,6 +9,7 @@
 #include "core/StringUtils.h"
 
 #include <memory>
+#include <typeinfo>
 
 namespace {
 
@@ -85,6 +86,8 @@ void JarInflater::init()
     sizes.clear();
     flags = nullptr;
     data = nullptr;
+    dataStart = 0;
+    dataLength = 0;
     current = nullptr;
     directory.text.clear();
 }
@@ -99,9 +102,18 @@ void JarInflater::readIndex(InputStream* in)
     names.assign(static_cast<size_t>(count), String());
     offsets.assign(static_cast<size_t>(count), 0);
     sizes.assign(static_cast<size_t>(count), 0);
+    auto* window = typeid(*in) == typeid(ByteArrayInputStream) ? dynamic_cast<ByteArrayInputStream*>(in) : nullptr;
     for (int i = 0; i < count; ++i) {
-        std::unique_ptr<ByteArray> name(readByteArray(in, readInt(in)));
-        names[static_cast<size_t>(i)] = String(name.get());
+        const int length = readInt(in);
+        if (window != nullptr) {
+            // The name's bytes are at hand: read in place, after the same check.
+            checkAvailable(in, length, 1);
+            names[static_cast<size_t>(i)] = String::fromBytes(window->data + window->pos, static_cast<size_t>(length));
+            window->pos += length;
+        } else {
+            std::unique_ptr<ByteArray> name(readByteArray(in, length));
+            names[static_cast<size_t>(i)] = String(name.get());
+        }
         const std::string& text = names[static_cast<size_t>(i)].text;
         firstEntry.emplace(text, i);
         entriesInFolders = entriesInFolders || text.find('/') != std::string::npos;
@@ -114,7 +126,18 @@ void JarInflater::readIndex(InputStream* in)
     }
     flags = readByteArray(in, count);
     flags->addOwner(this);
-    data = readByteArray(in, dataSize);
+    if (window != nullptr && window->array != nullptr) {
+        // The block is at hand in the source bytes: the pack holds them
+        // instead of a copy.
+        checkAvailable(in, dataSize, 1);
+        data = window->array;
+        dataStart = static_cast<int>(window->data - window->array->getData()) + window->pos;
+        window->pos += dataSize;
+    } else {
+        data = readByteArray(in, dataSize);
+        dataStart = 0;
+    }
+    dataLength = dataSize;
     data->addOwner(this);
 }
 
@@ -142,12 +165,12 @@ ByteArrayInputStream* JarInflater::getInputStream(const String& name, int index)
     if (data == nullptr || static_cast<size_t>(index) >= offsets.size()) {
         return nullptr;
     }
-    const long long blockSize = data->length;
+    const long long blockSize = dataLength;
     const long long offset = offsets[static_cast<size_t>(index)];
     if (offset < 0 || offset + 4 > blockSize) {
         throw shortStreamFailure(offset < 0 ? offset : offset + 4, blockSize);
     }
-    const unsigned char* record = reinterpret_cast<const unsigned char*>(data->getData()) + offset;
+    const unsigned char* record = reinterpret_cast<const unsigned char*>(data->getData()) + dataStart + offset;
     const int length = static_cast<int>((static_cast<unsigned int>(record[0]) << 24) | (static_cast<unsigned int>(record[1]) << 16)
         | (static_cast<unsigned int>(record[2]) << 8) | record[3]);
     if ((flags->get(index) & 1) != 0 && sizes[static_cast<size_t>(index)] > 0) {
@@ -160,7 +183,7 @@ ByteArrayInputStream* JarInflater::getInputStream(const String& name, int index)
     }
     dropCurrent();
     current = new ByteArrayInputStream();
-    current->init(data, static_cast<int>(offset) + 4, length);
+    current->init(data, dataStart + static_cast<int>(offset) + 4, length);
     return current;
 }
 
@@ -259,6 +282,8 @@ void JarInflater::close()
     ByteArray* d = data;
     flags = nullptr;
     data = nullptr;
+    dataStart = 0;
+    dataLength = 0;
     letGo(this, f);
     letGo(this, d);
     directory.text.clear();

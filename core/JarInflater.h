@@ -24,15 +24,20 @@ public:
     std::vector<int> offsets;
     std::vector<int> sizes;
     ByteArray* flags = nullptr;
+    // The bytes that hold the data block: the pack's own source bytes, shared, when it was
+    // read from a byte array; the block starts at dataStart and is dataLength bytes long.
     ByteArray* data = nullptr;
+    int dataStart = 0;
+    int dataLength = 0;
     String directory;
     ByteArrayInputStream* current = nullptr;
 
     // Reads base.dat, else dir/base.dat, of the directory (with or without
     // its final "/"); a pack found under neither name has no entries.
     explicit JarInflater(const String& directory);
-    // Reads the pack from bytes, which are deleted afterwards unless another
-    // holder owns them. Null bytes give a pack without entries.
+    // Reads the pack from bytes, which the pack then holds (as an owner) for
+    // its data block; they are deleted when the last of their holders lets
+    // go. Null bytes give a pack without entries.
     explicit JarInflater(ByteArray* packData);
     JarInflater(const JarInflater&) = delete;
     JarInflater& operator=(const JarInflater&) = delete;

@@ -68,6 +68,15 @@ String::String(const std::vector<char>& bytes)
 {
 }
 
+String String::fromBytes(const char* bytes, size_t n)
+{
+    String made;
+    if (n > 0) {
+        made.text = withoutCarriageReturns(bytes, n);
+    }
+    return made;
+}
+
 String& String::operator=(const String& other)
 {
     text = other.text;

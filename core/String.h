@@ -23,6 +23,8 @@ public:
     // Every byte except carriage returns (13); an empty text for null.
     explicit String(const ByteArray* array);
     explicit String(const std::vector<char>& bytes);
+    // The n bytes at bytes, as the array constructor takes them.
+    static String fromBytes(const char* bytes, size_t n);
 
     // The copy starts with the owners of its source, like every default copy.
     String(const String&) = default;

@@ -3,13 +3,16 @@
 #include <algorithm>
 
 #include "platform/GL.h"
+#include "platform/RendererMemory.h"
 #include "platform/Screenshots.h"
 
 namespace platform {
 
 Host::Host(const HostConfig& config, std::shared_ptr<UrlOpener> defaultOpener)
     : width_(config.width), height_(config.height),
-      urlOpener_(config.urlOpener ? config.urlOpener : std::move(defaultOpener)) {}
+      urlOpener_(config.urlOpener ? config.urlOpener : std::move(defaultOpener)) {
+    keepRendererMemory();
+}
 
 Host::~Host() = default;
 

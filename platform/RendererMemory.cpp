@@ -5,7 +5,7 @@
 namespace platform {
 
 void keepRendererMemory() {
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
 }
 
 } // namespace platform

@@ -68,10 +68,9 @@ std::string fileNameOf(const std::string& line) {
 
 // The comma fields of an image entry's file name, each trimmed.
 std::vector<std::string> fieldsOf(const std::string& entry) {
-    std::vector<std::string> fields;
-    Ary<String>* parts = split(String(entry), String(","), true, false, false);
-    for (String* p : parts->data)
-        fields.push_back(p != nullptr ? p->text : std::string());
+    std::vector<std::string_view> parts;
+    splitViews(entry, ',', true, false, parts);
+    std::vector<std::string> fields(parts.begin(), parts.end());
     if (fields.empty()) fields.emplace_back();
     return fields;
 }

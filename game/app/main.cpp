@@ -7,14 +7,12 @@
 #include "game/menus/SubFormFactory.h"
 #include "game/screens/AppGameHooks.h"
 #include "platform/ProgramOptions.h"
-#include "platform/RendererMemory.h"
 
 #ifndef PITWALL_DEFAULT_BUNDLE
 #error "PITWALL_DEFAULT_BUNDLE names the bundle folder used without --bundle"
 #endif
 
 int main(int argc, char** argv) {
-    platform::keepRendererMemory();
     platform::ProgramOptions options;
     std::string error;
     if (!platform::parseProgramOptions(argc, argv, options, error)) {

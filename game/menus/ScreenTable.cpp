@@ -61,11 +61,11 @@ constexpr std::array<Row, SubForm::MODE_COUNT> kRows = {{
     // 18 new-game set-up
     {18, nullptr, &DialogScreens::setUpNewGame, nullptr},
     // 19 race schedule
-    {19},
+    {19, &RaceScreens::updateCoursePages, &RaceScreens::setUpCoursePages, &RaceScreens::paintCoursePages},
     // 20 race line-up
-    {20},
+    {20, &RaceScreens::updateLineUp, &RaceScreens::setUpLineUp, &RaceScreens::paintLineUp},
     // 21 team standings
-    {21},
+    {21, &RaceScreens::updateStandings, nullptr, &RaceScreens::paintStandings},
     // 22 team information
     {22},
     // 23 nothing
@@ -101,13 +101,13 @@ constexpr std::array<Row, SubForm::MODE_COUNT> kRows = {{
     // 38 car model improvement page
     {38, &PartScreens::updateBodyPage, nullptr, &PartScreens::paintImprovementPage},
     // 39 single-race entry list
-    {39},
+    {39, &RaceScreens::updateEntryList, &RaceScreens::setUpEntryList, &RaceScreens::paintEntryList},
     // 40 Dozad Dovu entry list
-    {40},
+    {40, &RaceScreens::updateEntryList, &RaceScreens::setUpEntryList, &RaceScreens::paintEntryList},
     // 41 driver training
-    {41},
+    {41, &StaffScreens::updateTraining, &StaffScreens::setUpTraining, &StaffScreens::paintTraining},
     // 42 mechanic level-up
-    {42},
+    {42, &StaffScreens::updateLevelUp, nullptr, &StaffScreens::paintTraining},
     // 43 group screen
     {43, &StaffScreens::updateGroup, &StaffScreens::setUpGroup, &CarScreens::paintGroupCard},
     // 44 pop-up menu (nothing opens it)
@@ -153,7 +153,7 @@ constexpr std::array<Row, SubForm::MODE_COUNT> kRows = {{
     // 64 finance report
     {64, &CarScreens::updateFinance, nullptr, &CarScreens::paintFinance},
     // 65 race car setting
-    {65},
+    {65, &RaceScreens::updatePracticeRun, &RaceScreens::setUpPracticeRun, &RaceScreens::paintPracticeRun},
     // 66 half-year sponsor payment
     {66},
     // 67 parts fitting
@@ -171,13 +171,13 @@ constexpr std::array<Row, SubForm::MODE_COUNT> kRows = {{
     // 73 car dismantling
     {73, &PartScreens::updateDismantling, &PartScreens::setUpDismantling, &PartScreens::paintDismantling},
     // 74 contract expiry dialog
-    {74, nullptr, nullptr, &StaffScreens::paintCard},
+    {74, &StaffScreens::updateContract, nullptr, &StaffScreens::paintCard},
     // 75 sponsor introduction
     {75},
     // 76 painting
     {76, &PartScreens::updatePainting, &PartScreens::setUpPainting, &PartScreens::paintPainting},
     // 77 repair order
-    {77},
+    {77, &StaffScreens::updateRepair, &StaffScreens::setUpRepair, &CarScreens::paintMachineCard},
     // 78 carried-over car body choice
     {78, nullptr, &PartScreens::setUpCarryOverBodies, &CarScreens::paintBodyChoice},
     // 79 carried-over parts choice

@@ -4,23 +4,17 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/surfaces/GameView.h"
 #include "game/data/AppData.h"
-#include "game/data/Character.h"
 #include "game/data/GameInt.h"
 #include "game/data/Group.h"
 #include "game/data/Human.h"
 #include "game/data/RaceScreen.h"
 #include "game/data/RoomScreen.h"
-#include "game/menus/StaffScreens.h"
 #include "game/menus/SubForm.h"
-#include "game/race/RaceResults.h"
 #include "game/screens/AppFormManager.h"
 
 namespace {
 
 constexpr int kModeNewGame = 18;
-constexpr int kModeRaceDay = 20;
-constexpr int kModeContractEnds = 74;
-constexpr int kModePracticeRun = RaceResults::MODE_PRACTICE_RUN;
 constexpr int kRowHeight = 20;
 constexpr int kRowButton = 3;
 constexpr int kTapSelects = 4;
@@ -34,36 +28,6 @@ void startNewGame(SubForm& form) {
     }
     app->newGame(form.targetIndex, form.title, colour);
     if (auto* room = dynamic_cast<FormBase*>(app->roomForm)) form.formManager->changeForm(room);
-}
-
-// The practice run {figure index, circuit id, time to beat}: closes with the
-// lap time the racer is estimated to drive.
-int practiceRun(SubForm& form) {
-    AppData* app = form.appData;
-    const int figure = form.values.empty() ? -1 : form.values[0];
-    Human* racer = figure >= 0 && figure < app->humans.size() ? app->humans.elementAt(figure) : nullptr;
-    const int circuit = form.values.size() > 1 ? form.values[1] : -1;
-    return form.close(RaceResults::runPracticeLap(*app, racer, circuit));
-}
-
-// The first group of the team with a driver and a ready car races it alone.
-bool lineUpFirstReadyCar(SubForm& form) {
-    AppData* app = form.appData;
-    if (app->gameRecord == nullptr) return false;
-    for (int g = 0; g < app->groups.length; ++g) {
-        const Group* group = app->groups.get(g);
-        if (group == nullptr || group->getDriverId() == -1 || group->car == nullptr) continue;
-        if (group->car->state != Car::READY) continue;
-        const int place = app->indexOfCar(group->car);
-        if (place < 0) continue;
-        std::vector<int>& ints = app->gameRecord->ints;
-        ints.at(GameInt::RACER1_GROUP) = g;
-        ints.at(GameInt::RACER1_CAR) = place;
-        ints.at(GameInt::RACER2_GROUP) = -1;
-        ints.at(GameInt::RACER2_CAR) = -1;
-        return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -85,18 +49,6 @@ int StandInScreens::update(SubForm& form) {
             form.close(-1);
         }
         return 1;
-    case kModeRaceDay:
-        if (lineUpFirstReadyCar(form)) return form.close(1);
-        form.appData->simulateRaceDayEntry();
-        return form.close(-1);
-    case kModeContractEnds:
-        // Until the end-to-end runs answer the dialog's buttons, a contract
-        // that ends is renewed at once.
-        if (Character* person = StaffScreens::shownPerson(form))
-            if (form.appData->gameRecord != nullptr) StaffScreens::renewContract(form, person);
-        return form.close(-1);
-    case kModePracticeRun:
-        return practiceRun(form);
     default:
         return form.close(-1);
     }

@@ -60,7 +60,7 @@ TEST_F(JarInflaterTest, ServesEntriesFromBytes)
     EXPECT_EQ(pack.indexOf("a.txt"), -1);
 }
 
-TEST_F(JarInflaterTest, PackBytesAreLetGoOfAfterReading)
+TEST_F(JarInflaterTest, PackHoldsItsSourceBytesWhileOpen)
 {
     ProbeLog log;
     Holder h;
@@ -68,8 +68,13 @@ TEST_F(JarInflaterTest, PackBytesAreLetGoOfAfterReading)
     kept->addOwner(&h);
     {
         JarInflater pack(kept);
-        EXPECT_EQ(kept->getOwner(), &h);
+        EXPECT_EQ(kept->getOwner(), static_cast<Object*>(&pack));
+        std::unique_ptr<ByteArray> b(pack.getBytes("b.bin"));
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(std::vector<char>(b->data, b->data + b->length), std::vector<char>({1, 2}));
     }
+    // The pack let go when it closed; the other holder still has them.
+    EXPECT_EQ(kept->getOwner(), &h);
     delete kept;
     JarInflater none(static_cast<ByteArray*>(nullptr));
     EXPECT_EQ(none.indexOf("a.txt"), -1);

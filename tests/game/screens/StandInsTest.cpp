@@ -137,38 +137,37 @@ TEST_F(StandInsTest, TheSlotMenuClosesWithTheChosenItem) {
 }
 
 TEST_F(StandInsTest, OtherModesCloseWithMinusOneAtOnce) {
-    for (int mode : {14, 19, 66}) {
+    for (int mode : {14, 66}) {
         opener(new SubForm(mode));
         frames(3);
     }
-    EXPECT_EQ(results, std::vector<int>(3, -1));
+    EXPECT_EQ(results, std::vector<int>(2, -1));
 }
 
-TEST_F(StandInsTest, TheRaceDayScreenLinesUpAReadyCarOrWithdraws) {
+TEST_F(StandInsTest, TheRaceDayLineUpStartsWithTheReadyCarItPicked) {
     startGame();
     std::vector<int>& ints = g().gameRecord->ints;
     ints.at(GameInt::RACE_ENTRY_INDEX) = 0;
     ints.at(GameInt::LAST_RACE_RESULT) = -1;
-    // Group 0 has its driver but no car: the team withdraws.
-    opener(new SubForm(20));
-    frames(3);
-    EXPECT_EQ(results, std::vector<int>{-1});
-    EXPECT_NE(ints.at(GameInt::LAST_RACE_RESULT), -1) << "the race was run without the player";
-
-    // A car under development does not race; a ready one does.
+    // A car under development is not lined up: the start asks for a car.
     auto* car = new Car(1, 0, 0);
     g().cars.set(1, car);
     g().groups.get(0)->setCar(car);
     car->setState(Car::UNDER_DEVELOPMENT);
-    ints.at(GameInt::LAST_RACE_RESULT) = -1;
     opener(new SubForm(20));
-    frames(3);
-    EXPECT_EQ(results, (std::vector<int>{-1, -1}));
+    press(KeyState::kSelect);
+    auto* box = dynamic_cast<SubForm*>(top());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->title.text, "出場するマシンが\n設定されていません");
+    press(KeyState::kSelect);
+    // A ready one is, and select on the start button starts the race day.
     car->setState(Car::READY);
     ints.at(GameInt::RACER2_GROUP) = 0;
+    results.clear();
     opener(new SubForm(20));
-    frames(3);
-    EXPECT_EQ(results, (std::vector<int>{-1, -1, 1})) << "the room starts the race day";
+    press(KeyState::kSelect);
+    frames(2);
+    EXPECT_EQ(results, std::vector<int>{1}) << "the room starts the race day";
     EXPECT_EQ(std::vector<int>(ints.begin() + GameInt::RACER1_GROUP, ints.begin() + GameInt::RACER2_CAR + 1),
               (std::vector<int>{0, 1, -1, -1}));
 }
@@ -210,7 +209,11 @@ TEST_F(StandInsTest, AnEndingContractIsRenewedForTwelveMonths) {
     auto* dialog = new SubForm(74);
     dialog->values = {id};
     opener(dialog);
-    frames(3);
+    press(KeyState::kSelect); // "再契約する"
+    ASSERT_NE(topSubForm(), nullptr);
+    ASSERT_EQ(topSubForm()->mode, 1);
+    press(KeyState::kSelect); // "はい"
+    frame();
     EXPECT_EQ(results, std::vector<int>{-1});
     EXPECT_EQ(driver->contractMonths, 12);
     EXPECT_EQ(g().gameRecord->longs.at(0), money - (fee > 0 ? fee : 0));
@@ -228,7 +231,9 @@ TEST_F(StandInsTest, AContractScreenFindsItsPersonAgainAfterThePeopleAreRebuilt)
     Character* rebuilt = g().characters.get(id);
     rebuilt->contractMonths = 0;
     opener(dialog);
-    frames(3);
+    press(KeyState::kSelect); // "再契約する"
+    press(KeyState::kSelect); // "はい"
+    frame();
     EXPECT_EQ(results, std::vector<int>{-1});
     EXPECT_EQ(rebuilt->contractMonths, 12);
 }
