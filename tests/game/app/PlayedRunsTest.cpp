@@ -117,7 +117,7 @@ TEST_F(RaceWeekTest, ARaceDayFromTheRoomToItsResultsAndBackByTaps) {
     const long long prizes = app().gameRecord->longs.at(2);
     std::string script = "8 tap 260 310\n14 tap 160 260\n20 tap 230 265\n";
     for (int frame = 30; frame <= 1490; frame += 20)
-        script += std::to_string(frame) + " tap 160 240\n";
+        script += std::to_string(frame) + " tap 160 270\n";
     // The group screen that the last talk opens: "戻る".
     script += "1500 tap 280 437\n";
     script += "1520 tap 40 437\n1526 tap 160 269\n";

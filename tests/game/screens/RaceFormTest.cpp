@@ -5,6 +5,8 @@
 // while they run, each ending in the room.
 #include "RaceFixture.h"
 
+#include "engine/app/TouchRecord.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -156,6 +158,39 @@ TEST_F(RaceFormTest, FromTheRoomTheRaceDayScreenLeadsToTheLoadedRace) {
     EXPECT_EQ(race()->day.core.players.size(), 1u);
     EXPECT_EQ(race()->day.resultRows.size(), 4u);
     EXPECT_TRUE(raceLines().empty());
+}
+
+// A finger on the line-up's "出発する": down in one frame, up in the next,
+// as the executable's touches come. The release's select is a new press on
+// the update that follows, so the day starts.
+TEST_F(RaceFormTest, ATapOnTheLineUpsStartButtonStartsTheDay) {
+    forms()->changeForm(roomForm());
+    for (int i = 0; i < 20 && roomForm()->state == FormBase::kCreated; ++i)
+        frame();
+    ASSERT_TRUE(answerUntilCurrent(roomForm()));
+    auto* room = form<RoomForm>(app().roomForm);
+    lineUp(1);
+    gameInt(GameInt::RACER1_GROUP) = -1;
+    raceDayOf(kRookieCup);
+    auto* screen = new SubForm(20);
+    screen->exitCode = RoomForm::RACE_DAY_MARK;
+    room->openChild(screen);
+    frames(3);
+    ASSERT_EQ(top(), screen);
+    // A point of the button in the view's units (the 240-wide design);
+    // (160, 270) in the 320 x 480 window.
+    GameView* view = GameView::getInstance();
+    const float k = view->getScale() / 100.0f;
+    const float x = view->getX() + 120 * k, y = view->getY() + 187 * k;
+    TouchRecord down, up;
+    down.add(0, x, y);
+    up.add(1, x, y);
+    canvas()->dispatchTouch(down);
+    frame();
+    canvas()->dispatchTouch(up);
+    frames(3);
+    EXPECT_EQ(gameInt(GameInt::RACER1_GROUP), 0) << "the line-up started the day";
+    EXPECT_FALSE(onStack(screen));
 }
 
 TEST_F(RaceFormTest, ARaceDayFromTheRoomToItsResultsAndBackTurnedByTaps) {
