@@ -165,6 +165,17 @@ void BM_RoomUnderAMachineResult(benchmark::State& state) {
     });
 }
 
+// The final score sheet over the room, its second page complete: the rows,
+// their points and the button.
+void BM_RoomUnderTheScoreSheet(benchmark::State& state) {
+    paintFrames(state, [](BenchScreens& b) {
+        auto* sheet = new SubForm(14);
+        b.showAndRun(sheet);
+        sheet->tab = 1;
+        sheet->cursor = 11;
+    });
+}
+
 // The driver training over the room, in its result: the person in the
 // scene, the status, the result word and the gains popping up in the grid.
 void BM_RoomUnderTheTraining(benchmark::State& state) {
@@ -229,6 +240,7 @@ BENCHMARK(BM_RoomUnderAScreenAndAWaitThatKeepsItDrawn)->Unit(benchmark::kMillise
 BENCHMARK(BM_RoomUnderAnEventScene)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RoomUnderTheGarage)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RoomUnderAMachineResult)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RoomUnderTheScoreSheet)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RoomUnderTheTraining)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RoomUnderThePracticeRun)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RoomUnderThePartsFitting)->Unit(benchmark::kMillisecond)->UseRealTime();

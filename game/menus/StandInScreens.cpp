@@ -14,21 +14,8 @@
 
 namespace {
 
-constexpr int kModeNewGame = 18;
 constexpr int kRowHeight = 20;
 constexpr int kRowButton = 3;
-constexpr int kTapSelects = 4;
-
-void startNewGame(SubForm& form) {
-    AppData* app = form.appData;
-    app->rebuildCharacters();
-    int colour = 0;
-    if (form.objects.size() > 0) {
-        if (auto* car = dynamic_cast<Human*>(form.objects.elementAt(0))) colour = car->colour;
-    }
-    app->newGame(form.targetIndex, form.title, colour);
-    if (auto* room = dynamic_cast<FormBase*>(app->roomForm)) form.formManager->changeForm(room);
-}
 
 } // namespace
 
@@ -37,21 +24,10 @@ std::vector<StandInScreens::Reached> StandInScreens::reached;
 
 int StandInScreens::update(SubForm& form) {
     ++updates;
-    // Every mode but the new game's closes in this, its first, update.
-    if (form.mode != kModeNewGame)
-        reached.push_back({form.mode, form.targetIndex, form.targetIndex2, form.subIndex, form.values});
+    // Every mode closes in this, its first, update.
+    reached.push_back({form.mode, form.targetIndex, form.targetIndex2, form.subIndex, form.values});
     if (form.childForm != nullptr) form.takeChildResult();
-    switch (form.mode) {
-    case kModeNewGame:
-        if (form.canvas->isKeyPressed(KeyState::kSelect)) {
-            startNewGame(form);
-        } else if (form.appData->isSoftKeyPressed(SubForm::CAPTION_BACK)) {
-            form.close(-1);
-        }
-        return 1;
-    default:
-        return form.close(-1);
-    }
+    return form.close(-1);
 }
 
 void StandInScreens::paint(SubForm& form, Graphics* g) {
@@ -59,8 +35,6 @@ void StandInScreens::paint(SubForm& form, Graphics* g) {
     std::vector<String> lines = {String("SubForm " + std::to_string(form.mode))};
     if (!form.title.text.empty()) lines.push_back(form.title);
     if (!form.text.text.empty()) lines.push_back(form.text);
-    // The new-game screen starts on a tap anywhere.
-    if (form.mode == kModeNewGame) GameView::addScreenButton(kTapSelects);
     const bool menu = form.isModeFlagSet();
     const int x = menu ? 0 : 20;
     const int rows = static_cast<int>(lines.size() + form.menuItems.size());

@@ -13,12 +13,9 @@ class PartScreensTest : public SubFormTest {
   protected:
     void SetUp() override {
         SubFormTest::SetUp();
-        startGame();
-        emptyEvents();
-        cash() = 100000;
+        startPlaying();
     }
 
-    long long& cash() { return game().gameRecord->longs.at(0); }
     int& researchData() { return game().gameRecord->ints.at(GameInt::RESEARCH_DATA); }
     SubForm* childOf(SubForm* screen) { return dynamic_cast<SubForm*>(screen->childForm); }
     void back() { press(KeyState::kSoftKey2); }

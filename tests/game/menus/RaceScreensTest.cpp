@@ -44,19 +44,6 @@ class RaceScreensTest : public SubFormTest {
         screen->values = std::move(entries);
         return open(screen);
     }
-    // The box on top: its text, or "" when none.
-    std::string boxOnTop() {
-        SubForm* box = topSubForm();
-        return box != nullptr && box->mode == 1 ? box->title.text : std::string();
-    }
-    void answer(int button) {
-        SubForm* box = topSubForm();
-        ASSERT_NE(box, nullptr);
-        ASSERT_EQ(box->mode, 1);
-        box->cursor = button;
-        press(KeyState::kSelect);
-        frame();
-    }
     // Event message 0 shows the text an event was run with, pieces apart.
     void showEventTexts(int event) {
         events({{std::to_string(event), "4,0"}});
@@ -124,7 +111,7 @@ TEST_F(RaceScreensTest, EnteringRunsItsEventWithTheWeekAndTheCircuitAndBooksTheE
         showEventTexts(c.event);
         SubForm* screen = list(c.mode, {c.entry});
         press(KeyState::kSelect);
-        EXPECT_EQ(boxOnTop(), entry(c.entry)->name.text + "に\nエントリーします");
+        EXPECT_EQ(messageOnTop(), entry(c.entry)->name.text + "に\nエントリーします");
         answer(0);
         EXPECT_EQ(runs(c.event), 1);
         EXPECT_EQ(sceneCaption(), entry(c.entry)->name.text + "|2|Ring");
@@ -229,7 +216,7 @@ TEST_F(RaceScreensTest, TheStartNeedsACarAndARacerInOnePlace) {
         SubForm* screen = lineUp();
         screen->rows = c.rows;
         selectAt(screen, 4, 0);
-        EXPECT_EQ(boxOnTop(), c.message);
+        EXPECT_EQ(messageOnTop(), c.message);
         answer(0);
         EXPECT_EQ(top(), screen);
         press(KeyState::kSoftKey2);
@@ -272,7 +259,7 @@ TEST_F(RaceScreensTest, PickersOfferWhatCanRaceAndNotThePartnersChoice) {
     EXPECT_EQ(screen->rows[1][0], 2);
     // The only driver's group is the first place's: no driver is left.
     selectAt(screen, 3, 0);
-    EXPECT_EQ(boxOnTop(), "ドライバーがいません");
+    EXPECT_EQ(messageOnTop(), "ドライバーがいません");
     answer(0);
     // "外す" takes the first place's racer off.
     selectAt(screen, 1, 1);
@@ -295,7 +282,7 @@ TEST_F(RaceScreensTest, AWithdrawalAsksWithNoPreselectedAndRunsTheRaceWithoutThe
         const int before = runs(c.event);
         SubForm* screen = lineUp(c.entry);
         press(KeyState::kSoftKey2);
-        EXPECT_EQ(boxOnTop(), "Ringへの出場\nを棄権しますか");
+        EXPECT_EQ(messageOnTop(), "Ringへの出場\nを棄権しますか");
         EXPECT_EQ(topSubForm()->cursor, 1) << "いいえ";
         answer(0);
         frames(2);

@@ -15,12 +15,9 @@ class StaffScreensTest : public SubFormTest {
   protected:
     void SetUp() override {
         SubFormTest::SetUp();
-        startGame();
-        emptyEvents();
-        cash() = 100000;
+        startPlaying();
     }
 
-    long long& cash() { return game().gameRecord->longs.at(0); }
     int speakerStamp() { return game().gameRecord->ints.at(GameInt::EVENT_STAMP); }
     Character* person(int id) { return game().characters.get(id); }
     Group* group(int g) { return game().groups.get(g); }

@@ -19,7 +19,6 @@ class StaffPaintTest : public SubFormTest {
         startOnTheBuiltBundle();
         data()->newGame(0, String("PITWALL"), 1);
     }
-    long long& cash() { return game().gameRecord->longs.at(0); }
     int mechanicId() {
         Group* group = game().groups.get(0);
         return group->members.size() > 0 ? group->members.elementAt(0)->value : -1;
@@ -120,17 +119,7 @@ TEST_F(StaffEnglishTest, TheStaffScreensDrawNoJapanese) {
     const int mechanic = mechanicId();
     ASSERT_GE(driver, 0);
     ASSERT_GE(mechanic, 0);
-    auto check = [&](SubForm* window, const std::string& what) {
-        size_t drawn = 0;
-        for (int i = 0; i < 3; ++i)
-            for (const Drawn& d : textsOf(window)) {
-                EXPECT_FALSE(hasJapanese(d.text)) << what << ": '" << d.text << "'";
-                ++drawn;
-            }
-        EXPECT_GT(drawn, 5u) << what << " draws its texts";
-        forms()->closeForm(window);
-        frame();
-    };
+    auto check = [&](SubForm* window, const std::string& what) { expectNoJapanese(window, what, 6); };
     for (int mode : {58, 61, 62, 74})
         for (int id : {driver, mechanic})
             check(card(mode, id), "card " + std::to_string(mode) + " of " + std::to_string(id));
@@ -165,6 +154,22 @@ TEST_F(StaffEnglishTest, TheStaffScreensDrawNoJapanese) {
         levelUp->animStep = step;
         levelUp->values2.assign(13, 1);
         check(levelUp, "level-up at step " + std::to_string(step));
+    }
+    // The staff list for each purpose (all staff, levelling up, dismissal)
+    // and both pages of the group screen (its card, titled with the
+    // driver's name, and its members).
+    for (int purpose : {0, 1, 2}) {
+        auto* staff = new SubForm(57);
+        staff->targetIndex = -1;
+        staff->targetIndex2 = purpose;
+        check(shown(staff), "staff list for purpose " + std::to_string(purpose));
+    }
+    for (int page : {0, 1}) {
+        auto* group = new SubForm(43);
+        group->subIndex = 0;
+        shown(group);
+        group->scrollTop = page;
+        check(group, "group screen page " + std::to_string(page));
     }
     auto* empty = new SubForm(60);
     empty->targetIndex = 1;

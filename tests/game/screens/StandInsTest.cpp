@@ -55,13 +55,17 @@ TEST_F(StandInsTest, ANewGameFromTheTitleStartsInTheRoom) {
     frame();
     EXPECT_EQ(form<TitleForm>(data()->titleForm)->childForm, nullptr);
 
+    // Again: the colour row's right arrow, then the start row.
     press(KeyState::kSelect);
     ASSERT_NE(topSubForm(), nullptr);
+    press(KeyState::kDown);
+    press(KeyState::kRight);
+    press(KeyState::kDown);
     press(KeyState::kSelect);
     ASSERT_TRUE(runUntilCurrent(roomForm()));
     EXPECT_EQ(forms()->getFormCount(), 1) << "every other form left";
     EXPECT_EQ(g().gameRecord->strings.at(0).text, "ころころﾚｰｼﾝｸﾞ") << "the title's caption";
-    EXPECT_EQ(g().settingsRecord.ints.at(15), 0) << "the colour of car 0";
+    EXPECT_EQ(g().teams.get(0)->colour, 1) << "the colour chosen";
     EXPECT_EQ(g().characters.get(0)->name.text, "Ace") << "the people as the file describes them";
 }
 
@@ -137,7 +141,7 @@ TEST_F(StandInsTest, TheSlotMenuClosesWithTheChosenItem) {
 }
 
 TEST_F(StandInsTest, OtherModesCloseWithMinusOneAtOnce) {
-    for (int mode : {14, 66}) {
+    for (int mode : {23, 56}) {
         opener(new SubForm(mode));
         frames(3);
     }
