@@ -15,10 +15,11 @@ using racefixture::kRookieCup;
 
 class PlayedRunsTest : public racefixture::RaceFixture {
   protected:
-    // Runs the game on the fixture's save folder, in Japanese.
-    int play(const std::string& script, int frames) {
-        return program.run(saveFolder.string(),
-                           "--lang ja --frames " + std::to_string(frames) + " " + program.script(script));
+    // Runs the game on the fixture's save folder, in Japanese, with the
+    // further arguments.
+    int play(const std::string& script, int frames, const std::string& arguments = "") {
+        return program.run(saveFolder.string(), "--lang ja --frames " + std::to_string(frames) + " " +
+                                                    program.script(script) + " " + arguments);
     }
     // The game of slot 0 as the executable saved it, loaded in process.
     void loadSlot0() {
@@ -36,7 +37,7 @@ class PlayedRunsTest : public racefixture::RaceFixture {
 TEST_F(PlayedRunsTest, ANewTeamPutsItsFirstCarUnderDevelopmentByTaps) {
     const std::string script = "8 tap 260 310\n"
                                "14 tap 160 260\n"
-                               "20 tap 160 200\n"
+                               "20 tap 160 295\n" // the new-game window's start row
                                "22 answer 3\n"
                                "100 answer 0\n"
                                "106 tap 280 437\n" // the room menu
@@ -98,6 +99,15 @@ class RaceWeekTest : public PlayedRunsTest {
   protected:
     void saveOnTheRaceWeek() {
         lineUp(1);
+        // A fast car: the team reaches the podium and its ceremony.
+        for (size_t d : {0u, 1u, 2u})
+            app().cars.get(0)->params.at(d) *= 3;
+        // No line-up yet and no practice values: the race day's line-up and
+        // practice run leave theirs in the saved game.
+        gameInt(GameInt::RACER1_GROUP) = -1;
+        gameInt(GameInt::RACER1_CAR) = -1;
+        for (int slot : {GameInt::BEST_SETTING1, GameInt::BEST_SETTING2, GameInt::BEST_SETTING3})
+            gameInt(slot) = 0;
         EntryData* entry = app().entries.get(kRookieCup);
         entry->enter();
         entry->weekCount = entry->getCurrentRace()->at(1);
@@ -108,20 +118,26 @@ class RaceWeekTest : public PlayedRunsTest {
 };
 
 // Loaded from the title ("続きから"), a tap every 20 frames in the middle
-// of the screen: the loaded game's talks, the race-day screen, qualifying,
-// the race, the result pages and the talks back in the room; "戻る" on the
-// group screen that the last of them opens, then "セーブ" and "了解".
+// of the screen, on "出発する" (window y 282): the loaded game's talks, the
+// race-day screen, the line-up's start, the practice run, the race, the
+// result pages, the ceremony and the talks back in the room; "戻る" on the
+// group screen that one of them opens, the last talks, then "セーブ" and
+// "了解". A fixed seed keeps the race, and so the frames of its windows, the
+// same from run to run.
 TEST_F(RaceWeekTest, ARaceDayFromTheRoomToItsResultsAndBackByTaps) {
     saveOnTheRaceWeek();
     EntryData* entry = app().entries.get(kRookieCup);
     const long long prizes = app().gameRecord->longs.at(2);
     std::string script = "8 tap 260 310\n14 tap 160 260\n20 tap 230 265\n";
-    for (int frame = 30; frame <= 1490; frame += 20)
-        script += std::to_string(frame) + " tap 160 270\n";
-    // The group screen that the last talk opens: "戻る".
-    script += "1500 tap 280 437\n";
-    script += "1520 tap 40 437\n1526 tap 160 269\n";
-    ASSERT_EQ(play(script, 1540), 0) << program.consoleErrors();
+    const auto taps = [&script](int from, int to) {
+        for (int frame = from; frame <= to; frame += 20)
+            script += std::to_string(frame) + " tap 160 282\n";
+    };
+    taps(30, 1670);
+    script += "1690 tap 280 437\n";
+    taps(1710, 1750);
+    script += "1770 tap 40 437\n1776 tap 160 269\n";
+    ASSERT_EQ(play(script, 1790, "--seed 1"), 0) << program.consoleErrors();
     EXPECT_EQ(program.consoleErrors(), "");
 
     // The room, the race day (its own sub-screens between), the room.
@@ -138,9 +154,14 @@ TEST_F(RaceWeekTest, ARaceDayFromTheRoomToItsResultsAndBackByTaps) {
     EXPECT_EQ(forms.back(), "form=2");
 
     loadSlot0();
+    EXPECT_EQ(gameInt(GameInt::RACER1_GROUP), 0) << "the line-up's start put the first group in";
+    EXPECT_EQ(gameInt(GameInt::RACER1_CAR), 0);
+    for (int slot : {GameInt::BEST_SETTING1, GameInt::BEST_SETTING2, GameInt::BEST_SETTING3})
+        EXPECT_GT(gameInt(slot), 0) << "the practice run's confirmed values, int " << slot;
     entry = app().entries.get(kRookieCup);
     const int place = entry->bestResult;
     ASSERT_NE(place, -1) << "the race was run and taken by the room";
+    EXPECT_LE(place, 2) << "on the podium: the day ended with its ceremony";
     EXPECT_EQ(gameInt(GameInt::LAST_RACE_RESULT), -1) << "the room took the result";
     const int prize = entry->getPrize(0, place);
     EXPECT_EQ(app().gameRecord->longs.at(2), prizes + prize) << "the prize total";

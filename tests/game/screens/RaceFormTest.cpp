@@ -177,11 +177,11 @@ TEST_F(RaceFormTest, ATapOnTheLineUpsStartButtonStartsTheDay) {
     room->openChild(screen);
     frames(3);
     ASSERT_EQ(top(), screen);
-    // A point of the button in the view's units (the 240-wide design);
-    // (160, 270) in the 320 x 480 window.
+    // The button's middle in the view's units (the 240-wide design), below
+    // the racer button's reach; (160, 282) in the 320 x 480 window.
     GameView* view = GameView::getInstance();
     const float k = view->getScale() / 100.0f;
-    const float x = view->getX() + 120 * k, y = view->getY() + 187 * k;
+    const float x = view->getX() + 120 * k, y = view->getY() + 196 * k;
     TouchRecord down, up;
     down.add(0, x, y);
     up.add(1, x, y);
