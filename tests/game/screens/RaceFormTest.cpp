@@ -121,20 +121,15 @@ TEST_F(RaceFormTest, ARaceDayLoadsToItsPreRaceStateWithItsFieldTablesAndView) {
 }
 
 TEST_F(RaceFormTest, FromTheRoomTheRaceDayScreenLeadsToTheLoadedRace) {
-    forms()->changeForm(roomForm());
-    for (int i = 0; i < 20 && roomForm()->state == FormBase::kCreated; ++i)
-        frame();
-    ASSERT_TRUE(answerUntilCurrent(roomForm()));
-    auto* room = form<RoomForm>(app().roomForm);
-    lineUp(1);
-    gameInt(GameInt::RACER1_GROUP) = -1;
-    raceDayOf(kRookieCup);
     // The room's race day: the line-up puts the ready car with the group's
     // driver, select on its start button starts, the room shows the
     // race-day panel and a tap goes to the race.
-    auto* screen = new SubForm(20);
-    screen->exitCode = RoomForm::RACE_DAY_MARK;
-    room->openChild(screen);
+    RoomForm* room = nullptr;
+    ASSERT_NO_FATAL_FAILURE(showTheRoom(room));
+    lineUp(1);
+    gameInt(GameInt::RACER1_GROUP) = -1;
+    raceDayOf(kRookieCup);
+    openTheRaceDay(room);
     frames(2);
     press(KeyState::kSelect);
     // The pre-race talk is answered on the way.
@@ -164,41 +159,25 @@ TEST_F(RaceFormTest, FromTheRoomTheRaceDayScreenLeadsToTheLoadedRace) {
 // as the executable's touches come. The release's select is a new press on
 // the update that follows, so the day starts.
 TEST_F(RaceFormTest, ATapOnTheLineUpsStartButtonStartsTheDay) {
-    forms()->changeForm(roomForm());
-    for (int i = 0; i < 20 && roomForm()->state == FormBase::kCreated; ++i)
-        frame();
-    ASSERT_TRUE(answerUntilCurrent(roomForm()));
-    auto* room = form<RoomForm>(app().roomForm);
+    RoomForm* room = nullptr;
+    ASSERT_NO_FATAL_FAILURE(showTheRoom(room));
     lineUp(1);
     gameInt(GameInt::RACER1_GROUP) = -1;
     raceDayOf(kRookieCup);
-    auto* screen = new SubForm(20);
-    screen->exitCode = RoomForm::RACE_DAY_MARK;
-    room->openChild(screen);
+    SubForm* screen = openTheRaceDay(room);
     frames(3);
     ASSERT_EQ(top(), screen);
-    // The button's middle in the view's units (the 240-wide design), below
-    // the racer button's reach; (160, 282) in the 320 x 480 window.
-    GameView* view = GameView::getInstance();
-    const float k = view->getScale() / 100.0f;
-    const float x = view->getX() + 120 * k, y = view->getY() + 196 * k;
-    TouchRecord down, up;
-    down.add(0, x, y);
-    up.add(1, x, y);
-    canvas()->dispatchTouch(down);
-    frame();
-    canvas()->dispatchTouch(up);
+    // The button's middle, below the racer button's reach; (160, 282) in
+    // the 320 x 480 window.
+    tapDesignPoint(120, 196);
     frames(3);
     EXPECT_EQ(gameInt(GameInt::RACER1_GROUP), 0) << "the line-up started the day";
     EXPECT_FALSE(onStack(screen));
 }
 
 TEST_F(RaceFormTest, ARaceDayFromTheRoomToItsResultsAndBackTurnedByTaps) {
-    forms()->changeForm(roomForm());
-    for (int i = 0; i < 20 && roomForm()->state == FormBase::kCreated; ++i)
-        frame();
-    ASSERT_TRUE(answerUntilCurrent(roomForm()));
-    auto* room = form<RoomForm>(app().roomForm);
+    RoomForm* room = nullptr;
+    ASSERT_NO_FATAL_FAILURE(showTheRoom(room));
     lineUp(1);
     // A fast car: the team reaches the podium.
     for (size_t d : {0u, 1u, 2u})
@@ -210,9 +189,7 @@ TEST_F(RaceFormTest, ARaceDayFromTheRoomToItsResultsAndBackTurnedByTaps) {
     circuit->bestLap = -1;
     const long long money = app().gameRecord->longs.at(0);
     const int won = gameInt(GameInt::RACES_WON);
-    auto* screen = new SubForm(20);
-    screen->exitCode = RoomForm::RACE_DAY_MARK;
-    room->openChild(screen);
+    SubForm* screen = openTheRaceDay(room);
     for (int i = 0; i < 200 && !onStack(race()); ++i) {
         if (i % 20 == 19) canvas()->tapKey(KeyState::kSelect);
         frame();
