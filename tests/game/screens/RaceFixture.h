@@ -100,14 +100,6 @@ class RaceFixture : public TitleFixture {
         gameInt(GameInt::RACER2_GROUP) = 1;
         gameInt(GameInt::RACER2_CAR) = 1;
     }
-    // The room shown, its opening's windows answered.
-    void showTheRoom(RoomForm*& room) {
-        forms()->changeForm(roomForm());
-        for (int i = 0; i < 20 && roomForm()->state == FormBase::kCreated; ++i)
-            frame();
-        ASSERT_TRUE(answerUntilCurrent(roomForm()));
-        room = form<RoomForm>(app().roomForm);
-    }
     // The race day's line-up (mode 20) opened over the room, as the room
     // opens it on a race week.
     SubForm* openTheRaceDay(RoomForm* room) {
@@ -121,6 +113,13 @@ class RaceFixture : public TitleFixture {
         app().entries.get(entry)->raceIndex = raceIndex;
     }
     bool loading() { return Thread::getInstance()->contains(race()); }
+    // The room on top, its opening talks answered.
+    void enterTheRoom() {
+        forms()->changeForm(roomForm());
+        for (int i = 0; i < 20 && roomForm()->state == FormBase::kCreated; ++i)
+            frame();
+        ASSERT_TRUE(answerUntilCurrent(roomForm()));
+    }
     // The race form shown and its loader run to the end.
     void showRace() {
         forms()->changeForm(race());

@@ -5,8 +5,6 @@
 // while they run, each ending in the room.
 #include "RaceFixture.h"
 
-#include "engine/app/TouchRecord.h"
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -121,14 +119,14 @@ TEST_F(RaceFormTest, ARaceDayLoadsToItsPreRaceStateWithItsFieldTablesAndView) {
 }
 
 TEST_F(RaceFormTest, FromTheRoomTheRaceDayScreenLeadsToTheLoadedRace) {
-    // The room's race day: the line-up puts the ready car with the group's
-    // driver, select on its start button starts, the room shows the
-    // race-day panel and a tap goes to the race.
-    RoomForm* room = nullptr;
-    ASSERT_NO_FATAL_FAILURE(showTheRoom(room));
+    ASSERT_NO_FATAL_FAILURE(enterTheRoom());
+    auto* room = form<RoomForm>(app().roomForm);
     lineUp(1);
     gameInt(GameInt::RACER1_GROUP) = -1;
     raceDayOf(kRookieCup);
+    // The room's race day: the line-up puts the ready car with the group's
+    // driver, select on its start button starts, the room shows the
+    // race-day panel and a tap goes to the race.
     openTheRaceDay(room);
     frames(2);
     press(KeyState::kSelect);
@@ -159,8 +157,8 @@ TEST_F(RaceFormTest, FromTheRoomTheRaceDayScreenLeadsToTheLoadedRace) {
 // as the executable's touches come. The release's select is a new press on
 // the update that follows, so the day starts.
 TEST_F(RaceFormTest, ATapOnTheLineUpsStartButtonStartsTheDay) {
-    RoomForm* room = nullptr;
-    ASSERT_NO_FATAL_FAILURE(showTheRoom(room));
+    ASSERT_NO_FATAL_FAILURE(enterTheRoom());
+    auto* room = form<RoomForm>(app().roomForm);
     lineUp(1);
     gameInt(GameInt::RACER1_GROUP) = -1;
     raceDayOf(kRookieCup);
@@ -176,8 +174,8 @@ TEST_F(RaceFormTest, ATapOnTheLineUpsStartButtonStartsTheDay) {
 }
 
 TEST_F(RaceFormTest, ARaceDayFromTheRoomToItsResultsAndBackTurnedByTaps) {
-    RoomForm* room = nullptr;
-    ASSERT_NO_FATAL_FAILURE(showTheRoom(room));
+    ASSERT_NO_FATAL_FAILURE(enterTheRoom());
+    auto* room = form<RoomForm>(app().roomForm);
     lineUp(1);
     // A fast car: the team reaches the podium.
     for (size_t d : {0u, 1u, 2u})
@@ -189,7 +187,7 @@ TEST_F(RaceFormTest, ARaceDayFromTheRoomToItsResultsAndBackTurnedByTaps) {
     circuit->bestLap = -1;
     const long long money = app().gameRecord->longs.at(0);
     const int won = gameInt(GameInt::RACES_WON);
-    SubForm* screen = openTheRaceDay(room);
+    openTheRaceDay(room);
     for (int i = 0; i < 200 && !onStack(race()); ++i) {
         if (i % 20 == 19) canvas()->tapKey(KeyState::kSelect);
         frame();
