@@ -173,6 +173,37 @@ TEST_F(RaceFormTest, ATapOnTheLineUpsStartButtonStartsTheDay) {
     EXPECT_FALSE(onStack(screen));
 }
 
+// A finger on a line's name on the line-up opens that line's picker, in
+// either language: the machine's the car picker (52), the racer's the group
+// picker (51). Every line keeps its own touch box.
+struct LineTap {
+    bool japanese;
+    int x, y, mode;
+};
+
+class LineUpTapTest : public RaceFixture, public testing::WithParamInterface<LineTap> {};
+
+TEST_P(LineUpTapTest, AFingerOnALinesNameOpensItsPicker) {
+    const LineTap& c = GetParam();
+    enginetest::LanguageScope language(c.japanese);
+    ASSERT_NO_FATAL_FAILURE(enterTheRoom());
+    lineUp(1);
+    raceDayOf(kRookieCup);
+    SubForm* screen = openTheRaceDay(form<RoomForm>(app().roomForm));
+    frames(3);
+    ASSERT_EQ(top(), screen);
+    tapDesignPoint(c.x, c.y);
+    frames(3);
+    ASSERT_NE(topSubForm(), nullptr);
+    EXPECT_EQ(topSubForm()->mode, c.mode);
+}
+
+// The names' middles in the view's units: Japanese centred at 142, English
+// from 110; the machine's line's text from y 149, the racer's from 166.
+INSTANTIATE_TEST_SUITE_P(Lines, LineUpTapTest,
+                         testing::Values(LineTap{true, 142, 155, 52}, LineTap{true, 142, 172, 51},
+                                         LineTap{false, 125, 155, 52}, LineTap{false, 125, 172, 51}));
+
 TEST_F(RaceFormTest, ARaceDayFromTheRoomToItsResultsAndBackTurnedByTaps) {
     ASSERT_NO_FATAL_FAILURE(enterTheRoom());
     auto* room = form<RoomForm>(app().roomForm);
