@@ -13,6 +13,7 @@
 #include "engine/graphics/Graphics.h"
 #include "game/data/AppData.h"
 #include "game/data/GameInt.h"
+#include "game/data/TrainingData.h"
 #include "game/screens/RoomForm.h"
 
 namespace {
@@ -133,6 +134,24 @@ void BM_RoomUnderAMachineResult(benchmark::State& state) {
     });
 }
 
+// The driver training over the room, in its result: the person in the
+// scene, the status, the result word and the gains popping up in the grid.
+void BM_RoomUnderTheTraining(benchmark::State& state) {
+    paintFrames(state, [](BenchScreens& b) {
+        AppData* app = AppData::getInstance();
+        for (TrainingData* t : app->trainings.data)
+            t->state = 1;
+        auto* training = new SubForm(41);
+        training->subIndex = 0;
+        b.showAndRun(training);
+        training->state = 2;
+        training->animStep = 60;
+        training->values2.assign(13, 3);
+        training->counter = 6;
+        training->flag2 = true;
+    });
+}
+
 // Parts fitting over the room: a car with a fitted part, a planned one and
 // an empty slot, the group proposed, its cost and skill.
 void BM_RoomUnderThePartsFitting(benchmark::State& state) {
@@ -155,6 +174,7 @@ BENCHMARK(BM_RoomUnderAScreenAndAWaitThatKeepsItDrawn)->Unit(benchmark::kMillise
 BENCHMARK(BM_RoomUnderAnEventScene)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RoomUnderTheGarage)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RoomUnderAMachineResult)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RoomUnderTheTraining)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RoomUnderThePartsFitting)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -66,8 +66,10 @@ struct GameInt {
     static constexpr int RACE_RESEARCH_DATA = 36;
     // Class (league) of the player's team.
     static constexpr int LEAGUE = 37;
-    static constexpr int REPAIR_VALUE38 = 38;
-    static constexpr int REPAIR_LEVEL39 = 39;
+    // Paid ordinary trainings (held below the int range), and trainings since
+    // the last great success.
+    static constexpr int TRAININGS_PAID = 38;
+    static constexpr int TRAININGS_SINCE_GREAT = 39;
     // Last display states of two room elements (the bad and the good mark).
     static constexpr int ROOM_SHOWN40 = 40;
     static constexpr int ROOM_SHOWN41 = 41;

@@ -1,6 +1,10 @@
 // Hiring and dismissal, the renewal of a contract that has run out and the
 // contract expiry dialog (74).
+#include <string>
+
+#include "engine/Console.h"
 #include "engine/app/Canvas.h"
+#include "engine/app/Program.h"
 #include "game/data/AppData.h"
 #include "game/data/Character.h"
 #include "game/data/GameInt.h"
@@ -87,6 +91,8 @@ void StaffScreens::renewContract(SubForm& form, Character* person) {
     }
     speaker(app, person);
     app->runEvent(kRenewed, String(""), nullptr);
+    // The room's trace names the booking, which moves money outside a payday.
+    if (isRoomTraceRun()) consoleWrite("renewal fee=" + std::to_string(fee > 0 ? fee : 0));
 }
 
 Character* StaffScreens::personAt(AppData* app, int index) {

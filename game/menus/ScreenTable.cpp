@@ -105,9 +105,9 @@ constexpr std::array<Row, SubForm::MODE_COUNT> kRows = {{
     // 40 Dozad Dovu entry list
     {40},
     // 41 driver training
-    {41},
+    {41, &StaffScreens::updateTraining, &StaffScreens::setUpTraining, &StaffScreens::paintTraining},
     // 42 mechanic level-up
-    {42},
+    {42, &StaffScreens::updateLevelUp, nullptr, &StaffScreens::paintTraining},
     // 43 group screen
     {43, &StaffScreens::updateGroup, &StaffScreens::setUpGroup, &CarScreens::paintGroupCard},
     // 44 pop-up menu (nothing opens it)
@@ -171,13 +171,13 @@ constexpr std::array<Row, SubForm::MODE_COUNT> kRows = {{
     // 73 car dismantling
     {73, &PartScreens::updateDismantling, &PartScreens::setUpDismantling, &PartScreens::paintDismantling},
     // 74 contract expiry dialog
-    {74, nullptr, nullptr, &StaffScreens::paintCard},
+    {74, &StaffScreens::updateContract, nullptr, &StaffScreens::paintCard},
     // 75 sponsor introduction
     {75},
     // 76 painting
     {76, &PartScreens::updatePainting, &PartScreens::setUpPainting, &PartScreens::paintPainting},
     // 77 repair order
-    {77},
+    {77, &StaffScreens::updateRepair, &StaffScreens::setUpRepair, &CarScreens::paintMachineCard},
     // 78 carried-over car body choice
     {78, nullptr, &PartScreens::setUpCarryOverBodies, &CarScreens::paintBodyChoice},
     // 79 carried-over parts choice

@@ -27,10 +27,6 @@ constexpr int kForLevelUp = 1;
 constexpr int kForDismissal = 2;
 constexpr int kOnlyMemberAtWork = 264;
 
-Character* person(AppData* app, int index) {
-    return StaffScreens::personAt(app, index);
-}
-
 int researchData(AppData* app) {
     return app->gameRecord->ints.at(GameInt::RESEARCH_DATA);
 }

@@ -6,6 +6,7 @@ class AppData;
 class Character;
 class Graphics;
 class SubForm;
+class TrainingData;
 
 // The staff screens: driver training and mechanic level-up (41, 42), the
 // group screen (43), the staff list and its pages (57, 58), hiring and
@@ -56,6 +57,25 @@ class StaffScreens {
     // The member rows of group g: the driver (-1 none), the mechanics, -2
     // while a mechanic's seat is free.
     static std::vector<int> groupRows(AppData* app, int g);
+
+    // --- Driver training (41): the available trainings, five a page; the
+    // driver of group subIndex trains until back. The mechanic's level-up
+    // (42) of the target: one level more and the gains, then it closes.
+    static void setUpTraining(SubForm& form);
+    static int updateTraining(SubForm& form);
+    static int updateLevelUp(SubForm& form);
+    // Both screens' picture: the person in the training scene, the list,
+    // the growth and the result, the skill grid.
+    static void paintTraining(SubForm& form, Graphics* g);
+    // The person who trains (41) or levels up (42); null when there is none.
+    static Character* trainee(SubForm& form);
+    // The training of the cursor row in 41; null on a filler row.
+    static TrainingData* chosenTraining(SubForm& form);
+
+    // --- The repair order (77) of group targetIndex: the cars that can be
+    // repaired; select starts the repair, "解除" clears the queued car.
+    static void setUpRepair(SubForm& form);
+    static int updateRepair(SubForm& form);
 
     // The person cards of 58, 61, 62 and 74.
     static void paintCard(SubForm& form, Graphics* g);

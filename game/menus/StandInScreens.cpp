@@ -4,13 +4,11 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/surfaces/GameView.h"
 #include "game/data/AppData.h"
-#include "game/data/Character.h"
 #include "game/data/GameInt.h"
 #include "game/data/Group.h"
 #include "game/data/Human.h"
 #include "game/data/RaceScreen.h"
 #include "game/data/RoomScreen.h"
-#include "game/menus/StaffScreens.h"
 #include "game/menus/SubForm.h"
 #include "game/race/RaceResults.h"
 #include "game/screens/AppFormManager.h"
@@ -19,7 +17,6 @@ namespace {
 
 constexpr int kModeNewGame = 18;
 constexpr int kModeRaceDay = 20;
-constexpr int kModeContractEnds = 74;
 constexpr int kModePracticeRun = RaceResults::MODE_PRACTICE_RUN;
 constexpr int kRowHeight = 20;
 constexpr int kRowButton = 3;
@@ -88,12 +85,6 @@ int StandInScreens::update(SubForm& form) {
     case kModeRaceDay:
         if (lineUpFirstReadyCar(form)) return form.close(1);
         form.appData->simulateRaceDayEntry();
-        return form.close(-1);
-    case kModeContractEnds:
-        // Until the end-to-end runs answer the dialog's buttons, a contract
-        // that ends is renewed at once.
-        if (Character* person = StaffScreens::shownPerson(form))
-            if (form.appData->gameRecord != nullptr) StaffScreens::renewContract(form, person);
         return form.close(-1);
     case kModePracticeRun:
         return practiceRun(form);

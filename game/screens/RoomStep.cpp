@@ -103,7 +103,7 @@ void RoomForm::stepRoom(int stepIndex) {
     stepGroupWork();
     recoverStamina();
 
-    if (gameInt(GameInt::REPAIR_VALUE38) == 0 && appData->groups.length > 0 &&
+    if (gameInt(GameInt::TRAININGS_PAID) == 0 && appData->groups.length > 0 &&
         gameInt(GameInt::SINGLE_ENTRY_ID) != -1 && !eventDone(202)) {
         Group* first = appData->groups.get(0);
         EntryData* entry = appData->entries.get(gameInt(GameInt::SINGLE_ENTRY_ID));

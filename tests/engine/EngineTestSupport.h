@@ -24,12 +24,23 @@
 
 namespace enginetest {
 
-// The one headless host of the test process, 320x480.
+// The one host of the test process, 320x480: headless, or with PITWALL_TEST_WINDOW set
+// a window of the frame's own size (the tests that run themselves again under a virtual
+// display set it).
 inline platform::Host& glHost() {
     static std::unique_ptr<platform::Host> host = [] {
         std::string error;
-        auto h = platform::createHeadlessHost({}, error);
-        if (!h) ADD_FAILURE() << "no headless GL context: " << error;
+        std::unique_ptr<platform::Host> h;
+        if (std::getenv("PITWALL_TEST_WINDOW") != nullptr) {
+            platform::HostConfig config;
+            config.windowWidth = config.width;
+            config.windowHeight = config.height;
+            h = platform::createWindowHost(config, error);
+            if (!h) ADD_FAILURE() << "no window: " << error;
+        } else {
+            h = platform::createHeadlessHost({}, error);
+            if (!h) ADD_FAILURE() << "no headless GL context: " << error;
+        }
         return h;
     }();
     return *host;

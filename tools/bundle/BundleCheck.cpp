@@ -1421,6 +1421,17 @@ void Checker::checkPackContents() {
         {"com", 40, 12},  {"com", 47, 1},  {"com", 54, 1},  {"com", 55, 5},  {"com", 59, 8},  {"com", 64, 1},
         {"com", 65, 2},   {"com", 66, 2}};
     needs.insert(needs.end(), std::begin(raceView), std::end(raceView));
+    // The ceremony: the prize pack's frame, badges, background, tiles,
+    // prize sprites, nine confetti flakes and the empty place; each stand
+    // with its overlays of three frames.
+    const BankNeed ceremony[] = {{"prize", 0, 3},  {"prize", 1, 4}, {"prize", 2, 1}, {"prize", 3, 1},
+                                 {"prize", 4, 12}, {"prize", 5, 9}, {"prize", 6, 2}};
+    needs.insert(needs.end(), std::begin(ceremony), std::end(ceremony));
+    for (const char* stand : {"ceremony0", "ceremony1", "ceremony2"}) {
+        needs.push_back({stand, 0, 1});
+        needs.push_back({stand, 1, 3});
+        needs.push_back({stand, 2, 3});
+    }
     for (int bank = 0; bank < 28; ++bank) {
         needs.push_back({"body", bank, 1});
     }
@@ -1443,6 +1454,11 @@ void Checker::checkPackContents() {
         }
         if (tracks(design, 1) >= 0 && tracks(design, 1) % 2 != 0) {
             fail(std::string(design) + ".dat", -1, "bank 1 holds the furniture in pairs of tracks");
+        }
+    }
+    for (const char* stand : {"ceremony0", "ceremony1", "ceremony2"}) {
+        if (tracks(stand, 0) >= 0 && tracks(stand, 0) < 6) {
+            fail(std::string(stand) + ".dat", -1, "bank 0 needs the five standing tracks and the stand's picture");
         }
     }
     for (const char* chart : {"chart1", "chart2"}) {

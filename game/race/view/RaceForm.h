@@ -146,7 +146,17 @@ class RaceForm : public virtual MyFormBase, public RaceScreen, public RaceDayScr
     static int gaugeThousandths(long long left, long long full);
     // The pictures the painters draw: the ceremony and the result panel.
     void paintCeremony(Graphics* g);
+    // The result panel of phases 3 to 11 (RaceResultPanel.cpp); other
+    // phases leave the form's layer see-through.
     void paintResultPanel(Graphics* g);
+    // 1 for the phases that show the panel, by phase 0 to 18.
+    static const NumArray<int> resultPanelPhases;
+    // The panel's full height and top in the design area for rows rows.
+    static int resultPanelHeight(int rows);
+    static int resultPanelTop(int rows);
+    // Whether the page waits for a tap (its arrow blinks).
+    bool resultArrowShown();
+    String resultPanelTitle();
     // One prize sprite of the ceremony: bank 4 of the prize pack at frame
     // (counter / (4 for style 1, else 11)) mod 2 + (variant x 3 + style) x 2,
     // each part from the pack's picture imageOffset + the part's picture.
@@ -204,6 +214,8 @@ class RaceForm : public virtual MyFormBase, public RaceScreen, public RaceDayScr
     int layoutHeight = 0;
     int viewZoom = 100;
     bool backdropDrawn = false;
+    // Where the badge over the player's place on the podium stands.
+    std::array<int, 2> badgeAnchor{};
     std::vector<MapChip*> visibleChips = std::vector<MapChip*>(1024, nullptr);
     std::array<int, 2> followPoint{};
     std::array<int, 2> zoomRange{};
@@ -261,6 +273,15 @@ class RaceForm : public virtual MyFormBase, public RaceScreen, public RaceDayScr
     // The mini-map with the dots of the figures, the followed racer's lap
     // list and the research data of the race.
     void paintMiniMap(Graphics* g, int w);
+    // The rows of the result panel; "+gain" in blue when gain is positive.
+    void paintSponsorRow(Graphics* g, int i, int y);
+    void paintExperienceRow(Graphics* g, int i, int y);
+    void paintTeamRow(Graphics* g, const std::vector<int>& row, int i, int y, bool& recordMarked);
+    static void paintGainText(Graphics* g, int gain, int x, int y);
+    // The ceremony's pieces (RaceCeremony.cpp).
+    void paintPodium(Graphics* g, int base);
+    void paintChampionStage(Graphics* g, int base);
+    void paintCeremonyTexts(Graphics* g);
     // Frees the race day's resources (release, and init before a new day).
     void freeRaceResources();
 };

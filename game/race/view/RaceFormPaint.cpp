@@ -37,6 +37,8 @@ constexpr int kLapDigits = 22;
 constexpr int kLapSeparator = 10;
 constexpr int kResearchDigits = 44;
 constexpr int kResearchIcon = 45;
+// The racer cards' band at the bottom, under the notices.
+constexpr int kCardBand = 34;
 // The screen button that taps the confirm key.
 constexpr int kTapConfirms = 4;
 
@@ -180,6 +182,18 @@ void RaceForm::paintRaceView(Graphics* g, bool overlays) {
         drawSpriteFrame(g, appData->racePack, kBanner, frame, w / 2, y);
     }
     g->clearClip();
+
+    // The notices over the bottom of the view, while nothing covers the
+    // race; across the middle 240 like the room's.
+    if (!hideOverlays && appData->isCurrentForm(this)) {
+        const int bottom = h - kCardBand;
+        g->setOrigin((w - kDesignSide) / 2, 0);
+        g->setClip(static_cast<float>(-(w - kDesignSide) / 2), 0, static_cast<float>(w),
+                   static_cast<float>(bottom));
+        appData->drawNotices(g, bottom);
+        g->clearClip();
+        g->setOrigin(0, 0);
+    }
 
     if (overlays && state != PRE_RACE && state != RESULTS) {
         paintMiniMap(g, w);

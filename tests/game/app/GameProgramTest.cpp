@@ -424,11 +424,14 @@ TEST_F(GameProgramTest, ANewGameRunsAYearInTheRoomOnTheExecutable) {
     setStandardUserDefaults(nullptr);
 
     // Loaded from the title ("続きから"), then a year of room steps, traced
-    // on the console, the windows of the year answered as a player would.
+    // on the console, the windows of the year answered as a player would:
+    // the pad shown in full, its select key pressed, so that the contract
+    // dialog renews on its first button.
     std::ofstream(dir.path() + "/input.txt") << "8 tap 260 310\n"
                                                 "14 tap 160 260\n"
                                                 "20 tap 230 265\n"
-                                                "22 answer 20\n";
+                                                "26 tap 160 468\n"
+                                                "28 answer 20\n";
     const std::string command = buildDir() +
                                 "/pitwall --headless --lang ja --trace-room --frames 6000 --bundle " +
                                 buildDir() + "/bundle --save-dir " + saves() + " --input " + dir.path() +
@@ -447,11 +450,20 @@ TEST_F(GameProgramTest, ANewGameRunsAYearInTheRoomOnTheExecutable) {
     std::vector<std::string> others;
     int salaryNotices = 0;
     bool rescued = false;
+    // The renewal fees booked before each step, by the step's index.
+    std::vector<long long> renewals;
+    const std::regex renewal("renewal fee=([0-9]+)");
+    int renewed = 0;
     for (const std::string& line : consoleLines()) {
         std::smatch m;
         if (std::regex_match(line, m, traced)) {
             steps.push_back({std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]),
                              std::stoll(m[5]), std::stoll(m[6]), std::stoll(m[7]), std::stoi(m[8])});
+            renewals.resize(steps.size(), 0);
+        } else if (std::regex_match(line, m, renewal)) {
+            renewals.resize(steps.size() + 1, 0);
+            renewals[steps.size()] += std::stoll(m[1]);
+            ++renewed;
         } else if (line.rfind("notice ", 0) == 0) {
             // The notices, as the trace names them each time one is queued.
             salaryNotices += line.find("給料") != std::string::npos ? 1 : 0;
@@ -493,11 +505,16 @@ TEST_F(GameProgramTest, ANewGameRunsAYearInTheRoomOnTheExecutable) {
                 now.month != was.month ? now.monthBalance : now.monthBalance - was.monthBalance;
             EXPECT_EQ(now.money - was.money, ledgerMove) << "money moves only through the ledgers";
             const bool payday = now.week == 0 && was.tick <= 25199 && now.tick > 25199;
-            EXPECT_TRUE(payday || rescued) << "money moved on no payday";
+            // Outside a payday only an answered contract dialog's renewal
+            // may take money, and exactly its fee.
+            const bool renewed =
+                i < renewals.size() && renewals[i] > 0 && now.money - was.money == -renewals[i];
+            EXPECT_TRUE(payday || rescued || renewed) << "money moved on no payday";
             paydays += payday ? 1 : 0;
         }
     }
     EXPECT_EQ(weeks, 48);
+    EXPECT_GE(renewed, 1) << "a contract of the starting staff ran out and the dialog was answered";
     EXPECT_EQ(paydays, 12);
     EXPECT_GE(salaryNotices, paydays) << "the same salary text is named at every payday";
 }

@@ -8,6 +8,7 @@
 #include "SubFormFixture.h"
 #include "game/data/AppData.h"
 #include "game/data/GameInt.h"
+#include "game/data/TrainingData.h"
 
 namespace {
 
@@ -104,6 +105,32 @@ TEST_F(StaffPaintTest, FeesTurnRedOnlyWhenTheMoneyIsShort) {
     EXPECT_FALSE(draws(renewal, "再契約する", 0x808080));
 }
 
+// The training list: a training the money or the driver's stamina cannot
+// pay is grey, an earning one shows "+" and its amount in blue; the window
+// has page arrows only while choosing.
+TEST_F(StaffPaintTest, TheTrainingListGreysWhatCannotBeTakenAndShowsEarningsInBlue) {
+    for (TrainingData* t : game().trainings.data)
+        t->state = 1;
+    ASSERT_EQ(game().trainings.length, 6);
+    Character* driver = game().characters.get(game().groups.get(0)->getDriverId());
+    driver->stamina = 20;
+    cash() = 30;
+    auto* window = new SubForm(41);
+    window->subIndex = 0;
+    shown(window);
+    const std::vector<Drawn> texts = textsOf(window);
+    auto name = [&](int i) { return game().trainings.get(i)->name.text; };
+    EXPECT_TRUE(draws(texts, "訓練 1/2"));
+    EXPECT_TRUE(draws(texts, name(0), 0x1e1e1e)) << "30 paid, 20 stamina: just enough";
+    EXPECT_TRUE(draws(texts, name(1), 0x808080)) << "too dear and too tiring";
+    EXPECT_TRUE(draws(texts, name(4), 0x808080));
+    EXPECT_TRUE(draws(texts, name(3), 0x1e1e1e)) << "free";
+    window->cursor = 5;
+    const std::vector<Drawn> second = textsOf(window);
+    EXPECT_TRUE(draws(second, "訓練 2/2"));
+    EXPECT_TRUE(draws(second, "+" + MyFormBase::formatMoney(String("万"), 10).text, 0x0000ff));
+}
+
 class StaffEnglishTest : public StaffPaintTest {
   protected:
     enginetest::LanguageScope english{false};
@@ -136,6 +163,29 @@ TEST_F(StaffEnglishTest, TheStaffScreensDrawNoJapanese) {
         auto* list = shown(new SubForm(60));
         list->tab = page;
         check(list, "hiring list page " + std::to_string(page));
+    }
+    // The training while choosing, growing and showing the result, and a
+    // mechanic's level-up.
+    for (TrainingData* t : game().trainings.data)
+        t->state = 1;
+    for (int state : {0, 1, 2}) {
+        auto* training = new SubForm(41);
+        training->subIndex = 0;
+        shown(training);
+        training->state = state;
+        training->animStep = state == 2 ? 60 : 45;
+        training->values2.assign(13, 2);
+        training->counter = 6;
+        check(training, "training in state " + std::to_string(state));
+    }
+    for (int step : {10, 45, 60}) {
+        auto* levelUp = new SubForm(42);
+        levelUp->target = game().characters.get(mechanic);
+        shown(levelUp);
+        levelUp->state = 2;
+        levelUp->animStep = step;
+        levelUp->values2.assign(13, 1);
+        check(levelUp, "level-up at step " + std::to_string(step));
     }
     auto* empty = new SubForm(60);
     empty->targetIndex = 1;

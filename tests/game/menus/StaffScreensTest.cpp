@@ -3,76 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "SubFormFixture.h"
+#include "StaffFixture.h"
 #include "game/menus/StaffScreens.h"
-#include "game/menus/StandInScreens.h"
 
 namespace {
-
-constexpr int kRex = 4; // a driver nobody has hired
-constexpr int kDot = 3; // a mechanic nobody has hired
-
-class StaffScreensTest : public SubFormTest {
-  protected:
-    void SetUp() override {
-        SubFormTest::SetUp();
-        startGame();
-        emptyEvents();
-        cash() = 100000;
-    }
-
-    long long& cash() { return game().gameRecord->longs.at(0); }
-    int speakerStamp() { return game().gameRecord->ints.at(GameInt::EVENT_STAMP); }
-    Character* person(int id) { return game().characters.get(id); }
-    Group* group(int g) { return game().groups.get(g); }
-    // Person id on the market, in no team, with flags and fee.
-    Character* candidate(int id, int flags, int fee) {
-        Character* p = person(id);
-        p->flags = flags;
-        p->fee = fee;
-        p->team = -1;
-        p->state = 1;
-        p->marketWeeks = 0;
-        p->isNew = false;
-        p->list17.clear();
-        p->list19.clear();
-        return p;
-    }
-    SubForm* open(SubForm* screen) {
-        opener(screen);
-        return screen;
-    }
-    std::string messageOnTop() {
-        SubForm* box = topSubForm();
-        return box != nullptr && box->mode == 1 ? box->title.text : std::string();
-    }
-    void answer(int button) {
-        SubForm* box = topSubForm();
-        ASSERT_NE(box, nullptr);
-        ASSERT_EQ(box->mode, 1);
-        box->cursor = button;
-        press(KeyState::kSelect);
-        frame();
-    }
-    void back() { press(KeyState::kSoftKey2); }
-    void groups(int n) {
-        Ary<Group> list(n);
-        list.set(0, game().groups.get(0));
-        for (int i = 1; i < n; ++i)
-            list.set(i, new Group(i));
-        game().groups = list;
-    }
-    // A driver of group 0 whose contract has run out and whose renewal fee is fee.
-    Character* expiringDriver(int fee) {
-        Character* d = person(group(0)->getDriverId());
-        d->results.clear();
-        // Half the contract value: a fifth of the base fee and 300, below the fee.
-        d->fee = 5000;
-        d->baseFee = 5 * (2 * fee - 300);
-        d->contractMonths = 0;
-        return d;
-    }
-};
 
 // ----- Hiring and dismissal
 
@@ -137,6 +71,63 @@ TEST_F(StaffScreensTest, DismissingSomebodyInNoGroupChangesNothing) {
     EXPECT_EQ(speakerStamp(), mechanic->id);
     EXPECT_EQ(mechanic->findGroupIndex(), -1);
     EXPECT_EQ(mechanic->team, -1);
+}
+
+// ----- The contract expiry dialog
+
+TEST_F(StaffScreensTest, ARenewalFeeIsCheckedConfirmedAndBooked) {
+    Character* d = expiringDriver(300);
+    ASSERT_EQ(d->getRenewalFee(), 300);
+    cash() = 299;
+    auto* dialog = new SubForm(74);
+    dialog->target = d;
+    dialog->values = {d->id};
+    open(dialog);
+    press(KeyState::kSelect);
+    EXPECT_EQ(messageOnTop(), "お金が足りません");
+    answer(0);
+    EXPECT_EQ(top(), dialog) << "the dialog stays until the player chooses";
+    back();
+    frames(2);
+    EXPECT_EQ(top(), dialog) << "it has no back key";
+
+    cash() = 300;
+    press(KeyState::kSelect);
+    EXPECT_EQ(messageOnTop(),
+              "更新料 " + MyFormBase::formatMoney(String("万円"), 300).text + "を支払い\n契約を更新します");
+    answer(0);
+    frame();
+    EXPECT_EQ(cash(), 0);
+    EXPECT_EQ(game().ledger[0][1][2], 300);
+    EXPECT_EQ(d->contractMonths, 12);
+    EXPECT_EQ(runs(186), 1);
+    EXPECT_EQ(speakerStamp(), d->id);
+    EXPECT_EQ(results, std::vector<int>{-1});
+}
+
+TEST_F(StaffScreensTest, AFreeRenewalAsksWithoutAMoneyCheckAndReleaseAsksWithNoPreselected) {
+    Character* d = expiringDriver(0);
+    cash() = 0;
+    auto* dialog = new SubForm(74);
+    dialog->target = d;
+    open(dialog);
+    press(KeyState::kSelect);
+    EXPECT_EQ(messageOnTop(), "契約を更新します");
+    answer(1); // "いいえ": nothing happens
+    EXPECT_EQ(top(), dialog);
+    EXPECT_EQ(runs(186), 0);
+
+    press(KeyState::kRight);
+    EXPECT_EQ(dialog->cursor, 1);
+    press(KeyState::kSelect);
+    EXPECT_EQ(messageOnTop(), "契約を解除します");
+    EXPECT_EQ(topSubForm()->cursor, 1) << "いいえ preselected";
+    answer(0);
+    frame();
+    EXPECT_EQ(d->findGroupIndex(), -1) << "released";
+    EXPECT_EQ(group(0)->getDriverId(), -1);
+    EXPECT_EQ(runs(124), 1);
+    EXPECT_EQ(game().ledger[0][1][2], 0) << "nothing booked";
 }
 
 // ----- The hiring list and page
@@ -328,11 +319,15 @@ TEST_F(StaffPagesTest, AMechanicLevelsUpForResearchDataAndADriverGoesToTraining)
     press(KeyState::kSelect);
     EXPECT_EQ(messageOnTop(),
               MyFormBase::format(String("研究データを <0> 使い\nレベルアップします"), cost).text);
-    const int standIns = StandInScreens::updates;
     answer(0);
-    frames(2);
     EXPECT_EQ(research(), 0);
-    EXPECT_EQ(StandInScreens::updates, standIns + 1) << "the level-up screen opened";
+    SubForm* levelUp = topSubForm();
+    ASSERT_NE(levelUp, nullptr);
+    EXPECT_EQ(levelUp->mode, 42) << "the level-up screen opened";
+    EXPECT_EQ(levelUp->target.get(), m);
+    frames(150);
+    press(KeyState::kSelect);
+    EXPECT_EQ(m->level, 2);
     EXPECT_EQ(top(), page) << "and the page stays under it";
 
     m->level = 5;
@@ -341,8 +336,11 @@ TEST_F(StaffPagesTest, AMechanicLevelsUpForResearchDataAndADriverGoesToTraining)
     press(KeyState::kRight);
     research() = 0;
     press(KeyState::kSelect);
-    EXPECT_EQ(results, std::vector<int>{-1})
-        << "the driver's training replaced the page, no research checked";
+    EXPECT_EQ(messageOnTop(), "") << "no research checked";
+    SubForm* training = topSubForm();
+    ASSERT_NE(training, nullptr);
+    EXPECT_EQ(training->mode, 41) << "the driver's training replaced the page";
+    EXPECT_EQ(training->subIndex, 0) << "the driver's group";
 }
 
 TEST_F(StaffPagesTest, TheOnlyMemberOfAWorkingGroupStaysAndTheLastDismissalCloses) {
@@ -434,9 +432,13 @@ TEST_F(GroupScreenTest, TheRepairButtonChecksMembersThenCarsThenWork) {
     EXPECT_EQ(messageOnTop(), "他の作業を行っています");
     answer(0);
     group(0)->task = Group::IDLE;
-    const int standIns = StandInScreens::updates;
     chooseRepair(screen);
-    EXPECT_EQ(StandInScreens::updates, standIns + 1) << "the repair order opened";
+    SubForm* repair = topSubForm();
+    ASSERT_NE(repair, nullptr);
+    EXPECT_EQ(repair->mode, 77) << "the repair order opened";
+    EXPECT_EQ(repair->targetIndex, 0);
+    EXPECT_EQ(repair->values, std::vector<int>{0}) << "the worn car";
+    back();
     EXPECT_EQ(top(), screen) << "and backing out of it keeps the group screen";
 }
 

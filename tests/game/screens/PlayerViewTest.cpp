@@ -167,4 +167,47 @@ TEST_F(PlayerViewTest, InEnglishNoJapaneseIsDrawnFromTheTitleToTheNotices) {
         EXPECT_FALSE(mbHoldsJapanese(text)) << "\"" << text << "\" is drawn in English";
 }
 
+// The staff lists reached from the room menu by taps: "人材" then "雇用する"
+// opens the hiring list of every group, "本部" then "ﾒﾝﾊﾞｰﾘｽﾄ" the list of
+// the whole staff. The menus over the room stand at their own points of the
+// game view.
+TEST_F(PlayerViewTest, TheRoomMenuReachesTheStaffListsByTaps) {
+    newGameWithTaps();
+    ASSERT_TRUE(runUntilCurrent(roomForm()));
+    // The first-time talks that a list opens with, answered by taps.
+    auto answerTalks = [this] {
+        for (int i = 0;
+             i < 40 && topSubForm() != nullptr && (topSubForm()->mode == 0 || topSubForm()->mode == 1); ++i)
+            tap(160, 240);
+    };
+    auto modeOnTop = [this] { return topSubForm() != nullptr ? topSubForm()->mode : -1; };
+    // A point of the game view, tapped on the screen.
+    auto tapView = [this](float x, float y) {
+        GameView* view = GameView::getInstance();
+        const float f = view->getWidth() / static_cast<float>(view->getLogicalWidth());
+        tap(view->getX() + x * f, view->getY() + y * f);
+    };
+    struct Path {
+        int row;    // the room menu's row
+        int subRow; // the sub-menu's row
+        int mode;
+    };
+    // The room menu at (5, 25), rows 23 apart; its sub-menus at x 79 beside the row.
+    const Path paths[] = {{2, 1, 60}, {3, 0, 57}};
+    for (const Path& p : paths) {
+        SCOPED_TRACE(p.mode);
+        tap(280, 437); // "メニュー"
+        ASSERT_EQ(modeOnTop(), 2) << "the room menu";
+        tapView(42, static_cast<float>(25 + 23 * p.row + 12));
+        ASSERT_EQ(modeOnTop(), p.mode == 60 ? 45 : 6) << "a sub-menu beside the row";
+        tapView(119, static_cast<float>(25 + 23 * p.row + 23 * p.subRow + 12));
+        answerTalks();
+        ASSERT_EQ(modeOnTop(), p.mode);
+        EXPECT_EQ(p.mode == 60 ? topSubForm()->subIndex : topSubForm()->targetIndex, -1) << "every group";
+        tap(280, 437); // "戻る"
+        answerTalks();
+        ASSERT_TRUE(runUntilCurrent(roomForm()));
+    }
+}
+
 } // namespace

@@ -21,8 +21,12 @@
 #include "game/screens/RoomForm.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
+#include <cstdlib>
 #include <functional>
+#include <string>
+#include <thread>
 #include <utility>
 
 namespace racefixture {
@@ -32,6 +36,10 @@ namespace racefixture {
 constexpr int kRookieCup = 0;
 constexpr int kJuniorSeries = 2;
 constexpr int kJuniorLastRace = 2;
+
+// The variable that names the folder of the screenshots of a run in a
+// window under a virtual display.
+constexpr const char* kShotsVariable = "PITWALL_WINDOW_SHOTS";
 
 // A new game on the built bundle, with the helpers that line the team up
 // and load a race day.
@@ -123,6 +131,53 @@ class RaceFixture : public TitleFixture {
         r->day.phase = -1;
         r->setState(RaceForm::START);
     }
+    static GLRender* screenRenderer() {
+        return GameView::getInstance()->getOffscreen()->getGraphics()->getRenderer();
+    }
+    // The source rectangles {x, y, w, h} of the quads of picture name the
+    // last frame drew on the screen, in drawing order.
+    static std::vector<std::array<int, 4>> quadsOf(const std::string& name) {
+        std::vector<std::array<int, 4>> out;
+        GLRender* r = screenRenderer();
+        for (int l = 0; l < GLRender::kLayers; ++l)
+            for (int i = 0; i < r->getCommandCount(l); ++i) {
+                const RenderObj* c = r->getCommand(l, i);
+                if (c->kind == RenderObj::kQuad && c->texture != nullptr &&
+                    c->texture->getName().text == name)
+                    out.push_back({static_cast<int>(c->srcX), static_cast<int>(c->srcY),
+                                   static_cast<int>(c->srcW), static_cast<int>(c->srcH)});
+            }
+        return out;
+    }
+    // The texts, and the rectangles {x, y, w, h} filled in colour, of the
+    // last frame on the screen, in drawing order.
+    static std::vector<std::string> textsDrawn() {
+        std::vector<std::string> out;
+        GLRender* r = screenRenderer();
+        for (int l = 0; l < GLRender::kLayers; ++l)
+            for (int i = 0; i < r->getCommandCount(l); ++i)
+                if (r->getCommand(l, i)->kind == RenderObj::kText)
+                    out.push_back(r->getCommand(l, i)->text.text);
+        return out;
+    }
+    static std::vector<std::array<int, 4>> fillsOf(int colour) {
+        std::vector<std::array<int, 4>> out;
+        GLRender* r = screenRenderer();
+        for (int l = 0; l < GLRender::kLayers; ++l)
+            for (int i = 0; i < r->getCommandCount(l); ++i) {
+                const RenderObj* c = r->getCommand(l, i);
+                if (c->kind == RenderObj::kFill && c->colour == colour)
+                    out.push_back({static_cast<int>(c->x), static_cast<int>(c->y), static_cast<int>(c->w),
+                                   static_cast<int>(c->h)});
+            }
+        return out;
+    }
+    // One paint of the race form on the screen, the screen's last commands
+    // dropped first.
+    void paintRace() {
+        screenRenderer()->clear();
+        race()->paint(GameView::getInstance()->getOffscreen()->getGraphics());
+    }
     // Sound effects played since the last call, by cue.
     std::vector<int> effects() {
         std::vector<int> out;
@@ -151,13 +206,32 @@ class RaceFixture : public TitleFixture {
         return width;
     }
     // Taps the confirm key every 20 frames, as a player tapping the screen
-    // would, whatever is on top, until form is the current form.
-    bool tapUntilCurrent(FormBase* form, int limit = 3000) {
+    // would, whatever is on top, until form is the current form; each frame
+    // is then shown (in a window, see windowShot) and handed to eachFrame.
+    bool tapUntilCurrent(FormBase* form, int limit = 3000, const std::function<void()>& eachFrame = {}) {
+        const bool window = std::getenv(kShotsVariable) != nullptr;
         for (int i = 0; i < limit && forms()->getCurrentForm() != form; ++i) {
             if (i % 20 == 19) canvas()->tapKey(KeyState::kSelect);
             frame();
+            if (window) enginetest::glHost().present();
+            if (eachFrame) eachFrame();
         }
         return forms()->getCurrentForm() == form;
+    }
+    // In the run in a window under a virtual display (the variable names
+    // the folder of its screenshots): the frame shown in the window, then a
+    // screenshot of the display as NAME.png. Elsewhere nothing.
+    static void windowShot(const std::string& name) {
+        const char* dir = std::getenv(kShotsVariable);
+        if (dir == nullptr) return;
+        platform::Host& host = enginetest::glHost();
+        for (int i = 0; i < 3; ++i) {
+            host.present();
+            host.pollEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        const std::string command = "import -window root PNG32:" + std::string(dir) + "/" + name + ".png";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
     }
     bool onStack(FormBase* f) {
         for (int k = 0; k < forms()->getFormCount(); ++k)

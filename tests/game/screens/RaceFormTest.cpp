@@ -5,6 +5,11 @@
 // while they run, each ending in the room.
 #include "RaceFixture.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
 namespace {
 
 using namespace racefixture;
@@ -154,6 +159,9 @@ TEST_F(RaceFormTest, ARaceDayFromTheRoomToItsResultsAndBackTurnedByTaps) {
     ASSERT_TRUE(answerUntilCurrent(roomForm()));
     auto* room = form<RoomForm>(app().roomForm);
     lineUp(1);
+    // A fast car: the team reaches the podium.
+    for (size_t d : {0u, 1u, 2u})
+        app().cars.get(0)->params.at(d) *= 3;
     raceDayOf(kRookieCup);
     gameInt(GameInt::RACE_SPEED) = 1;
     EntryData* entry = app().entries.get(kRookieCup);
@@ -170,8 +178,25 @@ TEST_F(RaceFormTest, ARaceDayFromTheRoomToItsResultsAndBackTurnedByTaps) {
     }
     ASSERT_TRUE(onStack(race()));
     // Qualifying, the race, the result pages (and the ceremony), a tap every
-    // 20 frames, back to the room.
-    ASSERT_TRUE(tapUntilCurrent(roomForm(), 20 * 60 * 15));
+    // 20 frames, back to the room; the moments of the day on the way.
+    std::set<std::string> moments;
+    const auto moment = [&moments](const char* name) {
+        if (moments.insert(name).second) windowShot(name);
+    };
+    ASSERT_TRUE(tapUntilCurrent(roomForm(), 20 * 60 * 15, [&] {
+        const RaceForm* r = race();
+        if (!onStack(race())) return;
+        if (r->state == RaceForm::PRE_RACE && r->day.phase == RaceResults::PHASE_WAIT) moment("qualifying");
+        if (r->state == RaceForm::RACING && r->raceClock > 300) moment("race");
+        if (r->state == RaceForm::RESULTS &&
+            (r->day.phase == RaceResults::PHASE_PRIZE ||
+             (r->day.phase == RaceResults::PHASE_RACE_RESULT && r->day.phaseFrame > 10)))
+            moment("results");
+        if (r->state == RaceForm::CEREMONY && r->day.ceremonyStage == RaceResults::STAGE_PODIUM &&
+            r->day.ceremonyTimer >= 14)
+            moment("podium"); // the third place raises the trophy
+    }));
+    EXPECT_EQ(moments, (std::set<std::string>{"qualifying", "race", "results", "podium"}));
     EXPECT_TRUE(raceLines().empty());
     ASSERT_NE(entry->standings, nullptr);
     const RaceRecord* record = entry->standings->get(0);
@@ -581,6 +606,46 @@ TEST_F(RaceFormTest, ACeremonyDayWithoutTheTeamsCarsLoads) {
     ASSERT_TRUE(tapUntilCurrent(roomForm()));
     EXPECT_EQ(app().gameRecord->longs.at(2), prizes + app().entries.get(kJuniorSeries)->getPrize(0));
     EXPECT_FALSE(race()->ceremonyOnly) << "cleared by the release";
+}
+
+// The race day from the room by taps again, in a window under a virtual
+// display: the same test run by this program under xvfb-run, with the
+// screenshots of its moments in the build folder's
+// tests/game/screens/window (qualifying, race, results, podium).
+TEST(RaceDayInAWindow, RunsUnderAVirtualDisplayWithScreenshotsOfItsMoments) {
+    if (std::getenv(kShotsVariable) != nullptr) GTEST_SKIP() << "the run inside the display";
+    if (std::system("command -v xvfb-run > /dev/null && command -v import > /dev/null") != 0)
+        GTEST_SKIP() << "xvfb-run and ImageMagick's import are needed for the window run";
+    const char* build = std::getenv("PITWALL_BUILD_DIR");
+    ASSERT_NE(build, nullptr);
+    const std::filesystem::path dir = std::filesystem::path(build) / "tests/game/screens/window";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string command =
+        std::string("PITWALL_TEST_WINDOW=1 ") + kShotsVariable + "=" + dir.string() +
+        " xvfb-run -a -s '-screen 0 320x480x24' " + self +
+        " --gtest_filter=RaceFormTest.ARaceDayFromTheRoomToItsResultsAndBackTurnedByTaps > " +
+        (dir / "run.txt").string() + " 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream in(dir / "run.txt");
+    const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+    for (const char* name : {"qualifying", "race", "results", "podium"}) {
+        platform::RgbaImage shot;
+        std::string error;
+        ASSERT_TRUE(platform::readPng((dir / (std::string(name) + ".png")).string(), shot, error))
+            << name << error;
+        EXPECT_EQ(shot.width, 320) << name;
+        EXPECT_EQ(shot.height, 480) << name;
+        // The window shows the game: no blank screen.
+        std::set<uint32_t> colours;
+        for (int y = 0; y < shot.height; y += 8)
+            for (int x = 0; x < shot.width; x += 8)
+                colours.insert(shot.rgba(x, y));
+        EXPECT_GT(colours.size(), 20u) << name;
+    }
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 // tests/game/screens/golden.
 #include "RaceFixture.h"
 
+#include "ProbeForm.h"
+
 #include "game/race/MapChip.h"
 
 #include <set>
@@ -32,24 +34,6 @@ class RacePaintTest : public RaceFixture {
         const int n = app().drawQueueCounts.at(static_cast<size_t>(layer));
         return {app().drawLayers.at(static_cast<size_t>(layer)).begin(),
                 app().drawLayers.at(static_cast<size_t>(layer)).begin() + n};
-    }
-    static GLRender* screenRenderer() {
-        return GameView::getInstance()->getOffscreen()->getGraphics()->getRenderer();
-    }
-    // The source rectangles {x, y, w, h} of the quads of picture name the
-    // last frame drew on the screen, in drawing order.
-    static std::vector<std::array<int, 4>> quadsOf(const std::string& name) {
-        std::vector<std::array<int, 4>> out;
-        GLRender* r = screenRenderer();
-        for (int l = 0; l < GLRender::kLayers; ++l)
-            for (int i = 0; i < r->getCommandCount(l); ++i) {
-                const RenderObj* c = r->getCommand(l, i);
-                if (c->kind == RenderObj::kQuad && c->texture != nullptr &&
-                    c->texture->getName().text == name)
-                    out.push_back({static_cast<int>(c->srcX), static_cast<int>(c->srcY),
-                                   static_cast<int>(c->srcW), static_cast<int>(c->srcH)});
-            }
-        return out;
     }
 };
 
@@ -160,6 +144,28 @@ TEST_F(RacePaintTest, TheLapListShowsMinutesOnlyWhenThereAreAny) {
         cells.push_back(q[0] / 6);
     EXPECT_EQ(cells, (std::vector<int>{10, 2, 3, 0, 1, 10, 1, /**/ 10, 0, 5, 0, 9}))
         << "1:01:23 then 09:05, each drawn hundredths, seconds, then minutes";
+}
+
+TEST_F(RacePaintTest, TheNoticesShowOverTheRaceWhileNothingCoversItAndTheOverlaysAreOn) {
+    loadHarbour();
+    RaceForm* r = race();
+    startByHand();
+    frame();
+    r->setState(RaceForm::RACING);
+    app().queueMessage(0, String("Tuning done"));
+    dynamic_cast<NumArray<int>*>(app().notices.elementAt(0)->elementAt(1))->values[0] = 20;
+    paintRace();
+    const auto banners = quadsOf("banners.png");
+    ASSERT_EQ(banners.size(), 1u);
+    r->hideOverlays = true;
+    paintRace();
+    EXPECT_TRUE(quadsOf("banners.png").empty()) << "the overlays hidden";
+    r->hideOverlays = false;
+    auto* probe = new ProbeForm(8);
+    r->openChild(probe);
+    ASSERT_TRUE(runUntilCurrent(probe));
+    paintRace();
+    EXPECT_TRUE(quadsOf("banners.png").empty()) << "a form over the race";
 }
 
 TEST_F(RacePaintTest, AGaugeOfNoFullValueIsEmpty) {

@@ -210,7 +210,11 @@ TEST_F(StandInsTest, AnEndingContractIsRenewedForTwelveMonths) {
     auto* dialog = new SubForm(74);
     dialog->values = {id};
     opener(dialog);
-    frames(3);
+    press(KeyState::kSelect); // "再契約する"
+    ASSERT_NE(topSubForm(), nullptr);
+    ASSERT_EQ(topSubForm()->mode, 1);
+    press(KeyState::kSelect); // "はい"
+    frame();
     EXPECT_EQ(results, std::vector<int>{-1});
     EXPECT_EQ(driver->contractMonths, 12);
     EXPECT_EQ(g().gameRecord->longs.at(0), money - (fee > 0 ? fee : 0));
@@ -228,7 +232,9 @@ TEST_F(StandInsTest, AContractScreenFindsItsPersonAgainAfterThePeopleAreRebuilt)
     Character* rebuilt = g().characters.get(id);
     rebuilt->contractMonths = 0;
     opener(dialog);
-    frames(3);
+    press(KeyState::kSelect); // "再契約する"
+    press(KeyState::kSelect); // "はい"
+    frame();
     EXPECT_EQ(results, std::vector<int>{-1});
     EXPECT_EQ(rebuilt->contractMonths, 12);
 }
