@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
     // A new game: "スタート", the empty row of slot 1, the new-game screen, then the
     // opening's windows answered.
     std::ofstream(work / "taps.txt")
-        << "8 tap 260 310\n14 tap 160 260\n20 tap 160 200\n22 answer 3\n100 answer 0\n";
+        << "8 tap 260 310\n14 tap 160 260\n20 tap 160 295\n22 answer 3\n100 answer 0\n";
     const int roomFrames = 2000;
     // The room is on top from frame 101 on.
     const int roomRunFrames = 101 + roomFrames;

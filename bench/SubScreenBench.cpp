@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <functional>
 
 #include "ScreensFixture.h"
@@ -13,6 +16,7 @@
 #include "engine/graphics/Graphics.h"
 #include "game/data/AppData.h"
 #include "game/data/GameInt.h"
+#include "game/data/Human.h"
 #include "game/data/TrainingData.h"
 #include "game/screens/RoomForm.h"
 
@@ -53,19 +57,42 @@ class BenchScreens : public ScreensTest {
     Graphics g{&screen};
 };
 
-void paintFrames(benchmark::State& state, const std::function<void(BenchScreens&)>& make) {
+// The processor time of this thread, in ms.
+double threadMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The fitting's figure of the last run, said once as the program ends.
+double fittingCpu = -1;
+
+void sayFittingGoal() {
+    if (fittingCpu >= 0)
+        std::printf("goal: a frame of the parts fitting over the room <= 5 ms: %.2f ms of processor time\n",
+                    fittingCpu);
+}
+
+// Paints the frames; returns the processor time of a frame in ms.
+double paintFrames(benchmark::State& state, const std::function<void(BenchScreens&)>& make) {
     BenchScreens bench;
     bench.start(make);
     std::chrono::duration<double, std::milli> spent{0};
+    double processor = 0;
     for (auto _ : state) {
         const auto begin = std::chrono::steady_clock::now();
+        const double cpuBegin = threadMilliseconds();
         bench.frame();
         glFinish();
+        processor += threadMilliseconds() - cpuBegin;
         spent += std::chrono::steady_clock::now() - begin;
     }
-    state.counters["ms_per_frame"] =
-        spent.count() / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    const double frames = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    state.counters["ms_per_frame"] = spent.count() / frames;
+    const double cpu = processor / frames;
+    state.counters["cpu_ms_per_frame"] = cpu;
     bench.stop();
+    return cpu;
 }
 
 void BM_RoomAlone(benchmark::State& state) {
@@ -134,6 +161,17 @@ void BM_RoomUnderAMachineResult(benchmark::State& state) {
     });
 }
 
+// The final score sheet over the room, its second page complete: the rows,
+// their points and the button.
+void BM_RoomUnderTheScoreSheet(benchmark::State& state) {
+    paintFrames(state, [](BenchScreens& b) {
+        auto* sheet = new SubForm(14);
+        b.showAndRun(sheet);
+        sheet->tab = 1;
+        sheet->cursor = 11;
+    });
+}
+
 // The driver training over the room, in its result: the person in the
 // scene, the status, the result word and the gains popping up in the grid.
 void BM_RoomUnderTheTraining(benchmark::State& state) {
@@ -152,10 +190,32 @@ void BM_RoomUnderTheTraining(benchmark::State& state) {
     });
 }
 
+// The practice run: its sky and road strip, the car driving along it and
+// the three values rolling under the car's parameters.
+void BM_RoomUnderThePracticeRun(benchmark::State& state) {
+    paintFrames(state, [](BenchScreens& b) {
+        AppData* app = AppData::getInstance();
+        app->markEventRun(208);
+        auto* car = new Car(1, 0, 0);
+        for (int d = 0; d < Car::PARAM_COUNT; ++d)
+            car->params.at(static_cast<size_t>(d)) = app->carBodies.get(0)->getParam(0, d);
+        car->durability = car->getParam(3);
+        app->cars.set(0, car);
+        auto* racer = new Human();
+        racer->driver = app->groups.get(0)->getDriverId();
+        racer->setCar(car);
+        racer->car = car;
+        app->humans.addElement(racer);
+        auto* practice = new SubForm(65);
+        practice->values = {app->humans.size() - 1, 0, -1};
+        b.showAndRun(practice);
+    });
+}
+
 // Parts fitting over the room: a car with a fitted part, a planned one and
 // an empty slot, the group proposed, its cost and skill.
 void BM_RoomUnderThePartsFitting(benchmark::State& state) {
-    paintFrames(state, [](BenchScreens& b) {
+    const double cpu = paintFrames(state, [](BenchScreens& b) {
         AppData* app = AppData::getInstance();
         auto* car = new Car(1, 0, 0);
         car->parts = {{0, 0, 0, 104, 1}, {-1, 0, 0, 0, 0}, {-1, 0, 0, 0, 0}};
@@ -165,6 +225,8 @@ void BM_RoomUnderThePartsFitting(benchmark::State& state) {
         b.showAndRun(fitting);
         fitting->rows.at(1) = {6, 1};
     });
+    if (fittingCpu < 0) std::atexit(sayFittingGoal);
+    fittingCpu = cpu;
 }
 
 BENCHMARK(BM_RoomAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -174,7 +236,9 @@ BENCHMARK(BM_RoomUnderAScreenAndAWaitThatKeepsItDrawn)->Unit(benchmark::kMillise
 BENCHMARK(BM_RoomUnderAnEventScene)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RoomUnderTheGarage)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RoomUnderAMachineResult)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RoomUnderTheScoreSheet)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RoomUnderTheTraining)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RoomUnderThePracticeRun)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RoomUnderThePartsFitting)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -18,6 +18,8 @@ namespace {
 
 // The form id of the game's management sub-screens.
 constexpr int kSubScreenId = 5;
+// The title screen's form id: its new-game window is filled in by taps.
+constexpr int kTitleId = 1;
 
 } // namespace
 
@@ -132,6 +134,8 @@ bool AppDelegate::topFormWantsAnswer() {
     GameHooks& hooks = gameHooks();
     FormManager* forms = hooks.formManager();
     FormBase* top = forms != nullptr ? forms->getCurrentForm() : nullptr;
+    FormBase* bottom = forms != nullptr && forms->getFormCount() > 0 ? forms->getForm(0) : nullptr;
+    if (bottom != nullptr && bottom->getId() == kTitleId) return false;
     return top != nullptr && top->getId() == kSubScreenId && !hooks.isModeFlagSet(top);
 }
 

@@ -60,7 +60,8 @@ class AppDelegate : public platform::HostListener {
     void willRotate(int orientation) override;
     void didRotate(int orientation) override;
     void onResize(int width, int height) override;
-    // The top form is a management sub-screen (form id 5) that is no menu.
+    // The top form is a management sub-screen (form id 5) that is no menu,
+    // and the title screen is not below it.
     bool wantsAnswer() override { return topFormWantsAnswer(); }
     static bool topFormWantsAnswer();
 

@@ -130,7 +130,7 @@ void AppData::checkGameInts() {
     need(at(GameInt::LAST_RACE_RESULT) >= -1);
     need(within(at(GameInt::RESEARCH_DATA), 0, 999));
     for (int slot :
-         {GameInt::MONTH_COUNT, GameInt::WEEK_CYCLE, GameInt::SPONSOR_LIMIT, GameInt::ACTION_COUNT35,
+         {GameInt::MONTH_COUNT, GameInt::WEEK_CYCLE, GameInt::SPONSOR_LIMIT, GameInt::BAD_ROLL_STREAK,
           GameInt::RACE_RESEARCH_DATA, GameInt::TRAININGS_PAID, GameInt::TRAININGS_SINCE_GREAT,
           GameInt::CHECK_COUNTDOWN2, GameInt::CHECK_COUNTDOWN3, GameInt::CHECK_COUNTDOWN4,
           GameInt::CHECK_COUNTDOWN5, GameInt::RACE_TOTAL50, GameInt::RACES_RUN, GameInt::RACES_WON}) {

@@ -61,7 +61,8 @@ struct GameInt {
     static constexpr int RACE_CAR2_SERIAL = 33;
     // Sponsors that may be under contract at once.
     static constexpr int SPONSOR_LIMIT = 34;
-    static constexpr int ACTION_COUNT35 = 35;
+    // Bad practice-run rolls in a row.
+    static constexpr int BAD_ROLL_STREAK = 35;
     // Research data gathered during the current race.
     static constexpr int RACE_RESEARCH_DATA = 36;
     // Class (league) of the player's team.
@@ -73,9 +74,10 @@ struct GameInt {
     // Last display states of two room elements (the bad and the good mark).
     static constexpr int ROOM_SHOWN40 = 40;
     static constexpr int ROOM_SHOWN41 = 41;
-    static constexpr int RESERVED42 = 42;
-    static constexpr int RESERVED43 = 43;
-    static constexpr int RESERVED44 = 44;
+    // The best practice-run setting value ever rolled, per value.
+    static constexpr int BEST_SETTING1 = 42;
+    static constexpr int BEST_SETTING2 = 43;
+    static constexpr int BEST_SETTING3 = 44;
     static constexpr int MENU_VALUE45 = 45;
     // Re-check countdowns of the unlock check groups 2 to 5.
     static constexpr int CHECK_COUNTDOWN2 = 46;

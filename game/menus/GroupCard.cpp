@@ -293,9 +293,11 @@ void CarScreens::paintGroupCard(SubForm& form, Graphics* g) {
     if (form.mode == kModeGroup) {
         group = recordAt(app->groups, form.subIndex);
         if (group == nullptr) return;
-        title = group->getName();
+        // Each part in the player's language: the joined title is not a
+        // text of the tables.
+        title = MyFormBase::localize(group->getName());
         if (Character* d = recordAt(app->characters, group->driverId))
-            title = String(title.text + " - " + d->name.text);
+            title = String(title.text + " - " + MyFormBase::localize(d->name).text);
     } else if (form.mode == kModeRaceGroup) {
         const int n = static_cast<int>(form.values.size());
         if (form.tab < 0 || form.tab >= n) return;

@@ -143,8 +143,8 @@ void PartScreens::paintImprovementPage(SubForm& form, Graphics* g) {
     const bool part = form.mode == kModePartPage;
     const int n = static_cast<int>(form.values.size());
     if (n == 0) return;
-    form.drawWindow(g, 218, part ? 134 : 186, String(part ? "パーツの改良" : "車種の改良"), 8, 24, 21, 80, 4,
-                    form.tab, n);
+    form.drawWindow(g, 218, part ? 134 : 186, improvementTitle(part ? "パーツの改良 " : "車種の改良 "), 8, 24,
+                    21, 80, 4, form.tab, n);
     const int T = form.windowRect.at(4);
     const int R = form.windowRect.at(5);
     const int B = form.windowRect.at(6);

@@ -99,3 +99,10 @@ Car* PartScreens::garageCar(SubForm& form) {
 int PartScreens::researchData(AppData* app) {
     return app->gameRecord != nullptr ? app->gameRecord->ints.at(GameInt::RESEARCH_DATA) : 0;
 }
+
+String PartScreens::improvementTitle(const char* spaced) {
+    std::string title = MyFormBase::localize(String(spaced)).text;
+    while (!title.empty() && title.back() == ' ')
+        title.pop_back();
+    return String(title);
+}

@@ -132,9 +132,9 @@ void PartScreens::paintImprovementList(SubForm& form, Graphics* g) {
     AppData* app = form.appData;
     const bool parts = form.mode == kModePartsImprovement;
     const int pages = static_cast<int>(form.rows.size());
-    const String title = parts ? String(MyFormBase::localize(String("パーツの改良")).text + " " +
+    const String title = parts ? String(improvementTitle("パーツの改良 ").text + " " +
                                         std::to_string(form.tab + 1) + "/" + std::to_string(pages))
-                               : String("車種の改良");
+                               : improvementTitle("車種の改良 ");
     form.drawWindow(g, 218, 186, title, 8, 24, 21, 80, parts ? 7 : 4);
     const int T = form.windowRect.at(4);
     const int R = form.windowRect.at(5);

@@ -96,6 +96,10 @@ class PartScreens {
     // The car of garage slot targetIndex; an empty slot raises
     // "NullPointerException".
     static Car* garageCar(SubForm& form);
+    // The window title of an improvement screen in the device's language:
+    // spaced is its text with the blank the page number follows, the key of
+    // its English as a title (the text without the blank names the task).
+    static String improvementTitle(const char* spaced);
     // The research data the player holds; 0 without a game.
     static int researchData(AppData* app);
     // A list row's name from its left at (x, y), its font made smaller for a

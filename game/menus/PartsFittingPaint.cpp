@@ -120,7 +120,11 @@ void PartScreens::paintFitting(SubForm& form, Graphics* g) {
     CardDrawing::line(g, L + 7, y3 + 20, R - 8, y3 + 20, CardDrawing::kRule);
     const int Yw = y3 + 26;
 
+    // The captions of the lower lines are smaller in English, beside long
+    // values.
+    MyFormBase::setEnglishFontSize(g, 10);
     CardDrawing::text(g, String("作業者"), Xi, Yw, CardDrawing::kCaption);
+    MyFormBase::restoreFontSize(g);
     std::string worker = "-----------";
     if (group != nullptr) {
         worker = MyFormBase::localize(group->getName(true)).text + (english ? " " : "");
@@ -132,7 +136,9 @@ void PartScreens::paintFitting(SubForm& form, Graphics* g) {
     form.drawTextButton(g, String(worker), R - 10, Yw, CardDrawing::kRight, form.cursor == n, 1,
                         form.cursor == n);
 
+    MyFormBase::setEnglishFontSize(g, 10);
     CardDrawing::text(g, String("開発費"), Xi, Yw + 16, CardDrawing::kCaption);
+    MyFormBase::restoreFontSize(g);
     CardDrawing::text(g, MyFormBase::formatMoney(String("万"), cost), 135, Yw + 16,
                       short_ ? CardDrawing::kRed : CardDrawing::kValue, CardDrawing::kRight);
     CardDrawing::text(g, String("技術力"), R - 39, Yw + 16, CardDrawing::kCaption, CardDrawing::kRight);

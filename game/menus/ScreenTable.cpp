@@ -51,7 +51,7 @@ constexpr std::array<Row, SubForm::MODE_COUNT> kRows = {{
     // 13 wait screen
     {13, &WaitScreens::update, nullptr, &WaitScreens::paint},
     // 14 final score sheet
-    {14},
+    {14, &SponsorScreens::updateScoreSheet, &SponsorScreens::setUpScoreSheet, &SponsorScreens::paintScoreSheet},
     // 15 wait screen (nothing opens it)
     {15, &WaitScreens::update, nullptr, &WaitScreens::paint},
     // 16 message box opening the portal page (nothing opens it)
@@ -59,15 +59,15 @@ constexpr std::array<Row, SubForm::MODE_COUNT> kRows = {{
     // 17 save-slot menu
     {17, &MenuScreens::updateSlotMenu, &MenuScreens::setUpSlotMenu, &MenuScreens::paintPopupMenu},
     // 18 new-game set-up
-    {18, nullptr, &DialogScreens::setUpNewGame, nullptr},
+    {18, &SponsorScreens::updateNewGame, &DialogScreens::setUpNewGame, &SponsorScreens::paintNewGame},
     // 19 race schedule
-    {19},
+    {19, &RaceScreens::updateCoursePages, &RaceScreens::setUpCoursePages, &RaceScreens::paintCoursePages},
     // 20 race line-up
-    {20},
+    {20, &RaceScreens::updateLineUp, &RaceScreens::setUpLineUp, &RaceScreens::paintLineUp},
     // 21 team standings
-    {21},
+    {21, &RaceScreens::updateStandings, nullptr, &RaceScreens::paintStandings},
     // 22 team information
-    {22},
+    {22, &SponsorScreens::updateTeamInfo, &SponsorScreens::setUpTeamInfo, &SponsorScreens::paintTeamInfo},
     // 23 nothing
     {23},
     // 24 nothing
@@ -75,11 +75,11 @@ constexpr std::array<Row, SubForm::MODE_COUNT> kRows = {{
     // 25 nothing
     {25},
     // 26 sponsor menu
-    {26},
+    {26, &SponsorScreens::updateSponsorMenu, &SponsorScreens::setUpSponsorMenu, &SponsorScreens::paintSponsorMenu},
     // 27 sponsor candidates
-    {27},
+    {27, &SponsorScreens::updateCandidates, &SponsorScreens::setUpCandidates, &SponsorScreens::paintSponsorCard},
     // 28 current sponsors
-    {28},
+    {28, &SponsorScreens::updateContracted, nullptr, &SponsorScreens::paintSponsorCard},
     // 29 research list
     {29, &PartScreens::updateResearch, &PartScreens::setUpResearch, &PartScreens::paintResearch},
     // 30 nothing
@@ -101,9 +101,9 @@ constexpr std::array<Row, SubForm::MODE_COUNT> kRows = {{
     // 38 car model improvement page
     {38, &PartScreens::updateBodyPage, nullptr, &PartScreens::paintImprovementPage},
     // 39 single-race entry list
-    {39},
+    {39, &RaceScreens::updateEntryList, &RaceScreens::setUpEntryList, &RaceScreens::paintEntryList},
     // 40 Dozad Dovu entry list
-    {40},
+    {40, &RaceScreens::updateEntryList, &RaceScreens::setUpEntryList, &RaceScreens::paintEntryList},
     // 41 driver training
     {41, &StaffScreens::updateTraining, &StaffScreens::setUpTraining, &StaffScreens::paintTraining},
     // 42 mechanic level-up
@@ -153,9 +153,9 @@ constexpr std::array<Row, SubForm::MODE_COUNT> kRows = {{
     // 64 finance report
     {64, &CarScreens::updateFinance, nullptr, &CarScreens::paintFinance},
     // 65 race car setting
-    {65},
+    {65, &RaceScreens::updatePracticeRun, &RaceScreens::setUpPracticeRun, &RaceScreens::paintPracticeRun},
     // 66 half-year sponsor payment
-    {66},
+    {66, &SponsorScreens::updatePayment, &SponsorScreens::setUpPayment, &SponsorScreens::paintPayment},
     // 67 parts fitting
     {67, &PartScreens::updateFitting, &PartScreens::setUpFitting, &PartScreens::paintFitting},
     // 68 machine development result
@@ -173,17 +173,17 @@ constexpr std::array<Row, SubForm::MODE_COUNT> kRows = {{
     // 74 contract expiry dialog
     {74, &StaffScreens::updateContract, nullptr, &StaffScreens::paintCard},
     // 75 sponsor introduction
-    {75},
+    {75, &SponsorScreens::updateIntroduction, nullptr, &SponsorScreens::paintSponsorCard},
     // 76 painting
     {76, &PartScreens::updatePainting, &PartScreens::setUpPainting, &PartScreens::paintPainting},
     // 77 repair order
     {77, &StaffScreens::updateRepair, &StaffScreens::setUpRepair, &CarScreens::paintMachineCard},
     // 78 carried-over car body choice
-    {78, nullptr, &PartScreens::setUpCarryOverBodies, &CarScreens::paintBodyChoice},
+    {78, &SponsorScreens::updateValuePicker, &PartScreens::setUpCarryOverBodies, &CarScreens::paintBodyChoice},
     // 79 carried-over parts choice
-    {79, nullptr, &PartScreens::setUpPartsChoice, &PartScreens::paintPartsChoice},
+    {79, &SponsorScreens::updateListPicker, &PartScreens::setUpPartsChoice, &PartScreens::paintPartsChoice},
     // 80 carried-over record list
-    {80, nullptr, nullptr, &DialogScreens::paintCarryOver},
+    {80, &SponsorScreens::updateRecordList, nullptr, &DialogScreens::paintCarryOver},
 }};
 // clang-format on
 

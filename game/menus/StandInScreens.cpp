@@ -10,58 +10,12 @@
 #include "game/data/RaceScreen.h"
 #include "game/data/RoomScreen.h"
 #include "game/menus/SubForm.h"
-#include "game/race/RaceResults.h"
 #include "game/screens/AppFormManager.h"
 
 namespace {
 
-constexpr int kModeNewGame = 18;
-constexpr int kModeRaceDay = 20;
-constexpr int kModePracticeRun = RaceResults::MODE_PRACTICE_RUN;
 constexpr int kRowHeight = 20;
 constexpr int kRowButton = 3;
-constexpr int kTapSelects = 4;
-
-void startNewGame(SubForm& form) {
-    AppData* app = form.appData;
-    app->rebuildCharacters();
-    int colour = 0;
-    if (form.objects.size() > 0) {
-        if (auto* car = dynamic_cast<Human*>(form.objects.elementAt(0))) colour = car->colour;
-    }
-    app->newGame(form.targetIndex, form.title, colour);
-    if (auto* room = dynamic_cast<FormBase*>(app->roomForm)) form.formManager->changeForm(room);
-}
-
-// The practice run {figure index, circuit id, time to beat}: closes with the
-// lap time the racer is estimated to drive.
-int practiceRun(SubForm& form) {
-    AppData* app = form.appData;
-    const int figure = form.values.empty() ? -1 : form.values[0];
-    Human* racer = figure >= 0 && figure < app->humans.size() ? app->humans.elementAt(figure) : nullptr;
-    const int circuit = form.values.size() > 1 ? form.values[1] : -1;
-    return form.close(RaceResults::runPracticeLap(*app, racer, circuit));
-}
-
-// The first group of the team with a driver and a ready car races it alone.
-bool lineUpFirstReadyCar(SubForm& form) {
-    AppData* app = form.appData;
-    if (app->gameRecord == nullptr) return false;
-    for (int g = 0; g < app->groups.length; ++g) {
-        const Group* group = app->groups.get(g);
-        if (group == nullptr || group->getDriverId() == -1 || group->car == nullptr) continue;
-        if (group->car->state != Car::READY) continue;
-        const int place = app->indexOfCar(group->car);
-        if (place < 0) continue;
-        std::vector<int>& ints = app->gameRecord->ints;
-        ints.at(GameInt::RACER1_GROUP) = g;
-        ints.at(GameInt::RACER1_CAR) = place;
-        ints.at(GameInt::RACER2_GROUP) = -1;
-        ints.at(GameInt::RACER2_CAR) = -1;
-        return true;
-    }
-    return false;
-}
 
 } // namespace
 
@@ -70,27 +24,10 @@ std::vector<StandInScreens::Reached> StandInScreens::reached;
 
 int StandInScreens::update(SubForm& form) {
     ++updates;
-    // Every mode but the new game's closes in this, its first, update.
-    if (form.mode != kModeNewGame)
-        reached.push_back({form.mode, form.targetIndex, form.targetIndex2, form.subIndex, form.values});
+    // Every mode closes in this, its first, update.
+    reached.push_back({form.mode, form.targetIndex, form.targetIndex2, form.subIndex, form.values});
     if (form.childForm != nullptr) form.takeChildResult();
-    switch (form.mode) {
-    case kModeNewGame:
-        if (form.canvas->isKeyPressed(KeyState::kSelect)) {
-            startNewGame(form);
-        } else if (form.appData->isSoftKeyPressed(SubForm::CAPTION_BACK)) {
-            form.close(-1);
-        }
-        return 1;
-    case kModeRaceDay:
-        if (lineUpFirstReadyCar(form)) return form.close(1);
-        form.appData->simulateRaceDayEntry();
-        return form.close(-1);
-    case kModePracticeRun:
-        return practiceRun(form);
-    default:
-        return form.close(-1);
-    }
+    return form.close(-1);
 }
 
 void StandInScreens::paint(SubForm& form, Graphics* g) {
@@ -98,8 +35,6 @@ void StandInScreens::paint(SubForm& form, Graphics* g) {
     std::vector<String> lines = {String("SubForm " + std::to_string(form.mode))};
     if (!form.title.text.empty()) lines.push_back(form.title);
     if (!form.text.text.empty()) lines.push_back(form.text);
-    // The new-game screen starts on a tap anywhere.
-    if (form.mode == kModeNewGame) GameView::addScreenButton(kTapSelects);
     const bool menu = form.isModeFlagSet();
     const int x = menu ? 0 : 20;
     const int rows = static_cast<int>(lines.size() + form.menuItems.size());

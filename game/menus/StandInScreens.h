@@ -8,9 +8,6 @@ class SubForm;
 // The steps of the modes that are not built yet: they keep what their opener
 // hands them, paint a plain labelled box and answer as follows.
 //
-// - 18 (new game): on select builds the people table afresh, starts a new
-//   game in slot targetIndex named title in the colour of car 0 of objects
-//   and changes to the room; back closes with -1.
 // - 20 (race day): lines up the first group of the team that has a driver
 //   and a ready car (game ints 26/27 the group and the car's place, 28/29
 //   -1) and closes with 1, which starts the race day; without one it

@@ -24,7 +24,9 @@ void MyFormBase::drawWindow(Graphics* g, int w, int h, const String& title, int 
     if (windowRect.empty()) windowRect.assign(8, 0);
     String shown = title;
     if (pages > 0) {
-        shown = String(title.text + " " + std::to_string(page + 1) + "/" + std::to_string(pages));
+        // The title in the player's language, then the page: a title of
+        // several words is looked up whole.
+        shown = String(localize(title).text + " " + std::to_string(page + 1) + "/" + std::to_string(pages));
         if (pages > 1) flags |= 3;
     }
     AppData* data = appData != nullptr ? appData : AppData::getInstance();

@@ -86,7 +86,7 @@ TEST_F(BundleBuild, FaultySourcesStopTheBuildNamingFileLineAndReason) {
         {"tables/teams.txt", "colour = 1\n", "",
          "tables/teams.txt:16: record 1: the column \"colour\" is missing"},
         // A record number given twice.
-        {"tables/circuits.txt", "[2]", "[1]", "tables/circuits.txt:38: record 1 was given on line 27"},
+        {"tables/circuits.txt", "[2]", "[1]", "tables/circuits.txt:42: record 1 was given on line 29"},
         // A team id beyond what the save format keeps in a byte.
         {"tables/entries.txt", "rivals = 1,0,6,40", "rivals = 200,0,6,40",
          "tables/entries.txt:20: rival team 200 is no rival team"},

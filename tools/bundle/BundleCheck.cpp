@@ -88,6 +88,7 @@ struct BankInfo {
     int frames = 0;
     int tracks = 0;
     int maxImage = -1;
+    std::set<int> images;
 };
 
 std::optional<BankInfo> readBank(const std::vector<char>& b, std::string& why) {
@@ -161,6 +162,9 @@ std::optional<BankInfo> readBank(const std::vector<char>& b, std::string& why) {
                 }
                 lastFrame = frame;
                 info.maxImage = std::max(info.maxImage, kind);
+                if (kind >= 0) {
+                    info.images.insert(kind);
+                }
             }
         }
         if (at != b.size()) {
@@ -1404,7 +1408,7 @@ void Checker::checkPackContents() {
     for (int bank = 0; bank <= 36; ++bank) {
         needs.push_back({"room", bank, 1});
     }
-    for (int bank = 0; bank <= 21; ++bank) {
+    for (int bank = 0; bank <= 31; ++bank) {
         needs.push_back({"race", bank, 1});
     }
     // The race view: the start banner, the speed bar, the racer card (km/h
@@ -1439,6 +1443,22 @@ void Checker::checkPackContents() {
         if (pack(need.pack) != nullptr && bankFrames(need.pack, need.bank) < need.frames) {
             fail(std::string(need.pack) + ".dat", -1,
                  "bank " + str(need.bank) + " with " + str(need.frames) + " frames or more is missing");
+        }
+    }
+    // Every bank of the race pack has a picture of its own: none is the
+    // common box or the numbered cells that stand in for art not drawn yet.
+    if (Pack* race = pack("race")) {
+        for (const auto& [bank, info] : race->bankInfo) {
+            for (int image : info.images) {
+                const auto listed = race->images.find(image);
+                std::string file;
+                if (listed != race->images.end()) {
+                    file = String(listed->second.substr(0, listed->second.find(','))).trim();
+                }
+                if (file == "box.png" || file == "cells.png") {
+                    fail("race.dat", -1, "bank " + str(bank) + " is a placeholder (" + file + ")");
+                }
+            }
         }
     }
     // A design's bank 0 holds the two work spots before its picture; its

@@ -185,9 +185,9 @@ class DamagedBundleTest : public GameProgramTest {
 };
 
 TEST_F(DamagedBundleTest, ADamagedPackOrAMissingKeyFileStopsTheGameWithOneLineNamingIt) {
-    // Taps: "スタート", the empty save row of slot 1, the new-game screen;
+    // Taps: "スタート", the empty save row of slot 1, the new-game window's start row;
     // the room opens the design pack of its garage.
-    std::ofstream(dir.path() + "/input.txt") << "8 tap 260 310\n14 tap 160 260\n20 tap 160 200\n";
+    std::ofstream(dir.path() + "/input.txt") << "8 tap 260 310\n14 tap 160 260\n20 tap 160 295\n";
     const std::string toTheRoom = "--frames 60 --input " + dir.path() + "/input.txt";
     const std::string cut("\0\0\0\0\0\0\0\x10", 8);
     const struct {
@@ -227,12 +227,12 @@ TEST_F(DamagedBundleTest, ADamagedPackOrAMissingKeyFileStopsTheGameWithOneLineNa
     }
 }
 
-// A new game by taps, its opening's windows answered, saved in the first slot from the
-// room menu, then "ｼｽﾃﾑ", "ﾀｲﾄﾙへ" and "はい" back to the title, "スタート" again:
-// the save rows are shown.
+// A new game by taps (the new-game window's start row), its opening's windows answered, saved in the first
+// slot from the room menu, then "ｼｽﾃﾑ", "ﾀｲﾄﾙへ" and "はい" back to the title, "スタート" again: the save
+// rows are shown.
 constexpr const char* kSaveThenTitle = "8 tap 260 310\n"
                                        "14 tap 160 260\n"
-                                       "20 tap 160 200\n"
+                                       "20 tap 160 295\n"
                                        "22 answer 3\n"
                                        "100 answer 0\n"
                                        "106 tap 40 437\n"
@@ -367,9 +367,9 @@ TEST_F(GameProgramTest, TheHighScorePageFromTheTitle) {
 }
 
 TEST_F(GameProgramTest, AnsweringTapsSelectOnWindowsAndNeverOnTheRoom) {
-    // "スタート", the empty save row of slot 1, the full pad, then the
-    // new-game screen and the opening's windows answered every 5 frames
-    // from frame 18 on: once to the end, once stopped at frame 200, when the
+    // "スタート", the empty save row of slot 1, the full pad, the new-game
+    // window's start row, then the opening's windows answered every 5
+    // frames from frame 22 on: once to the end, once stopped at frame 200, when the
     // room has long been on top. The room's select would open the group
     // screen and cost the room its step of that frame, so the room runs
     // alike in both only when no answer reaches it.
@@ -378,7 +378,8 @@ TEST_F(GameProgramTest, AnsweringTapsSelectOnWindowsAndNeverOnTheRoom) {
         std::ofstream(dir.path() + "/input.txt") << "8 tap 260 310\n"
                                                     "14 tap 160 260\n"
                                                     "16 tap 160 468\n"
-                                                    "18 answer 5\n"
+                                                    "20 tap 160 238\n"
+                                                    "22 answer 5\n"
                                                  << answer;
         EXPECT_EQ(run("--seed 7 --trace-room --frames 300 --input " + dir.path() + "/input.txt"), 0)
             << consoleErrors();
@@ -402,7 +403,7 @@ TEST_F(GameProgramTest, ANewGameRunsAYearInTheRoomOnTheExecutable) {
     // slot 0 from the room.
     std::ofstream(dir.path() + "/input.txt") << "8 tap 260 310\n"
                                                 "14 tap 160 260\n"
-                                                "20 tap 160 200\n"
+                                                "20 tap 160 295\n"
                                                 "22 answer 3\n"
                                                 "100 answer 0\n"
                                                 "106 tap 40 437\n";
@@ -505,11 +506,14 @@ TEST_F(GameProgramTest, ANewGameRunsAYearInTheRoomOnTheExecutable) {
                 now.month != was.month ? now.monthBalance : now.monthBalance - was.monthBalance;
             EXPECT_EQ(now.money - was.money, ledgerMove) << "money moves only through the ledgers";
             const bool payday = now.week == 0 && was.tick <= 25199 && now.tick > 25199;
+            // The half-year sponsor payment, answered in the first week of
+            // July and of January.
+            const bool sponsorPayment = now.week == 0 && (now.month == 6 || now.month == 0) && !payday;
             // Outside a payday only an answered contract dialog's renewal
             // may take money, and exactly its fee.
             const bool renewed =
                 i < renewals.size() && renewals[i] > 0 && now.money - was.money == -renewals[i];
-            EXPECT_TRUE(payday || rescued || renewed) << "money moved on no payday";
+            EXPECT_TRUE(payday || sponsorPayment || rescued || renewed) << "money moved on no payday";
             paydays += payday ? 1 : 0;
         }
     }

@@ -138,17 +138,7 @@ TEST_F(CarEnglishTest, TheCarScreensDrawNoJapanese) {
     game().gameRecord->ints.at(GameInt::STORY_FLAGS) |= 0x20;
     Group* group = game().groups.get(0);
     ASSERT_NE(group, nullptr);
-    auto check = [&](SubForm* window, const std::string& what) {
-        size_t drawn = 0;
-        for (int i = 0; i < 3; ++i)
-            for (const Drawn& d : textsOf(window)) {
-                EXPECT_FALSE(hasJapanese(d.text)) << what << ": '" << d.text << "'";
-                ++drawn;
-            }
-        EXPECT_GT(drawn, 9u) << what << " draws its texts";
-        forms()->closeForm(window);
-        frame();
-    };
+    auto check = [&](SubForm* window, const std::string& what) { expectNoJapanese(window, what, 10); };
     auto* body = shown(new SubForm(31));
     check(body, "body page");
     auto* drivePage = shown(new SubForm(31));

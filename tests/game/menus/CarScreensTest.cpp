@@ -16,12 +16,9 @@ class CarScreensTest : public SubFormTest {
   protected:
     void SetUp() override {
         SubFormTest::SetUp();
-        startGame();
-        emptyEvents();
-        cash() = 100000;
+        startPlaying();
     }
 
-    long long& cash() { return game().gameRecord->longs.at(0); }
     int& storyFlags() { return game().gameRecord->ints.at(GameInt::STORY_FLAGS); }
 
     // A ready car of body 0 and drive 0 in garage slot.

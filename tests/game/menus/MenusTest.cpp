@@ -163,8 +163,9 @@ TEST_F(MenusTest, TheFirstRaceNeedsACar) {
     // of the open races.
     enteredOnce();
     choose("ﾚｰｽ");
-    EXPECT_EQ(lastStandIn().mode, 39);
-    EXPECT_EQ(lastStandIn().values, std::vector<int>{0});
+    SubForm* races = screenOfMode(39);
+    ASSERT_NE(races, nullptr);
+    EXPECT_EQ(races->values, std::vector<int>{0});
     EXPECT_EQ(runs(222), 1);
     EXPECT_EQ(screenOfMode(2), nullptr);
 }
@@ -263,8 +264,9 @@ TEST_F(MenusTest, TheRaceMenuOffersWhatIsNotEnteredYet) {
     choose("ﾚｰｽ");
     ASSERT_EQ(topSubForm()->mode, 63);
     choose("草レース");
-    EXPECT_EQ(lastStandIn().mode, 39);
-    EXPECT_EQ(lastStandIn().values, std::vector<int>{0});
+    SubForm* races = screenOfMode(39);
+    ASSERT_NE(races, nullptr);
+    EXPECT_EQ(races->values, std::vector<int>{0});
     EXPECT_EQ(screenOfMode(63), nullptr);
 }
 

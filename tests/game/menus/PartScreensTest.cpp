@@ -13,12 +13,9 @@ class PartScreensTest : public SubFormTest {
   protected:
     void SetUp() override {
         SubFormTest::SetUp();
-        startGame();
-        emptyEvents();
-        cash() = 100000;
+        startPlaying();
     }
 
-    long long& cash() { return game().gameRecord->longs.at(0); }
     int& researchData() { return game().gameRecord->ints.at(GameInt::RESEARCH_DATA); }
     SubForm* childOf(SubForm* screen) { return dynamic_cast<SubForm*>(screen->childForm); }
     void back() { press(KeyState::kSoftKey2); }
@@ -369,6 +366,14 @@ TEST_F(PartScreensTest, ThePartsListTabsOwnedPartsByTypeAndOpensItsPage) {
     back();
     frame();
     EXPECT_EQ(list->tabCursors.at(0), 2) << "the list follows the page's part";
+    press(KeyState::kSelect);
+    frame();
+    ASSERT_NE(childOf(list), nullptr);
+    press(KeyState::kRight);
+    EXPECT_EQ(childOf(list)->tab, 0) << "a second page reads keys at once";
+    EXPECT_EQ(runs(212), 1) << "the explanation once";
+    back();
+    frame();
     back();
     frame();
     EXPECT_EQ(results, std::vector<int>{-99});
@@ -455,6 +460,7 @@ TEST_F(PartScreensTest, ABodyPageImprovesOneParameterAndLocksTheBody) {
     next->cursor = 0;
     press(KeyState::kSelect);
     EXPECT_EQ(childOf(next), nullptr) << "another parameter of a body at work: nothing";
+    EXPECT_EQ(runs(211), 1) << "the explanation once";
 }
 
 // ----- Dismantling and painting

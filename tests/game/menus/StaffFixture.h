@@ -15,12 +15,9 @@ class StaffScreensTest : public SubFormTest {
   protected:
     void SetUp() override {
         SubFormTest::SetUp();
-        startGame();
-        emptyEvents();
-        cash() = 100000;
+        startPlaying();
     }
 
-    long long& cash() { return game().gameRecord->longs.at(0); }
     int speakerStamp() { return game().gameRecord->ints.at(GameInt::EVENT_STAMP); }
     Character* person(int id) { return game().characters.get(id); }
     Group* group(int g) { return game().groups.get(g); }
@@ -36,22 +33,6 @@ class StaffScreensTest : public SubFormTest {
         p->list17.clear();
         p->list19.clear();
         return p;
-    }
-    SubForm* open(SubForm* screen) {
-        opener(screen);
-        return screen;
-    }
-    std::string messageOnTop() {
-        SubForm* box = topSubForm();
-        return box != nullptr && box->mode == 1 ? box->title.text : std::string();
-    }
-    void answer(int button) {
-        SubForm* box = topSubForm();
-        ASSERT_NE(box, nullptr);
-        ASSERT_EQ(box->mode, 1);
-        box->cursor = button;
-        press(KeyState::kSelect);
-        frame();
     }
     void back() { press(KeyState::kSoftKey2); }
     void groups(int n) {

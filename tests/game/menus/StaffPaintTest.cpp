@@ -12,11 +12,6 @@
 
 namespace {
 
-struct Drawn {
-    std::string text;
-    int colour;
-};
-
 class StaffPaintTest : public SubFormTest {
   protected:
     void SetUp() override {
@@ -24,23 +19,6 @@ class StaffPaintTest : public SubFormTest {
         startOnTheBuiltBundle();
         data()->newGame(0, String("PITWALL"), 1);
     }
-    std::vector<Drawn> textsOf(SubForm* window) {
-        screen.clear();
-        window->paint(&g);
-        std::vector<Drawn> out;
-        for (int i = 0; i < screen.getCommandCount(0); ++i) {
-            const RenderObj* c = screen.getCommand(0, i);
-            if (c->kind == RenderObj::kText) out.push_back({c->text.text, c->colour & 0xffffff});
-        }
-        screen.clear();
-        return out;
-    }
-    static bool draws(const std::vector<Drawn>& texts, const std::string& text, int colour = -1) {
-        for (const Drawn& d : texts)
-            if (d.text == text && (colour == -1 || d.colour == colour)) return true;
-        return false;
-    }
-    long long& cash() { return game().gameRecord->longs.at(0); }
     int mechanicId() {
         Group* group = game().groups.get(0);
         return group->members.size() > 0 ? group->members.elementAt(0)->value : -1;
@@ -62,9 +40,9 @@ TEST_F(StaffPaintTest, AMechanicAtTheTopLevelOffersNoLevelUp) {
         mechanic->level = level;
         SubForm* member = card(58, id);
         const std::vector<Drawn> texts = textsOf(member);
-        EXPECT_EQ(draws(texts, "--"), level == 5);
-        EXPECT_EQ(draws(texts, "最大レベルに達しています"), level == 5);
-        EXPECT_EQ(draws(texts, "レベルアップする"), level == 4);
+        EXPECT_EQ(drawsText(texts, "--"), level == 5);
+        EXPECT_EQ(drawsText(texts, "最大レベルに達しています"), level == 5);
+        EXPECT_EQ(drawsText(texts, "レベルアップする"), level == 4);
         forms()->closeForm(member);
         frame();
     }
@@ -80,15 +58,15 @@ TEST_F(StaffPaintTest, FeesTurnRedOnlyWhenTheMoneyIsShort) {
         SCOPED_TRACE(money);
         cash() = money;
         SubForm* page = card(61, id);
-        EXPECT_TRUE(draws(textsOf(page), fee, money < 700 ? 0xff0000 : 0x1e1e1e));
+        EXPECT_TRUE(drawsText(textsOf(page), fee, money < 700 ? 0xff0000 : 0x1e1e1e));
         forms()->closeForm(page);
         frame();
     }
     driver->fee = -40;
     SubForm* page = card(61, id);
     const std::vector<Drawn> texts = textsOf(page);
-    EXPECT_TRUE(draws(texts, "持込金"));
-    EXPECT_TRUE(draws(texts, MyFormBase::formatMoney(String("万"), 40).text, 0x0000ff))
+    EXPECT_TRUE(drawsText(texts, "持込金"));
+    EXPECT_TRUE(drawsText(texts, MyFormBase::formatMoney(String("万"), 40).text, 0x0000ff))
         << "brought in, never red";
     forms()->closeForm(page);
     frame();
@@ -101,8 +79,8 @@ TEST_F(StaffPaintTest, FeesTurnRedOnlyWhenTheMoneyIsShort) {
     cash() = 0;
     SubForm* dialog = card(74, id);
     const std::vector<Drawn> renewal = textsOf(dialog);
-    EXPECT_TRUE(draws(renewal, MyFormBase::formatMoney(String("万"), 0).text, 0x1e1e1e));
-    EXPECT_FALSE(draws(renewal, "再契約する", 0x808080));
+    EXPECT_TRUE(drawsText(renewal, MyFormBase::formatMoney(String("万"), 0).text, 0x1e1e1e));
+    EXPECT_FALSE(drawsText(renewal, "再契約する", 0x808080));
 }
 
 // The training list: a training the money or the driver's stamina cannot
@@ -120,15 +98,15 @@ TEST_F(StaffPaintTest, TheTrainingListGreysWhatCannotBeTakenAndShowsEarningsInBl
     shown(window);
     const std::vector<Drawn> texts = textsOf(window);
     auto name = [&](int i) { return game().trainings.get(i)->name.text; };
-    EXPECT_TRUE(draws(texts, "訓練 1/2"));
-    EXPECT_TRUE(draws(texts, name(0), 0x1e1e1e)) << "30 paid, 20 stamina: just enough";
-    EXPECT_TRUE(draws(texts, name(1), 0x808080)) << "too dear and too tiring";
-    EXPECT_TRUE(draws(texts, name(4), 0x808080));
-    EXPECT_TRUE(draws(texts, name(3), 0x1e1e1e)) << "free";
+    EXPECT_TRUE(drawsText(texts, "訓練 1/2"));
+    EXPECT_TRUE(drawsText(texts, name(0), 0x1e1e1e)) << "30 paid, 20 stamina: just enough";
+    EXPECT_TRUE(drawsText(texts, name(1), 0x808080)) << "too dear and too tiring";
+    EXPECT_TRUE(drawsText(texts, name(4), 0x808080));
+    EXPECT_TRUE(drawsText(texts, name(3), 0x1e1e1e)) << "free";
     window->cursor = 5;
     const std::vector<Drawn> second = textsOf(window);
-    EXPECT_TRUE(draws(second, "訓練 2/2"));
-    EXPECT_TRUE(draws(second, "+" + MyFormBase::formatMoney(String("万"), 10).text, 0x0000ff));
+    EXPECT_TRUE(drawsText(second, "訓練 2/2"));
+    EXPECT_TRUE(drawsText(second, "+" + MyFormBase::formatMoney(String("万"), 10).text, 0x0000ff));
 }
 
 class StaffEnglishTest : public StaffPaintTest {
@@ -141,17 +119,7 @@ TEST_F(StaffEnglishTest, TheStaffScreensDrawNoJapanese) {
     const int mechanic = mechanicId();
     ASSERT_GE(driver, 0);
     ASSERT_GE(mechanic, 0);
-    auto check = [&](SubForm* window, const std::string& what) {
-        size_t drawn = 0;
-        for (int i = 0; i < 3; ++i)
-            for (const Drawn& d : textsOf(window)) {
-                EXPECT_FALSE(hasJapanese(d.text)) << what << ": '" << d.text << "'";
-                ++drawn;
-            }
-        EXPECT_GT(drawn, 5u) << what << " draws its texts";
-        forms()->closeForm(window);
-        frame();
-    };
+    auto check = [&](SubForm* window, const std::string& what) { expectNoJapanese(window, what, 6); };
     for (int mode : {58, 61, 62, 74})
         for (int id : {driver, mechanic})
             check(card(mode, id), "card " + std::to_string(mode) + " of " + std::to_string(id));
@@ -186,6 +154,22 @@ TEST_F(StaffEnglishTest, TheStaffScreensDrawNoJapanese) {
         levelUp->animStep = step;
         levelUp->values2.assign(13, 1);
         check(levelUp, "level-up at step " + std::to_string(step));
+    }
+    // The staff list for each purpose (all staff, levelling up, dismissal)
+    // and both pages of the group screen (its card, titled with the
+    // driver's name, and its members).
+    for (int purpose : {0, 1, 2}) {
+        auto* staff = new SubForm(57);
+        staff->targetIndex = -1;
+        staff->targetIndex2 = purpose;
+        check(shown(staff), "staff list for purpose " + std::to_string(purpose));
+    }
+    for (int page : {0, 1}) {
+        auto* group = new SubForm(43);
+        group->subIndex = 0;
+        shown(group);
+        group->scrollTop = page;
+        check(group, "group screen page " + std::to_string(page));
     }
     auto* empty = new SubForm(60);
     empty->targetIndex = 1;

@@ -91,6 +91,26 @@ class SubFormTest : public ScreensTest {
         return false;
     }
     AppData& game() { return *data(); }
+    long long& cash() { return game().gameRecord->longs.at(0); }
+    // A new game whose events are all empty, with money to spend.
+    void startPlaying() {
+        startGame();
+        emptyEvents();
+        cash() = 100000;
+    }
+    // Paints window three times expecting no kana or kanji among at least
+    // least texts, then closes it.
+    void expectNoJapanese(SubForm* window, const std::string& what, size_t least) {
+        size_t drawn = 0;
+        for (int i = 0; i < 3; ++i)
+            for (const Drawn& d : textsOf(window)) {
+                EXPECT_FALSE(hasJapanese(d.text)) << what << ": '" << d.text << "'";
+                ++drawn;
+            }
+        EXPECT_GE(drawn, least) << what << " draws its texts";
+        forms()->closeForm(window);
+        frame();
+    }
     // Every event the screens run in the table with an empty script, so
     // that its runs count.
     void emptyEvents() {

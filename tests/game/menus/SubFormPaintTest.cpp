@@ -43,7 +43,7 @@ TEST_F(SubFormPaintTest, FullScreensAreCentredAndMenusOverTheRoomKeepTheirPlace)
         const char* corner;
     } sizes[] = {{240, 240, "20,106"}, {320, 240, "60,106"}, {240, 400, "20,186"}, {320, 200, "60,86"}};
     for (const auto& s : sizes) {
-        auto* sheet = shown(new SubForm(66));
+        auto* sheet = shown(new SubForm(23));
         setLogicalSize(s.w, s.h);
         EXPECT_EQ(corner(sheet), s.corner) << s.w << "x" << s.h;
         clear({sheet});
@@ -67,7 +67,7 @@ TEST_F(SubFormPaintTest, FullScreensAreCentredAndMenusOverTheRoomKeepTheirPlace)
     auto* menu = shown(new SubForm(2, 5, 25));
     setLogicalSize(320, 240);
     EXPECT_EQ(corner(menu), "5,25");
-    auto* sheet = shown(new SubForm(66));
+    auto* sheet = shown(new SubForm(23));
     setLogicalSize(320, 240);
     EXPECT_EQ(corner(sheet), "60,106") << "a full screen over the room is centred";
 }

@@ -254,6 +254,9 @@ TEST_F(SubFormTest, AFailingStepPrintsOneLineAndTheNextUpdateClosesTheForm) {
 
 TEST_F(SubFormTest, AnInputScriptAnswersOnlyASubScreenThatIsNoMenu) {
     loadTables();
+    ASSERT_TRUE(runUntilCurrent(form<FormBase>(data()->titleForm)));
+    showAndRun(new SubForm(18));
+    EXPECT_FALSE(AppDelegate::topFormWantsAnswer()) << "the new-game window over the title";
     startGame();
     auto* room = form<RoomForm>(data()->roomForm);
     forms()->changeForm(room);

@@ -31,13 +31,14 @@ class PlayerViewTest : public TitleFixture {
         frames(4);
     }
     // From the title with taps, at the view points of a 320 x 480 screen:
-    // "Start", the empty save row of the slot window, the new-game screen.
+    // "Start", the empty save row of the slot window, the new-game window's
+    // start row.
     void newGameWithTaps() {
         startAtTitle();
         tap(260, 310);
         ASSERT_EQ(title()->state, 1) << "the slot window";
         tap(160, 260);
-        tap(160, 200);
+        tap(160, 295);
         ASSERT_TRUE(answerUntilCurrent(roomForm())) << "the opening's windows answered";
     }
 
@@ -151,7 +152,7 @@ TEST_F(PlayerViewTest, InEnglishNoJapaneseIsDrawnFromTheTitleToTheNotices) {
     // The slot window, a new game, the room with its notices, its menu.
     tapReading(260, 310);
     tapReading(160, 260);
-    tapReading(160, 200);
+    tapReading(160, 295); // the new-game window's start row
     answerReading();
     ASSERT_TRUE(runUntilCurrent(roomForm()));
     framesReading(30);

@@ -127,13 +127,19 @@ TEST_F(RaceFormTest, FromTheRoomTheRaceDayScreenLeadsToTheLoadedRace) {
     lineUp(1);
     gameInt(GameInt::RACER1_GROUP) = -1;
     raceDayOf(kRookieCup);
-    // The room's race day: the screen lines up the ready car, the room shows
-    // the race-day panel and a tap goes to the race.
+    // The room's race day: the line-up puts the ready car with the group's
+    // driver, select on its start button starts, the room shows the
+    // race-day panel and a tap goes to the race.
     auto* screen = new SubForm(20);
     screen->exitCode = RoomForm::RACE_DAY_MARK;
     room->openChild(screen);
-    for (int i = 0; i < 20 && room->state != 2; ++i)
+    frames(2);
+    press(KeyState::kSelect);
+    // The pre-race talk is answered on the way.
+    for (int i = 0; i < 200 && room->state != 2; ++i) {
+        if (i % 20 == 19 && top() != room) canvas()->tapKey(KeyState::kSelect);
         frame();
+    }
     ASSERT_EQ(room->state, 2);
     EXPECT_EQ(gameInt(GameInt::RACER1_GROUP), 0);
     EXPECT_EQ(gameInt(GameInt::RACER1_CAR), 0);

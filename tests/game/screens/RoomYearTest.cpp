@@ -36,7 +36,16 @@ TEST_F(RoomYearTest, ANewGameRunsAYearInTheRoom) {
             ASSERT_NE(screen, nullptr);
             ASSERT_LT(waited, 2000) << "mode " << screen->mode << " waits for ever";
             if (waited % 20 == 0) canvas()->tapKey(KeyState::kSelect);
+            const int week = stamp();
+            const int tick = date(3);
             frame();
+            // The frame that closes a window (the half-year payment, answered)
+            // may run the room's next step in it, within the week.
+            if (top() == room && date(3) != tick) {
+                ASSERT_EQ(stamp(), week) << "step " << steps;
+                ASSERT_EQ((date(3) - tick) % 432, 0) << "step " << steps;
+                steps += (date(3) - tick) / 432;
+            }
         }
         const int week = stamp();
         const int tick = date(3);

@@ -55,13 +55,17 @@ TEST_F(StandInsTest, ANewGameFromTheTitleStartsInTheRoom) {
     frame();
     EXPECT_EQ(form<TitleForm>(data()->titleForm)->childForm, nullptr);
 
+    // Again: the colour row's right arrow, then the start row.
     press(KeyState::kSelect);
     ASSERT_NE(topSubForm(), nullptr);
+    press(KeyState::kDown);
+    press(KeyState::kRight);
+    press(KeyState::kDown);
     press(KeyState::kSelect);
     ASSERT_TRUE(runUntilCurrent(roomForm()));
     EXPECT_EQ(forms()->getFormCount(), 1) << "every other form left";
     EXPECT_EQ(g().gameRecord->strings.at(0).text, "ころころﾚｰｼﾝｸﾞ") << "the title's caption";
-    EXPECT_EQ(g().settingsRecord.ints.at(15), 0) << "the colour of car 0";
+    EXPECT_EQ(g().teams.get(0)->colour, 1) << "the colour chosen";
     EXPECT_EQ(g().characters.get(0)->name.text, "Ace") << "the people as the file describes them";
 }
 
@@ -137,38 +141,37 @@ TEST_F(StandInsTest, TheSlotMenuClosesWithTheChosenItem) {
 }
 
 TEST_F(StandInsTest, OtherModesCloseWithMinusOneAtOnce) {
-    for (int mode : {14, 19, 66}) {
+    for (int mode : {23, 56}) {
         opener(new SubForm(mode));
         frames(3);
     }
-    EXPECT_EQ(results, std::vector<int>(3, -1));
+    EXPECT_EQ(results, std::vector<int>(2, -1));
 }
 
-TEST_F(StandInsTest, TheRaceDayScreenLinesUpAReadyCarOrWithdraws) {
+TEST_F(StandInsTest, TheRaceDayLineUpStartsWithTheReadyCarItPicked) {
     startGame();
     std::vector<int>& ints = g().gameRecord->ints;
     ints.at(GameInt::RACE_ENTRY_INDEX) = 0;
     ints.at(GameInt::LAST_RACE_RESULT) = -1;
-    // Group 0 has its driver but no car: the team withdraws.
-    opener(new SubForm(20));
-    frames(3);
-    EXPECT_EQ(results, std::vector<int>{-1});
-    EXPECT_NE(ints.at(GameInt::LAST_RACE_RESULT), -1) << "the race was run without the player";
-
-    // A car under development does not race; a ready one does.
+    // A car under development is not lined up: the start asks for a car.
     auto* car = new Car(1, 0, 0);
     g().cars.set(1, car);
     g().groups.get(0)->setCar(car);
     car->setState(Car::UNDER_DEVELOPMENT);
-    ints.at(GameInt::LAST_RACE_RESULT) = -1;
     opener(new SubForm(20));
-    frames(3);
-    EXPECT_EQ(results, (std::vector<int>{-1, -1}));
+    press(KeyState::kSelect);
+    auto* box = dynamic_cast<SubForm*>(top());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->title.text, "出場するマシンが\n設定されていません");
+    press(KeyState::kSelect);
+    // A ready one is, and select on the start button starts the race day.
     car->setState(Car::READY);
     ints.at(GameInt::RACER2_GROUP) = 0;
+    results.clear();
     opener(new SubForm(20));
-    frames(3);
-    EXPECT_EQ(results, (std::vector<int>{-1, -1, 1})) << "the room starts the race day";
+    press(KeyState::kSelect);
+    frames(2);
+    EXPECT_EQ(results, std::vector<int>{1}) << "the room starts the race day";
     EXPECT_EQ(std::vector<int>(ints.begin() + GameInt::RACER1_GROUP, ints.begin() + GameInt::RACER2_CAR + 1),
               (std::vector<int>{0, 1, -1, -1}));
 }

@@ -95,7 +95,7 @@ TEST_F(TitleFormTest, TouchKeysMoveTheRowAndTheMenuLine) {
     EXPECT_EQ(settings().at(20), 1) << "other keys are the settings'";
 }
 
-TEST_F(TitleFormTest, AnEmptySaveRowStartsANewGameAtOnce) {
+TEST_F(TitleFormTest, AnEmptySaveRowOpensTheNewGameWindowThatStartsTheGame) {
     startAtTitle();
     press(KeyState::kSelect);
     ASSERT_EQ(title()->state, 1);
@@ -119,8 +119,9 @@ TEST_F(TitleFormTest, AnEmptySaveRowStartsANewGameAtOnce) {
     EXPECT_EQ(title()->childForm, nullptr);
     EXPECT_EQ(title()->state, 1);
 
-    // A new game in the slot: the room.
+    // A new game in the slot from the window's start row: the room.
     press(KeyState::kSelect);
+    press(KeyState::kUp);
     press(KeyState::kSelect);
     ASSERT_TRUE(answerUntilCurrent(roomForm())) << "its opening windows answered";
     EXPECT_EQ(data()->gameRecord->strings.at(0).text, title()->caption.text);
