@@ -254,7 +254,7 @@ void paintColourRow(SubForm& form, Graphics* g, int L, int R, int y0) {
     MyFormBase::restoreFontSize(g);
 
     const int x0 = R - 50 + (ja ? 0 : 8);
-    GameView::addButton(nullptr, kRowButton, x0 - 80, y1 - 30, 160, 33,
+    GameView::addButton(g, kRowButton, x0 - 80, y1 - 30, 160, 33,
                         MyFormBase::makeKey(SubForm::KEY_CURSOR, 1));
     if (form.cursor == 1) {
         g->setColor(kHighlight);

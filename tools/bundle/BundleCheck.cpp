@@ -988,8 +988,10 @@ void Checker::checkRaceFields(const Table& t) {
             const auto slots = map ? courseSlots.find(*map) : courseSlots.end();
             if (slots != courseSlots.end() && slots->second < field) {
                 fail(t.where, r,
-                     "a race on circuit " + str(race[0]) + " brings " + str(field) + " cars (the rivals and two of the "
-                     "team) to " + str(slots->second) + " grid slots");
+                     "a race on circuit " + str(race[0]) + " brings " + str(field) +
+                         " cars (the rivals and two of the "
+                         "team) to " +
+                         str(slots->second) + " grid slots");
             }
         }
     }
@@ -1418,12 +1420,13 @@ void Checker::checkPackContents() {
     // gauges, the aura mark and the crew badges of ten team colours; of the
     // common set the speed and lap digits, the wreck, the smoke, the gear,
     // the best-value mark and the result panel's gauges.
-    const BankNeed raceView[] = {
-        {"race", 1, 4},   {"race", 2, 3},  {"race", 3, 2},  {"race", 6, 1},  {"race", 7, 2},  {"race", 8, 12},
-        {"race", 9, 10},  {"race", 10, 32}, {"race", 11, 3}, {"race", 14, 3}, {"race", 16, 3}, {"race", 17, 2},
-        {"race", 18, 2},  {"race", 19, 1}, {"race", 20, 2}, {"race", 21, 20}, {"com", 19, 10}, {"com", 22, 11},
-        {"com", 40, 12},  {"com", 47, 1},  {"com", 54, 1},  {"com", 55, 5},  {"com", 59, 8},  {"com", 64, 1},
-        {"com", 65, 2},   {"com", 66, 2}};
+    const BankNeed raceView[] = {{"race", 1, 4},  {"race", 2, 3},  {"race", 3, 2},  {"race", 6, 1},
+                                 {"race", 7, 2},  {"race", 8, 12}, {"race", 9, 10}, {"race", 10, 32},
+                                 {"race", 11, 3}, {"race", 14, 3}, {"race", 16, 3}, {"race", 17, 2},
+                                 {"race", 18, 2}, {"race", 19, 1}, {"race", 20, 2}, {"race", 21, 20},
+                                 {"com", 19, 10}, {"com", 22, 11}, {"com", 40, 12}, {"com", 47, 1},
+                                 {"com", 54, 1},  {"com", 55, 5},  {"com", 59, 8},  {"com", 64, 1},
+                                 {"com", 65, 2},  {"com", 66, 2}};
     needs.insert(needs.end(), std::begin(raceView), std::end(raceView));
     // The ceremony: the prize pack's frame, badges, background, tiles,
     // prize sprites, nine confetti flakes and the empty place; each stand
@@ -1445,18 +1448,18 @@ void Checker::checkPackContents() {
                  "bank " + str(need.bank) + " with " + str(need.frames) + " frames or more is missing");
         }
     }
-    // Every bank of the race pack has a picture of its own: none is the
-    // common box or the numbered cells that stand in for art not drawn yet.
-    if (Pack* race = pack("race")) {
-        for (const auto& [bank, info] : race->bankInfo) {
+    // Every bank has a picture of its own: none is a box or the numbered
+    // cells standing in for art not drawn yet.
+    for (const auto& [name, p] : packs) {
+        for (const auto& [bank, info] : p.bankInfo) {
             for (int image : info.images) {
-                const auto listed = race->images.find(image);
+                const auto listed = p.images.find(image);
                 std::string file;
-                if (listed != race->images.end()) {
+                if (listed != p.images.end()) {
                     file = String(listed->second.substr(0, listed->second.find(','))).trim();
                 }
                 if (file == "box.png" || file == "cells.png") {
-                    fail("race.dat", -1, "bank " + str(bank) + " is a placeholder (" + file + ")");
+                    fail(name + ".dat", -1, "bank " + str(bank) + " is a placeholder (" + file + ")");
                 }
             }
         }
@@ -1478,7 +1481,8 @@ void Checker::checkPackContents() {
     }
     for (const char* stand : {"ceremony0", "ceremony1", "ceremony2"}) {
         if (tracks(stand, 0) >= 0 && tracks(stand, 0) < 6) {
-            fail(std::string(stand) + ".dat", -1, "bank 0 needs the five standing tracks and the stand's picture");
+            fail(std::string(stand) + ".dat", -1,
+                 "bank 0 needs the five standing tracks and the stand's picture");
         }
     }
     for (const char* chart : {"chart1", "chart2"}) {
@@ -1617,7 +1621,8 @@ void Checker::checkCourse(const std::string& where, int number, const std::vecto
         const std::string list = str(course.imageListNumber);
         for (const std::string& index : {"img" + list + ".inf", "seb" + list + ".inf"}) {
             if (road != nullptr && road->entries.count(index) == 0) {
-                fail(where, -1, "the circuit's pictures of image list " + list + " need " + index + " in road.dat");
+                fail(where, -1,
+                     "the circuit's pictures of image list " + list + " need " + index + " in road.dat");
             }
         }
         for (size_t i = 0; i < course.startSlots.size(); ++i) {

@@ -12,13 +12,8 @@
 
 namespace {
 
-class CarPaintTest : public SubFormTest {
+class CarPaintTest : public BundleGameTest {
   protected:
-    void SetUp() override {
-        ScreensTest::SetUp();
-        startOnTheBuiltBundle();
-        data()->newGame(0, String("PITWALL"), 1);
-    }
     // The first of the texts that is one of marks.
     static std::string firstOf(const std::vector<Drawn>& texts, const std::vector<std::string>& marks) {
         for (const Drawn& d : texts)
@@ -29,21 +24,12 @@ class CarPaintTest : public SubFormTest {
     // True when window paints a quad of the picture file from source (sx, sy).
     bool paintsFrom(SubForm* window, const std::string& file, int sx, int sy) {
         const std::string tail = " <- " + std::to_string(sx) + "," + std::to_string(sy);
-        for (const std::string& line : painted(window))
-            if (line.rfind("quad " + file + " ", 0) == 0 && line.size() >= tail.size() &&
-                line.compare(line.size() - tail.size(), tail.size(), tail) == 0)
+        for (const std::string& quad : quadsOf(window, file))
+            if (quad.size() >= tail.size() && quad.compare(quad.size() - tail.size(), tail.size(), tail) == 0)
                 return true;
         return false;
     }
-    Car* readyCar(int slot) {
-        Car* car = new Car(50 + slot, 0, 0);
-        for (int d = 0; d < Car::PARAM_COUNT; ++d)
-            car->params.at(static_cast<size_t>(d)) = game().carBodies.get(0)->getParam(0, d);
-        car->durability = car->getParam(3);
-        car->parts.assign(3, {-1, 0, 0, 0, 0});
-        game().cars.set(slot, car);
-        return car;
-    }
+    Car* readyCar(int slot) { return carOfBodyZero(slot, 50 + slot, nullptr, 3, true); }
     enginetest::LanguageScope japanese{true};
 };
 

@@ -22,24 +22,7 @@ class CarScreensTest : public SubFormTest {
     int& storyFlags() { return game().gameRecord->ints.at(GameInt::STORY_FLAGS); }
 
     // A ready car of body 0 and drive 0 in garage slot.
-    Car* readyCar(int slot, const char* name) {
-        auto* car = new Car(10 + slot, 0, 0);
-        car->name = String(name);
-        for (int d = 0; d < Car::PARAM_COUNT; ++d)
-            car->params.at(static_cast<size_t>(d)) = game().carBodies.get(0)->getParam(0, d);
-        car->parts.assign(2, {-1, 0, 0, 0, 0});
-        game().cars.set(slot, car);
-        return car;
-    }
-    // Groups 0 to n - 1, the first as the game made it.
-    void groups(int n) {
-        Ary<Group> list(n);
-        list.set(0, game().groups.get(0));
-        for (int i = 1; i < n; ++i)
-            list.set(i, new Group(i));
-        game().groups = list;
-    }
-    void back() { press(KeyState::kSoftKey2); }
+    Car* readyCar(int slot, const char* name) { return carOfBodyZero(slot, 10 + slot, name, 2, false); }
 };
 
 // ----- New car development
@@ -116,7 +99,7 @@ TEST_F(CarScreensTest, MoneyIsCheckedAtTheBodyAndAgainWithTheDrive) {
 }
 
 TEST_F(CarScreensTest, DevelopmentRunsItsTutorialOnceAndItsRemarksEachTime) {
-    groups(1);
+    groupsAfterTheFirst(1);
     auto develop = [this](bool pickGroup) {
         auto* development = open(new SubForm(31));
         development->param7 = 0;
@@ -160,7 +143,7 @@ TEST_F(CarScreensTest, DevelopmentRunsItsTutorialOnceAndItsRemarksEachTime) {
 // ----- Group pickers
 
 TEST_F(CarScreensTest, TheHiringPagesPickerWrapsOverTheGroups) {
-    groups(3);
+    groupsAfterTheFirst(3);
     auto* picker = open(new SubForm(49));
     press(KeyState::kLeft);
     EXPECT_EQ(picker->tab, 2) << "left from the first";
@@ -176,7 +159,7 @@ TEST_F(CarScreensTest, TheHiringPagesPickerWrapsOverTheGroups) {
 }
 
 TEST_F(CarScreensTest, WorkPickersRefuseEmptyAndBusyGroupsAndTakeOneAtRepair) {
-    groups(2);
+    groupsAfterTheFirst(2);
     Group* busy = game().groups.get(0);
     Group* empty = game().groups.get(1);
     for (int mode : {46, 47, 48, 50}) {
@@ -202,7 +185,7 @@ TEST_F(CarScreensTest, WorkPickersRefuseEmptyAndBusyGroupsAndTakeOneAtRepair) {
 }
 
 TEST_F(CarScreensTest, TheDriverGroupPickerPagesItsListAndTheCarPickerItsSlots) {
-    groups(2);
+    groupsAfterTheFirst(2);
     auto* race = open(new SubForm(51));
     race->values = {1};
     press(KeyState::kRight);

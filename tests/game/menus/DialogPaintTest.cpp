@@ -17,20 +17,8 @@
 
 namespace {
 
-class DialogPaintTest : public SubFormTest {
+class DialogPaintTest : public BundleGameTest {
   protected:
-    void SetUp() override {
-        ScreensTest::SetUp();
-        startOnTheBuiltBundle();
-        data()->newGame(0, String("PITWALL"), 1);
-    }
-    // The quads window paints from the picture file name, "x,y" each.
-    std::vector<std::string> quadsOf(SubForm* window, const std::string& file) {
-        std::vector<std::string> out;
-        for (const std::string& line : painted(window))
-            if (line.rfind("quad " + file + " ", 0) == 0) out.push_back(line.substr(6 + file.size()));
-        return out;
-    }
     // Every text the window paints in the next few paints.
     std::vector<std::string> textsOf(SubForm* window) {
         std::vector<std::string> out;
@@ -86,11 +74,7 @@ TEST_F(DialogPaintTest, TheEventSceneAndTheNoticesOnTheBuiltBundle) {
     scene->showPicture(1);
     for (int i = 0; i < 40; ++i)
         painted(scene);
-    enginetest::beginFrame();
-    scene->paint(&g);
-    screen.flush(true);
-    enginetest::expectMatchesGolden(enginetest::cropFrame(enginetest::readFrame(), 240, 240), "event-scene",
-                                    "tests/game/menus/golden");
+    expectPicture(scene, "event-scene");
     closeAll(scene);
     for (int kind = 0; kind < 4; ++kind) {
         auto* notice = new SubForm(53);
@@ -106,11 +90,7 @@ TEST_F(DialogPaintTest, TheEventSceneAndTheNoticesOnTheBuiltBundle) {
         }
         for (int i = 0; i < 20; ++i)
             painted(notice);
-        enginetest::beginFrame();
-        notice->paint(&g);
-        screen.flush(true);
-        enginetest::expectMatchesGolden(enginetest::cropFrame(enginetest::readFrame(), 240, 240),
-                                        "notice-" + std::to_string(kind), "tests/game/menus/golden");
+        expectPicture(notice, "notice-" + std::to_string(kind));
         closeAll(notice);
     }
 }

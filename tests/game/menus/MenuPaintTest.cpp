@@ -12,12 +12,10 @@
 
 namespace {
 
-class MenuPaintTest : public SubFormTest {
+class MenuPaintTest : public BundleGameTest {
   protected:
     void SetUp() override {
-        ScreensTest::SetUp();
-        startOnTheBuiltBundle();
-        data()->newGame(0, String("PITWALL"), 1);
+        BundleGameTest::SetUp();
         data()->markEventRun(100);
         room = form<RoomForm>(data()->roomForm);
         forms()->changeForm(room);
@@ -67,6 +65,29 @@ class MenuPaintTest : public SubFormTest {
         return n;
     }
     int& gameInt(int slot) { return data()->gameRecord->ints.at(static_cast<size_t>(slot)); }
+    // The room with the first single race and the first series entered, 3
+    // and 12 weeks before their races, matched with the golden image name.
+    void expectCountdownSigns(const std::string& name) {
+        for (int i = 0; i < data()->entries.length; ++i) {
+            EntryData* e = data()->entries.get(i);
+            const bool single = e->kind == EntryData::SINGLE;
+            const int slot = single ? GameInt::SINGLE_ENTRY_ID : GameInt::DOZAD_DOVU_ENTRY_ID;
+            if (gameInt(slot) != -1 || e->races.empty()) continue;
+            gameInt(slot) = i;
+            e->raceIndex = 0;
+            e->weekCount = e->races[0][1] - (single ? 3 : 12);
+        }
+        ASSERT_NE(gameInt(GameInt::SINGLE_ENTRY_ID), -1);
+        ASSERT_NE(gameInt(GameInt::DOZAD_DOVU_ENTRY_ID), -1);
+        GameView::getInstance()->setScale(100);
+        GameView::getInstance()->setSize(240, 360);
+        g.clearClip();
+        enginetest::beginFrame();
+        room->paint(&g);
+        screen.flush(true);
+        enginetest::expectMatchesGolden(enginetest::cropFrame(enginetest::readFrame(), 240, 360), name,
+                                        "tests/game/menus/golden");
+    }
 
     RoomForm* room = nullptr;
     enginetest::LanguageScope japanese{true};
@@ -197,17 +218,23 @@ TEST_F(MenuPaintTest, TheRoomMenuWithTheSystemMenuOverTheRoom) {
                                     "tests/game/menus/golden");
 }
 
+// The countdown signs of an entered single race and series over the room,
+// their weeks on the boards; in English the weeks stand above the boards'
+// left ends.
+TEST_F(MenuPaintTest, TheRoomsCountdownSigns) {
+    expectCountdownSigns("room-countdown");
+}
+TEST_F(MenuEnglishTest, TheRoomsCountdownSigns) {
+    expectCountdownSigns("room-countdown-english");
+}
+
 TEST_F(MenuPaintTest, TheSettingsScreen) {
     const int kept = deviceClass;
     deviceClass = 2;
     designView();
     SubForm* settings = shown(new SubForm(9));
     settings->cursor = 1;
-    enginetest::beginFrame();
-    settings->paint(&g);
-    screen.flush(true);
-    enginetest::expectMatchesGolden(enginetest::cropFrame(enginetest::readFrame(), 240, 240), "settings",
-                                    "tests/game/menus/golden");
+    expectPicture(settings, "settings");
     deviceClass = kept;
 }
 

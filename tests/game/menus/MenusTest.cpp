@@ -12,7 +12,6 @@
 #include "engine/app/DeviceFacts.h"
 #include "engine/app/MainView.h"
 #include "game/data/RaceScreen.h"
-#include "game/menus/StandInScreens.h"
 #include "game/screens/ManualPages.h"
 #include "game/screens/RankForm.h"
 #include "game/screens/RoomFixture.h"
@@ -36,7 +35,6 @@ class MenusTest : public RoomTest {
   protected:
     void SetUp() override {
         RoomTest::SetUp();
-        StandInScreens::reached.clear();
         // The fixture's single race, open for entry.
         g().entries.get(0)->state = 1;
         g().entries.get(0)->coolDown = 0;
@@ -64,18 +62,6 @@ class MenusTest : public RoomTest {
         ASSERT_NE(at, rows.end()) << label << " in " << testing::PrintToString(rows);
         menu->cursor = static_cast<int>(at - rows.begin());
         press(KeyState::kSelect);
-    }
-    // The stand-in screens opened since the last call (each closes in the
-    // frame it opens), their modes.
-    std::vector<int> standInsReached() {
-        std::vector<int> out;
-        for (const StandInScreens::Reached& r : StandInScreens::reached)
-            out.push_back(r.mode);
-        return out;
-    }
-    const StandInScreens::Reached& lastStandIn() {
-        static const StandInScreens::Reached none{-1, 0, 0, 0, {}};
-        return StandInScreens::reached.empty() ? none : StandInScreens::reached.back();
     }
     SubForm* topSubForm() { return dynamic_cast<SubForm*>(top()); }
     std::vector<int> modesAbove() {

@@ -11,31 +11,14 @@
 
 namespace {
 
-class PartPaintTest : public SubFormTest {
+class PartPaintTest : public BundleGameTest {
   protected:
     void SetUp() override {
-        ScreensTest::SetUp();
-        startOnTheBuiltBundle();
-        data()->newGame(0, String("PITWALL"), 1);
+        BundleGameTest::SetUp();
         for (PartsData* part : game().parts.data)
             part->setState(PartsData::STATE_OWNED);
     }
-    int quadsOf(SubForm* window, const std::string& file) {
-        int n = 0;
-        for (const std::string& line : painted(window))
-            if (line.rfind("quad " + file + " ", 0) == 0) ++n;
-        return n;
-    }
-    Car* readyCar(int slots) {
-        Car* car = new Car(50, 0, 0);
-        car->name = String("Kart");
-        for (int d = 0; d < Car::PARAM_COUNT; ++d)
-            car->params.at(static_cast<size_t>(d)) = game().carBodies.get(0)->getParam(0, d);
-        car->durability = car->getParam(3);
-        car->parts.assign(static_cast<size_t>(slots), {-1, 0, 0, 0, 0});
-        game().cars.set(0, car);
-        return car;
-    }
+    Car* readyCar(int slots) { return carOfBodyZero(0, 50, "Kart", slots, true); }
     SubForm* about(int mode, int slot) {
         auto* screen = new SubForm(mode);
         screen->targetIndex = slot;
@@ -58,7 +41,7 @@ TEST_F(PartPaintTest, AResearchPriceAboveTheDataIsDrawnInTheShortDigits) {
     for (const auto& c : cases) {
         item->costLeft = c.price;
         game().gameRecord->ints.at(GameInt::RESEARCH_DATA) = c.data;
-        EXPECT_EQ(quadsOf(list, "digitsred.png") > 0, c.shortDigits) << c.price << " " << c.data;
+        EXPECT_EQ(!quadsOf(list, "digitsred.png").empty(), c.shortDigits) << c.price << " " << c.data;
     }
 }
 
@@ -191,13 +174,7 @@ TEST_F(PartEnglishTest, ThePartsScreensDrawNoJapanese) {
 class PartGoldenTest : public PartPaintTest {
   protected:
     void expectPicture(SubForm* window, const std::string& name) {
-        enginetest::beginFrame();
-        g.setColor(255, 255, 255);
-        g.fillRect(0, 0, 240, 240);
-        window->paint(&g);
-        screen.flush(true);
-        enginetest::expectMatchesGolden(enginetest::cropFrame(enginetest::readFrame(), 240, 240), name,
-                                        "tests/game/menus/golden");
+        PartPaintTest::expectPicture(window, name, true);
     }
 };
 

@@ -18,7 +18,6 @@ class PartScreensTest : public SubFormTest {
 
     int& researchData() { return game().gameRecord->ints.at(GameInt::RESEARCH_DATA); }
     SubForm* childOf(SubForm* screen) { return dynamic_cast<SubForm*>(screen->childForm); }
-    void back() { press(KeyState::kSoftKey2); }
     // The screen's picker on top takes its first group.
     void pickGroup(SubForm* screen, int mode) {
         SubForm* picker = childOf(screen);

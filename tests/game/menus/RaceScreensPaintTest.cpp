@@ -20,12 +20,10 @@ constexpr int kJuniorSeries = 2;
 constexpr int kIceCup = 4;
 constexpr int kDoubleHeader = 5;
 
-class RaceScreensPaintTest : public SubFormTest {
+class RaceScreensPaintTest : public BundleGameTest {
   protected:
     void SetUp() override {
-        ScreensTest::SetUp();
-        startOnTheBuiltBundle();
-        data()->newGame(0, String("PITWALL"), 1);
+        BundleGameTest::SetUp();
         ASSERT_GT(game().entries.length, kDoubleHeader);
         // The first-time helps would open over the screens.
         for (int event : {207, 208, 257})
@@ -56,23 +54,11 @@ class RaceScreensPaintTest : public SubFormTest {
     // The source x of every quad drawn from the picture file.
     std::vector<int> sourcesOf(SubForm* window, const std::string& file) {
         std::vector<int> out;
-        for (const std::string& line : painted(window)) {
-            if (line.rfind("quad " + file + " ", 0) != 0) continue;
-            const size_t at = line.find(" <- ");
-            out.push_back(std::stoi(line.substr(at + 4)));
-        }
+        for (const std::string& quad : quadsOf(window, file))
+            out.push_back(std::stoi(quad.substr(quad.find(" <- ") + 4)));
         return out;
     }
-    Car* readyCar(int slot) {
-        Car* car = new Car(50 + slot, 0, 0);
-        car->name = String("Arrow");
-        for (int d = 0; d < Car::PARAM_COUNT; ++d)
-            car->params.at(static_cast<size_t>(d)) = game().carBodies.get(0)->getParam(0, d);
-        car->durability = car->getParam(3);
-        car->parts.assign(3, {-1, 0, 0, 0, 0});
-        game().cars.set(slot, car);
-        return car;
-    }
+    Car* readyCar(int slot) { return carOfBodyZero(slot, 50 + slot, "Arrow", 3, true); }
     SubForm* lineUp(std::vector<std::vector<int>> places) {
         gameInt(GameInt::RACE_ENTRY_INDEX) = kRookieCup;
         auto* s = new SubForm(20);
@@ -169,6 +155,13 @@ TEST_F(RaceScreensPaintTest, TheLineUpDrawsItsPlacesAndGaugesWithoutReadingPastT
     SubForm* empty = lineUp({{-1, -1}});
     const std::vector<std::string> drawn = texts(empty);
     EXPECT_TRUE(has(drawn, "1台目の出場枠"));
+}
+
+// The picture of a place taken: the car, its values in the value digits,
+// its grade and durability, the car and racer lines.
+TEST_F(RaceScreensPaintTest, TheLineUpPicture) {
+    readyCar(0);
+    expectPicture(lineUp({{0, 0}}), "line-up", true);
 }
 
 // The same, booted in English.

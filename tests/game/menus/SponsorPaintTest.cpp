@@ -12,13 +12,11 @@
 
 namespace {
 
-class SponsorPaintTest : public SubFormTest {
+class SponsorPaintTest : public BundleGameTest {
   protected:
     enginetest::LanguageScope japanese{true};
     void SetUp() override {
-        ScreensTest::SetUp();
-        startOnTheBuiltBundle();
-        data()->newGame(0, String("PITWALL"), 1);
+        BundleGameTest::SetUp();
         // The sponsor menu's help would stand over it.
         data()->markEventRun(215);
     }
@@ -131,11 +129,7 @@ TEST_F(SponsorPaintTest, TheCardAndTheRatingPage) {
     s->periodPoints = s->pointsTarget / 2;
     s->rewardGiven = true;
     auto* contracted = card(28, {0});
-    enginetest::beginFrame();
-    contracted->paint(&g);
-    screen.flush(true);
-    enginetest::expectMatchesGolden(enginetest::cropFrame(enginetest::readFrame(), 240, 240), "sponsor-card",
-                                    "tests/game/menus/golden");
+    expectPicture(contracted, "sponsor-card");
     forms()->closeForm(contracted);
     frame();
 
@@ -144,11 +138,7 @@ TEST_F(SponsorPaintTest, TheCardAndTheRatingPage) {
     payment->tab = 1;
     payment->cursor = 2;
     payment->rows = {{12}, {s->getTotalPayment()}};
-    enginetest::beginFrame();
-    payment->paint(&g);
-    screen.flush(true);
-    enginetest::expectMatchesGolden(enginetest::cropFrame(enginetest::readFrame(), 240, 240),
-                                    "sponsor-rating", "tests/game/menus/golden");
+    expectPicture(payment, "sponsor-rating");
 }
 
 class SponsorEnglishTest : public SponsorPaintTest {

@@ -45,7 +45,6 @@ class SponsorScreensTest : public SubFormTest {
         return talk != nullptr && talk->mode == 0 && !talk->pages.empty() ? talk->pages[0].text
                                                                           : std::string();
     }
-    void back() { press(KeyState::kSoftKey2); }
     // The screen opened over a probe that keeps its result, after its
     // first update.
     SubForm* open(SubForm* screen) {

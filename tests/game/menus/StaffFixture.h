@@ -34,14 +34,6 @@ class StaffScreensTest : public SubFormTest {
         p->list19.clear();
         return p;
     }
-    void back() { press(KeyState::kSoftKey2); }
-    void groups(int n) {
-        Ary<Group> list(n);
-        list.set(0, game().groups.get(0));
-        for (int i = 1; i < n; ++i)
-            list.set(i, new Group(i));
-        game().groups = list;
-    }
     // A driver of group 0 whose contract has run out and whose renewal fee is fee.
     Character* expiringDriver(int fee) {
         Character* d = person(group(0)->getDriverId());

@@ -12,13 +12,8 @@
 
 namespace {
 
-class StaffPaintTest : public SubFormTest {
+class StaffPaintTest : public BundleGameTest {
   protected:
-    void SetUp() override {
-        ScreensTest::SetUp();
-        startOnTheBuiltBundle();
-        data()->newGame(0, String("PITWALL"), 1);
-    }
     int mechanicId() {
         Group* group = game().groups.get(0);
         return group->members.size() > 0 ? group->members.elementAt(0)->value : -1;

@@ -235,7 +235,7 @@ TEST_F(StaffScreensTest, TheHiringPageChecksMoneyAndOffersToMakeRoom) {
 }
 
 TEST_F(StaffScreensTest, TwoGroupsAskForTheGroupAndABroughtInFeeIsExplainedOnce) {
-    groups(2);
+    groupsAfterTheFirst(2);
     candidate(kRex, Character::FLAG_DRIVER, -80);
     auto* page = new SubForm(61);
     page->values = {kRex};
@@ -277,7 +277,7 @@ TEST_F(StaffPagesTest, TheStaffListsRowsFollowTheGroupsAndThePurpose) {
     EXPECT_EQ(list(-1, 0)->values, (std::vector<int>{driver, mechanic()})) << "one group: no heading";
     EXPECT_EQ(topSubForm()->cursor, 0);
     back();
-    groups(2);
+    groupsAfterTheFirst(2);
     group(1)->addMember(candidate(kDot, Character::FLAG_MECHANIC, 10));
     EXPECT_EQ(list(-1, 1)->values, (std::vector<int>{-100, mechanic(), -101, kDot}))
         << "levelling up: mechanics";
@@ -344,7 +344,7 @@ TEST_F(StaffPagesTest, AMechanicLevelsUpForResearchDataAndADriverGoesToTraining)
 }
 
 TEST_F(StaffPagesTest, TheOnlyMemberOfAWorkingGroupStaysAndTheLastDismissalCloses) {
-    groups(2);
+    groupsAfterTheFirst(2);
     Character* dot = candidate(kDot, Character::FLAG_MECHANIC, 10);
     group(1)->addMember(dot);
     group(1)->task = Group::DEVELOP_CAR;
@@ -414,7 +414,7 @@ class GroupScreenTest : public StaffScreensTest {
 };
 
 TEST_F(GroupScreenTest, TheRepairButtonChecksMembersThenCarsThenWork) {
-    groups(2);
+    groupsAfterTheFirst(2);
     SubForm* empty = groupScreen(1);
     EXPECT_EQ(empty->values, (std::vector<int>{-1, -2})) << "no driver, a free seat";
     chooseRepair(empty);
@@ -443,7 +443,7 @@ TEST_F(GroupScreenTest, TheRepairButtonChecksMembersThenCarsThenWork) {
 }
 
 TEST_F(GroupScreenTest, TrainingNeedsADriverAndAMemberRowOpensItsPage) {
-    groups(2);
+    groupsAfterTheFirst(2);
     group(1)->addMember(candidate(kDot, Character::FLAG_MECHANIC, 10));
     auto* screen = new SubForm(43);
     screen->subIndex = 1;

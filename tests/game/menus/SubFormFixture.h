@@ -15,6 +15,8 @@
 #include "engine/gl/RenderObj.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/surfaces/GameView.h"
+#include "game/data/Car.h"
+#include "game/data/Group.h"
 #include "game/menus/SubForm.h"
 #include "game/screens/ScreensFixture.h"
 
@@ -92,6 +94,29 @@ class SubFormTest : public ScreensTest {
     }
     AppData& game() { return *data(); }
     long long& cash() { return game().gameRecord->longs.at(0); }
+    // Soft key 2: back out of the screen on top.
+    void back() { press(KeyState::kSoftKey2); }
+    // A car of body 0 with the body's values in garage slot, named name
+    // (none: nullptr), with partSlots empty part slots; at full durability
+    // when durable.
+    Car* carOfBodyZero(int slot, int id, const char* name, int partSlots, bool durable) {
+        auto* car = new Car(id, 0, 0);
+        if (name != nullptr) car->name = String(name);
+        for (int d = 0; d < Car::PARAM_COUNT; ++d)
+            car->params.at(static_cast<size_t>(d)) = game().carBodies.get(0)->getParam(0, d);
+        if (durable) car->durability = car->getParam(3);
+        car->parts.assign(static_cast<size_t>(partSlots), {-1, 0, 0, 0, 0});
+        game().cars.set(slot, car);
+        return car;
+    }
+    // Groups 0 to n - 1, the first as the game made it, the others new.
+    void groupsAfterTheFirst(int n) {
+        Ary<Group> list(n);
+        list.set(0, game().groups.get(0));
+        for (int i = 1; i < n; ++i)
+            list.set(i, new Group(i));
+        game().groups = list;
+    }
     // A new game whose events are all empty, with money to spend.
     void startPlaying() {
         startGame();
@@ -174,4 +199,35 @@ class SubFormTest : public ScreensTest {
 
     GLRender screen;
     Graphics g{&screen};
+};
+
+// Sub-screens painted over a new game on the bundle the build makes.
+class BundleGameTest : public SubFormTest {
+  protected:
+    void SetUp() override {
+        ScreensTest::SetUp();
+        startOnTheBuiltBundle();
+        data()->newGame(0, String("PITWALL"), 1);
+    }
+    // The quads window paints from the picture file, "x,y wxh <- sx,sy"
+    // each.
+    std::vector<std::string> quadsOf(SubForm* window, const std::string& file) {
+        std::vector<std::string> out;
+        for (const std::string& line : painted(window))
+            if (line.rfind("quad " + file + " ", 0) == 0) out.push_back(line.substr(6 + file.size()));
+        return out;
+    }
+    // The design area's 240 x 240 as window paints it into a new frame
+    // (over white when onWhite), matched with the golden image name.
+    void expectPicture(FormBase* window, const std::string& name, bool onWhite = false) {
+        enginetest::beginFrame();
+        if (onWhite) {
+            g.setColor(255, 255, 255);
+            g.fillRect(0, 0, 240, 240);
+        }
+        window->paint(&g);
+        screen.flush(true);
+        enginetest::expectMatchesGolden(enginetest::cropFrame(enginetest::readFrame(), 240, 240), name,
+                                        "tests/game/menus/golden");
+    }
 };

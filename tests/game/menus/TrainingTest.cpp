@@ -297,7 +297,7 @@ class RepairTest : public StaffScreensTest {
 };
 
 TEST_F(RepairTest, AnOrderTakesTheCarFromTheGroupRepairingItAndRestartsTheRepair) {
-    groups(2);
+    groupsAfterTheFirst(2);
     group(1)->addMember(candidate(kDot, Character::FLAG_MECHANIC, 10));
     Car* first = wornCar(0);
     Car* second = wornCar(1);

@@ -105,6 +105,13 @@ class RaceFixture : public TitleFixture {
         app().entries.get(entry)->raceIndex = raceIndex;
     }
     bool loading() { return Thread::getInstance()->contains(race()); }
+    // The room on top, its opening talks answered.
+    void enterTheRoom() {
+        forms()->changeForm(roomForm());
+        for (int i = 0; i < 20 && roomForm()->state == FormBase::kCreated; ++i)
+            frame();
+        ASSERT_TRUE(answerUntilCurrent(roomForm()));
+    }
     // The race form shown and its loader run to the end.
     void showRace() {
         forms()->changeForm(race());

@@ -119,10 +119,7 @@ TEST_F(RaceFormTest, ARaceDayLoadsToItsPreRaceStateWithItsFieldTablesAndView) {
 }
 
 TEST_F(RaceFormTest, FromTheRoomTheRaceDayScreenLeadsToTheLoadedRace) {
-    forms()->changeForm(roomForm());
-    for (int i = 0; i < 20 && roomForm()->state == FormBase::kCreated; ++i)
-        frame();
-    ASSERT_TRUE(answerUntilCurrent(roomForm()));
+    ASSERT_NO_FATAL_FAILURE(enterTheRoom());
     auto* room = form<RoomForm>(app().roomForm);
     lineUp(1);
     gameInt(GameInt::RACER1_GROUP) = -1;
@@ -159,10 +156,7 @@ TEST_F(RaceFormTest, FromTheRoomTheRaceDayScreenLeadsToTheLoadedRace) {
 }
 
 TEST_F(RaceFormTest, ARaceDayFromTheRoomToItsResultsAndBackTurnedByTaps) {
-    forms()->changeForm(roomForm());
-    for (int i = 0; i < 20 && roomForm()->state == FormBase::kCreated; ++i)
-        frame();
-    ASSERT_TRUE(answerUntilCurrent(roomForm()));
+    ASSERT_NO_FATAL_FAILURE(enterTheRoom());
     auto* room = form<RoomForm>(app().roomForm);
     lineUp(1);
     // A fast car: the team reaches the podium.

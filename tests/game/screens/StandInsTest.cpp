@@ -3,6 +3,7 @@
 #include "ProbeForm.h"
 #include "ScreensFixture.h"
 #include "game/data/EntryRecord.h"
+#include "game/menus/ScreenTable.h"
 #include "game/race/view/RaceForm.h"
 #include "game/screens/BootForm.h"
 #include "game/screens/RoomForm.h"
@@ -140,12 +141,23 @@ TEST_F(StandInsTest, TheSlotMenuClosesWithTheChosenItem) {
     EXPECT_EQ(results, (std::vector<int>{2, -1}));
 }
 
-TEST_F(StandInsTest, OtherModesCloseWithMinusOneAtOnce) {
-    for (int mode : {23, 56}) {
+TEST_F(StandInsTest, ModesWithoutAScreenCloseAtOnceNamingTheirMode) {
+    // Every other mode has its screen.
+    const std::vector<int> unbuilt = {23, 24, 25, 30, 33, 34, 55, 56};
+    std::vector<int> without;
+    for (int mode = 0; mode < SubForm::MODE_COUNT; ++mode)
+        if (!ScreenTable::isBuilt(mode)) without.push_back(mode);
+    EXPECT_EQ(without, unbuilt);
+    for (int mode : unbuilt) {
+        SCOPED_TRACE(mode);
+        results.clear();
+        consoleLines.clear();
         opener(new SubForm(mode));
-        frames(3);
+        frames(2);
+        EXPECT_EQ(results, std::vector<int>{-1});
+        EXPECT_EQ(consoleLines, std::vector<std::string>{"SubForm " + std::to_string(mode) +
+                                                         ": no screen has this mode; closed"});
     }
-    EXPECT_EQ(results, std::vector<int>(2, -1));
 }
 
 TEST_F(StandInsTest, TheRaceDayLineUpStartsWithTheReadyCarItPicked) {
