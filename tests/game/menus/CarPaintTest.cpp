@@ -1,7 +1,9 @@
 // The car screens painted on the bundle the build makes: the body page's
-// grade marks, the drive page's changes and picture, the machine card's name fit and
-// a car without durability, the finance report's totals, and every car
-// screen in English without a Japanese character left.
+// grade marks, the drive page's changes and picture, the machine card's name
+// fit and a car without durability, the group screen's progress without a
+// divisor, the repair order, the carried-over body choice, the closing lines
+// of the improvement and level results, the finance report's totals, and
+// every car screen in English without a Japanese character left.
 #include <cstdio>
 #include <string>
 #include <vector>
