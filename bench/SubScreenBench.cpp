@@ -1,7 +1,8 @@
 // The room of a new game on the built bundle with sub-screens over it: every
 // form of the stack painted into the game's renderer and flushed by GL on
 // the headless surface (software renderer), as in a frame in which all forms
-// are repainted. Each case reports ms_per_frame.
+// are repainted, on the heap settings of the game's executable. Each case
+// reports ms_per_frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "game/data/Human.h"
 #include "game/data/TrainingData.h"
 #include "game/screens/RoomForm.h"
+#include "platform/RendererMemory.h"
 
 namespace {
 
@@ -75,6 +77,8 @@ void sayFittingGoal() {
 
 // Paints the frames; returns the processor time of a frame in ms.
 double paintFrames(benchmark::State& state, const std::function<void(BenchScreens&)>& make) {
+    // The heap as the game's executable keeps it.
+    platform::keepRendererMemory();
     BenchScreens bench;
     bench.start(make);
     std::chrono::duration<double, std::milli> spent{0};

@@ -318,21 +318,30 @@ ByteArray* loadResource(const String& name)
     }
     addStatic(bytes);
     const ChecksumTable& table = checksums();
-    if (!table.values.empty()) {
-        const long long nameSum = crc32Of(name.getBytes());
-        bool passed = false;
-        for (size_t i = 0; i + 1 < table.values.size(); i += 2) {
-            if (table.values[i] == nameSum) {
-                passed = table.values[i + 1] == ((crc32Update(0xFFFFFFFFLL, bytes, bytes->length) ^ 0xFFFFFFFFLL) & 0xFFFFFFFFLL);
-                break;
-            }
+    if (table.values.empty()) {
+        if (table.descramble) {
+            descramble(bytes);
         }
-        if (!passed) {
-            throw String("IllegalFileException()");
+        return bytes;
+    }
+    const long long nameSum = crc32Of(name.getBytes());
+    const long long* expected = nullptr;
+    for (size_t i = 0; i + 1 < table.values.size(); i += 2) {
+        if (table.values[i] == nameSum) {
+            expected = &table.values[i + 1];
+            break;
         }
     }
-    if (table.descramble) {
-        descramble(bytes);
+    if (expected == nullptr) {
+        throw String("IllegalFileException()");
+    }
+    // The checksum covers the bytes as stored; descrambled in the same walk, which leaves
+    // bytes that fail it descrambled, but nothing gets them then.
+    const long long sum = table.descramble
+        ? crc32OfThenDescramble(bytes)
+        : (crc32Update(0xFFFFFFFFLL, bytes, bytes->length) ^ 0xFFFFFFFFLL) & 0xFFFFFFFFLL;
+    if (sum != *expected) {
+        throw String("IllegalFileException()");
     }
     return bytes;
 }

@@ -31,10 +31,27 @@ const CrcTable& crcTable()
     return table;
 }
 
-std::vector<char>& scrambleKey()
+// The key, and the key repeated to blocks of at least 512 and 4096 bytes.
+struct ScrambleKey {
+    std::vector<char> key;
+    std::vector<char> small;
+    std::vector<char> large;
+};
+
+ScrambleKey& scrambleKey()
 {
-    static std::vector<char> key;
+    static ScrambleKey key;
     return key;
+}
+
+std::vector<char> repeatedKey(const std::vector<char>& key, size_t least)
+{
+    const size_t k = key.size();
+    std::vector<char> repeated(k == 0 ? 0 : (least + k - 1) / k * k);
+    for (size_t i = 0; i < repeated.size(); ++i) {
+        repeated[i] = key[i % k];
+    }
+    return repeated;
 }
 
 long long update(long long crc, const char* bytes, int length)
@@ -97,23 +114,18 @@ long long crc32Of(const std::vector<char>& bytes)
 
 void setScrambleKey(const std::vector<char>& key)
 {
-    scrambleKey() = key;
+    scrambleKey() = { key, repeatedKey(key, 512), repeatedKey(key, 4096) };
 }
 
 void scramble(ByteArray* array)
 {
     char* bytes = array->getData();
-    const std::vector<char>& key = scrambleKey();
-    if (key.empty()) {
+    const std::vector<char>& repeated = scrambleKey().small;
+    if (repeated.empty()) {
         return;
     }
-    // The key repeated to a block of at least 512 bytes, XORed block by block.
-    const size_t k = key.size();
-    const size_t block = (512 + k - 1) / k * k;
-    std::vector<char> repeated(block);
-    for (size_t i = 0; i < block; ++i) {
-        repeated[i] = key[i % k];
-    }
+    // XORed a repeated key's block at a time.
+    const size_t block = repeated.size();
     const auto n = static_cast<size_t>(array->length);
     for (size_t at = 0; at < n; at += block) {
         const size_t m = n - at < block ? n - at : block;
@@ -122,6 +134,34 @@ void scramble(ByteArray* array)
             out[i] = static_cast<char>(out[i] ^ repeated[i]);
         }
     }
+}
+
+long long crc32OfThenDescramble(ByteArray* array)
+{
+    const std::vector<char>& repeated = scrambleKey().large;
+    if (repeated.empty()) {
+        return finish(crc32Update(0xFFFFFFFFLL, array, array->length));
+    }
+    // One walk over the bytes: each block's complement goes to the CRC (as update does)
+    // while the block itself is descrambled in place.
+    char* bytes = array->getData();
+    const size_t block = repeated.size();
+    std::vector<unsigned char> complement(block);
+    uint32_t d = 0;
+    const auto n = static_cast<size_t>(array->length);
+    for (size_t at = 0; at < n; at += block) {
+        const size_t m = n - at < block ? n - at : block;
+        unsigned char* __restrict out = reinterpret_cast<unsigned char*>(bytes + at);
+        unsigned char* __restrict flipped = complement.data();
+        const unsigned char* __restrict with = reinterpret_cast<const unsigned char*>(repeated.data());
+        for (size_t i = 0; i < m; ++i) {
+            const unsigned char b = out[i];
+            flipped[i] = static_cast<unsigned char>(~b);
+            out[i] = static_cast<unsigned char>(b ^ with[i]);
+        }
+        d = libdeflate_crc32(d, complement.data(), m);
+    }
+    return static_cast<long long>(d);
 }
 
 void descramble(ByteArray* array)

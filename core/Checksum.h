@@ -23,3 +23,6 @@ void setScrambleKey(const std::vector<char>& key);
 void scramble(ByteArray* array);
 // The same operation: applying it twice with one key restores the bytes.
 void descramble(ByteArray* array);
+// The finished checksum of the array's bytes as they are, the bytes then descrambled: what
+// crc32Update over them (finished) and descramble give, in one walk over the bytes.
+long long crc32OfThenDescramble(ByteArray* array);

@@ -148,16 +148,21 @@ bool blankByte(char c)
 
 // The one-byte delimiter can only be a character of its own, found at a character's start:
 // the walk steps over each character by the length its first byte gives, as the character
-// walk does, and each piece is cut straight from the text.
+// walk does, and each piece is cut straight from the text. The delimiter's bytes are found
+// by memchr; one counts as a delimiter where the walk would stop on it. A character is at
+// most three bytes long, so when the two bytes before a found byte are single-byte
+// characters (or lie before a known character start) the walk stops there; otherwise the
+// walk itself decides.
 void splitViews(std::string_view t, char delimiter, bool trim, bool skipEmpty, std::vector<std::string_view>& pieces)
 {
     const size_t n = t.size();
     if (n == 0) {
         return;
     }
+    // Up to the first zero byte, as the pieces are C texts.
+    const bool zeros = std::memchr(t.data(), 0, n) != nullptr;
     auto emit = [&](size_t begin, size_t end) {
-        // Up to the first zero byte, as the pieces are C texts.
-        const void* zero = std::memchr(t.data() + begin, 0, end - begin);
+        const void* zero = zeros ? std::memchr(t.data() + begin, 0, end - begin) : nullptr;
         if (zero != nullptr) {
             end = static_cast<size_t>(static_cast<const char*>(zero) - t.data());
         }
@@ -173,16 +178,31 @@ void splitViews(std::string_view t, char delimiter, bool trim, bool skipEmpty, s
             pieces.push_back(t.substr(begin, end - begin));
         }
     };
-    size_t from = 0;
-    for (size_t b = 0; b < n;) {
-        const auto c = static_cast<unsigned char>(t[b]);
-        if (c == static_cast<unsigned char>(delimiter)) {
-            emit(from, b);
-            from = ++b;
-            continue;
+    auto single = [&t](size_t at) { return static_cast<unsigned char>(t[at]) < 0x80; };
+    size_t from = 0; // the current piece's start
+    size_t known = 0; // a character start at or before the next delimiter
+    while (known < n) {
+        const void* found = std::memchr(t.data() + known, delimiter, n - known);
+        if (found == nullptr) {
+            break;
         }
-        const size_t length = c < 0x80 ? 1 : (c >= 0xC0 && c <= 0xDF) ? 2 : 3;
-        b += length < n - b ? length : n - b;
+        const auto at = static_cast<size_t>(static_cast<const char*>(found) - t.data());
+        bool starts = (at < known + 1 || single(at - 1)) && (at < known + 2 || single(at - 2));
+        if (!starts) {
+            size_t b = known;
+            while (b < at) {
+                const auto c = static_cast<unsigned char>(t[b]);
+                const size_t length = c < 0x80 ? 1 : (c >= 0xC0 && c <= 0xDF) ? 2 : 3;
+                b += length < n - b ? length : n - b;
+            }
+            starts = b == at;
+            if (!starts) {
+                known = b; // the delimiter's byte lies inside a character
+                continue;
+            }
+        }
+        emit(from, at);
+        from = known = at + 1;
     }
     emit(from, n);
 }

@@ -1,34 +1,17 @@
 #include "platform/Host.h"
 
 #include <algorithm>
-#include <malloc.h>
 
 #include "platform/GL.h"
+#include "platform/RendererMemory.h"
 #include "platform/Screenshots.h"
 
 namespace platform {
-namespace {
-
-// The software GL driver allocates its vertex uploads and tile bins afresh for every frame
-// and frees them when the frame is done. glibc's default then hands the top of the heap back
-// to the kernel after each frame (a TLB shoot-down on every core the driver's threads ran
-// on) and the next frame faults the same pages in again, zeroed: more than half of the main
-// thread's time in a menu frame. Keeping up to 64 MB of freed memory for reuse ends that
-// churn; the peak stays where it was, since only memory already used is kept.
-void keepFreedMemoryForReuse() {
-    static const bool once = [] {
-        mallopt(M_TRIM_THRESHOLD, 64 << 20);
-        return true;
-    }();
-    (void)once;
-}
-
-} // namespace
 
 Host::Host(const HostConfig& config, std::shared_ptr<UrlOpener> defaultOpener)
     : width_(config.width), height_(config.height),
       urlOpener_(config.urlOpener ? config.urlOpener : std::move(defaultOpener)) {
-    keepFreedMemoryForReuse();
+    keepRendererMemory();
 }
 
 Host::~Host() = default;

@@ -296,8 +296,11 @@ void GameView::trim(TouchComponent* comp) {
         if (!excluded || k->getTouchMode() != comp->getTouchMode()) continue;
         if (!rectsTouch(comp->x, comp->y, comp->width, comp->height, k->x, k->y, k->width, k->height))
             continue;
-        const int ow = comp->x <= k->x ? comp->width - (k->x - comp->x) : k->width - (comp->x - k->x);
-        const int oh = comp->y <= k->y ? comp->height - (k->y - comp->y) : k->height - (comp->y - k->y);
+        // The overlap along each axis: from the nearer far edge back to the
+        // farther near edge, so that a rectangle reaching past the other
+        // counts only the part they share.
+        const int ow = std::min(comp->x + comp->width, k->x + k->width) - std::max(comp->x, k->x);
+        const int oh = std::min(comp->y + comp->height, k->y + k->height) - std::max(comp->y, k->y);
         const bool sameRow = comp->y == k->y && comp->height == k->height;
         const bool sameColumn = comp->x == k->x && comp->width == k->width;
         if (sameRow || (ow < oh && !sameColumn)) {

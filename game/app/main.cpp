@@ -1,6 +1,5 @@
 // The game's executable.
 #include <iostream>
-#include <malloc.h>
 
 #include "engine/app/Program.h"
 #include "engine/app/demo/DemoHooks.h"
@@ -14,10 +13,6 @@
 #endif
 
 int main(int argc, char** argv) {
-    // Mesa's software renderer takes and returns tens of megabytes each frame;
-    // keeping them in the heap instead of giving them back to the system
-    // halves the frame time there.
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
     platform::ProgramOptions options;
     std::string error;
     if (!platform::parseProgramOptions(argc, argv, options, error)) {

@@ -27,6 +27,7 @@ constexpr int kDurability = 3;
 constexpr int kOnRoad = 11;
 constexpr int kCentred = 2;
 constexpr int kNameWidth = 80;
+constexpr int kLinePitch = 17;
 
 using raceparts::recordAt;
 
@@ -48,6 +49,18 @@ struct Layout {
     int L, T, R, B;
 };
 
+// The touch box of a line's next button: one line high (from 2 above the
+// text), where a text button's own box (11 above and below the text) would
+// reach half into the lines above and below. So the two buttons of a line
+// share it side by side and every line keeps its own.
+void armLineBox(Graphics* g) {
+    Font* font = g->getFont();
+    if (font == nullptr) return;
+    const int box = font->getHeight() + 22; // AppData::drawTextButton's own box
+    const int top = -9;
+    AppData::setNextButtonMargins(top, kLinePitch - box - top, 0, 0);
+}
+
 // The value button of a line: centred in Japanese; in English a name
 // fitted by size and shortened below 80 pixels, from x 110.
 void paintValueButton(const Layout& l, const String& text, int y, int row, bool highlighted) {
@@ -55,6 +68,7 @@ void paintValueButton(const Layout& l, const String& text, int y, int row, bool 
     AppData::setNextButtonKeys(SubForm::KEY_VALUE_0, row);
     g->setColor(CardDrawing::kValue);
     if (!MyFormBase::isEnglish()) {
+        armLineBox(g);
         l.form.drawTextButton(g, text, 142, y, CardDrawing::kCentre, highlighted, 1, highlighted);
         return;
     }
@@ -67,6 +81,7 @@ void paintValueButton(const Layout& l, const String& text, int y, int row, bool 
         while (!shown.text.empty() && font->stringWidth(shown) >= kNameWidth)
             shown = withoutLastCharacter(shown);
     }
+    armLineBox(g);
     l.form.drawTextButton(g, shown, 110, y, CardDrawing::kLeft, highlighted, 1, highlighted);
     if (font != nullptr && font->getSize() != size) font->setSize(size);
 }
@@ -119,7 +134,7 @@ void paintPlace(const Layout& l, int s) {
 
     const bool english = MyFormBase::isEnglish();
     for (int line = 0; line < 2; ++line) {
-        const int ly = y + 19 + 17 * line;
+        const int ly = y + 19 + kLinePitch * line;
         const int row = 2 * s + line;
         const bool onRow = form.values.size() > 1 && form.values[1] == row;
         if (line == 0) MyFormBase::setEnglishFontSize(g, 10);
@@ -135,6 +150,7 @@ void paintPlace(const Layout& l, int s) {
         MyFormBase::setEnglishFontSize(g, 11);
         AppData::setNextButtonKeys(SubForm::KEY_VALUE_0, row | 0x100);
         g->setColor(set ? CardDrawing::kValue : CardDrawing::kGrey);
+        armLineBox(g);
         form.drawTextButton(g, String("外す"), l.R - 5 - (english ? 3 : 0), ly, CardDrawing::kRight, removeOn,
                             1, removeOn, set ? AppData::textButtonTextColour : CardDrawing::kGrey);
         MyFormBase::restoreFontSize(g);

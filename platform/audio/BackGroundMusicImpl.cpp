@@ -69,8 +69,10 @@ void BackGroundMusic::Impl::play(bool loopWanted) {
         return;
     }
     deriveBufferSize(); // once for the three buffers
-    for (int i = 0; i < kBufferCount; ++i)
-        fillBuffer(i);
+    // The first buffer now; the other two when the output has taken the first (fillRest),
+    // so that starting a piece decodes half a second of it, not a second and a half.
+    primed = 0;
+    fillBuffer(primed++);
     if (enqueued.empty()) { // a file without a single packet: nothing to play
         stop();
         return;
@@ -130,6 +132,7 @@ void BackGroundMusic::Impl::update() {
         ++refills;
         int done = enqueued.front();
         enqueued.pop_front();
+        fillRest();
         fillBuffer(done);
     }
     if (queue != nullptr && exhausted && enqueued.empty() && queue->queuedBytes() == 0) stop();
@@ -142,6 +145,15 @@ void BackGroundMusic::Impl::deriveBufferSize() {
     bufferSize = plan.bufferSize;
     packetsPerRead = plan.packetsPerRead;
     sized = true;
+}
+
+void BackGroundMusic::Impl::fillRest() {
+    // As play would have filled them: in order, not looping at the end of the piece.
+    const bool wanted = loop;
+    loop = false;
+    while (primed < kBufferCount)
+        fillBuffer(primed++);
+    loop = wanted;
 }
 
 void BackGroundMusic::Impl::fillBuffer(int index) {

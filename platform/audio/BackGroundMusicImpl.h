@@ -30,7 +30,8 @@ struct MusicDevice {
 
 // The stream: three buffers of packets read from the file, handed to the output queue
 // from the main loop. A buffer the output has taken whole comes back and is filled with
-// the next packets.
+// the next packets. Starting a piece fills the first buffer; the other two are filled when
+// it first comes back, before it is filled again: the same reads in the same order.
 class BackGroundMusic::Impl {
   public:
     static constexpr int kBufferCount = 3;
@@ -61,6 +62,8 @@ class BackGroundMusic::Impl {
 
     void deriveBufferSize();
     void fillBuffer(int buffer);
+    // Fills the buffers not filled since the piece started.
+    void fillRest();
     void handToOutput(const std::int16_t* samples, std::size_t count);
     void queueScaled(const std::int16_t* samples, std::size_t count);
 
@@ -73,6 +76,7 @@ class BackGroundMusic::Impl {
     std::deque<int> enqueued; // buffers holding sound, oldest first
     std::unique_ptr<MusicDecoder> file;
     std::uint32_t currentPacket = 0;
+    int primed = 0; // buffers filled since the piece started, at most kBufferCount
     bool loop = false;
     bool exhausted = false; // looping found no packet at the start of the file
     float gain = 1.0f;

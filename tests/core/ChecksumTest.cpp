@@ -115,6 +115,32 @@ TEST_F(Scrambler, ALongKeyOverManyBlocks)
     }
 }
 
+// The checksum of the stored bytes and their descrambling in one walk give what the two
+// steps give, for keys of several lengths and lengths around the key's blocks.
+TEST_F(Scrambler, ChecksumThenDescrambleInOneWalk)
+{
+    for (size_t keyLength : { 0, 1, 3, 44, 600 }) {
+        std::vector<char> key(keyLength);
+        for (size_t i = 0; i < key.size(); ++i) {
+            key[i] = static_cast<char>(i * 7 + 3);
+        }
+        setScrambleKey(key);
+        for (int length : { 0, 1, 511, 512, 513, 1199, 1200, 1201, 5000 }) {
+            std::vector<char> stored(static_cast<size_t>(length));
+            for (size_t i = 0; i < stored.size(); ++i) {
+                stored[i] = static_cast<char>(i * 13 + 5);
+            }
+            ByteArray apart(stored);
+            const long long sum = (crc32Update(0xFFFFFFFFLL, &apart, length) ^ 0xFFFFFFFFLL) & 0xFFFFFFFFLL;
+            descramble(&apart);
+            ByteArray together(stored);
+            EXPECT_EQ(crc32OfThenDescramble(&together), sum) << keyLength << " " << length;
+            EXPECT_EQ(std::vector<char>(together.data, together.data + length), std::vector<char>(apart.data, apart.data + length))
+                << keyLength << " " << length;
+        }
+    }
+}
+
 TEST_F(Scrambler, EmptyKeyLeavesBytesUnchanged)
 {
     setScrambleKey({});

@@ -64,7 +64,7 @@ TEST_F(StringUtils, SplitAtOneByteCutsAsTheCharacterWalk)
     unsigned state = 11;
     for (int round = 0; round < 400; ++round) {
         std::string text;
-        const int length = round % 23;
+        const int length = round % 47;
         for (int i = 0; i < length; ++i) {
             state = state * 1103515245u + 12345u;
             text.push_back(alphabet[(state >> 16) % sizeof alphabet]);

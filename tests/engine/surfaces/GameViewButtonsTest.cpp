@@ -73,6 +73,41 @@ TEST_F(GameViewButtonsTest, OverlapsOfExclusiveButtonsAreSharedOut) {
     EXPECT_EQ(got, (std::vector<Box>{{2, 35, 90, 40, 50}, {2, 35, 140, 40, 50}}));
 }
 
+TEST_F(GameViewButtonsTest, AButtonReachingPastAnotherSharesOnlyWhatTheyHaveInCommon) {
+    // Exclusive buttons without margins, the second one registered within
+    // the first one's span or reaching past it: the overlap is what the two
+    // share (20), so neither is cut by more than it has.
+    struct Case {
+        const char* what;
+        Box first, second;
+        std::vector<Box> expected;
+    };
+    const std::vector<Case> cases = {
+        {"a short one inside a tall one's column",
+         {3, 0, 100, 100, 100},
+         {3, 0, 110, 100, 20},
+         {{3, 0, 100, 100, 90}, {3, 0, 120, 100, 10}}},
+        {"a tall one over a short one's column",
+         {3, 0, 110, 100, 20},
+         {3, 0, 100, 100, 100},
+         {{3, 0, 120, 100, 10}, {3, 0, 100, 100, 90}}},
+        {"a narrow one inside a wide one's row",
+         {3, 0, 100, 100, 20},
+         {3, 10, 100, 20, 20},
+         {{3, 0, 100, 90, 20}, {3, 20, 100, 10, 20}}},
+    };
+    for (const Case& c : cases) {
+        instancePool.removeAllElements();
+        hooks.boot = nullptr;
+        hooks.forms = nullptr;
+        auto got = registered([&c](Graphics* g) {
+            for (const Box& b : {c.first, c.second})
+                GameView::addButton(g, b.id, b.x, b.y, b.w, b.h);
+        });
+        EXPECT_EQ(got, c.expected) << c.what;
+    }
+}
+
 TEST_F(GameViewButtonsTest, OnlyMasksNamingTheOtherIdShareANonExclusiveOverlap) {
     for (bool masked : {false, true}) {
         instancePool.removeAllElements();

@@ -13,13 +13,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "ProgramRun.h"
 #include "core/BundleKeys.h"
 #include "core/ByteArray.h"
 #include "core/Checksum.h"
 #include "core/Property.h"
 #include "core/RecordStore.h"
 #include "core/SaveFolderLock.h"
-#include "core/TempDir.h"
 #include "core/UserDefaults.h"
 #include "game/data/GameInt.h"
 #include "platform/Png.h"
@@ -29,8 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string buildDir() {
-    const char* dir = std::getenv("PITWALL_BUILD_DIR");
-    return dir != nullptr ? dir : ".";
+    return ProgramRun::buildDir();
 }
 
 // The colours the screens fill the view with: the boot screen, the band at
@@ -45,12 +44,8 @@ class GameProgramTest : public ::testing::Test {
     // Runs the game headless on the built bundle with a screenshot of every
     // frame; the exit status.
     int run(const std::string& arguments) {
-        const std::string command = buildDir() + "/pitwall --headless --bundle " + buildDir() +
-                                    "/bundle --save-dir " + saves() + " --screenshot " + dir.path() +
-                                    "/frame%d.png --screenshot-every 1 " + arguments + " > " + dir.path() +
-                                    "/out.txt 2> " + dir.path() + "/err.txt";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return dir.run(saves(),
+                       "--screenshot " + dir.path() + "/frame%d.png --screenshot-every 1 " + arguments);
     }
     std::string saves() const { return dir.path() + "/saves"; }
     // The colour at (x, y) of frame n.
@@ -64,24 +59,11 @@ class GameProgramTest : public ::testing::Test {
     // The room paints its status bar across the top, where the title scene
     // shows its band.
     bool showsTheRoom(int frame) { return colourAt(frame, 160, 26) != kTitleBand; }
-    std::vector<std::string> consoleLines() {
-        std::ifstream in(dir.path() + "/err.txt");
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
-        return lines;
-    }
-    // The lines of the error output other than the start-up's own timing and
-    // the forms shown.
-    std::string consoleErrors() {
-        std::string text;
-        for (const std::string& line : consoleLines())
-            if (!std::regex_match(line, std::regex("system=[0-9]+|load total=[0-9]+ms|form=[0-9]+")))
-                text += line + "\n";
-        return text;
-    }
+    std::vector<std::string> consoleLines() { return dir.consoleLines(); }
+    std::string consoleErrors() { return dir.consoleErrors(); }
 
-    TempDir dir;
+    // The run's folder: its console, screenshots and scripts.
+    ProgramRun dir;
 };
 
 TEST_F(GameProgramTest, TheGameLoadsTheBundleOnTheBootScreenThenShowsTheTitle) {
@@ -290,12 +272,8 @@ TEST_F(GameProgramTest, NoSaveIsLostToOneTapAndAFailedLoadSaysWhy) {
                                                 "178 tap 245 265\n"
                                                 "180 answer 3\n";
     ASSERT_EQ(run("--frames 240 --input " + dir.path() + "/input.txt"), 0) << consoleErrors();
-    std::vector<std::string> forms;
-    for (const std::string& line : consoleLines())
-        if (std::regex_match(line, std::regex("form=[0-9]+")) && (forms.empty() || forms.back() != line))
-            forms.push_back(line);
-    EXPECT_EQ(forms, (std::vector<std::string>{"form=0", "form=1", "form=5", "form=2", "form=5", "form=2",
-                                               "form=5", "form=1", "form=5", "form=2"}));
+    EXPECT_EQ(dir.forms(), (std::vector<std::string>{"form=0", "form=1", "form=5", "form=2", "form=5",
+                                                     "form=2", "form=5", "form=1", "form=5", "form=2"}));
     EXPECT_TRUE(showsTheRoom(238)) << "the slot loaded after both questions were answered no";
     EXPECT_EQ(consoleErrors(), "");
 

@@ -1,7 +1,8 @@
 // The car screens painted on the bundle the build makes: the body page's
-// grade marks and the drive page's changes, the machine card's name fit and
+// grade marks, the drive page's changes and picture, the machine card's name fit and
 // a car without durability, the finance report's totals, and every car
 // screen in English without a Japanese character left.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,32 @@ TEST_F(CarPaintTest, TheBodyPageGradesItsValuesAndTheDrivePageMarksTheChanges) {
     EXPECT_FALSE(paintsFrom(choice, "cards.png", 230, 0)) << "no change, no arrow";
     EXPECT_FALSE(paintsFrom(choice, "cards.png", 240, 0));
     forms()->closeForm(choice);
+}
+
+// The drive page's picture of the drive type stands in the box the rules
+// leave it, left of the description and above the figures.
+TEST_F(CarPaintTest, TheDrivePictureFillsItsBox) {
+    auto* choice = shown(new SubForm(31));
+    choice->state = 3;
+    float x = 0, y = 0, w = 0, h = 0, ruleY = 0, ruleX = 0;
+    bool picture = false;
+    for (const std::string& line : painted(choice)) {
+        float fx, fy, fw, fh;
+        if (std::sscanf(line.c_str(), "quad drives.png %g,%g %gx%g", &x, &y, &w, &h) == 4) picture = true;
+        if (!picture || std::sscanf(line.c_str(), "fill %g,%g %gx%g", &fx, &fy, &fw, &fh) != 4) continue;
+        if (fh == 1 && ruleY == 0) ruleY = fy;
+        if (fw == 1 && ruleX == 0) ruleX = fx;
+    }
+    forms()->closeForm(choice);
+    ASSERT_TRUE(picture);
+    ASSERT_GT(ruleX, 0);
+    ASSERT_GT(ruleY, 0);
+    // Under the rule's top end, left of the vertical rule, above the
+    // horizontal one, and more than a small mark.
+    EXPECT_GE(y, ruleY - 47);
+    EXPECT_LE(x + w, ruleX);
+    EXPECT_LE(y + h, ruleY);
+    EXPECT_GE(w * h, 24 * 40);
 }
 
 TEST_F(CarPaintTest, LongNamesShrinkByTheirWidth) {

@@ -178,6 +178,31 @@ TEST_F(ResultPhasesTest, SponsorGainsCountDownIntoTheGauge) {
     EXPECT_EQ(results().sponsorGains[0], 40 - 5 - 10);
 }
 
+// The team's two cars first and second raise what every one of them
+// advertises by a fifth; first and third do not.
+TEST_F(ResultPhasesTest, AOneTwoFinishRaisesTheTeamsAdvertisingByAFifth) {
+    AppData::setRandomSource([] { return 0; });
+    auto advertised = [this](int second) {
+        day.resultRows.clear();
+        day.core.players.clear();
+        entry(1);
+        sponsor(100000, 0);
+        day.audience = 50;
+        const int places[] = {0, second, 3 - second};
+        for (int i = 0; i < 3; ++i) {
+            car(i < 2 ? 0 : 1, i, places[i])->car->params.at(5) = 100; // advertising effect
+            day.resultRows.back().at(RaceDay::POSITION) = places[i];
+            g().characters.get(i)->raceCounters.assign(4, 0);
+        }
+        start({RaceResults::PHASE_SPONSORS, 99});
+        return g().characters.get(0)->raceCounters.at(3);
+    };
+    const int oneThree = advertised(2);
+    const int oneTwo = advertised(1);
+    EXPECT_GT(oneThree, 0);
+    EXPECT_EQ(oneTwo, oneThree * 120 / 100) << oneThree;
+}
+
 TEST(AdvertisingBaseTest, HalvesEachTenAboveTheFirstTen) {
     for (auto [audience, base] :
          {std::pair{0, 0}, std::pair{50, 10}, std::pair{100, 15}, std::pair{1000, 43}}) {

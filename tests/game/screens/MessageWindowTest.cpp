@@ -118,16 +118,7 @@ TEST_F(MessageWindowTest, ATapOnTheBodyIsSelect) {
         if (canvas()->isKeyPressed(KeyState::kSelect)) ++selects;
     };
     frame();
-    // The view's unit is its scale: a design point to a screen point.
-    GameView* view = GameView::getInstance();
-    const float k = view->getScale() / 100.0f;
-    const float x = view->getX() + 120 * k, y = view->getY() + 120 * k;
-    TouchRecord down, up;
-    down.add(0, x, y);
-    up.add(1, x, y);
-    canvas()->dispatchTouch(down);
-    frame();
-    canvas()->dispatchTouch(up);
+    tapDesignPoint(120, 120);
     frames(3);
     EXPECT_EQ(selects, 1);
 }

@@ -100,6 +100,14 @@ class RaceFixture : public TitleFixture {
         gameInt(GameInt::RACER2_GROUP) = 1;
         gameInt(GameInt::RACER2_CAR) = 1;
     }
+    // The race day's line-up (mode 20) opened over the room, as the room
+    // opens it on a race week.
+    SubForm* openTheRaceDay(RoomForm* room) {
+        auto* screen = new SubForm(20);
+        screen->exitCode = RoomForm::RACE_DAY_MARK;
+        room->openChild(screen);
+        return screen;
+    }
     void raceDayOf(int entry, int raceIndex = 0) {
         gameInt(GameInt::RACE_ENTRY_INDEX) = entry;
         app().entries.get(entry)->raceIndex = raceIndex;

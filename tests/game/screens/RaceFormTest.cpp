@@ -127,9 +127,7 @@ TEST_F(RaceFormTest, FromTheRoomTheRaceDayScreenLeadsToTheLoadedRace) {
     // The room's race day: the line-up puts the ready car with the group's
     // driver, select on its start button starts, the room shows the
     // race-day panel and a tap goes to the race.
-    auto* screen = new SubForm(20);
-    screen->exitCode = RoomForm::RACE_DAY_MARK;
-    room->openChild(screen);
+    openTheRaceDay(room);
     frames(2);
     press(KeyState::kSelect);
     // The pre-race talk is answered on the way.
@@ -155,6 +153,57 @@ TEST_F(RaceFormTest, FromTheRoomTheRaceDayScreenLeadsToTheLoadedRace) {
     EXPECT_TRUE(raceLines().empty());
 }
 
+// A finger on the line-up's "出発する": down in one frame, up in the next,
+// as the executable's touches come. The release's select is a new press on
+// the update that follows, so the day starts.
+TEST_F(RaceFormTest, ATapOnTheLineUpsStartButtonStartsTheDay) {
+    ASSERT_NO_FATAL_FAILURE(enterTheRoom());
+    auto* room = form<RoomForm>(app().roomForm);
+    lineUp(1);
+    gameInt(GameInt::RACER1_GROUP) = -1;
+    raceDayOf(kRookieCup);
+    SubForm* screen = openTheRaceDay(room);
+    frames(3);
+    ASSERT_EQ(top(), screen);
+    // The button's middle, below the racer button's reach; (160, 282) in
+    // the 320 x 480 window.
+    tapDesignPoint(120, 196);
+    frames(3);
+    EXPECT_EQ(gameInt(GameInt::RACER1_GROUP), 0) << "the line-up started the day";
+    EXPECT_FALSE(onStack(screen));
+}
+
+// A finger on a line's name on the line-up opens that line's picker, in
+// either language: the machine's the car picker (52), the racer's the group
+// picker (51). Every line keeps its own touch box.
+struct LineTap {
+    bool japanese;
+    int x, y, mode;
+};
+
+class LineUpTapTest : public RaceFixture, public testing::WithParamInterface<LineTap> {};
+
+TEST_P(LineUpTapTest, AFingerOnALinesNameOpensItsPicker) {
+    const LineTap& c = GetParam();
+    enginetest::LanguageScope language(c.japanese);
+    ASSERT_NO_FATAL_FAILURE(enterTheRoom());
+    lineUp(1);
+    raceDayOf(kRookieCup);
+    SubForm* screen = openTheRaceDay(form<RoomForm>(app().roomForm));
+    frames(3);
+    ASSERT_EQ(top(), screen);
+    tapDesignPoint(c.x, c.y);
+    frames(3);
+    ASSERT_NE(topSubForm(), nullptr);
+    EXPECT_EQ(topSubForm()->mode, c.mode);
+}
+
+// The names' middles in the view's units: Japanese centred at 142, English
+// from 110; the machine's line's text from y 149, the racer's from 166.
+INSTANTIATE_TEST_SUITE_P(Lines, LineUpTapTest,
+                         testing::Values(LineTap{true, 142, 155, 52}, LineTap{true, 142, 172, 51},
+                                         LineTap{false, 125, 155, 52}, LineTap{false, 125, 172, 51}));
+
 TEST_F(RaceFormTest, ARaceDayFromTheRoomToItsResultsAndBackTurnedByTaps) {
     ASSERT_NO_FATAL_FAILURE(enterTheRoom());
     auto* room = form<RoomForm>(app().roomForm);
@@ -169,9 +218,7 @@ TEST_F(RaceFormTest, ARaceDayFromTheRoomToItsResultsAndBackTurnedByTaps) {
     circuit->bestLap = -1;
     const long long money = app().gameRecord->longs.at(0);
     const int won = gameInt(GameInt::RACES_WON);
-    auto* screen = new SubForm(20);
-    screen->exitCode = RoomForm::RACE_DAY_MARK;
-    room->openChild(screen);
+    openTheRaceDay(room);
     for (int i = 0; i < 200 && !onStack(race()); ++i) {
         if (i % 20 == 19) canvas()->tapKey(KeyState::kSelect);
         frame();

@@ -137,6 +137,18 @@ class ScreensTest : public WholeGameFixture {
         frame();
         frame();
     }
+    // A finger on a point of the design (the view's units, 240 wide): down
+    // in one frame, up in the next, as the executable's touches come.
+    void tapDesignPoint(int x, int y) {
+        GameView* view = GameView::getInstance();
+        const float k = view->getScale() / 100.0f;
+        TouchRecord down, up;
+        down.add(0, view->getX() + x * k, view->getY() + y * k);
+        up.add(1, view->getX() + x * k, view->getY() + y * k);
+        canvas()->dispatchTouch(down);
+        frame();
+        canvas()->dispatchTouch(up);
+    }
     // Runs frames until the form is the top form; false after 20 frames.
     bool runUntilCurrent(FormBase* form) {
         for (int i = 0; i < 20 && forms()->getCurrentForm() != form; ++i)

@@ -244,6 +244,29 @@ TEST_F(BackGroundMusicImplTest, BuffersAreSizedFromTheFileFormat) {
     EXPECT_EQ(file->reads.at(0), std::make_pair(0u, 21u));
 }
 
+// Starting a piece decodes one buffer, not three: the others are filled when the output has
+// taken the first, and the reads and the sound go on in packet order throughout.
+TEST_F(BackGroundMusicImplTest, StartingAPieceFillsOneBufferTheNextFramesTheOthers) {
+    file->packets = 30;
+    file->samplesPerPacket = 5000; // five packets a read hold more than the lead
+    file->format = MusicFormat{44100.0, 0, 65536};
+    auto music = makeMusic();
+    music->play(false);
+    EXPECT_EQ(file->reads, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{0u, 5u}}));
+    EXPECT_FALSE(output.pending.empty());
+    runFrames(*music, 20);
+    ASSERT_GE(file->reads.size(), 6u);
+    for (std::size_t r = 0; r < 6; ++r)
+        EXPECT_EQ(file->reads[r], std::make_pair(static_cast<std::uint32_t>(5 * r), 5u)) << r;
+    std::vector<int> heard;
+    for (std::size_t i = 0; i < output.played.size(); i += 5000)
+        heard.push_back(output.played[i] / 1000);
+    std::vector<int> expected;
+    for (int p = 1; p <= 30; ++p)
+        expected.push_back(p);
+    EXPECT_EQ(heard, expected);
+}
+
 struct PlanCase {
     double sampleRate;
     std::uint32_t framesPerPacket;
