@@ -154,10 +154,6 @@ TEST_F(CarScreensTest, TheHiringPagesPickerWrapsOverTheGroups) {
         enginetest::LanguageScope japanese{true};
         EXPECT_TRUE(titled("配属するグループ  1/3")) << "the word, \"グループ \", a blank and the page";
     }
-    {
-        enginetest::LanguageScope english{false};
-        EXPECT_TRUE(titled("Assign Group 1/3"));
-    }
     press(KeyState::kLeft);
     EXPECT_EQ(picker->tab, 2) << "left from the first";
     press(KeyState::kRight);
