@@ -18,7 +18,7 @@ NumArray<long long> AppData::defaultSettingsLongs;
 std::vector<NumArray<int>> AppData::bodyAnimTable;
 std::vector<NumArray<int>> AppData::chipSegments;
 std::vector<NumArray<int>> AppData::objectSegments;
-std::vector<NumArray<int>> AppData::diagonalSteps;
+std::vector<NumArray<int>> AppData::facingTable;
 std::vector<NumArray<int>> AppData::popupLabelTable;
 std::vector<NumArray<float>> AppData::directions;
 NumArray<float> AppData::incircleResult(3);
@@ -65,7 +65,7 @@ const int objectSegmentRows[12][4] = {
     {5, 16, 34, 1}, {54, 11, 25, 26}, {30, 4, 30, 24}, {21, 28, 21, 0}, {4, 11, 55, 11}, {47, 13, 12, 13},
 };
 
-const int diagonalStepRows[4][2] = {{1, -1}, {1, 1}, {-1, 1}, {-1, -1}};
+const int facingRows[4][2] = {{1, -1}, {1, 1}, {-1, 1}, {-1, -1}};
 
 } // namespace
 
@@ -130,8 +130,8 @@ void AppData::buildTables()
     if (objectSegments.empty()) {
         appendRows(objectSegments, objectSegmentRows);
     }
-    diagonalSteps.clear();
-    appendRows(diagonalSteps, diagonalStepRows);
+    facingTable.clear();
+    appendRows(facingTable, facingRows);
     if (popupLabelTable.empty()) {
         for (int kind = 0; kind < 24; ++kind) {
             popupLabelTable.emplace_back(2, kind == 23 ? 1 : 0, 0);

@@ -206,7 +206,8 @@ public:
     static std::vector<NumArray<int>> bodyAnimTable;
     static std::vector<NumArray<int>> chipSegments;
     static std::vector<NumArray<int>> objectSegments;
-    static std::vector<NumArray<int>> diagonalSteps;
+    // By facing 0 to 3: the (x, y) signs of that facing.
+    static std::vector<NumArray<int>> facingTable;
     static std::vector<NumArray<int>> popupLabelTable;
     static std::vector<NumArray<float>> directions;
     // The shared results of the incircle and the excircle the course builder

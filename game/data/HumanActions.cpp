@@ -12,6 +12,7 @@
 #include "game/data/Group.h"
 #include "game/data/ItemData.h"
 #include "game/data/PartsData.h"
+#include "game/data/PartsTypeData.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ constexpr int kStanding = 1;
 constexpr int kDriverSeat = 2;
 constexpr int kMechanicPose = 8;
 constexpr int kWorking = 14;
+constexpr int kFinishing = 15;
 // Banks of the car pack.
 constexpr int kBody = 0;
 constexpr int kWheels = 1;
@@ -36,6 +38,8 @@ constexpr int kExhaust = 10;
 constexpr int kHeldIcons = 8;
 constexpr int kExplosion = 54;
 constexpr int kBurntCar = 55;
+// The held icon of a body design.
+constexpr int kBodyDesignIcon = 31;
 
 constexpr int kBodyHasTop = 2;
 constexpr int kBodyBounces = 4;
@@ -54,6 +58,42 @@ template <typename T> T* recordAt(Ary<T>& list, int index) {
 
 bool odd(int v) {
     return v % 2 != 0;
+}
+
+// The sign of x for facing d in the facing table.
+int facingSign(int d) {
+    const std::vector<NumArray<int>>& table = AppData::facingTable;
+    if (d < 0 || static_cast<size_t>(d) >= table.size() || table[static_cast<size_t>(d)].length == 0)
+        return 1;
+    return table[static_cast<size_t>(d)].values[0];
+}
+
+// The icon a worker of crew holds (the part, the body design or the research
+// item's icon) and how far it sits lower; false when the task shows none.
+bool heldIcon(AppData* data, const Group& crew, int& icon, int& drop) {
+    drop = 0;
+    PartsData* part = nullptr;
+    if (crew.task == Group::DEVELOP_PART) {
+        PartsData* developed = recordAt(data->parts, crew.partIndex);
+        if (developed == nullptr) return false;
+        icon = developed->getIcon();
+        part = developed;
+    } else if (crew.task == Group::DESIGN_BODY) {
+        icon = kBodyDesignIcon;
+        drop = 2;
+    } else if (crew.task == Group::RESEARCH) {
+        ItemData* item = recordAt(data->items, crew.itemIndex);
+        if (item == nullptr) return false;
+        part = recordAt(data->parts, item->getResultPart());
+        icon = part != nullptr ? part->getIcon() : item->icon;
+    } else {
+        return false;
+    }
+    if (part != nullptr) {
+        const PartsTypeData* type = recordAt(data->partsTypes, part->typeId);
+        if (type != nullptr) drop = type->imageSize;
+    }
+    return true;
 }
 
 } // namespace
@@ -124,7 +164,13 @@ void Human::makeActionList(int ox, int oy) {
         shadow[2] = 0;
         shadow[3] = kShadow;
         CarData* body = getCarData();
-        if (body != nullptr && body->hasFlag(kBodyBounces)) {
+        // A car just handed to a group settles onto the floor.
+        static constexpr int kSettle[] = {5, 6, 5, 4, 2};
+        const int settling = racing || crew == nullptr ? -1 : crew->showPercent;
+        if (settling >= 0 && settling < 5) {
+            row0[6] -= kSettle[settling];
+            wheels[6] -= kSettle[settling];
+        } else if (body != nullptr && body->hasFlag(kBodyBounces)) {
             const int k = 3 + m;
             if (odd(motionFrame / (2 * k))) row0[6] -= 1;
         }
@@ -179,21 +225,16 @@ void Human::makeActionList(int ox, int oy) {
     if (motion == MOTION_POSE && mechanic) bank = kMechanicPose;
     int n = 1;
     if (motion == MOTION_WORKING) {
-        bank = kWorking;
         const int task = crew != nullptr ? crew->task : Group::IDLE;
-        int icon = -1;
-        if (task == Group::DEVELOP_PART) {
-            PartsData* part = recordAt(data->parts, crew->partIndex);
-            icon = part != nullptr ? part->getIcon() : -1;
-        } else if (task == Group::DESIGN_BODY) {
-            icon = 31;
-        } else if (task == Group::RESEARCH) {
-            ItemData* item = recordAt(data->items, crew->itemIndex);
-            icon = item != nullptr ? item->getIcon() : -1;
-        }
-        if (icon >= 0) {
-            // The thing in hand, in front of the person unless a mechanic
-            // holds it away from the screen.
+        const int stage = crew != nullptr ? crew->taskStage : -1;
+        const bool finishing = stage >= 0 && task != Group::IDLE && task != Group::REPAIR;
+        bank = finishing ? kFinishing : kWorking;
+        if (finishing) row0[4] = stage;
+        int icon = 0;
+        int drop = 0;
+        if (crew != nullptr && heldIcon(data, *crew, icon, drop)) {
+            // The thing in hand, beside the person; a mechanic facing away
+            // holds it behind, one facing the screen in front.
             ActionRow& held = actionRows[1];
             held = row0;
             held[0] = kCommonRow;
@@ -201,20 +242,18 @@ void Human::makeActionList(int ox, int oy) {
             held[3] = kHeldIcons;
             held[4] = icon;
             held[5] -= 8;
-            held[6] -= 16;
-            if (icon == 31) held[6] += 2;
-            auto side = [](int d) { return d <= 1 ? 1 : -1; };
-            if (mechanic && direction == 3) {
-                held[5] += 11 * side(3);
+            held[6] += drop - 16;
+            if (!mechanic) {
+                held[5] += 11 * facingSign(direction);
+                held[6] += 2;
+                held[2] += 2000;
+            } else if (direction == 3) {
+                held[5] += 11 * facingSign(3);
                 held[6] -= 6;
                 held[2] -= 1;
-            } else if (mechanic && direction == 1) {
-                held[5] += 11 * side(1);
+            } else if (direction == 1) {
+                held[5] += 11 * facingSign(1);
                 held[6] -= 2;
-                held[2] += 2000;
-            } else if (!mechanic) {
-                held[5] += 11 * side(direction);
-                held[6] += 2;
                 held[2] += 2000;
             }
             held[8] = 1;
@@ -226,7 +265,7 @@ void Human::makeActionList(int ox, int oy) {
     if (bank >= 0 && static_cast<size_t>(bank) < AppData::bodyAnimTable.size() &&
         AppData::bodyAnimTable[static_cast<size_t>(bank)].values.size() > 1)
         ticks = std::max(AppData::bodyAnimTable[static_cast<size_t>(bank)].values.at(1), 1);
-    const int step = motionFrame / ticks;
+    const int step = row0[4] / ticks;
     const int frames = hooks.getSebFrameCount(data->bodyPack, bank);
     if (bank == kWorking) {
         row0[4] = step % 2 + 2 * direction;

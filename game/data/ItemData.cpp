@@ -79,6 +79,12 @@ const std::vector<int>* ItemData::firstResultStep(int stepKind) const
     return &resultScript[0];
 }
 
+int ItemData::getResultPart() const
+{
+    const std::vector<int>* step = firstResultStep(GIVE_PART);
+    return step != nullptr ? valueAt(*step, 1) : -1;
+}
+
 int ItemData::getIcon()
 {
     if (const std::vector<int>* step = firstResultStep(GIVE_PART)) {

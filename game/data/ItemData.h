@@ -56,6 +56,8 @@ public:
     int getResearchWork() { return getResearchBase() * 200; }
     // The icon of the part the result gives, else the item's own.
     int getIcon();
+    // The id of the part the result gives; -1 when it gives none.
+    int getResultPart() const;
     // The rank of the part or body the result gives; -1 none.
     int getTargetRank();
 

@@ -85,6 +85,8 @@ int SponsorData::getPayment()
 
 int SponsorData::getBonus()
 {
+    // A sponsor without a target pays no bonus.
+    if (pointsTarget <= 0) return 0;
     const long long share = static_cast<long long>(getPayment()) * periodPoints / pointsTarget;
     return static_cast<int>(share / 10 * 10);
 }

@@ -311,9 +311,10 @@ void CarScreens::paintGroupCard(SubForm& form, Graphics* g) {
                            : form.mode == kModeImprove ? "改良する"
                            : form.mode == kModeAssign  ? "配属する"
                                                        : "開発する";
+        // "研究するグループ  1/2": the word runs on into "グループ " in Japanese.
         const std::string glue = MyFormBase::isEnglish() ? " " : "";
-        title = String(words(word).text + glue + words("グループ").text + " " + std::to_string(form.tab + 1) +
-                       "/" + std::to_string(groups));
+        title = String(words(word).text + glue + words("グループ ").text + " " +
+                       std::to_string(form.tab + 1) + "/" + std::to_string(groups));
         flags = groups < 2 ? 4 : 7;
     }
     if (group == nullptr) return;

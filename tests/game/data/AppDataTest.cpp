@@ -114,8 +114,8 @@ TEST_F(AppDataTest, ConstantTablesOfTheFiguresAndTheMap)
             }
         }
     }
-    ASSERT_EQ(AppData::diagonalSteps.size(), 4u);
-    EXPECT_EQ(AppData::diagonalSteps[2].values, (std::vector<int>{-1, 1}));
+    ASSERT_EQ(AppData::facingTable.size(), 4u);
+    EXPECT_EQ(AppData::facingTable[2].values, (std::vector<int>{-1, 1}));
     ASSERT_EQ(AppData::popupLabelTable.size(), 24u);
     EXPECT_EQ(AppData::popupLabelTable[22].values, (std::vector<int>{0, 0}));
     EXPECT_EQ(AppData::popupLabelTable[23].values, (std::vector<int>{1, 0}));

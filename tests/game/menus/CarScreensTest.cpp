@@ -145,6 +145,15 @@ TEST_F(CarScreensTest, DevelopmentRunsItsTutorialOnceAndItsRemarksEachTime) {
 TEST_F(CarScreensTest, TheHiringPagesPickerWrapsOverTheGroups) {
     groupsAfterTheFirst(3);
     auto* picker = open(new SubForm(49));
+    auto titled = [&](const std::string& title) {
+        for (const std::string& line : painted(picker))
+            if (line == "text '" + title + "'") return true;
+        return false;
+    };
+    {
+        enginetest::LanguageScope japanese{true};
+        EXPECT_TRUE(titled("配属するグループ  1/3")) << "the word, \"グループ \", a blank and the page";
+    }
     press(KeyState::kLeft);
     EXPECT_EQ(picker->tab, 2) << "left from the first";
     press(KeyState::kRight);

@@ -77,6 +77,22 @@ TEST_F(SponsorPaintTest, TheCardsGaugeShowsThePointsOfTheHalfYearUpToFull) {
     EXPECT_TRUE(has(textsOf(candidates), "期待効果"));
 }
 
+TEST_F(SponsorPaintTest, AGaugeOverAZeroMaximumStaysEmpty) {
+    SponsorData* s = sponsor(0);
+    s->pointsTarget = 0;
+    s->periodPoints = 40;
+    s->gauge = 40;
+    auto* contracted = card(28, {0});
+    EXPECT_EQ(widthsFrom(contracted, "sponsorgauge.png"), (std::vector<float>{56})) << "the card";
+    forms()->closeForm(contracted);
+    frame();
+    auto* payment = shown(new SubForm(66));
+    payment->tab = 1;
+    payment->cursor = 2;
+    payment->rows = {{0}, {s->getTotalPayment()}};
+    EXPECT_EQ(widthsFrom(payment, "sponsorgauge.png"), (std::vector<float>{56})) << "the rating page";
+}
+
 TEST_F(SponsorPaintTest, TheStatementMovesALargeFeeRightAndTheScoreSheetGroupsItsPoints) {
     auto* payment = shown(new SubForm(66));
     ASSERT_EQ(payment->rows.size(), 2u) << "one sponsor under contract and the total";

@@ -8,8 +8,10 @@
 
 #include "ProbeForm.h"
 
+#include "game/race/Map.h"
 #include "game/race/MapChip.h"
 
+#include <memory>
 #include <set>
 
 namespace {
@@ -102,6 +104,32 @@ TEST_F(RacePaintTest, TheWorldQueuesEachVisibleChipOnceAndOnlyTheFiguresOnTheGri
     r->paint(GameView::getInstance()->getOffscreen()->getGraphics());
     for (const AppData::DrawCommand& c : queued(0))
         EXPECT_NE(c[0], AppData::DRAW_NUMBER_BALLOON);
+}
+
+TEST_F(RacePaintTest, MoreChipsThanTheListHoldsAreEachTakenOnceFromEveryBlockTheyMeet) {
+    loadHarbour();
+    RaceForm* r = race();
+    const size_t capacity = r->visibleChips.size();
+    // Two by two draw blocks, every chip listed in all four of them.
+    std::vector<std::unique_ptr<MapChip>> chips;
+    Map map;
+    map.blockColumns = 2;
+    map.blockRows = 2;
+    map.drawBlocks.assign(2, std::vector<std::vector<MapChip*>>(2));
+    for (size_t i = 0; i < capacity + capacity / 2; ++i) {
+        chips.push_back(std::make_unique<MapChip>(0, static_cast<int>(i % 200), static_cast<int>(i / 200)));
+        for (auto& blockRow : map.drawBlocks)
+            for (auto& block : blockRow)
+                block.push_back(chips.back().get());
+    }
+    r->cameraX = 0;
+    r->cameraY = 0;
+    r->queueChips(&map, {0, 0, 100, 80}, {{0, 0, 100, 80}});
+    ASSERT_EQ(r->visibleChipCount, static_cast<int>(chips.size()));
+    std::set<MapChip*> unique(r->visibleChips.begin(), r->visibleChips.begin() + r->visibleChipCount);
+    EXPECT_EQ(unique.size(), chips.size());
+    for (const auto& chip : chips)
+        EXPECT_FALSE(chip->isMarked());
 }
 
 TEST_F(RacePaintTest, TheBannerCountsTheStartDown) {
