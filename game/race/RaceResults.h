@@ -56,13 +56,6 @@ class RaceResults {
     // Flakes below this line of the ceremony screen are gone.
     static constexpr int CONFETTI_FLOOR = 152;
 
-    // ----- What the practice-run screen does to the race (ResultScreens.cpp),
-    // for the screen that stands in for it.
-    // The practice run of racer (a car of the team) on circuit: its top
-    // speed, corner speeds and first target set as for the race; returns its
-    // estimated lap time in ms, -1 without a car, circuit or entry.
-    static int runPracticeLap(AppData& app, Human* racer, int circuit);
-
     RaceResults(AppData& app, RaceDay& day, RaceDayScreen& screen);
     ~RaceResults();
     RaceResults(const RaceResults&) = delete;

@@ -63,7 +63,7 @@ TEST_F(EntriesTest, PrizesAndPointsByPlace)
     EntryData* single = g().entries.get(0);
     const struct {
         int place, prize;
-    } prizes[] = {{0, 1230}, {1, 610}, {2, 370}, {11, 90}, {12, 90}, {40, 90}, {-1, 1230}};
+    } prizes[] = {{0, 1230}, {1, 610}, {2, 370}, {4, 180}, {11, 90}, {12, 90}, {40, 90}, {-1, 1230}};
     for (const auto& c : prizes) {
         EXPECT_EQ(single->getPrize(c.place), c.prize) << c.place;
         EXPECT_EQ(single->getPrize(1, c.place), c.prize) << c.place;

@@ -1,7 +1,9 @@
 // The car screens painted on the bundle the build makes: the body page's
-// grade marks, the drive page's changes and picture, the machine card's name fit and
-// a car without durability, the finance report's totals, and every car
-// screen in English without a Japanese character left.
+// grade marks, the drive page's changes and picture, the machine card's name
+// fit and a car without durability, the group screen's progress without a
+// divisor, the repair order, the carried-over body choice, the closing lines
+// of the improvement and level results, the finance report's totals, and
+// every car screen in English without a Japanese character left.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -122,6 +124,131 @@ TEST_F(CarPaintTest, ACarWithoutDurabilityDrawsAnEmptyGauge) {
     forms()->closeForm(garage);
 }
 
+TEST_F(CarPaintTest, AGroupWithoutADivisorShowsNoProgress) {
+    // The group screen's progress line: a repair of a car without
+    // durability, a task without work.
+    Car* car = readyCar(0);
+    Group* group = game().groups.get(0);
+    ASSERT_NE(group, nullptr);
+    const struct {
+        const char* name;
+        int task;
+        int durabilityParam;
+        int work;
+        // The line's three texts: the task, the share, the end.
+        std::string doing, percent, end;
+    } cases[] = {
+        {"repair, durability 50", Group::REPAIR, 100, 10, "の修理 ", "50%", " 達成"},
+        {"repair, no durability", Group::REPAIR, 0, 10, "の修理 ", "0%", " 達成"},
+        {"development, no work", Group::DEVELOP_CAR, 100, 0, "の開発 ", "0%", " 完了"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        group->setCar(car);
+        group->task = c.task;
+        group->work = c.work;
+        group->progress = 5;
+        car->params.at(3) = c.durabilityParam;
+        car->durability = 50;
+        auto* screen = new SubForm(43);
+        screen->subIndex = 0;
+        shown(screen);
+        std::vector<Drawn> texts;
+        ASSERT_NO_THROW(texts = textsOf(screen));
+        auto endsWith = [](const std::string& text, const std::string& tail) {
+            return text.size() >= tail.size() &&
+                   text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+        };
+        bool found = false;
+        for (size_t i = 0; i + 2 < texts.size(); ++i)
+            found = found || (endsWith(texts[i].text, c.doing) && texts[i + 1].text == c.percent &&
+                              texts[i + 2].text == c.end);
+        EXPECT_TRUE(found) << c.doing << c.percent << c.end;
+        forms()->closeForm(screen);
+        frame();
+    }
+}
+
+TEST_F(CarPaintTest, TheRepairOrderShowsTheWornCarOnTheMachinePage) {
+    Car* car = readyCar(0);
+    car->durability = car->getParam(3) - 7;
+    auto* order = new SubForm(77);
+    order->targetIndex = 0;
+    shown(order);
+    ASSERT_EQ(order->values, std::vector<int>{0});
+    const std::vector<Drawn> texts = textsOf(order);
+    EXPECT_TRUE(drawsText(texts, "修理するマシン 1/1"));
+    EXPECT_TRUE(drawsText(texts, "修理する"));
+    EXPECT_TRUE(drawsText(texts, std::to_string(car->durability) + " / " + std::to_string(car->getParam(3))));
+    EXPECT_TRUE(drawsText(texts, "耐久度"));
+    EXPECT_FALSE(drawsText(texts, "パーツの組み込み")) << "the garage's button";
+    forms()->closeForm(order);
+}
+
+TEST_F(CarPaintTest, TheCarriedOverBodyChoiceShowsTheBodyInTheColourGiven) {
+    std::vector<std::string> cars[2];
+    for (int colour : {0, 1}) {
+        auto* choice = new SubForm(78);
+        choice->values = {0, 1};
+        choice->targetIndex = colour == 0 ? 2 : 5;
+        shown(choice);
+        choice->tab = 1;
+        const std::vector<Drawn> texts = textsOf(choice);
+        EXPECT_TRUE(drawsText(texts, "引き継ぐ車種の選択 2/2"));
+        EXPECT_TRUE(drawsText(texts, "設定する"));
+        EXPECT_FALSE(drawsText(texts, "次へ進む")) << "the new car's button";
+        EXPECT_TRUE(drawsText(texts, game().carBodies.get(1)->getName().text));
+        for (const std::string& line : painted(choice))
+            if (line.rfind("quad ", 0) == 0 && line.find("cards.png") == std::string::npos)
+                cars[colour].push_back(line);
+        forms()->closeForm(choice);
+        frame();
+    }
+    EXPECT_NE(cars[0], cars[1]) << "the car in the colour given";
+}
+
+TEST_F(CarPaintTest, TheImprovementAndLevelResultsCloseWithTheirLine) {
+    CarData* body = game().carBodies.get(0);
+    PartsData* part = game().parts.get(0);
+    ASSERT_NE(part, nullptr);
+    const struct {
+        const char* name;
+        int mode;
+        int bonus;    // 70: the bonus of the level reached
+        bool maximum; // 72: the body at its last level
+        std::string line;
+    } cases[] = {
+        {"part improved", 70, 0, false, "性能が向上しました!!"},
+        {"part improved with a bonus", 70, 1, false, "性能が大きく向上しました!!"},
+        {"body levelled up", 72, 0, false, ""},
+        {"body at its last level", 72, 0, true, "最大レベルに達しました!!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The first improvement's talk has been shown.
+        game().eventRunCounts.at(261) = 1;
+        auto* result = new SubForm(c.mode);
+        result->targetIndex = 0;
+        if (c.mode == 70) {
+            part->upgradeLevel = 1;
+            result->targetIndex2 = 0;
+        } else {
+            result->rows = {{0, 0, 3}};
+        }
+        shown(result);
+        if (c.mode == 70) part->upgradeBonus.assign(1, {c.bonus, 0});
+        if (c.mode == 72) body->expLevel = c.maximum ? body->maxExpLevel : body->maxExpLevel - 1;
+        const std::string line = c.line.empty() ? body->getName().text + " がﾚﾍﾞﾙｱｯﾌﾟ!!" : c.line;
+        result->animStep = 80;
+        result->state = 1;
+        EXPECT_TRUE(drawsText(textsOf(result), line)) << line;
+        result->state = 0;
+        EXPECT_FALSE(drawsText(textsOf(result), line)) << "not before the values are in";
+        forms()->closeForm(result);
+        frame();
+    }
+}
+
 TEST_F(CarPaintTest, TheFinanceReportTotalsTheCellsItHides) {
     auto& month = game().ledger.at(0);
     for (auto& row : month)
@@ -201,6 +328,29 @@ TEST_F(CarEnglishTest, TheCarScreensDrawNoJapanese) {
     improved->animStep = 80;
     improved->state = 1;
     check(improved, "body improvement result");
+    game().eventRunCounts.at(261) = 1; // no first improvement's talk over the result
+    auto* partResult = new SubForm(70);
+    partResult->targetIndex = 0;
+    partResult->targetIndex2 = 0;
+    game().parts.get(0)->upgradeLevel = 1;
+    shown(partResult);
+    partResult->animStep = 80;
+    partResult->state = 1;
+    check(partResult, "part improvement result");
+    auto* levels = new SubForm(72);
+    levels->targetIndex = 0;
+    levels->rows = {{0, car->bodyIndex, 3}};
+    shown(levels);
+    levels->animStep = 80;
+    levels->state = 1;
+    check(levels, "level-up result");
+    car->durability = car->getParam(3) - 1;
+    auto* repair = new SubForm(77);
+    repair->targetIndex = 0;
+    check(shown(repair), "repair order");
+    auto* carried = new SubForm(78);
+    carried->values = {0, 1};
+    check(shown(carried), "carried-over body choice");
 }
 
 } // namespace

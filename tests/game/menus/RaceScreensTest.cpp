@@ -2,6 +2,7 @@
 // game: entering a race from the entry lists, the course pages they open,
 // the race line-up (its places, pickers, start and withdrawal), the team
 // standings' keys and the practice run's roll and phases.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "game/data/Human.h"
 #include "game/data/TableRows.h"
 #include "game/menus/RaceScreens.h"
+#include "game/race/RacerCourse.h"
+#include "tests/game/race/RaceField.h"
 
 namespace {
 
@@ -458,6 +461,25 @@ TEST_F(PracticeRunTest, TheValuesSettleOverFourPhasesAndSkipGoesToTheLast) {
     // Until its 20th update phase 4 takes no confirmation.
     steps(screen, 20, KeyState::kSelect);
     EXPECT_NE(screen->FormBase::state, FormBase::kClosing);
+}
+
+TEST_F(PracticeRunTest, ItsConfirmationSetsTheRacerUpForTheRace) {
+    racefield::loadSampleChips(game());
+    const std::unique_ptr<Map> map = racefield::useCourse(game(), racefield::sampleCourse(1));
+    // Let go of the map before it goes, whatever happens below.
+    const std::shared_ptr<void> release(nullptr, [this](void*) { game().map = nullptr; });
+    skills(100);
+    SubForm* screen = practice();
+    steps(screen, 1, KeyState::kSoftKey2);
+    steps(screen, 20);
+    EXPECT_TRUE(racer->cornerSpeeds.empty()) << "not before the confirmation";
+    steps(screen, 1, KeyState::kSelect);
+    EXPECT_EQ(screen->FormBase::state, FormBase::kClosing);
+    EXPECT_FLOAT_EQ(racer->topSpeed, racer->getTopSpeed(false));
+    EXPECT_EQ(racer->cornerSpeeds.size(), static_cast<size_t>(racer::nodeCount(map.get())));
+    EXPECT_EQ(racer->courseNode, 1) << "the first target of the race";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_GE(gameInt(GameInt::BEST_SETTING1 + i), screen->values[static_cast<size_t>(i)]);
 }
 
 TEST_F(PracticeRunTest, AHeldAuraRollsAgainWithItsBonusDealtOverTheValues) {

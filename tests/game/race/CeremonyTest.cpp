@@ -138,6 +138,35 @@ TEST_F(CeremonyTest, WinningTheSeriesFadesToTheChampionsStageAndPaysItsPrize) {
     EXPECT_EQ(day.phase, RaceResults::PHASE_RECORDS);
 }
 
+TEST_F(CeremonyTest, APodiumAfterTheLastRaceFadesToTheChampionOnlyWhenTheTeamLeads) {
+    const struct {
+        const char* name;
+        std::vector<std::vector<int>> standings;
+        bool champion;
+    } cases[] = {
+        {"leading", {{0, 30}, {1, 10}}, true},
+        {"second", {{1, 30}, {0, 10}}, false},
+        {"not listed", {{1, 30}, {2, 10}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        day = RaceDay();
+        wonSeries(1234);
+        day.event->standings->teamRows = c.standings;
+        lineUp(1);
+        const int announced = runs(161);
+        podium(0);
+        step(41);
+        press();
+        step();
+        EXPECT_EQ(day.fadeKind, c.champion ? 1 : 0);
+        if (!c.champion) EXPECT_EQ(day.phase, RaceResults::PHASE_RECORDS);
+        step(21);
+        EXPECT_EQ(day.ceremonyStage == RaceResults::STAGE_CHAMPION, c.champion);
+        EXPECT_EQ(runs(161) - announced, c.champion ? 1 : 0);
+    }
+}
+
 TEST_F(CeremonyTest, EachWonSeriesPaysItsOwnPrizeOnce) {
     long long total = 0;
     for (int base : {1234, 5000}) {

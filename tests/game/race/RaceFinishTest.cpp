@@ -128,14 +128,30 @@ TEST_F(RaceFinishTest, ThePhasesAfterTheRaceDependOnTheEventAndThePlace) {
         bool sponsor;
         int playerPlace;
         std::vector<int> queue;
+        // The series standings before the race: team, points.
+        std::vector<std::vector<int>> standings = {{0, 100}, {1, 0}, {2, 0}, {3, 0}};
     };
     const Case cases[] = {
         {"single race, fourth", false, false, false, 3, {3, 6, 7, 11, 16, 1, 17}},
         {"single race with a sponsor, second", false, false, true, 1, {3, 6, 7, 11, 10, 14}},
         {"series race, fourth", true, false, true, 3, {3, 6, 7, 8, 9, 11, 10, 16, 1, 17}},
         // The team leads the standings after the last race: the champion's
-        // ceremony.
+        // ceremony; second or not in the standings: no ceremony at all.
         {"last series race, fourth, leading", true, true, false, 3, {3, 6, 7, 8, 9, 11, 15}},
+        {"last series race, fourth, second",
+         true,
+         true,
+         false,
+         3,
+         {3, 6, 7, 8, 9, 11, 16, 1, 17},
+         {{1, 200}, {0, 100}, {2, 0}, {3, 0}}},
+        {"last series race, fourth, not listed",
+         true,
+         true,
+         false,
+         3,
+         {3, 6, 7, 8, 9, 11, 16, 1, 17},
+         {{1, 100}, {2, 0}, {3, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -148,8 +164,7 @@ TEST_F(RaceFinishTest, ThePhasesAfterTheRaceDependOnTheEventAndThePlace) {
             day.event->races = {{0, 1, 3, 1000, 0}, {0, 2, 3, 1000, 0}};
             day.event->raceIndex = c.lastRace ? 1 : 0;
             day.event->startStandings();
-            // Points from the race before: the team far ahead.
-            day.event->standings->teamRows = {{0, 100}, {1, 0}, {2, 0}, {3, 0}};
+            day.event->standings->teamRows = c.standings;
         }
         for (int place = 0, team = 1; place < 4; ++place) {
             const int time = 50000 + 1000 * place;

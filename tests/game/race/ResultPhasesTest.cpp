@@ -326,19 +326,4 @@ TEST_F(ResultPhasesTest, TheLineUpDrivesEachCarToItsGridSlot) {
     }
 }
 
-TEST_F(ResultPhasesTest, ThePracticeRunSetsTheRacerUpAndGivesItsLapTime) {
-    entry(3);
-    useSampleCourse(1);
-    Human* h = car(0, 0, 0);
-    h->topSpeed = 0;
-    // Every draw gives 0: the estimate's spread too.
-    drawValues({});
-    const int estimate = day.circuit->estimateLapTime(day.event, 0, h->car, true);
-    EXPECT_EQ(RaceResults::runPracticeLap(g(), h, day.circuit->id), estimate);
-    EXPECT_FLOAT_EQ(h->topSpeed, h->getTopSpeed(false));
-    EXPECT_FALSE(h->cornerSpeeds.empty());
-    EXPECT_EQ(h->courseNode, 1);
-    EXPECT_EQ(RaceResults::runPracticeLap(g(), h, 99), -1);
-}
-
 } // namespace
