@@ -4,13 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "ProgramRun.h"
-#include "core/Property.h"
-#include "core/RecordStore.h"
 #include "game/data/GameInt.h"
 #include "game/screens/RaceFixture.h"
 
@@ -19,8 +16,6 @@ namespace {
 using programscript::kFirstCarDeveloped;
 using programscript::kLoadSlot0;
 using racefixture::kRookieCup;
-
-constexpr int kSlot0Record = 1;
 
 class RaceSeasonRunTest : public racefixture::RaceFixture {
   protected:
@@ -36,17 +31,6 @@ class RaceSeasonRunTest : public racefixture::RaceFixture {
     void loadSlot0() {
         useSaveFolder();
         data()->loadGame(0, false);
-    }
-    // The saved game of slot 0 read with the game's own record store, changed
-    // and written back.
-    template <class Edit> void editSlot0(Edit edit) {
-        useSaveFolder();
-        Property game;
-        game.load(RecordStore::loadRecord(0, kSlot0Record));
-        edit(game);
-        std::unique_ptr<RecordStore> store(RecordStore::openRecordStore(0));
-        ASSERT_TRUE(store->setRecord(kSlot0Record, game.toBytes()));
-        store->closeRecordStore();
     }
     // Income less expense booked in the year's ledger.
     long long yearBalance() {
