@@ -12,6 +12,65 @@
 
 #include "core/TempDir.h"
 
+// Scripts of taps on the game's 320x480 screen, from its first frame.
+namespace programscript {
+
+// "続きから" on slot 0 from the title: the loaded game's room by frame 22.
+inline constexpr const char* kLoadSlot0 = "8 tap 260 310\n14 tap 160 260\n20 tap 230 265\n";
+
+// A new game from the title; the room menu's "ｶﾞﾚｰｼﾞ", the empty slot's
+// "新車を開発する", "次へ進む" on the body and on the drive page, the group
+// picker's "開発スタート", every talk of the way answered by a tap on it;
+// then the room's "セーブ" and the saving box's "了解". The room again by
+// frame 440.
+inline constexpr const char* kFirstCarDeveloped = "8 tap 260 310\n"
+                                                  "14 tap 160 260\n"
+                                                  "20 tap 160 295\n" // the new-game window's start row
+                                                  "22 answer 3\n"
+                                                  "100 answer 0\n"
+                                                  "106 tap 280 437\n" // the room menu
+                                                  "112 tap 40 100\n"  // "ｶﾞﾚｰｼﾞ"
+                                                  "122 tap 160 320\n" // "新車を開発する"
+                                                  "132 tap 160 200\n"
+                                                  "138 tap 160 200\n"
+                                                  "144 tap 160 200\n"
+                                                  "156 tap 160 326\n" // the body's "次へ進む"
+                                                  "162 tap 160 200\n"
+                                                  "168 tap 160 200\n"
+                                                  "180 tap 160 200\n"
+                                                  "192 tap 160 326\n" // the drive's "次へ進む"
+                                                  "240 tap 160 200\n"
+                                                  "246 tap 160 200\n"
+                                                  "258 tap 160 200\n"
+                                                  "290 tap 160 200\n"
+                                                  "320 tap 160 200\n"
+                                                  "350 tap 160 260\n" // "開発スタート"
+                                                  "380 tap 160 200\n"
+                                                  "390 tap 160 200\n"
+                                                  "400 tap 160 200\n"
+                                                  "410 tap 160 200\n"
+                                                  "420 tap 40 437\n" // "セーブ"
+                                                  "426 tap 160 269\n";
+
+// Slot 0 loaded, with a ready car for its first group: the room menu's
+// "ﾚｰｽ" and "草レース" open the single races (their first-time talk tapped
+// through); "エントリーする", "はい"; the windows answered, the room's
+// "セーブ". The room again by frame 400.
+inline const std::string kSingleRaceEntered = std::string(kLoadSlot0) +
+                                              "22 answer 5\n"
+                                              "200 answer 0\n"
+                                              "202 tap 280 437\n" // the room menu
+                                              "208 tap 40 69\n"   // "ﾚｰｽ"
+                                              "214 tap 160 100\n" // "草レース"
+                                              "230 tap 160 200\n"
+                                              "240 tap 160 200\n"
+                                              "256 tap 160 322\n" // "エントリーする"
+                                              "264 tap 113 269\n" // "はい"
+                                              "270 answer 10\n"
+                                              "360 tap 40 437\n"; // "セーブ"
+
+} // namespace programscript
+
 class ProgramRun {
   public:
     static std::string buildDir() {

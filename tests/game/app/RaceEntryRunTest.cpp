@@ -14,8 +14,7 @@ namespace {
 
 using racefixture::kRookieCup;
 
-// The taps of "続きから" on slot 0 from the title.
-constexpr const char* kLoadSlot0 = "8 tap 260 310\n14 tap 160 260\n20 tap 230 265\n";
+using programscript::kSingleRaceEntered;
 
 class RaceEntryRunTest : public racefixture::RaceFixture {
   protected:
@@ -42,21 +41,7 @@ TEST_F(RaceEntryRunTest, ASingleRaceIsEnteredFromTheRoomMenuByTaps) {
     app().entries.get(kRookieCup)->getCurrentCircuit()->bestLap = -1;
     app().saveGame(false);
 
-    // The room menu's "ﾚｰｽ" and "草レース" open the single races (their
-    // first-time talk tapped through); "エントリーする", "はい"; the windows answered, the
-    // room's "セーブ".
-    std::string enter = std::string(kLoadSlot0) + "22 answer 5\n"
-                                                  "200 answer 0\n"
-                                                  "202 tap 280 437\n" // the room menu
-                                                  "208 tap 40 69\n"   // "ﾚｰｽ"
-                                                  "214 tap 160 100\n" // "草レース"
-                                                  "230 tap 160 200\n"
-                                                  "240 tap 160 200\n"
-                                                  "256 tap 160 322\n" // "エントリーする"
-                                                  "264 tap 113 269\n" // "はい"
-                                                  "270 answer 10\n"
-                                                  "360 tap 40 437\n"; // "セーブ"
-    ASSERT_EQ(play(enter, 400), 0) << program.consoleErrors();
+    ASSERT_EQ(play(kSingleRaceEntered, 400), 0) << program.consoleErrors();
     EXPECT_EQ(program.consoleErrors(), "");
     loadSlot0();
     EntryData* entry = app().entries.get(kRookieCup);
