@@ -35,34 +35,7 @@ class PlayedRunsTest : public racefixture::RaceFixture {
 // picker's "開発スタート", every talk of the way answered by a tap on it;
 // then the room's "セーブ" and the saving box's "了解".
 TEST_F(PlayedRunsTest, ANewTeamPutsItsFirstCarUnderDevelopmentByTaps) {
-    const std::string script = "8 tap 260 310\n"
-                               "14 tap 160 260\n"
-                               "20 tap 160 295\n" // the new-game window's start row
-                               "22 answer 3\n"
-                               "100 answer 0\n"
-                               "106 tap 280 437\n" // the room menu
-                               "112 tap 40 100\n"  // "ｶﾞﾚｰｼﾞ"
-                               "122 tap 160 320\n" // "新車を開発する"
-                               "132 tap 160 200\n"
-                               "138 tap 160 200\n"
-                               "144 tap 160 200\n"
-                               "156 tap 160 326\n" // the body's "次へ進む"
-                               "162 tap 160 200\n"
-                               "168 tap 160 200\n"
-                               "180 tap 160 200\n"
-                               "192 tap 160 326\n" // the drive's "次へ進む"
-                               "240 tap 160 200\n"
-                               "246 tap 160 200\n"
-                               "258 tap 160 200\n"
-                               "290 tap 160 200\n"
-                               "320 tap 160 200\n"
-                               "350 tap 160 260\n" // "開発スタート"
-                               "380 tap 160 200\n"
-                               "390 tap 160 200\n"
-                               "400 tap 160 200\n"
-                               "410 tap 160 200\n"
-                               "420 tap 40 437\n" // "セーブ"
-                               "426 tap 160 269\n";
+    const std::string script = programscript::kFirstCarDeveloped;
     ASSERT_EQ(play(script, 440), 0) << program.consoleErrors();
     // Boot, title, the new game's screen and its opening, the room; the room
     // menu, the garage, the two pages, the picker and their talks; the room;

@@ -86,6 +86,13 @@ class ProgramRun {
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    // With PITWALL_KEEP_FRAMES=FOLDER, the options that keep every tenth frame
+    // of the run there, named by the prefix; else nothing.
+    static std::string keptFrames(const std::string& prefix) {
+        const char* keep = std::getenv("PITWALL_KEEP_FRAMES");
+        if (keep == nullptr) return "";
+        return std::string(" --screenshot ") + keep + "/" + prefix + "%d.png --screenshot-every 10";
+    }
     // Writes the input script and names it for --input.
     std::string script(const std::string& lines) {
         std::ofstream(dir.path() + "/input.txt") << lines;

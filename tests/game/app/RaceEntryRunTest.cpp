@@ -19,10 +19,7 @@ using programscript::kSingleRaceEntered;
 class RaceEntryRunTest : public racefixture::RaceFixture {
   protected:
     int play(const std::string& script, int frames) {
-        std::string shots;
-        // PITWALL_KEEP_FRAMES=FOLDER keeps every tenth frame there.
-        if (const char* keep = std::getenv("PITWALL_KEEP_FRAMES"))
-            shots = std::string(" --screenshot ") + keep + "/frame%d.png --screenshot-every 10";
+        const std::string shots = ProgramRun::keptFrames("frame");
         return program.run(saveFolder.string(), "--lang ja --seed 3 --frames " + std::to_string(frames) +
                                                     shots + " " + program.script(script));
     }

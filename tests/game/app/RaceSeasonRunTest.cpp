@@ -20,11 +20,7 @@ using racefixture::kRookieCup;
 class RaceSeasonRunTest : public racefixture::RaceFixture {
   protected:
     int play(const std::string& script, int frames) {
-        std::string shots;
-        // PITWALL_KEEP_FRAMES=FOLDER keeps every tenth frame there.
-        if (const char* keep = std::getenv("PITWALL_KEEP_FRAMES"))
-            shots = std::string(" --screenshot ") + keep + "/frame" + std::to_string(++runs) +
-                    "-%d.png --screenshot-every 10";
+        const std::string shots = ProgramRun::keptFrames("frame" + std::to_string(++runs) + "-");
         return program.run(saveFolder.string(), "--lang ja --seed 7 --frames " + std::to_string(frames) +
                                                     shots + " " + program.script(script));
     }
