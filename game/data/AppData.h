@@ -167,6 +167,8 @@ public:
     std::vector<std::vector<DrawCommand>> drawLayers;
     Vector<String> savedStrings;
     Ary<TeamData> teams;
+    // The player's team, the first of the table; null before a game is set up.
+    TeamData* playerTeam() const { return teams.length > 0 ? teams.get(0) : nullptr; }
     Ary<Group> groups;
     Ary<CircuitData> circuits;
     Ary<EntryData> entries;

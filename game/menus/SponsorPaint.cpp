@@ -35,7 +35,7 @@ constexpr int kVisitorBank = 7;
 constexpr int kPortraitBank = 0;
 
 String teamName(AppData* app) {
-    TeamData* team = app->teams.length > 0 ? app->teams.get(0) : nullptr;
+    TeamData* team = app->playerTeam();
     return team != nullptr ? team->name : String("");
 }
 

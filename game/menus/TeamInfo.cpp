@@ -26,14 +26,14 @@ constexpr int kCarFigureBase = 1000;
 constexpr int kColumns = 5;
 
 int teamColour(AppData* app) {
-    TeamData* team = app->teams.length > 0 ? app->teams.get(0) : nullptr;
+    TeamData* team = app->playerTeam();
     return team != nullptr ? team->colour : 0;
 }
 
 void paintSummary(SubForm& form, Graphics* g, int L, int T, int R) {
     AppData* app = form.appData;
     const std::vector<int>& ints = SponsorScreens::gameOf(app).ints;
-    TeamData* team = app->teams.length > 0 ? app->teams.get(0) : nullptr;
+    TeamData* team = app->playerTeam();
     CardDrawing::text(g, team != nullptr ? team->name : String(""), 120, T - 16, CardDrawing::kValue,
                       CardDrawing::kCentre);
     CardDrawing::text(g, String("所属ｶﾃｺﾞﾘ"), L + 10, T + 12, CardDrawing::kCaption);

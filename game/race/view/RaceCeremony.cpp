@@ -299,7 +299,7 @@ void RaceForm::paintCeremonyTexts(Graphics* g) {
     g->setColor(0xffffff);
     g->drawOutlinedString(title, 120, 23, 0x000000, kCentre);
 
-    const TeamData* mine = appData->teams.length > 0 ? appData->teams.get(0) : nullptr;
+    const TeamData* mine = appData->playerTeam();
     if (day.ceremonyStage == RaceResults::STAGE_CHAMPION) {
         if (day.ceremonyTimer > 20 && mine != nullptr) {
             g->setColor(0xffffff);
