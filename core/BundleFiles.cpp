@@ -14,10 +14,14 @@
 #include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <stdexcept>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -105,47 +109,58 @@ ByteArray* readWholeFile(const std::string& path)
     return new ByteArray(buffer.release(), static_cast<int>(size));
 }
 
-// Which folders of the bundle exist, so that a name is not tried in each
-// absent density or language folder again and again (nine failed opens for
-// every file of a bundle without density folders). A folder's list of
-// children is trusted while the folder's own change time and identity stay as
-// they were, and only once that change time lies well in the past (file system
-// times are coarse: a child made in the same tick as a look-up would leave the
-// time as it was); otherwise every look-up asks the file system, as without
-// the cache.
+// Which folders and files of the bundle exist, so that a name is not tried in
+// each absent density or language folder again and again (nine failed opens
+// for every file of a bundle without density folders, one more for every file
+// that is not in the language folder). A folder's listing is read once and
+// trusted while the folder's own change time and identity stay as they were,
+// and only once that change time lies well in the past (file system times are
+// coarse: a child made in the same tick as a look-up would leave the time as
+// it was); otherwise every look-up asks the file system, as without the
+// cache. A trusted folder is looked at once per lookup round (a frame: see
+// clearStatics), not for every name.
 class FolderCache {
 public:
-    // Drops the candidates that lie in a child folder of folder (the name's
-    // own folder, given to the file system as prefix, empty or ending in "/",
-    // is to the candidates) known not to exist.
-    void dropAbsent(const std::string& folder, const std::string& prefix, std::vector<String>& candidates)
+    // Keeps in kept the candidates that may exist: none when folder (the
+    // name's own folder, which is to the file system what prefix, empty or
+    // ending in "/", is to the candidates) is no folder; otherwise not those
+    // in a child folder known not to exist, nor those one folder level below
+    // it (the language folder) whose file is known not to be there.
+    void dropAbsent(
+        const std::string& folder, const std::string& prefix, const std::vector<String>& candidates,
+        std::vector<const String*>& kept)
     {
-        struct stat st {};
-        if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-            return;
-        }
+        kept.clear();
         const std::lock_guard<std::mutex> lock(mutex_);
-        Entry& entry = entries_[folder];
-        const long long changed = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-        if (entry.dev != st.st_dev || entry.ino != st.st_ino || entry.changed != changed) {
-            entry = Entry {};
-            entry.dev = st.st_dev;
-            entry.ino = st.st_ino;
-            entry.changed = changed;
+        Entry* entry = lookAt(folder);
+        if (entry == nullptr) {
+            return; // every candidate lies in that folder
         }
-        const bool settled = st.st_mtim.tv_sec + kSettledSeconds < ::time(nullptr);
-        std::vector<String> kept;
-        kept.reserve(candidates.size());
-        for (String& candidate : candidates) {
+        for (const String& candidate : candidates) {
             const std::string& path = candidate.text;
             const bool underPrefix = path.compare(0, prefix.size(), prefix) == 0;
             const size_t slash = underPrefix ? path.find('/', prefix.size()) : std::string::npos;
-            if (slash == std::string::npos || slash == prefix.size()
-                || hasChild(entry, settled, folder, path.substr(prefix.size(), slash - prefix.size()))) {
-                kept.push_back(std::move(candidate));
+            bool keep = slash == std::string::npos || slash == prefix.size();
+            if (!keep) {
+                const std::string child = path.substr(prefix.size(), slash - prefix.size());
+                keep = hasChild(*entry, folder, child);
+                if (keep && slash + 1 < path.size() && path.find('/', slash + 1) == std::string::npos) {
+                    const std::string childFolder = folder + "/" + child;
+                    Entry* sub = lookAt(childFolder);
+                    keep = sub == nullptr || hasChild(*sub, childFolder, path.substr(slash + 1));
+                }
+            }
+            if (keep) {
+                kept.push_back(&candidate);
             }
         }
-        candidates = std::move(kept);
+    }
+
+    // Starts a new lookup round: trusted folders are looked at again once.
+    void nextRound()
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        ++round_;
     }
 
 private:
@@ -155,26 +170,65 @@ private:
         dev_t dev = 0;
         ino_t ino = 0;
         long long changed = -1;
-        std::map<std::string, bool> children;
+        bool settled = false;
+        bool listed = false;
+        unsigned long long round = 0;
+        std::set<std::string> children;
     };
 
-    static bool hasChild(Entry& entry, bool settled, const std::string& folder, const std::string& child)
+    // The folder's entry brought up to date, or null when it is no folder.
+    Entry* lookAt(const std::string& folder)
     {
-        if (settled) {
-            const auto found = entry.children.find(child);
-            if (found != entry.children.end()) {
-                return found->second;
-            }
+        Entry& entry = entries_[folder];
+        if (entry.settled && entry.round == round_) {
+            return &entry;
         }
         struct stat st {};
-        const bool exists = ::stat((folder + "/" + child).c_str(), &st) == 0;
-        if (settled) {
-            entry.children.emplace(child, exists);
+        if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+            entry = Entry {};
+            return nullptr;
         }
-        return exists;
+        const long long changed = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+        if (entry.dev != st.st_dev || entry.ino != st.st_ino || entry.changed != changed) {
+            entry = Entry {};
+            entry.dev = st.st_dev;
+            entry.ino = st.st_ino;
+            entry.changed = changed;
+        }
+        entry.settled = st.st_mtim.tv_sec + kSettledSeconds < ::time(nullptr);
+        entry.round = round_;
+        if (entry.settled && !entry.listed) {
+            list(entry, folder);
+        }
+        return &entry;
+    }
+
+    static bool hasChild(Entry& entry, const std::string& folder, const std::string& child)
+    {
+        if (entry.listed) {
+            return entry.children.count(child) != 0;
+        }
+        struct stat st {};
+        return ::stat((folder + "/" + child).c_str(), &st) == 0;
+    }
+
+    // The names in a settled folder, read once while it stays unchanged.
+    static void list(Entry& entry, const std::string& folder)
+    {
+        DIR* dir = ::opendir(folder.c_str());
+        if (dir == nullptr) {
+            return;
+        }
+        entry.children.clear();
+        while (const dirent* child = ::readdir(dir)) {
+            entry.children.emplace(child->d_name);
+        }
+        ::closedir(dir);
+        entry.listed = true;
     }
 
     std::mutex mutex_;
+    unsigned long long round_ = 1;
     std::map<std::string, Entry> entries_;
 };
 
@@ -184,17 +238,72 @@ FolderCache& folderCache()
     return cache;
 }
 
-// The candidates of a name that may exist, in their order.
-std::vector<String> reachableCandidates(const String& name)
+// Fills candidates with the paths a name is tried at, in their order; the
+// strings already in the list are written over.
+void fillCandidatePaths(const String& name, std::vector<String>& candidates)
 {
-    std::vector<String> candidates(*getCandidatePaths(name));
+    // The name's folder ("a/b/" of "a/b/file") and its file, each piece trimmed as split
+    // gives them.
+    const std::string key = toPlatformFileName(name);
+    std::vector<std::string_view> parts;
+    splitViews(key, '/', true, false, parts);
+    if (parts.empty()) {
+        throw std::out_of_range("a candidate path of an empty name");
+    }
+    const std::string_view file = parts.back();
+    std::string prefix;
+    for (size_t i = 0; i + 1 < parts.size(); ++i) {
+        prefix.append(parts[i]).push_back('/');
+    }
+    const std::string_view lang = getLanguageFolder();
+    size_t used = 0;
+    auto put = [&](std::initializer_list<std::string_view> pieces) {
+        if (used == candidates.size()) {
+            candidates.emplace_back();
+        }
+        std::string& text = candidates[used++].text;
+        text.clear();
+        for (std::string_view piece : pieces) {
+            text.append(piece);
+        }
+    };
+    if (searchDensityFolders) {
+        const StringArray& folders = densityFolders();
+        auto add = [&](int d) {
+            const std::string& density = folders.slots[static_cast<size_t>(d)]->text;
+            put({prefix, density, "/", lang, "/", file});
+            put({prefix, density, "/", file});
+        };
+        for (int d = kPreferredDensity; d < folders.length; ++d) {
+            add(d);
+        }
+        for (int d = kPreferredDensity - 1; d >= 0; --d) {
+            add(d);
+        }
+    }
+    put({prefix, lang, "/", file});
+    put({prefix, file});
+    candidates.resize(used);
+}
+
+// The candidates of a name that may exist, in their order; the list is
+// overwritten by the next call on the same thread.
+const std::vector<const String*>& reachableCandidates(const String& name)
+{
+    static thread_local std::vector<String> candidates;
+    static thread_local std::vector<const String*> kept;
+    fillCandidatePaths(name, candidates);
     std::string folder = getBundleRoot();
     // The last candidate is the plain path: the name's folder and its file.
     const std::string& plain = candidates.back().text;
     const size_t cut = plain.rfind('/');
     const std::string prefix = cut == std::string::npos ? std::string() : plain.substr(0, cut + 1);
     if (folder.empty() || (!prefix.empty() && !safeRelativePath(prefix))) {
-        return candidates;
+        kept.clear();
+        for (const String& candidate : candidates) {
+            kept.push_back(&candidate);
+        }
+        return kept;
     }
     if (folder.back() != '/') {
         folder.push_back('/');
@@ -203,8 +312,8 @@ std::vector<String> reachableCandidates(const String& name)
     if (folder.size() > 1 && folder.back() == '/') {
         folder.pop_back();
     }
-    folderCache().dropAbsent(folder, prefix, candidates);
-    return candidates;
+    folderCache().dropAbsent(folder, prefix, candidates, kept);
+    return kept;
 }
 
 } // namespace
@@ -253,33 +362,13 @@ ByteArray* readBundleFile(const String& name)
 std::vector<String>* getCandidatePaths(const String& name)
 {
     static std::vector<String> candidates;
-    const String key(toPlatformFileName(name));
-    Ary<String>* parts = split(key, "/", true, false, false);
-    const std::string file = parts->get(parts->length - 1)->text;
-    std::string prefix;
-    for (int i = 0; i + 1 < parts->length; ++i) {
-        prefix += parts->get(i)->text + "/";
-    }
-    const std::string lang = getLanguageFolder();
-    candidates.clear();
-    if (searchDensityFolders) {
-        const StringArray& folders = densityFolders();
-        std::vector<int> order;
-        for (int d = kPreferredDensity; d < folders.length; ++d) {
-            order.push_back(d);
-        }
-        for (int d = kPreferredDensity - 1; d >= 0; --d) {
-            order.push_back(d);
-        }
-        for (int d : order) {
-            const std::string& density = folders.slots[static_cast<size_t>(d)]->text;
-            candidates.emplace_back(prefix + density + "/" + lang + "/" + file);
-            candidates.emplace_back(prefix + density + "/" + file);
-        }
-    }
-    candidates.emplace_back(prefix + lang + "/" + file);
-    candidates.emplace_back(prefix + file);
+    fillCandidatePaths(name, candidates);
     return &candidates;
+}
+
+void nextBundleLookupRound()
+{
+    folderCache().nextRound();
 }
 
 InputStream* openBundleFile(const String& path)
@@ -290,8 +379,8 @@ InputStream* openBundleFile(const String& path)
 
 InputStream* openBundleStream(const String& name)
 {
-    for (const String& path : reachableCandidates(name)) {
-        if (InputStream* stream = openBundleFile(path)) {
+    for (const String* path : reachableCandidates(name)) {
+        if (InputStream* stream = openBundleFile(*path)) {
             return stream;
         }
     }
@@ -308,8 +397,8 @@ ByteArray* loadResource(const String& name)
 {
     // The bytes of the first candidate that is there, as openBundleStream finds it.
     ByteArray* bytes = nullptr;
-    for (const String& path : reachableCandidates(name)) {
-        if ((bytes = readBundleFile(path)) != nullptr) {
+    for (const String* path : reachableCandidates(name)) {
+        if ((bytes = readBundleFile(*path)) != nullptr) {
             break;
         }
     }

@@ -34,6 +34,11 @@ ByteArray* readBundleFile(const String& name);
 // The candidate paths of a name; the list is overwritten by the next call. An
 // empty name raises std::out_of_range.
 std::vector<String>* getCandidatePaths(const String& name);
+// Which folders and files of the bundle exist is remembered for a lookup
+// round, while the folders stay unchanged; this starts the next round (called
+// by clearStatics at the end of every frame), so that the folders are looked
+// at again.
+void nextBundleLookupRound();
 // readBundleFile of one path as a new stream; null when missing.
 InputStream* openBundleFile(const String& path);
 // The first candidate that can be read, unchecked; null when none.

@@ -1,5 +1,6 @@
 #include "core/GlobalObjects.h"
 
+#include "core/BundleFiles.h"
 #include "core/String.h"
 
 #include <string>
@@ -21,4 +22,5 @@ void clearStatics()
 {
     staticObjects.removeAllElements();
     clearStringCaches();
+    nextBundleLookupRound();
 }

@@ -14,5 +14,6 @@ extern Vector<Object> staticObjects;
 Object* addStatic(Object* o);
 
 // Called by the application frame at the end of every frame: lets go of the
-// frame's objects and restarts the pool of joined texts.
+// frame's objects, restarts the pool of joined texts and starts the bundle's
+// next lookup round.
 void clearStatics();

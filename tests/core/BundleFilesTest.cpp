@@ -4,8 +4,11 @@
 #include "core/ResourceConnection.h"
 
 #include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
 #include <memory>
 #include <stdexcept>
+#include <sys/stat.h>
 
 namespace {
 
@@ -50,6 +53,50 @@ TEST_F(BundleTest, DensityFoldersArePreferred)
     EXPECT_EQ(text(loadResource("x.png")), "high");
     searchDensityFolders = false;
     EXPECT_EQ(text(loadResource("x.png")), "english");
+}
+
+// Folders whose last change lies well in the past are read once a frame: a
+// file added to one is found from the next frame on, and names are looked up
+// in them without asking the file system again.
+TEST_F(BundleTest, SettledFoldersAreListedOnceAFrame)
+{
+    // Each time an older change time of its own, as a change long ago would leave.
+    int settled = 0;
+    auto settle = [this, &settled](const std::string& folder) {
+        const std::string path = bundle.path() + (folder.empty() ? "" : "/" + folder);
+        const time_t when = std::time(nullptr) - 100 + settled++;
+        const timespec old[2] = {{when, 0}, {when, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), old, 0), 0) << path;
+    };
+    bundle.write("x.dat", "plain");
+    bundle.write("English.lproj/other.dat", "other");
+    settle("English.lproj");
+    settle("");
+    clearStatics();
+    EXPECT_EQ(text(loadResource("x.dat")), "plain");
+    EXPECT_EQ(loadResource("nowhere/x.dat"), nullptr);
+
+    // Added in the same frame: the listings of this frame stand.
+    bundle.write("English.lproj/x.dat", "english");
+    settle("English.lproj");
+    EXPECT_EQ(text(loadResource("x.dat")), "plain");
+    clearStatics();
+    EXPECT_EQ(text(loadResource("x.dat")), "english");
+
+    // A density folder made and settled is looked into from the next frame.
+    bundle.write("drawable-hdpi/x.dat", "high");
+    settle("drawable-hdpi");
+    settle("");
+    clearStatics();
+    EXPECT_EQ(text(loadResource("x.dat")), "high");
+
+    // A folder changed within the last seconds is asked every time.
+    bundle.write("English.lproj/y.dat", "fresh");
+    clearStatics();
+    EXPECT_EQ(text(loadResource("y.dat")), "fresh");
+    EXPECT_EQ(loadResource("z.dat"), nullptr);
+    bundle.write("English.lproj/z.dat", "now");
+    EXPECT_EQ(text(loadResource("z.dat")), "now");
 }
 
 TEST_F(BundleTest, LoadedBytesAreFrameScoped)
