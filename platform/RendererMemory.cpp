@@ -6,6 +6,7 @@ namespace platform {
 
 void keepRendererMemory() {
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_MXFAST, 0);
 }
 
 } // namespace platform
