@@ -1,7 +1,37 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
+
+class Object;
+
+// The owners of one object, in the order they were added. Most objects have
+// one or two owners, so the first two are held in place and only longer lists
+// take memory of their own.
+class OwnerList {
+public:
+    OwnerList() = default;
+    OwnerList(const OwnerList& other);
+    OwnerList& operator=(const OwnerList& other);
+    ~OwnerList();
+
+    Object* const* begin() const { return items; }
+    Object* const* end() const { return items + count; }
+    Object** begin() { return items; }
+    Object** end() { return items + count; }
+    bool empty() const { return count == 0; }
+    size_t size() const { return count; }
+    void push_back(Object* owner);
+
+private:
+    static constexpr uint32_t inPlace = 2;
+
+    Object* local[inPlace] = {};
+    Object** items = local;
+    uint32_t count = 0;
+    uint32_t room = inPlace;
+};
 
 // Root of every class of the system. Classes take Object as a virtual base, so
 // an object has exactly one Object part, and that part's address identifies it
@@ -16,8 +46,7 @@ public:
     Object& operator=(const Object&) = default;
     virtual ~Object() = default;
 
-    // Appends owner unless it is null, this object or already listed. The
-    // first owner reserves room for five.
+    // Appends owner unless it is null, this object or already listed.
     virtual void addOwner(Object* owner);
     // Writes null into every entry equal to owner; the list never shrinks.
     virtual void removeOwner(Object* owner);
@@ -25,10 +54,10 @@ public:
     virtual Object* getOwner();
 
     // The owner list as it stands, null entries included.
-    const std::vector<Object*>& getOwners() const { return owners; }
+    const OwnerList& getOwners() const { return owners; }
 
 private:
-    std::vector<Object*> owners;
+    OwnerList owners;
 };
 
 // Deletes p through its virtual destructor whatever its owner list holds.

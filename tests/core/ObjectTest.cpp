@@ -11,7 +11,6 @@ TEST(Object, NullAndSelfAreNeverListed)
     o.addOwner(nullptr);
     o.addOwner(&o);
     EXPECT_TRUE(o.getOwners().empty());
-    EXPECT_EQ(o.getOwners().capacity(), 0u);
     EXPECT_EQ(o.getOwner(), nullptr);
 }
 
@@ -22,7 +21,6 @@ TEST(Object, OwnerListKeepsOrderAndNullEntries)
     o.addOwner(&a);
     o.addOwner(&a);
     EXPECT_EQ(ownersOf(o), std::vector<Object*>({&a}));
-    EXPECT_GE(o.getOwners().capacity(), 5u);
 
     o.addOwner(&b);
     EXPECT_EQ(o.getOwner(), &b);
@@ -56,6 +54,26 @@ TEST(Object, CopyTakesTheOwnerList)
     o.addOwner(&a);
     o.addOwner(&b);
     Object copy(o);
+    EXPECT_EQ(ownersOf(copy), std::vector<Object*>({&a, &b}));
+
+    // Lists longer than the ones held in place, copied both ways.
+    Holder c, d, e;
+    for (Holder* h : {&c, &d, &e}) {
+        o.addOwner(h);
+    }
+    o.removeOwner(&d);
+    const std::vector<Object*> five({&a, &b, &c, nullptr, &e});
+    EXPECT_EQ(ownersOf(o), five);
+    EXPECT_EQ(o.getOwner(), &e);
+    Object longCopy(o);
+    EXPECT_EQ(ownersOf(longCopy), five);
+    copy = o;
+    EXPECT_EQ(ownersOf(copy), five);
+    Object one;
+    one.addOwner(&a);
+    copy = one;
+    EXPECT_EQ(ownersOf(copy), std::vector<Object*>({&a}));
+    copy.addOwner(&b);
     EXPECT_EQ(ownersOf(copy), std::vector<Object*>({&a, &b}));
 }
 

@@ -33,5 +33,5 @@ class Holder : public virtual Object {};
 
 inline std::vector<Object*> ownersOf(const Object& o)
 {
-    return o.getOwners();
+    return std::vector<Object*>(o.getOwners().begin(), o.getOwners().end());
 }
