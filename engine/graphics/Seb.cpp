@@ -22,6 +22,38 @@ int interpolate(int prev, int next, int t, int span) {
     return static_cast<int>(prev + (t * step) / 4096);
 }
 
+// A track's state moved to frame: the key at that frame, or the one before it interpolated
+// towards the next; unchanged outside the keys' frames.
+const Seb::Record& moveTrack(const std::vector<Seb::Record>& list, Seb::Record& state, int frame) {
+    if (list.empty() || state[Seb::kFrame] == frame || frame < list.front()[Seb::kFrame] ||
+        frame > list.back()[Seb::kFrame])
+        return state;
+    size_t next = 0;
+    for (; next < list.size(); ++next) {
+        if (list[next][Seb::kFrame] == frame) {
+            state = list[next];
+            return state;
+        }
+        if (list[next][Seb::kFrame] > frame) break;
+    }
+    if (next == 0 || next >= list.size()) return state;
+    const Seb::Record& prev = list[next - 1];
+    const Seb::Record& after = list[next];
+    const int span = after[Seb::kFrame] - prev[Seb::kFrame];
+    const int t = frame - prev[Seb::kFrame];
+    state = prev;
+    state[Seb::kFrame] = frame;
+    if (span > 0) {
+        state[Seb::kOffX] = interpolate(prev[Seb::kOffX], after[Seb::kOffX], t, span);
+        state[Seb::kOffY] = interpolate(prev[Seb::kOffY], after[Seb::kOffY], t, span);
+        if (prev[Seb::kKind] < 0) {
+            for (int f : {Seb::kSrcX, Seb::kSrcY, Seb::kWidth, Seb::kHeight})
+                state[f] = interpolate(prev[f], after[f], t, span);
+        }
+    }
+    return state;
+}
+
 } // namespace
 
 void setSebRect(int x, int y, int w, int h) {
@@ -59,6 +91,7 @@ Seb::Seb(InputStream* source) {
         if (keyCount < 0) throw std::string("sprite bank: negative key count " + std::to_string(keyCount));
         if (version == 0) in.readShort();
         std::vector<Record>& track = keys[static_cast<size_t>(t)];
+        track.reserve(static_cast<size_t>(keyCount));
         for (int k = 0; k < keyCount; ++k) {
             Record r(kFields, 0);
             if (version == 0) {
@@ -117,14 +150,27 @@ Seb::Seb(InputStream* source) {
         }
         if (!track.empty()) states[static_cast<size_t>(t)] = track.front();
     }
-    computeBounds();
+    // The tracks stand where a walk over every frame leaves them: at the last frame within
+    // their keys. The bounds are worked out when first asked for.
+    for (size_t t = 0; t < keys.size(); ++t) {
+        const std::vector<Record>& track = keys[t];
+        if (track.empty() || frameCount <= 0) continue;
+        const int last = std::min(frameCount - 1, track.back()[kFrame]);
+        if (last >= std::max(0, track.front()[kFrame])) moveTrack(track, states[t], last);
+    }
     currentFrame = 0;
 }
 
-void Seb::computeBounds() {
+void Seb::computeBounds() const {
+    boundsReady = true;
     frameBounds.assign(static_cast<size_t>(frameCount), {0, 0, 0, 0});
+    // Every frame in turn from the first keys, on states of their own.
+    std::vector<Record> all(keys.size());
+    for (size_t t = 0; t < keys.size(); ++t)
+        if (!keys[t].empty()) all[t] = keys[t].front();
     for (int f = 0; f < frameCount; ++f) {
-        const std::vector<Record>& all = evaluate(f);
+        for (size_t t = 0; t < keys.size(); ++t)
+            moveTrack(keys[t], all[t], f);
         bool any = false;
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         for (const Record& s : all) {
@@ -158,34 +204,7 @@ int Seb::nextFrame() {
 const Seb::Record& Seb::evaluateTrack(int frame, int track) {
     static const Record empty;
     if (track < 0 || static_cast<size_t>(track) >= keys.size()) return empty;
-    const std::vector<Record>& list = keys[static_cast<size_t>(track)];
-    Record& state = states[static_cast<size_t>(track)];
-    if (list.empty() || state[kFrame] == frame || frame < list.front()[kFrame] || frame > list.back()[kFrame])
-        return state;
-    size_t next = 0;
-    for (; next < list.size(); ++next) {
-        if (list[next][kFrame] == frame) {
-            state = list[next];
-            return state;
-        }
-        if (list[next][kFrame] > frame) break;
-    }
-    if (next == 0 || next >= list.size()) return state;
-    const Record& prev = list[next - 1];
-    const Record& after = list[next];
-    const int span = after[kFrame] - prev[kFrame];
-    const int t = frame - prev[kFrame];
-    state = prev;
-    state[kFrame] = frame;
-    if (span > 0) {
-        state[kOffX] = interpolate(prev[kOffX], after[kOffX], t, span);
-        state[kOffY] = interpolate(prev[kOffY], after[kOffY], t, span);
-        if (prev[kKind] < 0) {
-            for (int f : {kSrcX, kSrcY, kWidth, kHeight})
-                state[f] = interpolate(prev[f], after[f], t, span);
-        }
-    }
-    return state;
+    return moveTrack(keys[static_cast<size_t>(track)], states[static_cast<size_t>(track)], frame);
 }
 
 const std::vector<Seb::Record>& Seb::evaluate(int frame) {
@@ -194,8 +213,14 @@ const std::vector<Seb::Record>& Seb::evaluate(int frame) {
     return states;
 }
 
+const std::array<int, 4>& Seb::getBounds() const {
+    if (!boundsReady) computeBounds();
+    return bounds;
+}
+
 const std::array<int16_t, 4>& Seb::getFrameBounds(int frame) const {
     static const std::array<int16_t, 4> none = {0, 0, 0, 0};
+    if (!boundsReady) computeBounds();
     if (frame < 0 || static_cast<size_t>(frame) >= frameBounds.size()) return none;
     return frameBounds[static_cast<size_t>(frame)];
 }

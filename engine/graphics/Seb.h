@@ -4,6 +4,7 @@
 #include "core/Object.h"
 #include "core/String.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -37,7 +38,34 @@ class Seb : public virtual Object {
         kFields = 12
     };
     enum Kind { kMarker = -1, kFill = -2, kOutline = -3, kLine = -4, kGameData = -9 };
-    using Record = std::vector<int>;
+    // The fields of one keyframe or state, held in place (banks hold thousands of them):
+    // kFields values, or none.
+    class Record {
+      public:
+        Record() = default;
+        // count is kFields or 0; every value is value.
+        Record(size_t count, int value) : used(static_cast<uint8_t>(std::min<size_t>(count, kFields))) {
+            values.fill(value);
+        }
+
+        size_t size() const { return used; }
+        bool empty() const { return used == 0; }
+        int& operator[](size_t i) { return values[i]; }
+        const int& operator[](size_t i) const { return values[i]; }
+        int* begin() { return values.data(); }
+        int* end() { return values.data() + used; }
+        const int* begin() const { return values.data(); }
+        const int* end() const { return values.data() + used; }
+
+        bool operator==(const Record& other) const {
+            return used == other.used && std::equal(begin(), end(), other.begin());
+        }
+        bool operator!=(const Record& other) const { return !(*this == other); }
+
+      private:
+        std::array<int, kFields> values{};
+        uint8_t used = 0;
+    };
 
     // Reads the bank file from the stream (version 0 or 1). A damaged file raises a plain
     // text or the stream's end-of-data error.
@@ -61,7 +89,8 @@ class Seb : public virtual Object {
     const std::vector<Record>& getKeys(int track) const { return keys.at(static_cast<size_t>(track)); }
     // x, y, w, h; zeros outside 0..frameCount-1.
     const std::array<int16_t, 4>& getFrameBounds(int frame) const;
-    const std::array<int, 4>& getBounds() const { return bounds; }
+    // x, y, w, h over every frame.
+    const std::array<int, 4>& getBounds() const;
 
     void drawState(Graphics* g, float x, float y, Ary<Image>* images, const Record& s);
     void drawTrack(Graphics* g, float x, float y, Ary<Image>* images, int track);
@@ -75,7 +104,7 @@ class Seb : public virtual Object {
     void setResourceManager(ResourceManager* m) { owner = m; }
 
   private:
-    void computeBounds();
+    void computeBounds() const;
 
     String name;
     int currentFrame = 0;
@@ -83,8 +112,10 @@ class Seb : public virtual Object {
     int version = 0;
     std::vector<std::vector<Record>> keys;
     std::vector<Record> states;
-    std::array<int, 4> bounds = {0, 0, 0, 0};
-    std::vector<std::array<int16_t, 4>> frameBounds;
+    // Worked out on the first request.
+    mutable bool boundsReady = false;
+    mutable std::array<int, 4> bounds = {0, 0, 0, 0};
+    mutable std::vector<std::array<int16_t, 4>> frameBounds;
     ResourceManager* owner = nullptr;
 };
 

@@ -113,6 +113,23 @@ TEST(SebTest, KeysInterpolateInFixedPoint) {
     EXPECT_EQ(image->evaluateTrack(5, 0)[Seb::kWidth], 10); // an image part keeps its source size
 }
 
+// A new bank's tracks stand at the last of its frames that lies within their keys, and
+// asking for the bounds moves no track.
+TEST(SebTest, ANewBankStandsAtItsLastFrame) {
+    Bytes b;
+    b.u8(0xFF).s16(1).s16(6).s16(2); // six frames, keys at 0 and 10
+    key1(b, 0, -2, 0, 0, 0, 0xFF000000, 0, 0, 10, 10, 0);
+    key1(b, 10, -2, 100, 0, 0, 0xFF000000, 0, 0, 20, 10, 0);
+    auto s = bank(b);
+    EXPECT_EQ(s->evaluateTrack(12, 0)[Seb::kOffX], 50); // past the keys: the state stays
+    EXPECT_EQ(s->getBounds(), (std::array<int, 4>{0, 0, 65, 10}));
+    EXPECT_EQ(s->getFrameBounds(5), (std::array<int16_t, 4>{50, 0, 15, 10}));
+    EXPECT_EQ(s->evaluateTrack(12, 0)[Seb::kOffX], 50);
+
+    auto before = mover(10, 100); // keys from frame 0 to its last frame
+    EXPECT_EQ(before->evaluateTrack(-1, 0)[Seb::kOffX], 100);
+}
+
 TEST(SebTest, BoundsSkipMarkers) {
     Bytes b;
     b.u8(0xFF).s16(2).s16(2);
