@@ -102,6 +102,7 @@ void JarInflater::readIndex(InputStream* in)
     names.assign(static_cast<size_t>(count), String());
     offsets.assign(static_cast<size_t>(count), 0);
     sizes.assign(static_cast<size_t>(count), 0);
+    firstEntry.reserve(static_cast<size_t>(count));
     auto* window = typeid(*in) == typeid(ByteArrayInputStream) ? dynamic_cast<ByteArrayInputStream*>(in) : nullptr;
     for (int i = 0; i < count; ++i) {
         const int length = readInt(in);

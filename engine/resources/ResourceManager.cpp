@@ -56,22 +56,35 @@ template <class F> bool guarded(F&& f, std::string& reason) {
     return false;
 }
 
-// The part of an entry line after the last backslash, then after the last "/", trimmed.
-std::string fileNameOf(const std::string& line) {
-    std::string s = line;
+// The part of an entry line after the last backslash, then after the last "/", trimmed and
+// then up to a zero byte (as String::trim gives it); a view into line.
+std::string_view fileNameOf(std::string_view s) {
     const size_t back = s.rfind('\\');
-    if (back != std::string::npos) s = s.substr(back + 1);
+    if (back != std::string_view::npos) s.remove_prefix(back + 1);
     const size_t slash = s.rfind('/');
-    if (slash != std::string::npos) s = s.substr(slash + 1);
-    return String(s).trim();
+    if (slash != std::string_view::npos) s.remove_prefix(slash + 1);
+    auto blank = [](char c) { return c == 9 || c == 10 || c == 13 || c == 32; };
+    while (!s.empty() && blank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && blank(s.back()))
+        s.remove_suffix(1);
+    return s.substr(0, s.find('\0'));
 }
 
-// The comma fields of an image entry's file name, each trimmed.
-std::vector<std::string> fieldsOf(const std::string& entry) {
-    std::vector<std::string_view> parts;
+// The first comma field of an image entry's file name, and the second (empty when there is
+// none), each trimmed.
+struct EntryFields {
+    std::string file;
+    std::string kind;
+};
+
+EntryFields fieldsOf(std::string_view entry) {
+    thread_local std::vector<std::string_view> parts;
+    parts.clear();
     splitViews(entry, ',', true, false, parts);
-    std::vector<std::string> fields(parts.begin(), parts.end());
-    if (fields.empty()) fields.emplace_back();
+    EntryFields fields;
+    if (!parts.empty()) fields.file = parts[0];
+    if (parts.size() > 1) fields.kind = parts[1];
     return fields;
 }
 
@@ -251,28 +264,29 @@ void ResourceManager::parseStep() {
             columns.clear();
             if (!lines[i].text.empty()) splitViews(lines[i].text, '\t', true, false, columns);
             if (columns.size() < 2) continue;
-            const std::string idText(columns[0]);
-            const std::string entry(columns[1]);
+            const std::string_view idText = columns[0];
+            std::string entry(columns[1]);
             std::string reason;
             int id = -1;
             const bool ok = guarded(
                 [&] {
                     const std::optional<int> written = parseWholeNumber(idText);
-                    id = written ? *written : boost::lexical_cast<int>(idText);
+                    id = written ? *written : boost::lexical_cast<int>(std::string(idText));
                     if (id < 0 || id > kMaxId)
-                        throw std::out_of_range("id " + idText + " is outside 0.." + std::to_string(kMaxId));
+                        throw std::out_of_range("id " + std::string(idText) + " is outside 0.." +
+                                                std::to_string(kMaxId));
                 },
                 reason);
             if (ok) {
                 lineIds[i] = id;
-                lines[i] = String(entry);
+                lines[i].text = std::move(entry);
                 continue;
             }
             // The entry fails; the others keep their places.
             lineIds[i] = kFailedId;
             lines[i] = String("");
-            if (t == kImages) failImage(fieldsOf(fileNameOf(entry))[0]);
-            if (t == kSebs) failSeb(fileNameOf(entry), reason);
+            if (t == kImages) failImage(fieldsOf(fileNameOf(entry)).file);
+            if (t == kSebs) failSeb(std::string(fileNameOf(entry)), reason);
         }
     }
 }
@@ -286,9 +300,9 @@ bool ResourceManager::imageStep(JarInflater* source, bool async) {
     }
     for (size_t i = static_cast<size_t>(cursor); i < lines.size(); ++i) {
         if (loadable(lines[i])) {
-            const std::vector<std::string> fields = fieldsOf(fileNameOf(lines[i].text));
-            const std::string& file = fields[0];
-            const std::string kind = fields.size() > 1 ? fields[1] : std::string();
+            const EntryFields fields = fieldsOf(fileNameOf(lines[i].text));
+            const std::string& file = fields.file;
+            const std::string& kind = fields.kind;
             std::string reason;
             const bool ok = guarded(
                 [&] {
@@ -320,7 +334,7 @@ void ResourceManager::sebStep(JarInflater* source) {
     const std::vector<String>& lines = entries[kSebs];
     for (size_t i = 0; i < lines.size(); ++i) {
         if (!loadable(lines[i])) continue;
-        const std::string file = fileNameOf(lines[i].text);
+        const std::string file(fileNameOf(lines[i].text));
         std::string reason;
         const bool ok = guarded(
             [&] {
@@ -374,12 +388,18 @@ void ResourceManager::orderStep() {
 
 void ResourceManager::chipStep(JarInflater* source) {
     if (source == nullptr) return;
+    // Every chip table's name ends in "opt": a pack without such an entry has none to look up.
+    const bool anyTable = std::any_of(source->names.begin(), source->names.end(), [](const String& entry) {
+        const std::string& text = entry.text;
+        return text.size() >= 3 && text.compare(text.size() - 3, 3, "opt") == 0;
+    });
+    if (!anyTable) return;
     const std::vector<String>& lines = entries[kImages];
     for (size_t i = 0; i < images.data.size() && i < lines.size(); ++i) {
         Image* image = images.data[i];
         if (image == nullptr) continue;
-        const std::string entry = fileNameOf(lines[i].text);
-        const std::string file = fieldsOf(entry)[0];
+        const std::string entry(fileNameOf(lines[i].text));
+        const std::string file = fieldsOf(entry).file;
         const int keep = mbLength(1, file) - 3;
         std::string chipName = "opt";
         if (keep > 0) {

@@ -254,6 +254,9 @@ public:
     // faulty line or a table beyond the limits of the save format raises a
     // plain text naming the file and the line; the table is then unchanged.
     void loadTable(const String& fileName, Ary<String>* lines);
+    // Of the table file last loaded under that name, the line (from 1) of the
+    // record at each table index, 0 where there is none.
+    const std::vector<int>& tableLines(const std::string& fileName) { return recordLines[fileName]; }
     // Puts the records of a table of kind 0 to 6 at the index of their id.
     Object* reindexById(Object* table, int kind);
     // The tables in the order in which resetTables resets them.

@@ -272,10 +272,28 @@ void BootForm::loadTextStep(int step) {
         appData->loadTable(name, rows);
         if (file == "events.txt") {
             // The candidates in line order: events without conditions, or
-            // whose first condition does not start with 0.
+            // whose first condition does not start with 0. Each line's event
+            // is the one its id names (a later line with the same id took the
+            // place): with every id on one line only, the events in the order
+            // of their lines.
+            std::vector<int> ids;
+            const std::vector<int>& lineOf = appData->tableLines("events.txt");
+            std::vector<int> idOfLine(static_cast<size_t>(rows->length), -1);
+            int placed = 0;
+            for (size_t id = 0; id < lineOf.size(); ++id) {
+                if (lineOf[id] > 0 && lineOf[id] <= rows->length) {
+                    idOfLine[static_cast<size_t>(lineOf[id] - 1)] = static_cast<int>(id);
+                    ++placed;
+                }
+            }
+            if (placed == rows->length) {
+                ids = std::move(idOfLine);
+            } else {
+                for (int i = 0; i < rows->length; ++i)
+                    ids.push_back(Columns(rows->get(i)).integer(0));
+            }
             std::vector<EventData*> collected;
-            for (int i = 0; i < rows->length; ++i) {
-                const int id = Columns(rows->get(i)).integer(0);
+            for (int id : ids) {
                 EventData* event = id < appData->events.length ? appData->events.get(id) : nullptr;
                 if (event == nullptr) continue;
                 if (event->conditions.empty() || event->conditions.front().empty() ||

@@ -61,13 +61,17 @@ TEST_F(StringUtils, Split)
 TEST_F(StringUtils, SplitAtOneByteCutsAsTheCharacterWalk)
 {
     const char alphabet[] = { 'a', ' ', '\t', ',', '\r', '\0', '\xE3', '\x81', '\x82', '\xC3', '\xA9', '\xFF' };
+    // Every other round mostly plain letters: long runs of single-byte characters.
+    const char plain[] = { 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', ' ', '\t', ',', '\xE3', '\x81', '\xC3', '\0' };
     unsigned state = 11;
-    for (int round = 0; round < 400; ++round) {
+    for (int round = 0; round < 800; ++round) {
         std::string text;
-        const int length = round % 47;
+        const int length = round % 97;
         for (int i = 0; i < length; ++i) {
             state = state * 1103515245u + 12345u;
-            text.push_back(alphabet[(state >> 16) % sizeof alphabet]);
+            const unsigned pick = state >> 16;
+            text.push_back(round % 2 == 0 ? alphabet[pick % sizeof alphabet]
+                                          : pick % 8 != 0 ? plain[pick % 9] : plain[9 + pick / 8 % 7]);
         }
         for (const char* delimiter : { "\t", "," }) {
             for (int flags = 0; flags < 4; ++flags) {
