@@ -3,7 +3,9 @@
 // title shows, again and again, and its "load total=" line taken; between the
 // starts, every file of the bundle read once (the cache is warm: the game has
 // just read them). The ratio is that of the two medians; the line counts whole
-// milliseconds, so the load's mean is given too.
+// milliseconds, so that a load of 4.4 ms reads 4 or 5 and the median jumps by a
+// fifth: the load's mean over the starts, which the rounding leaves as it is, is
+// given too, and its ratio to the reading's median.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -109,6 +111,7 @@ void BM_BootLoadAgainstReadingTheBundle(benchmark::State& state) {
     state.counters["load_mean_ms"] = loadSum / static_cast<double>(loads.size());
     state.counters["read_ms"] = read;
     state.counters["ratio"] = read > 0 ? load / read : 0;
+    state.counters["ratio_of_mean"] = read > 0 ? loadSum / static_cast<double>(loads.size()) / read : 0;
     state.counters["bundle_kB"] = static_cast<double>(bytes) / 1024;
     state.SetLabel("ratio goal <= 3");
 }
