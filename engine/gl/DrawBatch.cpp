@@ -12,9 +12,12 @@ namespace {
 constexpr int kTriangleCorners[6] = {0, 1, 2, 2, 1, 3};
 
 void appendTriangles(std::vector<float>& to, const float corners[8]) {
+    const size_t at = to.size();
+    to.resize(at + 12);
+    float* out = to.data() + at;
     for (int c : kTriangleCorners) {
-        to.push_back(corners[2 * c]);
-        to.push_back(corners[2 * c + 1]);
+        *out++ = corners[2 * c];
+        *out++ = corners[2 * c + 1];
     }
 }
 
