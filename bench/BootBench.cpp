@@ -107,11 +107,12 @@ void BM_BootLoadAgainstReadingTheBundle(benchmark::State& state) {
     for (double l : loads)
         loadSum += l;
     const double load = median(loads), read = median(reads);
+    const double loadMean = loadSum / static_cast<double>(loads.size());
     state.counters["load_ms"] = load;
-    state.counters["load_mean_ms"] = loadSum / static_cast<double>(loads.size());
+    state.counters["load_mean_ms"] = loadMean;
     state.counters["read_ms"] = read;
     state.counters["ratio"] = read > 0 ? load / read : 0;
-    state.counters["ratio_of_mean"] = read > 0 ? loadSum / static_cast<double>(loads.size()) / read : 0;
+    state.counters["ratio_of_mean"] = read > 0 ? loadMean / read : 0;
     state.counters["bundle_kB"] = static_cast<double>(bytes) / 1024;
     state.SetLabel("ratio goal <= 3");
 }

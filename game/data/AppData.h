@@ -307,6 +307,8 @@ public:
     // Two tables of 2 x 6 zeros.
     void resetLedger();
     void addLedger(int row, int category, int amount);
+    // Table t's income row less its expense row (0 for a table not there).
+    long long ledgerBalance(size_t t) const;
     long long getBestMoney();
     void setBestMoney(long long value);
     long long getBestScore();

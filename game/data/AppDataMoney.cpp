@@ -87,6 +87,21 @@ void AppData::addLedger(int row, int category, int amount)
     }
 }
 
+long long AppData::ledgerBalance(size_t t) const
+{
+    if (t >= ledger.size()) {
+        return 0;
+    }
+    long long balance = 0;
+    const std::vector<std::vector<long long>>& table = ledger[t];
+    for (size_t row = 0; row < table.size() && row < 2; ++row) {
+        for (long long v : table[row]) {
+            balance += row == 0 ? v : -v;
+        }
+    }
+    return balance;
+}
+
 long long AppData::getBestMoney()
 {
     return settingsRecord.longs.at(BEST_MONEY);

@@ -201,13 +201,8 @@ void RoomForm::traceStep() {
     constexpr size_t kSettingsAutosaveStamps = 8;
     // The balance of each finance ledger: its income row less its expense row.
     std::string balances;
-    for (const auto& table : appData->ledger) {
-        long long balance = 0;
-        for (size_t row = 0; row < table.size() && row < 2; ++row)
-            for (long long v : table[row])
-                balance += row == 0 ? v : -v;
-        balances += " " + std::to_string(balance);
-    }
+    for (size_t t = 0; t < appData->ledger.size(); ++t)
+        balances += " " + std::to_string(appData->ledgerBalance(t));
     // Each notice once, when it is queued, in the words the painted banner
     // shows: the same text queued again later is named again.
     for (int i = tracedNotices.size() - 1; i >= 0; --i)

@@ -29,14 +29,7 @@ class RaceSeasonRunTest : public racefixture::RaceFixture {
         data()->loadGame(0, false);
     }
     // Income less expense booked in the year's ledger.
-    long long yearBalance() {
-        long long balance = 0;
-        for (long long amount : app().ledger.at(1).at(0))
-            balance += amount;
-        for (long long amount : app().ledger.at(1).at(1))
-            balance -= amount;
-        return balance;
-    }
+    long long yearBalance() { return app().ledgerBalance(1); }
     // The room and race forms of the run, a run of equal lines as one.
     std::vector<std::string> roomAndRaceForms() const {
         std::vector<std::string> forms;

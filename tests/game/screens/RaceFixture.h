@@ -112,6 +112,12 @@ class RaceFixture : public TitleFixture {
         gameInt(GameInt::RACE_ENTRY_INDEX) = entry;
         app().entries.get(entry)->raceIndex = raceIndex;
     }
+    // A rookie-cup race week with one car ready and no line-up chosen yet.
+    void rookieCupWeekWithoutALineUp() {
+        lineUp(1);
+        gameInt(GameInt::RACER1_GROUP) = -1;
+        raceDayOf(kRookieCup);
+    }
     bool loading() { return Thread::getInstance()->contains(race()); }
     // The room on top, its opening talks answered.
     void enterTheRoom() {

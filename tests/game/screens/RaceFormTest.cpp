@@ -121,9 +121,7 @@ TEST_F(RaceFormTest, ARaceDayLoadsToItsPreRaceStateWithItsFieldTablesAndView) {
 TEST_F(RaceFormTest, FromTheRoomTheRaceDayScreenLeadsToTheLoadedRace) {
     ASSERT_NO_FATAL_FAILURE(enterTheRoom());
     auto* room = form<RoomForm>(app().roomForm);
-    lineUp(1);
-    gameInt(GameInt::RACER1_GROUP) = -1;
-    raceDayOf(kRookieCup);
+    rookieCupWeekWithoutALineUp();
     // The room's race day: the line-up puts the ready car with the group's
     // driver, select on its start button starts, the room shows the
     // race-day panel and a tap goes to the race.
@@ -159,9 +157,7 @@ TEST_F(RaceFormTest, FromTheRoomTheRaceDayScreenLeadsToTheLoadedRace) {
 TEST_F(RaceFormTest, ATapOnTheLineUpsStartButtonStartsTheDay) {
     ASSERT_NO_FATAL_FAILURE(enterTheRoom());
     auto* room = form<RoomForm>(app().roomForm);
-    lineUp(1);
-    gameInt(GameInt::RACER1_GROUP) = -1;
-    raceDayOf(kRookieCup);
+    rookieCupWeekWithoutALineUp();
     SubForm* screen = openTheRaceDay(room);
     frames(3);
     ASSERT_EQ(top(), screen);

@@ -9,14 +9,7 @@ namespace {
 
 class RoomYearTest : public RoomTest {
   protected:
-    long long monthBalance() {
-        long long balance = 0;
-        for (long long v : g().ledger.at(0).at(0))
-            balance += v;
-        for (long long v : g().ledger.at(0).at(1))
-            balance -= v;
-        return balance;
-    }
+    long long monthBalance() { return g().ledgerBalance(0); }
     int stamp() { return date(0) * 10000 + date(1) * 100 + date(2); }
 };
 
