@@ -110,7 +110,10 @@ BENCHMARK(BM_SheetSwitchAtEveryQuad)->Unit(benchmark::kMillisecond)->UseRealTime
 // The engine against the floor: raw GL ES 1.1 that draws the same quads, one draw for each
 // run of quads on one sheet (the vertices built each frame, as a game's moving quads need).
 // The two take turns frame by frame; the ratio is that of their median frame times. Each
-// frame starts with a clear and ends with glFinish.
+// frame starts with a clear and ends with glFinish. The engine's state cache is set up once,
+// as the GL view does for its context; the raw frame leaves GL in the states the cache holds
+// after an engine frame (texturing and blending on, the last sheet bound with its filter,
+// white), which is checked after every raw frame.
 struct Quad {
     float x, y, sx;
     size_t sheet;
@@ -186,11 +189,11 @@ void engineAgainstRaw(benchmark::State& state, int count, int sheetCount, bool s
     auto ms = [](Clock::time_point a, Clock::time_point b) {
         return std::chrono::duration<double, std::milli>(b - a).count();
     };
+    glStateInit();
+    glStateEnableVertexArray();
     for (auto _ : state) {
         Clock::time_point start = Clock::now();
         beginFrame();
-        glStateInit();
-        glStateEnableVertexArray();
         r.clear();
         for (const Quad& q : quads)
             r.drawTexture(sheets[q.sheet].get(), q.x, q.y, 16, 16, q.sx, 0, 16, 16);
@@ -201,6 +204,12 @@ void engineAgainstRaw(benchmark::State& state, int count, int sheetCount, bool s
         rawFrame(quads, sheets, v, t);
         engineMs.push_back(ms(start, between));
         rawMs.push_back(ms(between, Clock::now()));
+        GLint bound = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        if (static_cast<GLuint>(bound) != glStateSnapshot().boundTexture) {
+            state.SkipWithError("the raw frame left another texture bound than the engine's state cache holds");
+            break;
+        }
     }
     const double engine = medianOf(engineMs), raw = medianOf(rawMs);
     state.counters["engine_ms"] = engine;

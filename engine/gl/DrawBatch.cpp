@@ -4,24 +4,8 @@
 #include "engine/gl/GLTexture.h"
 #include "platform/GL.h"
 
+#include <algorithm>
 #include <utility>
-
-namespace {
-
-// The corners of a strip's two triangles.
-constexpr int kTriangleCorners[6] = {0, 1, 2, 2, 1, 3};
-
-void appendTriangles(std::vector<float>& to, const float corners[8]) {
-    const size_t at = to.size();
-    to.resize(at + 12);
-    float* out = to.data() + at;
-    for (int c : kTriangleCorners) {
-        *out++ = corners[2 * c];
-        *out++ = corners[2 * c + 1];
-    }
-}
-
-} // namespace
 
 bool DrawBatch::quadCorners(GLTexture* tex, float x, float y, float w, float h, float sx, float sy, float sw,
                             float sh, int flip, float xy[8], float uv[8]) {
@@ -51,17 +35,19 @@ bool DrawBatch::quadCorners(GLTexture* tex, float x, float y, float w, float h, 
     return true;
 }
 
-void DrawBatch::add(const State& state, const float xy[8], const float* uv) {
-    if (!(state == state_)) {
-        draw();
-        state_ = state;
-    }
-    appendTriangles(xy_, xy);
-    if (state.textured) appendTriangles(uv_, uv);
+void DrawBatch::changeState(const State& state) {
+    draw();
+    state_ = state;
+}
+
+void DrawBatch::grow() {
+    const std::size_t size = std::max<std::size_t>(quads_ * 24, 12 * 64);
+    xy_.resize(size);
+    uv_.resize(size);
 }
 
 void DrawBatch::draw() {
-    if (xy_.empty()) return;
+    if (quads_ == 0) return;
     if (state_.textured) {
         glStateEnableTexture();
         glStateBindTexture(state_.texture, state_.filter);
@@ -72,7 +58,6 @@ void DrawBatch::draw() {
     glStateSetColor(state_.colour);
     glVertexPointer(2, GL_FLOAT, 0, xy_.data());
     if (state_.textured) glTexCoordPointer(2, GL_FLOAT, 0, uv_.data());
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(xy_.size() / 2));
-    xy_.clear();
-    uv_.clear();
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quads_ * 6));
+    quads_ = 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -27,13 +28,34 @@ class DrawBatch {
                             float sh, int flip, float xy[8], float uv[8]);
 
     // A textured quad of corners xy, uv, or (uv null) an untextured one in state's colour.
-    void add(const State& state, const float xy[8], const float* uv);
+    void add(const State& state, const float xy[8], const float* uv) {
+        if (!(state == state_)) changeState(state);
+        const std::size_t at = quads_ * 12;
+        if (at + 12 > xy_.size()) grow();
+        writeTriangles(xy_.data() + at, xy);
+        if (state.textured) writeTriangles(uv_.data() + at, uv);
+        ++quads_;
+    }
     // Draws what was gathered.
     void draw();
-    bool empty() const { return xy_.empty(); }
+    bool empty() const { return quads_ == 0; }
 
   private:
+    // The corners of a strip's two triangles, in the order GL takes them.
+    static void writeTriangles(float* out, const float corners[8]) {
+        constexpr int kCorners[6] = {0, 1, 2, 2, 1, 3};
+        for (int c : kCorners) {
+            *out++ = corners[2 * c];
+            *out++ = corners[2 * c + 1];
+        }
+    }
+    void changeState(const State& state);
+    void grow();
+
     State state_;
+    // Room for quads_ and more: the lists keep their size from frame to frame, and only
+    // the first quads_ * 12 values of each are in use.
+    std::size_t quads_ = 0;
     std::vector<float> xy_;
     std::vector<float> uv_;
 };

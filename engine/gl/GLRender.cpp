@@ -82,12 +82,33 @@ Vector<GLTexture>* GLRender::getTextCache(int l) const {
     return textCaches.data.at(static_cast<size_t>(l));
 }
 
+namespace {
+
+// How many pooled commands ahead recording and batching ask for the memory they will touch.
+// A frame's commands are hundreds of kilobytes that GL's own work has pushed out of the
+// cache by the next frame; asking early lets the reads overlap instead of waiting one by one.
+constexpr size_t kCommandsAhead = 6;
+
+// The lines of a pooled command that recording and batching use: from its start to its
+// filter (kForWriting 1 when they are about to be written).
+template <int kForWriting>
+void prefetchCommand(const RenderObj* c) {
+    const char* last = reinterpret_cast<const char*>(&c->filter);
+    for (const char* at = reinterpret_cast<const char*>(c); at < last; at += 64)
+        __builtin_prefetch(at, kForWriting);
+    __builtin_prefetch(last, kForWriting);
+}
+
+} // namespace
+
 RenderObj* GLRender::allocCommand() {
     std::vector<RenderObj*>& pool = pools[static_cast<size_t>(layer)];
     int& n = commandCount[static_cast<size_t>(layer)];
     RenderObj* c;
     if (static_cast<size_t>(n) < pool.size()) {
         c = pool[static_cast<size_t>(n)];
+        if (static_cast<size_t>(n) + kCommandsAhead < pool.size())
+            prefetchCommand<1>(pool[static_cast<size_t>(n) + kCommandsAhead]);
     } else {
         c = new RenderObj();
         pool.push_back(c);
@@ -281,13 +302,7 @@ void GLRender::drawString(GLFont* font, const String& text, float x, float y, in
 
 void GLRender::flush(bool keepTarget) {
     if (target == nullptr) {
-        for (int l = 0; l < kLayers; ++l) {
-            const int n = commandCount[static_cast<size_t>(l)];
-            const std::vector<RenderObj*>& pool = pools[static_cast<size_t>(l)];
-            for (int i = 0; i < n; ++i)
-                batchCommand(pool[static_cast<size_t>(i)]);
-        }
-        batch.draw();
+        batchLayers(true);
     } else {
         flushToTarget(!keepTarget);
     }
@@ -299,7 +314,7 @@ void GLRender::flush(bool keepTarget) {
         while (cache->size() > used + 1)
             cache->removeElementAt(cache->size() - 1);
     }
-    rebuildTextLists();
+    settleIdleTextLists();
 }
 
 void GLRender::flushToTarget(bool clearFirst) {
@@ -315,15 +330,7 @@ void GLRender::flushToTarget(bool clearFirst) {
         any = commandCount[static_cast<size_t>(l)] > 0;
     if (any) {
         beginTarget();
-        for (int l = 0; l < kLayers; ++l) {
-            const int n = commandCount[static_cast<size_t>(l)];
-            const std::vector<RenderObj*>& pool = pools[static_cast<size_t>(l)];
-            for (int i = 0; i < n; ++i) {
-                RenderObj* c = pool[static_cast<size_t>(i)];
-                if (c->kind != RenderObj::kText) batchCommand(c);
-            }
-        }
-        batch.draw();
+        batchLayers(false);
         endTarget();
     }
     trimTargetTexts();
@@ -361,6 +368,26 @@ void GLRender::endTarget() {
 
 void GLRender::drawCommand(RenderObj* c) {
     batchCommand(c);
+    batch.draw();
+}
+
+void GLRender::batchLayers(bool withTexts) {
+    for (int l = 0; l < kLayers; ++l) {
+        const size_t n = static_cast<size_t>(commandCount[static_cast<size_t>(l)]);
+        if (n == 0) continue;
+        std::vector<RenderObj*>& texts = textLists[static_cast<size_t>(l)];
+        texts.clear();
+        const std::vector<RenderObj*>& pool = pools[static_cast<size_t>(l)];
+        for (size_t i = 0; i < n; ++i) {
+            if (i + kCommandsAhead < n) prefetchCommand<0>(pool[i + kCommandsAhead]);
+            RenderObj* c = pool[i];
+            if (c->kind == RenderObj::kText) {
+                texts.push_back(c);
+                if (!withTexts) continue;
+            }
+            batchCommand(c);
+        }
+    }
     batch.draw();
 }
 

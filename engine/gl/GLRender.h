@@ -110,12 +110,16 @@ class GLRender : public virtual Object {
 
     // Adds the command to the batch of draws (a line draws at once, after the batch).
     void batchCommand(RenderObj* c);
+    // Every recorded command to the batch in layer order (the texts only when withTexts),
+    // then the batch to GL; each layer that recorded something lists its texts on the way.
+    void batchLayers(bool withTexts);
 
     // The clip of a quad or text: cuts dest (and the source with it) at the clip edges.
     void clipToRect(RenderObj* c, float left, float top, float w, float h, float cx, float cy, float cw,
                     float ch, bool withSource);
     void trimTargetTexts();
-    void rebuildTextLists();
+    // The text lists of the layers that recorded nothing this frame.
+    void settleIdleTextLists();
 
     std::vector<int> commandCount;
     std::vector<std::vector<RenderObj*>> pools;

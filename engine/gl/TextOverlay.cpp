@@ -59,19 +59,11 @@ void GLRender::trimTargetTexts() {
     }
 }
 
-void GLRender::rebuildTextLists() {
+void GLRender::settleIdleTextLists() {
     for (int l = 0; l < kLayers; ++l) {
+        // A layer that recorded something listed its texts while it was drawn.
+        if (commandCount[static_cast<size_t>(l)] > 0) continue;
         std::vector<RenderObj*>& list = textLists[static_cast<size_t>(l)];
-        const int n = commandCount[static_cast<size_t>(l)];
-        if (n > 0) {
-            list.clear();
-            const std::vector<RenderObj*>& pool = pools[static_cast<size_t>(l)];
-            for (int i = 0; i < n; ++i) {
-                if (pool[static_cast<size_t>(i)]->kind == RenderObj::kText)
-                    list.push_back(pool[static_cast<size_t>(i)]);
-            }
-            continue;
-        }
         bool laterPaints = false;
         for (int later = l + 1; later < kLayers && !laterPaints; ++later)
             laterPaints = commandCount[static_cast<size_t>(later)] > 0;

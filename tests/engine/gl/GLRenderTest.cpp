@@ -347,4 +347,27 @@ TEST_F(GLRenderTest, AFlushDrawsWhatItsCommandsDrawOneByOne) {
     EXPECT_TRUE(blueShows);
 }
 
+// A frame of many quads, then one of two: the second shows its two and nothing of the
+// quads the batch held room for.
+TEST_F(GLRenderTest, AFrameDrawsOnlyItsOwnQuads) {
+    GLRender r;
+    r.setColor(0x00FF00);
+    for (int i = 0; i < 150; ++i)
+        r.fillRect(static_cast<float>(i % 15 * 7), static_cast<float>(i / 15 * 7), 6, 6);
+    r.flush(true);
+    EXPECT_EQ(rgbAt(readFrame(), 99, 64), 0x00FF00u);
+
+    beginFrame();
+    r.clear();
+    r.setColor(0xFF0000);
+    r.fillRect(0, 0, 6, 6);
+    r.fillRect(7, 0, 6, 6);
+    r.flush(true);
+    const platform::RgbaImage frame = readFrame();
+    EXPECT_EQ(rgbAt(frame, 2, 2), 0xFF0000u);
+    EXPECT_EQ(rgbAt(frame, 9, 2), 0xFF0000u);
+    EXPECT_EQ(rgbAt(frame, 16, 2), 0u);
+    EXPECT_EQ(rgbAt(frame, 99, 64), 0u);
+}
+
 } // namespace
