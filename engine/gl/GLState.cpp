@@ -87,6 +87,10 @@ void glStateInit() {
     glBindTexture(GL_TEXTURE_2D, 0);
     const GLubyte white[4] = {255, 255, 255, 255};
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    // Clamped like every other texture, so that the fills share the pictures' sampler state:
+    // Mesa's software renderer builds a fragment shader for each sampler state it meets.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glColor4ub(0, 0, 0, 0);
 }
 

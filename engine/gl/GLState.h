@@ -23,9 +23,10 @@ void glStateSetColor(uint32_t argb);
 // A fresh GL context: the cache goes back to its start values (flags off, texture 0,
 // filter 0, colour 0) and GL is put into the same states, so that the two agree. The GL view
 // calls it once after making its context current. The context's default texture (0) gets
-// one white texel: a draw with it bound shows its colour alone, as with texturing off, so
-// that untextured fills share the GL state of pictures (on Mesa's software renderer every
-// other state costs a shader compiled on its first use).
+// one white texel, clamped at its edges like every texture: a draw with it bound shows its
+// colour alone, as with texturing off, so that untextured fills share the GL state of
+// pictures (on Mesa's software renderer every other state costs a shader compiled on its
+// first use).
 void glStateInit();
 // Something outside the cache bound a texture and switched GL_TEXTURE_2D on: GL_TEXTURE_2D
 // and the coordinate array are put back to what the cache says, and the next bind is issued
