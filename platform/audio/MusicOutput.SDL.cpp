@@ -71,7 +71,9 @@ SdlMusicOutput* openDevice() {
     SDL_AudioDeviceID device = sdl().SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
     if (device == 0) {
         std::fprintf(stderr, "music: no sound device (%s); music stays silent\n", sdl().SDL_GetError());
-        sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // SDL's audio stays initialised (the answer is kept, nothing tries again): shutting it
+        // down waits a tenth of a second for SDL's device-watching thread, and the title's first
+        // frame would wait with it.
         return nullptr;
     }
     return new SdlMusicOutput(device);
