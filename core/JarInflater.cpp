@@ -27,6 +27,16 @@ ByteArrayInputStream* newStream(ByteArray* bytes)
     return bytes != nullptr ? new ByteArrayInputStream(bytes) : nullptr;
 }
 
+// Whether a name is its own key: none of the bytes String::trim drops at either end, no
+// zero byte (where a C text would end) and no file name that toPlatformFileName changes.
+bool namedAsStored(const std::string& name)
+{
+    auto blankByte = [](char c) { return c == 9 || c == 10 || c == 13 || c == 32; };
+    return !name.empty() && !blankByte(name.front()) && !blankByte(name.back())
+        && name.find('\0') == std::string::npos && name.find(".gif") == std::string::npos
+        && name.find(".mld") == std::string::npos;
+}
+
 } // namespace
 
 InputStream* openResourceStream(const String& name)
@@ -215,6 +225,14 @@ int JarInflater::indexOf(const String& name)
 {
     if (name.length() == 0 || names.empty()) {
         return -1;
+    }
+    if (!entriesInFolders && namedAsStored(name.text)) {
+        // Most names are looked up as they come: nothing to trim, no file name to change.
+        if (name.text.find('/') != std::string::npos) {
+            return -1;
+        }
+        const auto found = firstEntry.find(name.text);
+        return found != firstEntry.end() ? found->second : -1;
     }
     const String trimmed(name.trim());
     if (trimmed.text.empty()) {

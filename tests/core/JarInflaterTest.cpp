@@ -96,6 +96,15 @@ TEST_F(JarInflaterTest, Lookup)
     EXPECT_EQ(pack.indexOf("foo.png"), 0);
     EXPECT_EQ(pack.indexOf("t.txt"), 5);
 
+    // A pack without folders takes most names as they come; the others are trimmed, cut at a
+    // zero byte and given their platform file name first, as above.
+    JarInflater flat(packOf({{"a.png", chars("1")}, {"b.txt", chars("2")}}));
+    for (const Case& c : std::vector<Case> {{"a.png", 0}, {"a.gif", 0}, {" a.png\t", 0}, {"b.txt", 1},
+             {"x/a.png", -1}, {"a.pn", -1}, {"\n", -1}}) {
+        EXPECT_EQ(flat.indexOf(c.name), c.index) << "'" << c.name << "'";
+    }
+    EXPECT_EQ(flat.indexOf(String(std::string("b.txt\0x", 7))), 1);
+
     EXPECT_EQ(*pack.getEntryInfo("missing"), std::vector<long long>({-1, -1}));
     EXPECT_EQ(*pack.getEntryInfo("dup.txt"), std::vector<long long>({1, 2}));
 }
