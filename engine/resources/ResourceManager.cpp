@@ -5,6 +5,7 @@
 #include "core/JarInflater.h"
 #include "core/Multibyte.h"
 #include "core/StringArray.h"
+#include "core/StreamFunctions.h"
 #include "core/StringUtils.h"
 #include "core/Thread.h"
 #include "engine/Console.h"
@@ -165,16 +166,25 @@ void ResourceManager::startLoad(JarInflater* source, bool async) {
 void ResourceManager::readIndexes(JarInflater* source) {
     if (loaded) return;
     release();
+    std::vector<std::string_view> lines;
     for (int t = 0; t < 3; ++t) {
         const String& indexName = getIndexName(t);
         if (indexName.text.empty() || source == nullptr) continue;
-        Ary<String>* lines = readLines(source, indexName, false);
+        // The lines readLines gives, each trimmed and ending at a zero byte as a C text does,
+        // cut straight from the index's bytes.
+        ByteArrayInputStream* stream = source->getInputStream(indexName, -1);
+        if (stream == nullptr) continue;
+        std::unique_ptr<ByteArray> bytes(readAllBytes(stream));
+        const String text(bytes.get());
+        bytes.reset();
+        if (text.text.empty()) continue;
+        lines.clear();
+        splitViews(text.text, '\n', true, false, lines);
+        if (lines.empty()) continue;
         std::vector<String>& table = entries[static_cast<size_t>(t)];
-        if (lines != nullptr && lines->length > 0) {
-            table.clear();
-            for (String* line : lines->data)
-                table.emplace_back(line != nullptr ? line->trim() : "");
-        }
+        table.clear();
+        for (std::string_view line : lines)
+            table.emplace_back(std::string(line.substr(0, line.find('\0'))));
     }
 }
 

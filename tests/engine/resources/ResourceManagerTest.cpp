@@ -61,6 +61,26 @@ TEST_F(ResourceManagerTest, IndexLinesGiveSlotsByIdAndInOrder) {
     EXPECT_TRUE(console.lines.empty());
 }
 
+TEST_F(ResourceManagerTest, IndexLinesAreTrimmedAndEndAtAZeroByte) {
+    ResourceManager m("group");
+    open(m, {{"img.inf", text(std::string(" a.png \r\n5\tb.png\0x\r\n\tc.png\n", 27))},
+             {"a.png", png()},
+             {"b.png", png()},
+             {"c.png", png()}});
+    // Slots by id: the blanks and carriage returns are cut away, the line of id 5 ends at
+    // its zero byte.
+    const std::vector<String>& slots = m.getEntries(0);
+    const std::vector<std::string> expected = {"a.png", "c.png", "", "", "", "b.png"};
+    ASSERT_EQ(slots.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(slots[i].text, expected[i]) << i;
+    EXPECT_EQ(nameOf(m.images.get(5)), "group/b.png");
+    // An empty index lists nothing.
+    ResourceManager empty("group");
+    open(empty, {{"img.inf", text("")}, {"a.png", png()}});
+    EXPECT_TRUE(empty.getEntries(0).empty());
+}
+
 TEST_F(ResourceManagerTest, WrittenIdsWinAndLaterLinesReplaceEarlierOnes) {
     ResourceManager m("g");
     open(m, {{"img.inf", text("3\ttitle.png\nlogo.png\n5\tx.png\n5\ty.png")},
