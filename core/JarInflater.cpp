@@ -27,13 +27,11 @@ ByteArrayInputStream* newStream(ByteArray* bytes)
     return bytes != nullptr ? new ByteArrayInputStream(bytes) : nullptr;
 }
 
-// Whether a name is its own key: none of the bytes String::trim drops at either end, no
-// zero byte (where a C text would end) and no file name that toPlatformFileName changes.
+// Whether a name is its own key: trimming takes nothing from it, and toPlatformFileName
+// changes nothing in it.
 bool namedAsStored(const std::string& name)
 {
-    auto blankByte = [](char c) { return c == 9 || c == 10 || c == 13 || c == 32; };
-    return !name.empty() && !blankByte(name.front()) && !blankByte(name.back())
-        && name.find('\0') == std::string::npos && name.find(".gif") == std::string::npos
+    return !name.empty() && trimmedCText(name).size() == name.size() && name.find(".gif") == std::string::npos
         && name.find(".mld") == std::string::npos;
 }
 

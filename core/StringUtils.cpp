@@ -146,6 +146,17 @@ bool blankByte(char c)
 
 } // namespace
 
+std::string_view trimmedCText(std::string_view text)
+{
+    while (!text.empty() && blankByte(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && blankByte(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text.substr(0, text.find('\0'));
+}
+
 // The one-byte delimiter can only be a character of its own, found at a character's start:
 // the walk steps over each character by the length its first byte gives, as the character
 // walk does, and each piece is cut straight from the text. The delimiter's bytes are found

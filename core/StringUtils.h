@@ -27,6 +27,9 @@ Ary<String>* split(const String& text, const String& delimiter, bool trim, bool 
 // The number, for exactly what boost::lexical_cast<int> takes: one optional sign, then at
 // least one digit and nothing else, within the int range; otherwise none.
 std::optional<int> parseWholeNumber(std::string_view text);
+// text as String(text).trim() gives it: bytes 9, 10, 13 and 32 cut off both ends, then up to
+// the first zero byte (where a C text ends); a view into text.
+std::string_view trimmedCText(std::string_view text);
 // The pieces split gives for a one-byte ASCII delimiter without escapes, as views into text
 // (appended to pieces), with no String made.
 void splitViews(

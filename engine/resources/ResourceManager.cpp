@@ -64,12 +64,7 @@ std::string_view fileNameOf(std::string_view s) {
     if (back != std::string_view::npos) s.remove_prefix(back + 1);
     const size_t slash = s.rfind('/');
     if (slash != std::string_view::npos) s.remove_prefix(slash + 1);
-    auto blank = [](char c) { return c == 9 || c == 10 || c == 13 || c == 32; };
-    while (!s.empty() && blank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && blank(s.back()))
-        s.remove_suffix(1);
-    return s.substr(0, s.find('\0'));
+    return trimmedCText(s);
 }
 
 // The first comma field of an image entry's file name, and the second (empty when there is
@@ -170,8 +165,8 @@ void ResourceManager::readIndexes(JarInflater* source) {
     for (int t = 0; t < 3; ++t) {
         const String& indexName = getIndexName(t);
         if (indexName.text.empty() || source == nullptr) continue;
-        // The lines readLines gives, each trimmed and ending at a zero byte as a C text does,
-        // cut straight from the index's bytes.
+        // The lines readLines gives, each trimmed (splitViews ends every piece at a zero byte,
+        // as a C text), cut straight from the index's bytes.
         ByteArrayInputStream* stream = source->getInputStream(indexName, -1);
         if (stream == nullptr) continue;
         std::unique_ptr<ByteArray> bytes(readAllBytes(stream));
@@ -184,7 +179,7 @@ void ResourceManager::readIndexes(JarInflater* source) {
         std::vector<String>& table = entries[static_cast<size_t>(t)];
         table.clear();
         for (std::string_view line : lines)
-            table.emplace_back(std::string(line.substr(0, line.find('\0'))));
+            table.emplace_back(std::string(line));
     }
 }
 

@@ -27,16 +27,7 @@ int BaseData::parseInteger(const String& field)
 
 int BaseData::parseInteger(std::string_view field)
 {
-    // As String::trim gives it: the blank bytes off both ends, then up to a zero byte.
-    auto blank = [](char c) { return c == 9 || c == 10 || c == 13 || c == 32; };
-    while (!field.empty() && blank(field.front())) {
-        field.remove_prefix(1);
-    }
-    while (!field.empty() && blank(field.back())) {
-        field.remove_suffix(1);
-    }
-    field = field.substr(0, field.find('\0'));
-    const std::optional<int> value = parseWholeNumber(field);
+    const std::optional<int> value = parseWholeNumber(trimmedCText(field));
     if (!value) {
         throw boost::bad_lexical_cast(typeid(std::string), typeid(int));
     }
