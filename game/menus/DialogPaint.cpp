@@ -48,11 +48,12 @@ constexpr int kPersonPose = 1;
 constexpr int kMechanicFlag = 8;
 
 constexpr int kPictureTextColour = 0x252336;
-// The text of the event scene and the notice rolls down 3 pixels a paint;
-// the continue marker shows once the window has opened.
+// The text of the event scene and the notice rolls down 3 pixels an update
+// of the page (its update counts them); the continue marker shows once the
+// window has opened.
 constexpr int kRollStep = 3;
 constexpr int kRollDone = 49;
-constexpr int kOpeningPaints = 16;
+constexpr int kOpeningUpdates = 16;
 
 // The bounce of the event picture's figures (pixels added to y), by picture
 // 0 and 1, each figure two paints a step.
@@ -205,8 +206,7 @@ void DialogScreens::paintPictureWindow(SubForm& form, Graphics* g) {
         const int frames = spriteFrameCount(pack, kPictureBank);
         form.pictureFrame = frames > 0 ? (form.pictureFrame + 1) % frames : 0;
     }
-    if (form.animStep < INT_MAX) form.animStep += 1;
-    const int shown = std::min(form.animStep, kOpeningPaints + 1) * kRollStep;
+    const int shown = std::min(form.animStep, kOpeningUpdates + 1) * kRollStep;
     const int rolled = shown > kRollDone - 1 ? kRollDone : shown;
     const int tick = form.frameCount;
 
@@ -235,6 +235,6 @@ void DialogScreens::paintPictureWindow(SubForm& form, Graphics* g) {
                 g, MyFormBase::format(String(kNoticeKinds[kind].text), MyFormBase::localize(name)), rolled);
     }
     g->clearClip();
-    if (form.animStep > kOpeningPaints) drawCurrent(g, app->comPack, kContinueBank, 203, 201);
+    if (form.animStep > kOpeningUpdates) drawCurrent(g, app->comPack, kContinueBank, 203, 201);
     GameView::addScreenButton(kScreenButton);
 }

@@ -1,4 +1,5 @@
 // The updates and set-ups of the dialogs and story windows.
+#include <climits>
 #include <string>
 
 #include "core/Vector.h"
@@ -21,8 +22,8 @@ namespace {
 constexpr int kModePortalBox = 16;
 // The common pack's continue marker, stepped while a window waits.
 constexpr int kContinueBank = 4;
-// The event scene's and the notice's text rolls open over these paints.
-constexpr int kOpeningPaints = 16;
+// The event scene's and the notice's text rolls open over these updates.
+constexpr int kOpeningUpdates = 16;
 constexpr int kPictureSlots = 3;
 constexpr int kNoticePicture = 2;
 constexpr int kNoticeSound = 5;
@@ -37,6 +38,15 @@ void stepContinueMarker(SubForm& form) {
 
 bool pressed(SubForm& form, int key) {
     return form.canvas->isKeyPressed(key);
+}
+
+// One more update of the event scene's or the notice's page, which the
+// painter rolls the text open by (one update to each frame's paint); the
+// count is the update's own, so that the window opens, and select moves it
+// on, whether or not its frames are drawn.
+int counted(SubForm& form, int result) {
+    if (form.animStep < INT_MAX) form.animStep += 1;
+    return result;
 }
 
 } // namespace
@@ -86,13 +96,14 @@ int DialogScreens::updateMessageBox(SubForm& form) {
 }
 
 int DialogScreens::updateEventScene(SubForm& form) {
-    if (form.animStep <= kOpeningPaints) return 1;
+    if (form.animStep <= kOpeningUpdates) return counted(form, 1);
     stepContinueMarker(form);
-    if (!pressed(form, KeyState::kSelect)) return 1;
+    if (!pressed(form, KeyState::kSelect)) return counted(form, 1);
     form.tab += 1;
     if (form.tab < static_cast<int>(form.tabValues.size())) {
+        // The next page opens from its start.
         form.showPicture(form.tab);
-        return 1;
+        return counted(form, 1);
     }
     return form.close();
 }
@@ -114,10 +125,10 @@ int DialogScreens::updateNews(SubForm& form) {
 }
 
 int DialogScreens::updateNotice(SubForm& form) {
-    if (form.animStep <= kOpeningPaints) return 1;
+    if (form.animStep <= kOpeningUpdates) return counted(form, 1);
     stepContinueMarker(form);
     if (pressed(form, KeyState::kSelect)) return form.close();
-    return 1;
+    return counted(form, 1);
 }
 
 void DialogScreens::setUpEventScene(SubForm& form) {

@@ -10,6 +10,7 @@
 
 #include "SubFormFixture.h"
 #include "engine/app/PlatformUtils.h"
+#include "engine/forms/FormManager.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/text/TextLayout.h"
 #include "game/data/GameInt.h"
@@ -246,13 +247,39 @@ TEST_F(DialogsTest, ANoticeWaitsUntilItsWindowHasOpened) {
     EXPECT_NE(notice->resourceManagers.get(2), nullptr) << "picture 2";
     while (notice->animStep <= 14) {
         press(KeyState::kSelect);
-        ASSERT_EQ(top(), notice) << "select does nothing at paint " << notice->animStep;
+        ASSERT_EQ(top(), notice) << "select does nothing at update " << notice->animStep;
     }
     while (notice->animStep <= 16)
         frame();
     press(KeyState::kSelect);
     frame();
     EXPECT_EQ(results, std::vector<int>{-1});
+}
+
+TEST_F(DialogsTest, AnEventSceneOrANoticeOpensOverItsUpdatesEvenInFramesThatPaintNothing) {
+    // A run that shows no frame (headless, nothing painted) still opens the
+    // windows, so that select moves them on and closes them.
+    struct Unpainted {
+        Unpainted() { FormManager::setFramesPainted(false); }
+        ~Unpainted() { FormManager::setFramesPainted(true); }
+    } unpainted;
+    SubForm* scene = SubForm::createEventScene(String("0&first\t0&second"), String(""));
+    opener(scene);
+    int updates = 0;
+    while (results.empty() && updates < 200) {
+        press(KeyState::kSelect);
+        updates += 2;
+    }
+    auto* notice = new SubForm(53);
+    notice->values = {0, 0};
+    opener(notice);
+    while (results.size() < 2 && updates < 400) {
+        press(KeyState::kSelect);
+        updates += 2;
+    }
+    EXPECT_EQ(results, (std::vector<int>{-1, -1})) << "both closed by select";
+    // Two pages of 17 updates each and the notice's 17, each then select.
+    EXPECT_LE(updates, 3 * 20 + 6);
 }
 
 TEST_F(DialogsTest, AnEventScenesPagesShowTheirPicturesKeptInTheCache) {
