@@ -37,6 +37,10 @@ int64_t FrameLoop::run() {
         if (player) player->play(frame_, host_, listener_);
         host_.urlOpener().reap();
         host_.setFrameNumber(frame_);
+        // Headless, nobody sees a frame that no screenshot takes; it is drawn only
+        // when the next frame's touch meets the touch areas its drawing places.
+        host_.setFrameDrawn(!host_.isHeadless() || host_.screenshotWanted(frame_) ||
+                            (player && player->touchesBefore(frame_ + 1)));
         listener_.onTick(frame_);
         if (settings_.paced) timer.fired(firedAt);
         if (settings_.frameLimit > 0 && frame_ >= settings_.frameLimit) break;

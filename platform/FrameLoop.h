@@ -19,7 +19,8 @@ struct FrameLoopSettings {
 // events, then runs one tick. At the start it turns the screen saver off and sends
 // become-active; it moves the virtual clock (when one is given) to each frame, plays the
 // input script (when one is given) before each frame's tick, collects finished URL
-// helpers, and at the end sends terminate and turns the screen saver back on.
+// helpers, tells the host whether the frame is drawn (Host::frameDrawn), and at the
+// end sends terminate and turns the screen saver back on.
 class FrameLoop {
   public:
     FrameLoop(Host& host, HostListener& listener, FrameLoopSettings settings, VirtualClock* clock = nullptr,

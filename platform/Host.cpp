@@ -49,6 +49,10 @@ void Host::present() {
     swapBuffers();
 }
 
+bool Host::screenshotWanted(int64_t frame) const {
+    return screenshots_ != nullptr && screenshots_->wants(frame);
+}
+
 void Host::setListener(HostListener* listener) {
     listener_ = listener ? listener : &idle_;
 }

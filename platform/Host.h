@@ -55,6 +55,14 @@ class Host {
     void setFrameNumber(int64_t frame) { frame_ = frame; }
     int64_t frameNumber() const { return frame_; }
     void setScreenshotWriter(ScreenshotWriter* writer) { screenshots_ = writer; }
+    // Whether a screenshot is taken of the frame.
+    bool screenshotWanted(int64_t frame) const;
+    // Whether the frame being run is drawn (the frame loop sets it): a window's always;
+    // a headless host's only when a screenshot is taken of it or when the next frame
+    // brings a touch (the drawing places the touch areas that the touch meets). An
+    // undrawn frame runs everything else.
+    void setFrameDrawn(bool drawn) { frameDrawn_ = drawn; }
+    bool frameDrawn() const { return frameDrawn_; }
 
     // Events go to the listener (null: they are dropped).
     void setListener(HostListener* listener);
@@ -105,6 +113,7 @@ class Host {
     int width_;
     int height_;
     int64_t frame_ = 0;
+    bool frameDrawn_ = true;
     bool quit_ = false;
     bool active_ = false;
     bool screenSaverEnabled_ = true;

@@ -42,9 +42,10 @@ class HostListener {
     // The logical frame has a new size (after a rotation or Host::setSize).
     virtual void onResize(int /*width*/, int /*height*/) {}
 
-    // Whether the application shows a window that waits for the player's answer; an
-    // input script's answer command taps select only then.
-    virtual bool wantsAnswer() { return false; }
+    // Answers the screen that waits for the player (a message, a result page, a race
+    // day's waiting screen) as a player would, with the key that moves it on; false when
+    // nothing waits for an answer. An input script's answer command calls it.
+    virtual bool answer() { return false; }
 };
 
 } // namespace platform

@@ -258,6 +258,12 @@ bool loadInputScript(const std::string& path, InputScript& script, std::string& 
     return parseInputScript(text.str(), path, script, error);
 }
 
+bool InputScriptPlayer::touchesBefore(int64_t frame) const {
+    for (size_t i = next_; i < script_.events.size() && script_.events[i].frame <= frame; ++i)
+        if (script_.events[i].frame == frame && script_.events[i].type == ScriptEvent::Type::Touch) return true;
+    return false;
+}
+
 void InputScriptPlayer::play(int64_t frame, Host& host, HostListener& listener) {
     while (next_ < script_.events.size() && script_.events[next_].frame <= frame) {
         const ScriptEvent& event = script_.events[next_++];
@@ -286,18 +292,7 @@ void InputScriptPlayer::play(int64_t frame, Host& host, HostListener& listener) 
             break;
         }
     }
-    if (answerTouchDown_) {
-        TouchRecord up;
-        up.add(kTouchEnded, kAnswerX, kAnswerY);
-        listener.onTouch(up);
-        answerTouchDown_ = false;
-    }
-    if (answerEvery_ > 0 && (frame - answerFrom_) % answerEvery_ == 0 && listener.wantsAnswer()) {
-        TouchRecord down;
-        down.add(kTouchBegan, kAnswerX, kAnswerY);
-        listener.onTouch(down);
-        answerTouchDown_ = true;
-    }
+    if (answerEvery_ > 0 && (frame - answerFrom_) % answerEvery_ == 0) listener.answer();
 }
 
 } // namespace platform

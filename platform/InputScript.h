@@ -25,10 +25,10 @@
 //   50 rotate 1                the device turned to orientation 1 (0 to 3)
 //   60 suspend                 the application lost the focus
 //   70 resume                  and got it back
-//   80 answer 20               from this frame on, every 20 frames while the
-//                              application waits for an answer
-//                              (HostListener::wantsAnswer), a tap on the pad's
-//                              select key at (160, 400); answer 0 stops it
+//   80 answer 20               from this frame on, every 20 frames, the
+//                              application answers the screen that waits for
+//                              the player (HostListener::answer), as its
+//                              select key would; answer 0 stops it
 
 #include <cstdint>
 #include <string>
@@ -69,23 +69,20 @@ class InputScriptPlayer {
   public:
     explicit InputScriptPlayer(const InputScript& script) : script_(script) {}
 
-    // The view point the answering taps touch: the select key of the full pad.
-    static constexpr float kAnswerX = 160;
-    static constexpr float kAnswerY = 400;
-
     // Delivers every event of the frames up to `frame` not delivered yet: touches, keys
     // and typed text to the listener, rotations and focus changes through the host.
-    // Then the answering: the end of the tap begun the frame before, and a new tap when
-    // one is due and the listener waits for an answer.
+    // Then the answering, when one is due: the listener's answer.
     void play(int64_t frame, Host& host, HostListener& listener);
     bool finished() const { return next_ >= script_.events.size(); }
+    // Whether a touch of the script is delivered before that frame (one not
+    // delivered yet).
+    bool touchesBefore(int64_t frame) const;
 
   private:
     const InputScript& script_;
     size_t next_ = 0;
     int answerEvery_ = 0;
     int64_t answerFrom_ = 0;
-    bool answerTouchDown_ = false;
 };
 
 } // namespace platform

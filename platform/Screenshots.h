@@ -24,6 +24,8 @@ class ScreenshotWriter {
 
     // `read` gives the frame's pixels; it is called only when the frame is wanted.
     void framePresented(int64_t frame, const std::function<RgbaImage()>& read);
+    // Whether the frame is wanted: with `every` 0 every frame (any may be the last).
+    bool wants(int64_t frame) const { return every_ <= 0 || frame % every_ == 0; }
     // Writes the kept frame (every 0). False when any write failed or no frame was shown.
     bool finish();
 

@@ -2,26 +2,17 @@
 
 #include "core/BundleFiles.h"
 #include "core/Language.h"
+#include "engine/app/Canvas.h"
 #include "engine/app/DeviceFacts.h"
 #include "engine/app/GameHooks.h"
 #include "engine/app/KeyboardView.h"
 #include "engine/app/Main.h"
 #include "engine/app/ViewTarget.h"
 #include "engine/app/iPodView.h"
-#include "engine/forms/FormManager.h"
 #include "platform/DeviceFacts.h"
 #include "platform/audio/AudioFiles.h"
 #include "platform/audio/AudioSession.h"
 #include "platform/audio/Music.h"
-
-namespace {
-
-// The form id of the game's management sub-screens.
-constexpr int kSubScreenId = 5;
-// The title screen's form id: its new-game window is filled in by taps.
-constexpr int kTitleId = 1;
-
-} // namespace
 
 AppDelegate::AppDelegate(ViewTarget& target) : target_(target) {}
 
@@ -129,14 +120,12 @@ void AppDelegate::onTouch(const platform::TouchRecord& record) {
     view_->touch(record);
 }
 
-bool AppDelegate::topFormWantsAnswer() {
-    if (!hasGameHooks()) return false;
-    GameHooks& hooks = gameHooks();
-    FormManager* forms = hooks.formManager();
-    FormBase* top = forms != nullptr ? forms->getCurrentForm() : nullptr;
-    FormBase* bottom = forms != nullptr && forms->getFormCount() > 0 ? forms->getForm(0) : nullptr;
-    if (bottom != nullptr && bottom->getId() == kTitleId) return false;
-    return top != nullptr && top->getId() == kSubScreenId && !hooks.isModeFlagSet(top);
+bool AppDelegate::answer() {
+    if (!view_ || keyboard_ || !hasGameHooks()) return false;
+    const int key = gameHooks().answerKey();
+    if (key == 0) return false;
+    Canvas::getInstance()->tapKey(key);
+    return true;
 }
 
 void AppDelegate::onKey(const platform::KeyEvent& event) {

@@ -60,10 +60,9 @@ class AppDelegate : public platform::HostListener {
     void willRotate(int orientation) override;
     void didRotate(int orientation) override;
     void onResize(int width, int height) override;
-    // The top form is a management sub-screen (form id 5) that is no menu,
-    // and the title screen is not below it.
-    bool wantsAnswer() override { return topFormWantsAnswer(); }
-    static bool topFormWantsAnswer();
+    // The key of the game's screen that waits for the player (GameHooks::answerKey),
+    // tapped on the key state as the pad's key would be, whichever pad is shown.
+    bool answer() override;
 
   private:
     ViewTarget& target_;

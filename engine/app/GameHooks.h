@@ -96,6 +96,11 @@ class GameHooks {
     virtual bool handleEvent(FormBase* /*form*/, TouchEvent& /*e*/) { return true; }
     // Whether the management sub-screen (id 5) is in a marked mode.
     virtual bool isModeFlagSet(FormBase* /*subForm*/) { return false; }
+    // The key (a KeyState mask) that answers the screen on top as a player
+    // would when it waits for the player: a window's select, a race day's
+    // waiting screens' select, a list's back; 0 when the top screen waits for
+    // no answer.
+    virtual int answerKey() { return 0; }
     // The news page's (id 8) scroll bar, drawn for button id 15: the knob's
     // position and length, or nothing when no knob was drawn.
     virtual std::optional<std::array<int, 2>> drawScrollBar(FormBase* /*lineup*/, Graphics* /*g*/, int /*x*/,

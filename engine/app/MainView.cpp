@@ -6,6 +6,7 @@
 #include "engine/app/GameHooks.h"
 #include "engine/app/Main.h"
 #include "engine/app/ViewTarget.h"
+#include "engine/forms/FormManager.h"
 #include "engine/forms/FormStackServices.h"
 #include "engine/surfaces/GamePad.h"
 #include "platform/DeviceFacts.h"
@@ -57,10 +58,14 @@ void MainView::mainLoop() {
     Main* app = Main::getInstance();
     if (app->suspended) return;
     textEntryStep();
-    target_.beginFrame(getScreenWidth(), getScreenHeight());
+    const bool drawn = target_.frameDrawn();
+    FormManager::setFramesPainted(drawn);
+    if (drawn) target_.beginFrame(getScreenWidth(), getScreenHeight());
     runApplicationFrame(app);
-    if (paintOverlay_) paintOverlay_();
-    target_.present();
+    if (drawn) {
+        if (paintOverlay_) paintOverlay_();
+        target_.present();
+    }
     portraitLockChanging();
     applyStatusBar();
 }

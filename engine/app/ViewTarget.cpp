@@ -67,6 +67,10 @@ void HostViewTarget::present() {
     host_.present();
 }
 
+bool HostViewTarget::frameDrawn() const {
+    return host_.frameDrawn();
+}
+
 void HostViewTarget::setViewSize(int width, int height) {
     host_.setSize(width, height);
 }

@@ -27,6 +27,9 @@ class ViewTarget {
     virtual void beginFrame(int screenWidth, int screenHeight) = 0;
     // Shows the frame.
     virtual void present() = 0;
+    // Whether the frame is drawn and shown: a frame nobody sees (a headless
+    // run's, with no screenshot of it and no touch coming) is run undrawn.
+    virtual bool frameDrawn() const { return true; }
     // The view turned: the target becomes width x height.
     virtual void setViewSize(int width, int height) = 0;
     virtual void setScreenSaverEnabled(bool enabled) = 0;
@@ -48,6 +51,7 @@ class HostViewTarget final : public ViewTarget {
     void makeCurrent() override;
     void beginFrame(int screenWidth, int screenHeight) override;
     void present() override;
+    bool frameDrawn() const override;
     void setViewSize(int width, int height) override;
     void setScreenSaverEnabled(bool enabled) override;
     void startTextInput(int x, int y, int w, int h) override;

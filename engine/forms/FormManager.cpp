@@ -2,6 +2,20 @@
 
 #include "engine/forms/FormStackServices.h"
 
+namespace {
+
+bool painting = true;
+
+} // namespace
+
+void FormManager::setFramesPainted(bool painted) {
+    painting = painted;
+}
+
+bool FormManager::framesPainted() {
+    return painting;
+}
+
 FormManager::FormManager() = default;
 
 FormManager::~FormManager() {
@@ -62,7 +76,7 @@ int FormManager::step() {
 
     services.latchInput();
     services.runScheduler();
-    services.paintScreen(*this);
+    if (painting) services.paintScreen(*this);
     // The scheduler's step or the painting may have changed the stack.
     top = getCurrentForm();
     if (top != nullptr && top->state != FormBase::kCreated && top->state != FormBase::kClosing)

@@ -45,6 +45,12 @@ class FormManager : public virtual Runnable {
     int indexOf(FormBase* f) const { return forms.indexOf(f); }
     static bool isAlive(FormBase* f) { return f->state != FormBase::kClosing; }
     void repaintAll() { paintAllForms = true; }
+    // Whether the frames paint (the default): undrawn frames (a headless
+    // run's that nobody sees) run the paint phase without its drawing, the
+    // forms', the surfaces' and the screen's; every form painted again in
+    // the next painted frame.
+    static void setFramesPainted(bool painted);
+    static bool framesPainted();
     // The application became active again: the top form's resume runs first
     // in the next passes.
     void resume();

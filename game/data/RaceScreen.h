@@ -33,4 +33,8 @@ public:
     // Ends the race at once; forced: the player gives up, the player's cars
     // still running end last without a time.
     virtual void stepRace(bool forced) = 0;
+    // The race day waits for the player's select (or a tap on its view):
+    // its map and qualifying before the start, its result pages and its
+    // ceremony; not while the cars count down and race.
+    virtual bool waitsForSelect() { return false; }
 };

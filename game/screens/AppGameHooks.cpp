@@ -1,5 +1,7 @@
 #include "game/screens/AppGameHooks.h"
 
+#include "engine/app/Canvas.h"
+#include "engine/app/KeyState.h"
 #include "engine/text/LocalizedText.h"
 #include "game/data/AppData.h"
 #include "game/data/MainFormFactory.h"
@@ -10,8 +12,16 @@
 #include "game/screens/LineupForm.h"
 #include "game/screens/MyFormBase.h"
 #include "game/screens/RoomForm.h"
+#include "game/screens/TitleForm.h"
 
 namespace {
+
+// The sub-screen of the records a finished game carried over, and the
+// caption of the key that closes it.
+constexpr int kModeCarryOverList = 80;
+constexpr size_t kCaptionBack = 2;
+// The room's state that waits for select before a race day.
+constexpr int kRaceDayPanel = 2;
 
 std::vector<String> texts(const StringArray* list) {
     std::vector<String> out;
@@ -136,6 +146,26 @@ bool AppGameHooks::handleEvent(FormBase* form, TouchEvent& e) {
 bool AppGameHooks::isModeFlagSet(FormBase* subForm) {
     auto* screen = dynamic_cast<SubFormRequest*>(subForm);
     return screen != nullptr && screen->isModeFlagSet();
+}
+
+int AppGameHooks::answerKey() {
+    FormManager* forms = formManager();
+    if (forms == nullptr || forms->getFormCount() == 0) return 0;
+    FormBase* top = forms->getCurrentForm();
+    if (dynamic_cast<TitleForm*>(forms->getForm(0)) != nullptr) return 0;
+    if (auto* screen = dynamic_cast<SubFormRequest*>(top)) {
+        if (screen->isModeFlagSet()) return 0;
+        if (screen->mode != kModeCarryOverList) return KeyState::kSelect;
+        // The list closes with "戻る", on whichever soft key shows it.
+        const String& back = *AppData::softKeyCaptions.slots.at(kCaptionBack);
+        Canvas* canvas = Canvas::getInstance();
+        if (canvas->getSoftLabel1().text == back.text) return KeyState::kSoftKey1;
+        if (canvas->getSoftLabel2().text == back.text) return KeyState::kSoftKey2;
+        return 0;
+    }
+    if (auto* room = dynamic_cast<RoomForm*>(top)) return room->state == kRaceDayPanel ? KeyState::kSelect : 0;
+    if (auto* race = dynamic_cast<RaceScreen*>(top)) return race->waitsForSelect() ? KeyState::kSelect : 0;
+    return 0;
 }
 
 std::optional<std::array<int, 2>> AppGameHooks::drawScrollBar(FormBase* lineup, Graphics* g, int x, int y, int w,

@@ -52,6 +52,11 @@ class AppGameHooks : public GameHooks {
     // The current form's own touch handling (MyFormBase::handleEvent).
     bool handleEvent(FormBase* form, TouchEvent& e) override;
     bool isModeFlagSet(FormBase* subForm) override;
+    // Select for a sub-screen that is no menu (the carry-over list's "戻る"
+    // key), the room's race-day panel and the race day's waiting states;
+    // nothing over the title (its new-game window is the player's to fill
+    // in) or for the room and a menu.
+    int answerKey() override;
     // The news page's scroll bar (LineupForm::drawScrollBar).
     std::optional<std::array<int, 2>> drawScrollBar(FormBase* lineup, Graphics* g, int x, int y, int w, int h,
                                                     int top, int last, int visible, bool touched) override;

@@ -7,6 +7,7 @@
 #include "platform/FrameLoop.h"
 #include "platform/Host.h"
 #include "platform/InputScript.h"
+#include "platform/Screenshots.h"
 
 namespace platform {
 namespace {
@@ -50,6 +51,48 @@ TEST(FrameLoop, RunsTheFramesWithTheScriptBeforeEachTickAndEndsWithTerminate) {
     EXPECT_EQ(listener.times, (std::vector<int64_t>{5000, 5050, 5100}));
     EXPECT_EQ(host->frameNumber(), 3);
     EXPECT_TRUE(host->screenSaverEnabled()); // off while the game ran, on again at the end
+}
+
+class DrawnFrames : public testing::RecordingListener {
+  public:
+    Host* host = nullptr;
+    std::vector<int64_t> drawn;
+    void onTick(int64_t frame) override {
+        if (host->frameDrawn()) drawn.push_back(frame);
+    }
+};
+
+TEST(FrameLoop, AHeadlessRunDrawsOnlyTheFramesScreenshotsTakeAndThoseBeforeATouch) {
+    auto host = headless();
+    ASSERT_NE(host, nullptr);
+    DrawnFrames listener;
+    listener.host = host.get();
+    InputScript script;
+    std::string error;
+    // A tap is down before frame 4 and up before frame 5; a drag moves
+    // before 9.
+    ASSERT_TRUE(parseInputScript("4 tap 10 10\n8 down 1 1\n9 move 2 2\n9 answer 2\n", "s", script, error))
+        << error;
+    ScreenshotWriter every3(::testing::TempDir() + "/frame%d.png", 3);
+    host->setScreenshotWriter(&every3);
+    FrameLoop loop(*host, listener, FrameLoopSettings{.frameLimit = 10, .paced = false}, nullptr, &script);
+    loop.run();
+    EXPECT_EQ(listener.drawn, (std::vector<int64_t>{3, 4, 6, 7, 8, 9}));
+    host->setScreenshotWriter(nullptr);
+
+    // Without screenshots or touches nothing is drawn; with the last frame
+    // kept (--screenshot FILE) every frame is.
+    DrawnFrames bare;
+    bare.host = host.get();
+    FrameLoop(*host, bare, FrameLoopSettings{.frameLimit = 4, .paced = false}).run();
+    EXPECT_TRUE(bare.drawn.empty());
+    ScreenshotWriter last(::testing::TempDir() + "/last.png", 0);
+    host->setScreenshotWriter(&last);
+    DrawnFrames kept;
+    kept.host = host.get();
+    FrameLoop(*host, kept, FrameLoopSettings{.frameLimit = 4, .paced = false}).run();
+    EXPECT_EQ(kept.drawn, (std::vector<int64_t>{1, 2, 3, 4}));
+    host->setScreenshotWriter(nullptr);
 }
 
 class Stopper : public testing::RecordingListener {

@@ -181,7 +181,7 @@ TEST(InputScript, PlayerDeliversEachFramesEventsOnce) {
     EXPECT_TRUE(player.finished());
 }
 
-TEST(InputScript, AnsweringTapsSelectOnlyWhileTheApplicationWaits) {
+TEST(InputScript, AnsweringAsksTheApplicationEveryPeriodUntilStopped) {
     std::string error;
     auto host = createHeadlessHost({}, error);
     ASSERT_NE(host, nullptr) << error;
@@ -189,26 +189,19 @@ TEST(InputScript, AnsweringTapsSelectOnlyWhileTheApplicationWaits) {
     InputScript script = parseOk("3 answer 4\n"
                                  "15 answer 0\n");
     InputScriptPlayer player(script);
-    std::vector<int64_t> downs;
+    int asked = 0;
     for (int64_t frame = 1; frame <= 24; ++frame) {
         // Waiting for an answer from frame 5 to frame 12 only.
         listener.waitsForAnswer = frame >= 5 && frame <= 12;
-        listener.touches.clear();
+        listener.frame = frame;
+        listener.calls.clear();
         player.play(frame, *host, listener);
-        for (const TouchRecord& touch : listener.touches) {
-            EXPECT_EQ(touch.count, 1);
-            EXPECT_EQ(touch.xPositions[0], InputScriptPlayer::kAnswerX);
-            EXPECT_EQ(touch.yPositions[0], InputScriptPlayer::kAnswerY);
-            if (touch.actions[0] == kTouchBegan) downs.push_back(frame);
-        }
-        // Every tap ends the frame after it began, waiting or not.
-        if (!downs.empty() && downs.back() == frame - 1) {
-            ASSERT_EQ(listener.touches.size(), 1u) << frame;
-            EXPECT_EQ(listener.touches[0].actions[0], kTouchEnded) << frame;
-        }
+        asked += static_cast<int>(listener.calls.size());
+        EXPECT_TRUE(listener.touches.empty()) << "the answer is the application's own key, not a touch";
     }
-    // Due at 3, 7, 11, 15 ...: 3 comes before the waiting, 15 after it stopped.
-    EXPECT_EQ(downs, (std::vector<int64_t>{7, 11}));
+    // Due at 3, 7, 11 (15 stops it); answered while the application waited.
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(listener.answered, (std::vector<int64_t>{7, 11}));
 }
 
 } // namespace

@@ -14,8 +14,10 @@ class RecordingListener : public HostListener {
     std::vector<TouchRecord> touches;
     std::vector<KeyEvent> keys;
     bool autorotate = true;
-    // What wantsAnswer answers.
+    // Whether answer finds a screen to answer; the frames it was asked in.
     bool waitsForAnswer = false;
+    std::vector<int64_t> answered;
+    int64_t frame = 0;
 
     void onTick(int64_t frame) override { calls.push_back("tick " + std::to_string(frame)); }
     void onTouch(const TouchRecord& record) override {
@@ -36,7 +38,11 @@ class RecordingListener : public HostListener {
     }
     void willRotate(int o) override { calls.push_back("will " + std::to_string(o)); }
     void didRotate(int o) override { calls.push_back("did " + std::to_string(o)); }
-    bool wantsAnswer() override { return waitsForAnswer; }
+    bool answer() override {
+        calls.push_back("answer");
+        if (waitsForAnswer) answered.push_back(frame);
+        return waitsForAnswer;
+    }
     void onResize(int w, int h) override {
         calls.push_back("resize " + std::to_string(w) + "x" + std::to_string(h));
     }

@@ -169,6 +169,8 @@ class RaceForm : public virtual MyFormBase, public RaceScreen, public RaceDayScr
     void stepPhase();
     void stepRace(bool forced) override;
     void finishRace() { stepRace(false); }
+    // States 0, 3 and 4 once the race day runs.
+    bool waitsForSelect() override;
     void setupCeremony();
     void updateCeremony(int subStep);
     int raceState() override;

@@ -19,6 +19,10 @@ void RaceForm::stepPhase() {
     results.stepPhase();
 }
 
+bool RaceForm::waitsForSelect() {
+    return active && (state == PRE_RACE || state == RESULTS || state == CEREMONY);
+}
+
 void RaceForm::stepRace(bool forced) {
     results.stepRace(forced);
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ProgramRun.h"
+#include "SavedRecords.h"
 #include "core/ByteArray.h"
 #include "core/Property.h"
 #include "core/RecordStore.h"
@@ -52,18 +53,17 @@ constexpr size_t kSponsorLevels = 2;
 // The body of the second car in the bundle's table ("ツアラー").
 constexpr int kTourer = 1;
 
-// "続きから" on slot 0, the pad shown in full, the windows answered every 20
-// frames through the ending, the score sheet and its talks; the carry-over
-// list closed with "戻る", its last talk answered. The pad made compact, the
-// room menu's "ｼｽﾃﾑ", "ﾀｲﾄﾙへ", "はい"; "スタート", ▶ and slot 2's empty row:
+// "続きから" on slot 0, the windows answered every 20 frames through the
+// ending, the score sheet and its talks, the carry-over list (closed by its
+// "戻る") and its last talk. The room menu's "ｼｽﾃﾑ", "ﾀｲﾄﾙへ", "はい";
+// "スタート", ▶ and slot 2's empty row:
 // the new-game window with the carry-over rows. The body row (its value
 // touched twice: the cursor, then the picker), ▶ to the second body and
 // "設定する"; the part row, the part in its list touched twice; the start row
 // touched twice; the opening's windows answered, "セーブ" and "了解".
 constexpr const char* kEndingThenSecondGame = "8 tap 260 310\n14 tap 160 260\n20 tap 230 265\n"
-                                              "26 tap 160 468\n28 answer 20\n"
-                                              "640 tap 283 353\n760 answer 0\n"
-                                              "766 tap 40 466\n770 tap 280 437\n780 tap 40 192\n"
+                                              "28 answer 20\n760 answer 0\n"
+                                              "770 tap 280 437\n780 tap 40 192\n"
                                               "790 tap 160 315\n800 tap 113 269\n"
                                               "820 tap 260 310\n830 tap 275 129\n840 tap 160 260\n"
                                               "850 tap 215 267\n856 tap 215 267\n"
@@ -73,57 +73,6 @@ constexpr const char* kEndingThenSecondGame = "8 tap 260 310\n14 tap 160 260\n20
                                               "950 tap 160 318\n956 tap 160 318\n"
                                               "958 answer 3\n1040 answer 0\n"
                                               "1046 tap 40 437\n1052 tap 160 269\n";
-
-// What differs between two saved records, slot by slot.
-std::string differences(const std::vector<char>& expected, const std::vector<char>& actual) {
-    Property a;
-    Property b;
-    a.load(new ByteArray(expected));
-    b.load(new ByteArray(actual));
-    std::string out;
-    auto slots = [&out](const char* kind, const auto& x, const auto& y) {
-        if (x.size() != y.size())
-            out += std::string(kind) + ": " + std::to_string(x.size()) + " slots, now " +
-                   std::to_string(y.size()) + "\n";
-        for (size_t i = 0; i < x.size() && i < y.size(); ++i)
-            if (!(x[i] == y[i])) out += std::string(kind) + "[" + std::to_string(i) + "] differs\n";
-    };
-    slots("ints", a.ints, b.ints);
-    slots("longs", a.longs, b.longs);
-    slots("byteArrays", a.byteArrays, b.byteArrays);
-    std::vector<std::string> sa, sb;
-    for (const String& t : a.strings)
-        sa.push_back(t.text);
-    for (const String& t : b.strings)
-        sb.push_back(t.text);
-    slots("strings", sa, sb);
-    return out.empty() ? "the children differ\n" : out;
-}
-
-// Compares a saved record with the committed reference
-// tests/game/app/reference/NAME.save; PITWALL_UPDATE_GOLDEN=1 writes it anew
-// (and skips the test), as it does for the golden images. A failing run
-// leaves the record as NAME-actual.save in the build folder.
-void expectMatchesReference(const std::vector<char>& actual, const std::string& name) {
-    const char* source = std::getenv("PITWALL_SOURCE_DIR");
-    const std::string reference =
-        std::string(source != nullptr ? source : ".") + "/tests/game/app/reference/" + name + ".save";
-    const char* update = std::getenv("PITWALL_UPDATE_GOLDEN");
-    if (update != nullptr && std::string(update) == "1") {
-        std::ofstream(reference, std::ios::binary | std::ios::trunc)
-            .write(actual.data(), static_cast<std::streamsize>(actual.size()));
-        GTEST_SKIP() << "wrote " << reference;
-    }
-    std::ifstream in(reference, std::ios::binary);
-    ASSERT_TRUE(in.good()) << reference << " (PITWALL_UPDATE_GOLDEN=1 writes it)";
-    const std::vector<char> expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (expected == actual) return;
-    const std::string out = ProgramRun::buildDir() + "/" + name + "-actual.save";
-    std::ofstream(out, std::ios::binary | std::ios::trunc)
-        .write(actual.data(), static_cast<std::streamsize>(actual.size()));
-    ADD_FAILURE() << "the save differs from " << reference << " (the record is in " << out << "):\n"
-                  << differences(expected, actual);
-}
 
 class FinishedGameRunTest : public TitleFixture {
   protected:
@@ -215,7 +164,7 @@ TEST_F(FinishedGameRunTest, ANewGamePlayedToItsEndingThenASecondOneCarriesItsRec
     // The second game's save as recorded.
     std::unique_ptr<ByteArray> saved(RecordStore::loadRecord(0, kSlot0Record + 1));
     ASSERT_NE(saved, nullptr);
-    expectMatchesReference(std::vector<char>(saved->data, saved->data + saved->length), "second-game");
+    savedrecords::expectMatchesReference(std::vector<char>(saved->data, saved->data + saved->length), "second-game");
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "SubFormFixture.h"
-#include "engine/app/AppDelegate.h"
+#include "engine/app/GameHooks.h"
 #include "game/menus/ScreenTable.h"
 #include "game/menus/StandInScreens.h"
 #include "game/screens/RoomForm.h"
@@ -252,22 +252,37 @@ TEST_F(SubFormTest, AFailingStepPrintsOneLineAndTheNextUpdateClosesTheForm) {
     EXPECT_EQ(consoleLines.size(), 1u) << "the failed form draws nothing more";
 }
 
-TEST_F(SubFormTest, AnInputScriptAnswersOnlyASubScreenThatIsNoMenu) {
+TEST_F(SubFormTest, AnInputScriptsAnswerPressesTheKeyOfTheScreenThatWaits) {
+    GameHooks& hooks = gameHooks();
     loadTables();
     ASSERT_TRUE(runUntilCurrent(form<FormBase>(data()->titleForm)));
     showAndRun(new SubForm(18));
-    EXPECT_FALSE(AppDelegate::topFormWantsAnswer()) << "the new-game window over the title";
+    EXPECT_EQ(hooks.answerKey(), 0) << "the new-game window over the title";
     startGame();
     auto* room = form<RoomForm>(data()->roomForm);
     forms()->changeForm(room);
     ASSERT_TRUE(runUntilCurrent(room));
-    EXPECT_FALSE(AppDelegate::topFormWantsAnswer()) << "the room";
+    frames(2); // the title's forms released
+    EXPECT_EQ(hooks.answerKey(), 0) << "the room";
+    room->state = 2;
+    EXPECT_EQ(hooks.answerKey(), KeyState::kSelect) << "the race-day panel waits for select";
+    room->state = 0;
     auto* menu = new SubForm(2, 5, 25);
     showAndRun(menu);
-    EXPECT_FALSE(AppDelegate::topFormWantsAnswer()) << "a menu";
+    EXPECT_EQ(hooks.answerKey(), 0) << "a menu";
     auto* window = new SubForm(18);
     showAndRun(window);
-    EXPECT_TRUE(AppDelegate::topFormWantsAnswer()) << "a window";
+    EXPECT_EQ(hooks.answerKey(), KeyState::kSelect) << "a window";
+    // The carry-over list closes with its back key, whichever soft key
+    // shows it.
+    auto* list = new SubForm(80);
+    showAndRun(list);
+    frame();
+    const int back = hooks.answerKey();
+    ASSERT_TRUE(back == KeyState::kSoftKey1 || back == KeyState::kSoftKey2) << back;
+    press(back);
+    frame();
+    EXPECT_EQ(top(), window) << "the list closed";
 }
 
 TEST_F(SubFormTest, BuiltModesNeverReachTheStandIns) {

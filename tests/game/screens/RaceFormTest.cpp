@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 
 namespace {
@@ -226,9 +227,12 @@ TEST_F(RaceFormTest, ARaceDayFromTheRoomToItsResultsAndBackTurnedByTaps) {
     const auto moment = [&moments](const char* name) {
         if (moments.insert(name).second) windowShot(name);
     };
+    // Which states wait for select (an input script's answer presses it).
+    std::map<int, std::set<bool>> waits;
     ASSERT_TRUE(tapUntilCurrent(roomForm(), 20 * 60 * 15, [&] {
         const RaceForm* r = race();
         if (!onStack(race())) return;
+        if (r->active && top() == race()) waits[r->state].insert(race()->waitsForSelect());
         if (r->state == RaceForm::PRE_RACE && r->day.phase == RaceResults::PHASE_WAIT) moment("qualifying");
         if (r->state == RaceForm::RACING && r->raceClock > 300) moment("race");
         if (r->state == RaceForm::RESULTS &&
@@ -240,6 +244,11 @@ TEST_F(RaceFormTest, ARaceDayFromTheRoomToItsResultsAndBackTurnedByTaps) {
             moment("podium"); // the third place raises the trophy
     }));
     EXPECT_EQ(moments, (std::set<std::string>{"qualifying", "race", "results", "podium"}));
+    EXPECT_EQ(waits, (std::map<int, std::set<bool>>{{RaceForm::PRE_RACE, {true}},
+                                                     {RaceForm::START, {false}},
+                                                     {RaceForm::RACING, {false}},
+                                                     {RaceForm::RESULTS, {true}},
+                                                     {RaceForm::CEREMONY, {true}}}));
     EXPECT_TRUE(raceLines().empty());
     ASSERT_NE(entry->standings, nullptr);
     const RaceRecord* record = entry->standings->get(0);
