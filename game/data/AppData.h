@@ -520,6 +520,10 @@ public:
     // a game in hand there is still none, and the tables are as a new game
     // finds them).
     void loadGame(int slot, bool autoSave);
+    // Raises "IllegalFileException()" when an index of the game lies outside
+    // the loaded tables or a value outside the range the rules compute with:
+    // the check of a loaded game, which holds for a running one too.
+    void checkLoadedGame();
     // The record loadGame would start from, read, decoded and of this
     // build's save version; raises as loadGame does.
     std::unique_ptr<Property> readSavedGame(int slot, bool autoSave);
@@ -735,10 +739,6 @@ private:
     // the game record; checked (checkLoadedGame) unless it is the running
     // game's own snapshot.
     void applyGameRecord(Property* record, bool check);
-    // Raises "IllegalFileException()" when an index of the loaded game lies
-    // outside the loaded tables or a value outside the range the rules
-    // compute with.
-    void checkLoadedGame();
     void checkGameInts();
     void checkPeople();
     void checkTeamObjects();

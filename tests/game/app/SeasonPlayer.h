@@ -1,0 +1,163 @@
+#pragma once
+
+// A player of whole games for the tests and the benchmarks: a new game of the
+// built bundle from the title's new-game window to its ending, played in
+// process through the game's own screens and keys, frame by frame on the
+// game's frame loop, with nothing painted. It answers every window as the
+// select key would, develops a car when the garage has an empty place and
+// the money, hires when a seat is empty (and names who leaves when the game
+// asks for room), renews the contracts it can pay, fits and researches parts,
+// signs the sponsors offered, enters every race and series the team may
+// enter and plays every race day through to its results and ceremony. Its
+// choices depend on nothing but the game, so a seed plays the same game
+// every time.
+//
+// After every game week it checks the game: the money against the start
+// money and the ledgers, the console, the standings against the race
+// records, the load checks of a saved game run on the live one, and at each
+// year's end a save that loads back and saves the same bytes. What fails is
+// written to faults; a fault that stops the game stops the play.
+//
+//     player.startNewGame(7);          // a fixture of a test, or a bench's
+//     player.playUntil(SeasonPlayer::stampOf(2, 0, 0));
+//     while (player.playWeek()) {}     // on to the ending
+//     player.finish();                 // score sheet, carry-over list, title
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/screens/TitleFixture.h"
+#include "platform/Clock.h"
+
+class Character;
+class Group;
+class RaceForm;
+class RoomForm;
+class SubForm;
+
+class SeasonPlayer : public TitleFixture {
+  public:
+    // A date as one number, year * 10000 + month * 100 + week.
+    static int stampOf(int year, int month, int week) { return year * 10000 + month * 100 + week; }
+
+    // The built bundle booted to its title with the random numbers seeded,
+    // then a new game in slot 0 through the new-game window, up to its
+    // room.
+    void startNewGame(int seed);
+    // Plays frames until the game's week has changed (the weekly checks
+    // run then) or the ending has come; false once the ending has come or
+    // a fault stopped the play.
+    bool playWeek();
+    // Plays to the game week stamp (stampOf) or the ending.
+    void playUntil(int stamp);
+    // After the ending: the score sheet's pages and the carry-over list
+    // answered, up to the title; then the closing checks.
+    void finish();
+
+    // The game's date now, as stampOf.
+    int stamp();
+    // What went wrong, in the order found.
+    std::vector<std::string> faults;
+    // Race days of the team run to their results, weeks played and years
+    // whose save was loaded back.
+    int raceDays = 0;
+    int weeks = 0;
+    int yearsChecked = 0;
+    long long framesRun = 0;
+    // What the player did (the indexes are Deed): entries entered, cars put
+    // under development, people hired, sponsors signed, research started,
+    // parts fitted, contracts renewed.
+    std::array<int, 7> done{};
+    // Called after each game year's closing checks with the year that
+    // ended (0 for the first).
+    std::function<void(int)> onYearEnd;
+    // The game has come to its ending.
+    bool ended = false;
+    // The score sheet's rows as they ended the game.
+    std::vector<long long> scoreSheet;
+
+    // The indexes of done.
+    enum Deed { kEntered, kCarDeveloped, kHired, kSponsorSigned, kResearched, kFitted, kRenewed };
+
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+  private:
+    // What the player is about between the room and the screens it opens.
+    enum Goal { kNoGoal, kEnterRace, kDevelopCar, kHire, kSponsor, kResearch, kFitPart, kGoalCount };
+
+    // One frame: the key this frame asks for, the game's frame, the
+    // money's watch.
+    void playFrame();
+    // The key the player taps before the next frame (0 none).
+    int chooseKey();
+    int keyForWindow(SubForm& window);
+    int keyForGoal(SubForm& window);
+    int keyForRoom(RoomForm& room);
+    int keyForRace(RaceForm& race);
+    int keyForBox(SubForm& box);
+    int keyForContract(SubForm& window);
+    int keyForLineUp(SubForm& window);
+    // The soft key showing the caption, 0 when neither does.
+    int softKey(int caption);
+    // Back out of a screen: its "戻る", else the left arrow of a menu over
+    // the room menu.
+    int backKey(SubForm& window);
+    // The keys that move a menu's cursor to the entry of the label and take
+    // it; back when the menu has no such entry.
+    int menuKey(SubForm& menu, int label);
+    // The key that moves a value by the arrows (left and right wrap over
+    // count) to the wanted one; 0 when it is there.
+    static int across(int now, int wanted, int count);
+    static int upDown(int now, int wanted);
+    // Every other frame: a key held for one latch is taken once.
+    int press(int key);
+
+    bool wanted(Goal goal);
+    // A count from the game that the goal's deed raises.
+    long long deedCount(Goal goal);
+    // The goals' choices, worked out when the goal starts.
+    int chooseEntry(bool series);
+    int chooseBody(int& drive);
+    Character* chooseHire(int& group);
+    int chooseResearch();
+    int chooseFitting(int& slot, int& part);
+    int freeGroup();
+    long long money();
+
+    void fault(const std::string& what);
+    // The weekly and yearly checks.
+    void checkWeek();
+    void checkYear(int year);
+    void checkStandings();
+
+    platform::VirtualClock clock;
+    long long frameIndex = 0;
+    // Money at the start and the ledgers' sum since, kept frame by frame.
+    long long startMoney = 0;
+    long long booked = 0;
+    long long lastYearBalance = 0;
+    int lastYear = 0;
+    // Frames since the date last moved and the top form last changed.
+    int idleFrames = 0;
+    int sameTopFrames = 0;
+    FormBase* lastTop = nullptr;
+    bool stopped = false;
+    size_t consoleSeen = 0;
+    int yearToCheck = -1;
+
+    Goal goal = kNoGoal;
+    std::array<int, kGoalCount> triedOn{};
+    bool goalOpened = false;
+    int goalFrames = 0;
+    // The goal's target: an entry, a body and drive, a person and group,
+    // an item, a garage slot and part.
+    int target = -1;
+    int target2 = -1;
+    int target3 = -1;
+    bool series = false;
+    long long deedsBefore = 0;
+    SubForm* answeredContract = nullptr;
+};
