@@ -47,6 +47,12 @@ void OwnerList::push_back(Object* owner)
     items[count++] = owner;
 }
 
+void OwnerList::erase(Object* owner)
+{
+    Object** kept = std::remove(begin(), end(), owner);
+    count = static_cast<uint32_t>(kept - items);
+}
+
 void Object::addOwner(Object* owner)
 {
     if (owner == nullptr || owner == this) {
@@ -65,11 +71,7 @@ void Object::removeOwner(Object* owner)
     if (owner == nullptr || owner == this) {
         return;
     }
-    for (Object*& o : owners) {
-        if (o == owner) {
-            o = nullptr;
-        }
-    }
+    owners.erase(owner);
 }
 
 Object* Object::getOwner()

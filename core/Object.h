@@ -23,6 +23,8 @@ public:
     bool empty() const { return count == 0; }
     size_t size() const { return count; }
     void push_back(Object* owner);
+    // Takes owner out; the owners after it move up, in their order.
+    void erase(Object* owner);
 
 private:
     static constexpr uint32_t inPlace = 2;
@@ -48,12 +50,15 @@ public:
 
     // Appends owner unless it is null, this object or already listed.
     virtual void addOwner(Object* owner);
-    // Writes null into every entry equal to owner; the list never shrinks.
+    // Takes owner out of the list, the others keeping their order. (An
+    // owner's entry is not left behind as a null: an object that holders
+    // take and let go again and again, as the long-lived ones of a game are,
+    // would hold one entry for every taking as long as it lives.)
     virtual void removeOwner(Object* owner);
     // The most recently added owner still present, or null.
     virtual Object* getOwner();
 
-    // The owner list as it stands, null entries included.
+    // The owners, in the order they were added.
     const OwnerList& getOwners() const { return owners; }
 
 private:

@@ -126,7 +126,7 @@ TEST(Ary, MemberFilledFromATemporary)
     }
     EXPECT_EQ(log.alive, 2);
     EXPECT_EQ(member.get(0)->getOwner(), &member);
-    EXPECT_EQ(ownersOf(*member.get(1)), std::vector<Object*>({nullptr, &member}));
+    EXPECT_EQ(ownersOf(*member.get(1)), std::vector<Object*>({&member}));
 }
 
 TEST(Vector, AddRemoveAndOwnership)
@@ -201,7 +201,7 @@ TEST(Vector, SetElementAtLetsGoOfTheOldEntry)
     EXPECT_EQ(ownersOf(*x), std::vector<Object*>({&v}));
     x->addOwner(&h); // the other holder came after the vector
     v.setElementAt(y, 0);
-    EXPECT_EQ(ownersOf(*x), std::vector<Object*>({nullptr, &h}));
+    EXPECT_EQ(ownersOf(*x), std::vector<Object*>({&h}));
     EXPECT_EQ(v.elementAt(0), y);
     v.setElementAt(nullptr, 0);
     EXPECT_EQ(log.deleted, std::vector<int>({2}));

@@ -14,37 +14,56 @@ TEST(Object, NullAndSelfAreNeverListed)
     EXPECT_EQ(o.getOwner(), nullptr);
 }
 
-TEST(Object, OwnerListKeepsOrderAndNullEntries)
+TEST(Object, OwnerListKeepsTheOrderOfTheOwnersStillThere)
 {
     Object o;
-    Holder a, b;
+    Holder a, b, c;
     o.addOwner(&a);
     o.addOwner(&a);
     EXPECT_EQ(ownersOf(o), std::vector<Object*>({&a}));
 
     o.addOwner(&b);
-    EXPECT_EQ(o.getOwner(), &b);
+    o.addOwner(&c);
+    EXPECT_EQ(o.getOwner(), &c);
     o.removeOwner(&b);
+    EXPECT_EQ(ownersOf(o), std::vector<Object*>({&a, &c}));
+    o.removeOwner(&c);
     EXPECT_EQ(o.getOwner(), &a);
     o.removeOwner(&a);
-    EXPECT_EQ(ownersOf(o), std::vector<Object*>({nullptr, nullptr}));
+    EXPECT_TRUE(o.getOwners().empty());
     EXPECT_EQ(o.getOwner(), nullptr);
 }
 
 TEST(Object, ReAddingAfterRemovalAppends)
 {
     Object o;
-    Holder a, stranger;
+    Holder a, b, stranger;
     o.addOwner(&a);
+    o.addOwner(&b);
     o.removeOwner(&a);
     o.addOwner(&a);
-    EXPECT_EQ(ownersOf(o), std::vector<Object*>({nullptr, &a}));
+    EXPECT_EQ(ownersOf(o), std::vector<Object*>({&b, &a}));
     EXPECT_EQ(o.getOwner(), &a);
 
     o.removeOwner(&stranger);
     o.removeOwner(nullptr);
     o.removeOwner(&o);
-    EXPECT_EQ(ownersOf(o), std::vector<Object*>({nullptr, &a}));
+    EXPECT_EQ(ownersOf(o), std::vector<Object*>({&b, &a}));
+}
+
+TEST(Object, AnObjectTakenAndLetGoAgainAndAgainKeepsAShortList)
+{
+    // A long-lived object that one holder keeps while others come and go
+    // (a cached picture, a form's menu) lists only the holders it has.
+    Object o;
+    Holder keeper;
+    o.addOwner(&keeper);
+    for (int i = 0; i < 1000; ++i) {
+        Holder passing;
+        o.addOwner(&passing);
+        o.removeOwner(&passing);
+    }
+    EXPECT_EQ(ownersOf(o), std::vector<Object*>({&keeper}));
 }
 
 TEST(Object, CopyTakesTheOwnerList)
@@ -62,13 +81,13 @@ TEST(Object, CopyTakesTheOwnerList)
         o.addOwner(h);
     }
     o.removeOwner(&d);
-    const std::vector<Object*> five({&a, &b, &c, nullptr, &e});
-    EXPECT_EQ(ownersOf(o), five);
+    const std::vector<Object*> four({&a, &b, &c, &e});
+    EXPECT_EQ(ownersOf(o), four);
     EXPECT_EQ(o.getOwner(), &e);
     Object longCopy(o);
-    EXPECT_EQ(ownersOf(longCopy), five);
+    EXPECT_EQ(ownersOf(longCopy), four);
     copy = o;
-    EXPECT_EQ(ownersOf(copy), five);
+    EXPECT_EQ(ownersOf(copy), four);
     Object one;
     one.addOwner(&a);
     copy = one;
@@ -104,7 +123,7 @@ TEST(GlobalObjects, StaticObjectsLiveUntilTheEndOfTheFrame)
     clearStatics();
     EXPECT_EQ(log.deleted, std::vector<int>({1}));
     EXPECT_EQ(staticObjects.size(), 0);
-    EXPECT_EQ(ownersOf(*kept), std::vector<Object*>({nullptr, &container}));
+    EXPECT_EQ(ownersOf(*kept), std::vector<Object*>({&container}));
 
     clearStatics();
     EXPECT_EQ(log.alive, 1);

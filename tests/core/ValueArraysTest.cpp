@@ -70,7 +70,7 @@ TEST(StringArray, OwnsItsTextsAndSharesOnAssignment)
         a = a;
         EXPECT_EQ(a.slots[0], shared);
     }
-    EXPECT_EQ(ownersOf(*shared), std::vector<Object*>({&b, nullptr}));
+    EXPECT_EQ(ownersOf(*shared), std::vector<Object*>({&b}));
 }
 
 TEST(StringArray, SetReplacesByTheProtocol)
