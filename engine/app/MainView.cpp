@@ -59,7 +59,7 @@ void MainView::mainLoop() {
     if (app->suspended) return;
     textEntryStep();
     const bool drawn = target_.frameDrawn();
-    FormManager::setFramesPainted(drawn);
+    FormManager::setPainting(drawn ? FormManager::Painting::kEveryFrame : FormManager::Painting::kStackChanges);
     if (drawn) target_.beginFrame(getScreenWidth(), getScreenHeight());
     runApplicationFrame(app);
     if (drawn) {

@@ -4,16 +4,16 @@
 
 namespace {
 
-bool painting = true;
+FormManager::Painting framePainting = FormManager::Painting::kEveryFrame;
 
 } // namespace
 
-void FormManager::setFramesPainted(bool painted) {
-    painting = painted;
+void FormManager::setPainting(Painting painting) {
+    framePainting = painting;
 }
 
-bool FormManager::framesPainted() {
-    return painting;
+FormManager::Painting FormManager::painting() {
+    return framePainting;
 }
 
 FormManager::FormManager() = default;
@@ -76,7 +76,8 @@ int FormManager::step() {
 
     services.latchInput();
     services.runScheduler();
-    if (painting) services.paintScreen(*this);
+    if (framePainting == Painting::kEveryFrame || (framePainting == Painting::kStackChanges && paintAllForms))
+        services.paintScreen(*this);
     // The scheduler's step or the painting may have changed the stack.
     top = getCurrentForm();
     if (top != nullptr && top->state != FormBase::kCreated && top->state != FormBase::kClosing)

@@ -45,12 +45,16 @@ class FormManager : public virtual Runnable {
     int indexOf(FormBase* f) const { return forms.indexOf(f); }
     static bool isAlive(FormBase* f) { return f->state != FormBase::kClosing; }
     void repaintAll() { paintAllForms = true; }
-    // Whether the frames paint (the default): undrawn frames (a headless
-    // run's that nobody sees) run the paint phase without its drawing, the
-    // forms', the surfaces' and the screen's; every form painted again in
-    // the next painted frame.
-    static void setFramesPainted(bool painted);
-    static bool framesPainted();
+    // Which frames run the paint phase's drawing (the forms', the surfaces'
+    // and the screen's; everything else of the frame runs in every frame):
+    // every frame (the default); only those in which every form is painted
+    // (a form shown or closed, repaintAll), so that the forms under the top
+    // one are drawn, and place their touch areas, as in every frame of a run
+    // that paints them all (a headless run's frames that nobody sees); or
+    // none (an in-process player that plays by keys alone).
+    enum class Painting { kEveryFrame, kStackChanges, kNone };
+    static void setPainting(Painting painting);
+    static Painting painting();
     // The application became active again: the top form's resume runs first
     // in the next passes.
     void resume();

@@ -117,7 +117,7 @@ void SeasonPlayer::SetUp() {
 }
 
 void SeasonPlayer::TearDown() {
-    FormManager::setFramesPainted(true);
+    FormManager::setPainting(FormManager::Painting::kEveryFrame);
     Thread::setStepHook({});
     TitleFixture::TearDown();
 }
@@ -139,7 +139,7 @@ void SeasonPlayer::fault(const std::string& what) {
 void SeasonPlayer::startNewGame(int seed) {
     startAtTitle();
     // From here on nothing is painted.
-    FormManager::setFramesPainted(false);
+    FormManager::setPainting(FormManager::Painting::kNone);
     AppData::seedRandom(seed);
     for (int i = 0; i < 2000 && data()->gameRecord == nullptr && !stopped; ++i)
         playFrame();
@@ -213,6 +213,20 @@ int SeasonPlayer::menuKey(SubForm& menu, int label) {
         return press(row == menu.cursor ? KeyState::kSelect : upDown(menu.cursor, row));
     }
     return backKey(menu);
+}
+
+int SeasonPlayer::rowKey(SubForm& list, int value) {
+    const auto at = std::find(list.values.begin(), list.values.end(), value);
+    if (at == list.values.end()) return backKey(list);
+    const int row = static_cast<int>(at - list.values.begin());
+    return press(row != list.cursor ? upDown(list.cursor, row) : KeyState::kSelect);
+}
+
+int SeasonPlayer::pageKey(SubForm& window, const std::vector<int>& values, int value, int page) {
+    const auto at = std::find(values.begin(), values.end(), value);
+    if (at == values.end()) return backKey(window);
+    const int key = across(page, static_cast<int>(at - values.begin()), static_cast<int>(values.size()));
+    return press(key != 0 ? key : KeyState::kSelect);
 }
 
 int SeasonPlayer::chooseKey() {
@@ -531,11 +545,7 @@ int SeasonPlayer::keyForGoal(SubForm& window) {
     case kModeSingleRaces:
     case kModeDozadDovus: {
         if (goal != kEnterRace || window.childForm != nullptr) return 0;
-        const auto at = std::find(window.values.begin(), window.values.end(), target);
-        if (at == window.values.end()) return backKey(window);
-        const int page = static_cast<int>(at - window.values.begin());
-        if (page != window.tab) return press(across(window.tab, page, static_cast<int>(window.values.size())));
-        return press(KeyState::kSelect);
+        return pageKey(window, window.values, target, window.tab);
     }
     case kModeGarage: {
         if (goal != kDevelopCar && goal != kFitPart) return 0;
@@ -552,19 +562,10 @@ int SeasonPlayer::keyForGoal(SubForm& window) {
     }
     case kModeDevelopment: {
         if (goal != kDevelopCar) return 0;
-        if (window.state == 1) {
-            const auto at = std::find(window.values.begin(), window.values.end(), target);
-            if (at == window.values.end()) return backKey(window);
-            const int page = static_cast<int>(at - window.values.begin());
-            const int key = across(window.tabCursors.at(0), page, static_cast<int>(window.values.size()));
-            return press(key != 0 ? key : KeyState::kSelect);
-        }
-        if (window.state == 3 && window.childForm == nullptr) {
-            const auto at = std::find(window.values2.begin(), window.values2.end(), target2);
-            const int page = at == window.values2.end() ? 0 : static_cast<int>(at - window.values2.begin());
-            const int key = across(window.tabCursors.at(1), page, static_cast<int>(window.values2.size()));
-            return press(key != 0 ? key : KeyState::kSelect);
-        }
+        // The body's page, then the drive's.
+        if (window.state == 1) return pageKey(window, window.values, target, window.tabCursors.at(0));
+        if (window.state == 3 && window.childForm == nullptr)
+            return pageKey(window, window.values2, target2, window.tabCursors.at(1));
         return 0;
     }
     case kModeDevelopmentGroup:
@@ -577,18 +578,11 @@ int SeasonPlayer::keyForGoal(SubForm& window) {
     }
     case kModeHiringList: {
         if (goal != kHire || window.childForm != nullptr) return 0;
-        const auto at = std::find(window.values.begin(), window.values.end(), target);
-        if (at == window.values.end()) return backKey(window);
-        const int row = static_cast<int>(at - window.values.begin());
-        return press(row != window.cursor ? upDown(window.cursor, row) : KeyState::kSelect);
+        return rowKey(window, target);
     }
     case kModeHiringPage: {
         if (goal != kHire || window.childForm != nullptr) return 0;
-        const auto at = std::find(window.values.begin(), window.values.end(), target);
-        if (at == window.values.end()) return backKey(window);
-        const int page = static_cast<int>(at - window.values.begin());
-        const int key = across(window.tab, page, static_cast<int>(window.values.size()));
-        return press(key != 0 ? key : KeyState::kSelect);
+        return pageKey(window, window.values, target, window.tab);
     }
     case kModeHiringGroup: {
         if (goal != kHire) return 0;
@@ -607,10 +601,7 @@ int SeasonPlayer::keyForGoal(SubForm& window) {
         return press(KeyState::kSelect);
     case kModeResearch: {
         if (goal != kResearch || window.childForm != nullptr) return 0;
-        const auto at = std::find(window.values.begin(), window.values.end(), target);
-        if (at == window.values.end()) return backKey(window);
-        const int row = static_cast<int>(at - window.values.begin());
-        return press(row != window.cursor ? upDown(window.cursor, row) : KeyState::kSelect);
+        return rowKey(window, target);
     }
     case kModeFitting: {
         if (goal != kFitPart || window.childForm != nullptr) return 0;

@@ -108,6 +108,11 @@ class SeasonPlayer : public TitleFixture {
     // The keys that move a menu's cursor to the entry of the label and take
     // it; back when the menu has no such entry.
     int menuKey(SubForm& menu, int label);
+    // The keys that bring the list's row holding the value under its cursor
+    // (up and down) and take it; back when no row holds it.
+    int rowKey(SubForm& list, int value);
+    // The same for pages turned by left and right, page the one shown.
+    int pageKey(SubForm& window, const std::vector<int>& values, int value, int page);
     // The key that moves a value by the arrows (left and right wrap over
     // count) to the wanted one; 0 when it is there.
     static int across(int now, int wanted, int count);

@@ -51,10 +51,13 @@ TEST_F(DialogPaintTest, TheEventScenesFiguresBounceByTheirCounters) {
     EXPECT_EQ(scene->values4, (std::vector<int>{-2, 2, 49})) << "each paint counts them on";
     EXPECT_EQ(quadsOf(scene, "party.png").front().substr(0, 5), "29,58") << "the picture";
 
-    // The continue marker shows from the 17th paint of the page.
-    scene->animStep = 15;
-    EXPECT_TRUE(quadsOf(scene, "pointer.png").empty()) << "paint 16";
-    EXPECT_EQ(quadsOf(scene, "pointer.png").size(), 1u) << "paint 17";
+    // The continue marker shows once the page has opened: from its 17th
+    // update, which the update counts.
+    scene->animStep = 16;
+    EXPECT_TRUE(quadsOf(scene, "pointer.png").empty()) << "16 updates";
+    EXPECT_EQ(scene->animStep, 16) << "a paint does not count";
+    scene->animStep = 17;
+    EXPECT_EQ(quadsOf(scene, "pointer.png").size(), 1u) << "17 updates";
 
     // Under another form nothing is drawn and nothing moves on.
     auto* box = shown(SubForm::createMessageBox(String("over it")));
@@ -88,6 +91,8 @@ TEST_F(DialogPaintTest, TheEventSceneAndTheNoticesOnTheBuiltBundle) {
                                              std::string("が"), std::string("開発可能になりました!!")})
                 EXPECT_NE(std::find(texts.begin(), texts.end(), piece), texts.end()) << piece;
         }
+        // Opened: its text rolled down, the continue marker shown.
+        notice->animStep = 17;
         for (int i = 0; i < 20; ++i)
             painted(notice);
         expectPicture(notice, "notice-" + std::to_string(kind));

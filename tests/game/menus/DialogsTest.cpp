@@ -260,8 +260,8 @@ TEST_F(DialogsTest, AnEventSceneOrANoticeOpensOverItsUpdatesEvenInFramesThatPain
     // A run that shows no frame (headless, nothing painted) still opens the
     // windows, so that select moves them on and closes them.
     struct Unpainted {
-        Unpainted() { FormManager::setFramesPainted(false); }
-        ~Unpainted() { FormManager::setFramesPainted(true); }
+        Unpainted() { FormManager::setPainting(FormManager::Painting::kNone); }
+        ~Unpainted() { FormManager::setPainting(FormManager::Painting::kEveryFrame); }
     } unpainted;
     SubForm* scene = SubForm::createEventScene(String("0&first\t0&second"), String(""));
     opener(scene);
