@@ -284,4 +284,7 @@ class RaceForm : public virtual MyFormBase, public RaceScreen, public RaceDayScr
     void paintCeremonyTexts(Graphics* g);
     // Frees the race day's resources (release, and init before a new day).
     void freeRaceResources();
+    // What release does after the form's touch effects: the resources, the
+    // cars' bonuses, the sounds, the race images, the race menu.
+    void freeRaceDay();
 };

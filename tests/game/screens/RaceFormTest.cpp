@@ -586,6 +586,59 @@ TEST_F(RaceFormTest, AStringThrownByTheFrameStepIsLoggedWithTheSeedAndTheLineUp)
     expectBackInTheRoom("a failing frame step");
 }
 
+TEST_F(RaceFormTest, ARacersFaultIsSaidOnTheGamesConsole) {
+    lineUp(1);
+    raceDayOf(kRookieCup);
+    showRace();
+    RaceForm* r = race();
+    startByHand();
+    r->setState(RaceForm::RACING);
+    // A rival whose driver is no person: reading the driver's aura fails.
+    Human* broken = nullptr;
+    for (const std::vector<int>& row : r->day.resultRows)
+        if (row[RaceDay::TEAM] != 0) broken = RaceDay::figureOf(app(), row);
+    ASSERT_NE(broken, nullptr);
+    broken->driver = 999;
+    consoleLines.clear();
+    r->update();
+    const std::string line = "err control index=" + std::to_string(app().humans.indexOf(broken));
+    EXPECT_NE(std::find(consoleLines.begin(), consoleLines.end(), line), consoleLines.end()) << line;
+    EXPECT_FALSE(r->abandoned) << "the race goes on";
+}
+
+TEST_F(RaceFormTest, ARaceFormDestroyedBeforeItsDayEndsGivesBackWhatTheDayHolds) {
+    lineUp(1);
+    raceDayOf(kRookieCup);
+    // A race form of its own, its race day loaded and never ended.
+    auto* other = new RaceForm();
+    other->init();
+    for (int i = 0; i < 200 && Thread::getInstance()->contains(other); ++i)
+        frame();
+    ASSERT_FALSE(Thread::getInstance()->contains(other));
+    ASSERT_FALSE(other->abandoned);
+    ASSERT_NE(app().map, nullptr);
+    ASSERT_NE(app().racePack, nullptr);
+    ASSERT_NE(app().chipPacks.at(1), nullptr);
+    ASSERT_NE(app().chipPacks.at(2), nullptr);
+    ASSERT_NE(app().raceImage, nullptr);
+    ASSERT_NE(app().offscreenImage, nullptr);
+    ASSERT_NE(app().offscreenImage2, nullptr);
+    ASSERT_GT(app().humans.size(), 0);
+    app().cars.get(0)->bonus.at(0) = 30;
+
+    delete other;
+    EXPECT_EQ(app().map, nullptr);
+    EXPECT_EQ(app().racePack, nullptr);
+    EXPECT_EQ(app().chipPacks.at(1), nullptr);
+    EXPECT_EQ(app().chipPacks.at(2), nullptr);
+    EXPECT_EQ(app().raceImage, nullptr);
+    EXPECT_EQ(app().offscreenImage, nullptr);
+    EXPECT_EQ(app().offscreenGraphics, nullptr);
+    EXPECT_EQ(app().offscreenImage2, nullptr);
+    EXPECT_EQ(app().humans.size(), 0);
+    EXPECT_EQ(app().cars.get(0)->bonus.at(0), 0) << "the car's setting ends with its race day";
+}
+
 TEST_F(RaceFormTest, RaceDaysThatCannotRunEndInTheRoom) {
     struct Case {
         const char* why;
