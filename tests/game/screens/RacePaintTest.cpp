@@ -196,6 +196,43 @@ TEST_F(RacePaintTest, TheNoticesShowOverTheRaceWhileNothingCoversItAndTheOverlay
     EXPECT_TRUE(quadsOf("banners.png").empty()) << "a form over the race";
 }
 
+TEST_F(RacePaintTest, WithoutAMapTheChampionsCeremonyPaintsTheRaceImagesBlackAndEveryFormAgain) {
+    loadHarbour();
+    RaceForm* r = race();
+    startByHand();
+    frames(2);
+    // The race images hold the circuit once it has been painted.
+    Image* images[] = {app().offscreenImage, app().offscreenImage2};
+    // Any pixel of the image's texture that is not black.
+    auto lit = [](Image* image) {
+        GLTexture* texture = image->getTexture();
+        const int w = texture->getWidth();
+        const int h = texture->getHeight();
+        const platform::RgbaImage pixels = enginetest::readTexture(texture->getTextureId(), w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (enginetest::rgbAt(pixels, x, y) != 0) return true;
+        return false;
+    };
+    ASSERT_TRUE(lit(images[0]));
+    // The second image drawn on by hand.
+    Graphics* second = canvas()->beginGraphics(app().offscreenGraphics2);
+    second->setColor(255, 255, 255);
+    second->fillRect(0, 0, 64, 64);
+    canvas()->flushGraphics(second);
+    ASSERT_TRUE(lit(images[1]));
+    frame();
+    ASSERT_FALSE(forms()->isPaintAllPending());
+
+    Map* map = app().map;
+    app().map = nullptr;
+    r->setupCeremony();
+    app().map = map;
+    EXPECT_FALSE(lit(images[0]));
+    EXPECT_FALSE(lit(images[1]));
+    EXPECT_TRUE(forms()->isPaintAllPending());
+}
+
 TEST_F(RacePaintTest, AGaugeOfNoFullValueIsEmpty) {
     EXPECT_EQ(RaceForm::gaugeThousandths(5, 0), 0);
     EXPECT_EQ(RaceForm::gaugeThousandths(5, -3), 0);
