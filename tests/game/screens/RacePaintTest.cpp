@@ -233,6 +233,35 @@ TEST_F(RacePaintTest, WithoutAMapTheChampionsCeremonyPaintsTheRaceImagesBlackAnd
     EXPECT_TRUE(forms()->isPaintAllPending());
 }
 
+TEST_F(RacePaintTest, OnAWideViewTheNoticesStartAtItsLeftEdge) {
+    loadHarbour();
+    RaceForm* r = race();
+    startByHand();
+    frame();
+    r->setState(RaceForm::RACING);
+    app().queueMessage(0, String("Tuning done"));
+    dynamic_cast<NumArray<int>*>(app().notices.elementAt(0)->elementAt(1))->values[0] = 20;
+    // The view half as wide again as the design area: 360 layout units.
+    GameView* view = GameView::getInstance();
+    const float width = view->getWidth();
+    view->setWidth(width * 3 / 2);
+    ASSERT_EQ(view->getLogicalWidth(), 360);
+    paintRace();
+    view->setWidth(width);
+    GLRender* screen = screenRenderer();
+    std::vector<std::array<float, 2>> banners;
+    for (int l = 0; l < GLRender::kLayers; ++l)
+        for (int i = 0; i < screen->getCommandCount(l); ++i) {
+            const RenderObj* c = screen->getCommand(l, i);
+            if (c->kind == RenderObj::kQuad && c->texture != nullptr && c->texture->getName().text == "banners.png")
+                banners.push_back({c->x, c->w});
+        }
+    // Whole, from the left edge.
+    ASSERT_EQ(banners.size(), 1u);
+    EXPECT_FLOAT_EQ(banners[0][0], 0);
+    EXPECT_FLOAT_EQ(banners[0][1], 240);
+}
+
 TEST_F(RacePaintTest, AGaugeOfNoFullValueIsEmpty) {
     EXPECT_EQ(RaceForm::gaugeThousandths(5, 0), 0);
     EXPECT_EQ(RaceForm::gaugeThousandths(5, -3), 0);
