@@ -219,14 +219,23 @@ TEST_F(RacerFrameTest, AWornCarSmokesTheMoreTheLessIsLeft) {
         int percent;
         int smokes;
     };
-    for (const Case& c : {Case{5, 40}, Case{25, 2}, Case{26, 0}}) {
-        h->car->durability = 300 * c.percent / 100;
-        h->frameCounter = 0;
-        g().particles.removeAllElements();
-        for (int frame = 0; frame < 40; ++frame)
-            h->finishFrame(-1);
-        EXPECT_EQ(g().particles.size(), c.smokes) << c.percent << " %";
+    for (const bool race : {true, false}) {
+        // Out of a race the car stands on the garage floor, without a course.
+        g().map = race ? course.get() : nullptr;
+        for (const Case& c : {Case{5, 40}, Case{25, 2}, Case{26, 0}}) {
+            h->car->durability = 300 * c.percent / 100;
+            h->frameCounter = 0;
+            g().particles.removeAllElements();
+            for (int frame = 0; frame < 40; ++frame)
+                h->finishFrame(-1);
+            EXPECT_EQ(g().particles.size(), c.smokes) << c.percent << " %" << (race ? " racing" : " in the garage");
+        }
     }
+    h->car->state = Car::UNDER_DEVELOPMENT;
+    g().particles.removeAllElements();
+    for (int frame = 0; frame < 40; ++frame)
+        h->finishFrame(-1);
+    EXPECT_EQ(g().particles.size(), 0) << "a car under development";
 }
 
 TEST_F(RacerFrameTest, ACarWithoutBrakeOrDurabilityDrivesWithoutFault) {

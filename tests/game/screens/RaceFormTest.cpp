@@ -540,6 +540,44 @@ TEST_F(RaceFormTest, TheSameSeedGivesTheSameRace) {
     setClock({});
 }
 
+TEST_F(RaceFormTest, AWreckedCarIsLostToTheTeamAsItsMessageSays) {
+    lineUp(1);
+    raceDayOf(kRookieCup);
+    showRace();
+    RaceForm* r = race();
+    startByHand();
+    for (int i = 0; i < 200 && r->state != RaceForm::RACING; ++i)
+        frame();
+    ASSERT_EQ(r->state, RaceForm::RACING);
+    Human* mine = r->day.core.players.at(0);
+    Car* car = mine->car;
+    ASSERT_EQ(app().cars.get(0), car);
+    // Its last point of durability worn away in this frame.
+    car->durability = 1;
+    mine->wear = 1000;
+    frame();
+    ASSERT_TRUE(mine->wrecked);
+    EXPECT_EQ(app().cars.get(0), nullptr) << "out of the garage";
+    EXPECT_EQ(app().groups.get(0)->car, nullptr);
+    // The first wreck of the game says so.
+    auto* scene = dynamic_cast<SubForm*>(top());
+    ASSERT_NE(scene, nullptr);
+    ASSERT_FALSE(scene->tabTexts.empty());
+    const EntryData* entry = app().entries.get(kRookieCup);
+    EXPECT_EQ(scene->tabTexts[0].text,
+              MyFormBase::format(String("<0>でマシンがクラッシュしました…大破したマシンは失われました"),
+                                 MyFormBase::localize(entry->name))
+                  .text);
+
+    // The race day ends and the room has no such car.
+    ASSERT_TRUE(tapUntilCurrent(roomForm()));
+    for (Car* left : app().cars.data)
+        EXPECT_NE(left, car);
+    EXPECT_EQ(app().countRepairableCars(), 0);
+    EXPECT_EQ(app().groups.get(0)->car, nullptr);
+    EXPECT_EQ(app().findRacerByCar(car), nullptr) << "no figure of it on the garage floor";
+}
+
 TEST_F(RaceFormTest, TheRaceMenuGivesTheRaceUp) {
     lineUp(1);
     raceDayOf(kRookieCup);
@@ -745,3 +783,4 @@ TEST(RaceDayInAWindow, RunsUnderAVirtualDisplayWithScreenshotsOfItsMoments) {
 }
 
 } // namespace
+
