@@ -5,6 +5,8 @@
 // while they run, each ending in the room.
 #include "RaceFixture.h"
 
+#include "engine/surfaces/GamePad.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -442,6 +444,26 @@ TEST_F(RaceFormTest, DoubleSpeedRunsTwoStepsOnlyInTheRace) {
     const int frameBefore = r->stateFrame;
     frame();
     EXPECT_EQ(r->stateFrame, frameBefore + 1);
+
+    // The player's way to that key: the round "×2" key of the full pad.
+    app().settingsRecord.ints.at(18) = 0;
+    frame();
+    GamePad* pad = GamePad::getInstance();
+    ASSERT_EQ(pad->getMode(), 0);
+    const TouchComponent* key = pad->findComponent(8);
+    ASSERT_NE(key, nullptr);
+    ASSERT_EQ(key->sub, 4);
+    const float k = pad->getScale() / 100.0f;
+    const float x = pad->getX() + static_cast<float>(key->x + key->width / 2) * k;
+    const float y = pad->getY() + static_cast<float>(key->y + key->height / 2) * k;
+    TouchRecord down, up;
+    down.add(0, x, y);
+    up.add(1, x, y);
+    canvas()->dispatchTouch(down);
+    frame();
+    canvas()->dispatchTouch(up);
+    frames(2);
+    EXPECT_EQ(gameInt(GameInt::RACE_SPEED), 1) << "double speed again";
 }
 
 TEST_F(RaceFormTest, TheKeysChooseWhichOfTwoCarsTheViewFollows) {
