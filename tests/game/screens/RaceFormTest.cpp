@@ -601,12 +601,7 @@ TEST_F(RaceFormTest, AWreckedCarIsLostToTheTeamAsItsMessageSays) {
 }
 
 TEST_F(RaceFormTest, TheRaceMenuGivesTheRaceUp) {
-    lineUp(1);
-    raceDayOf(kRookieCup);
-    showRace();
-    RaceForm* r = race();
-    startByHand();
-    r->setState(RaceForm::RACING);
+    RaceForm* r = rookieCupUnderWay();
     frame();
     press(KeyState::kSoftKey2); // "メニュー"
     ASSERT_EQ(top(), r->menuForm);
@@ -647,12 +642,7 @@ TEST_F(RaceFormTest, AStringThrownByTheFrameStepIsLoggedWithTheSeedAndTheLineUp)
 }
 
 TEST_F(RaceFormTest, ARacersFaultIsSaidOnTheGamesConsole) {
-    lineUp(1);
-    raceDayOf(kRookieCup);
-    showRace();
-    RaceForm* r = race();
-    startByHand();
-    r->setState(RaceForm::RACING);
+    RaceForm* r = rookieCupUnderWay();
     // A rival whose driver is no person: reading the driver's aura fails.
     Human* broken = nullptr;
     for (const std::vector<int>& row : r->day.resultRows)
@@ -676,26 +666,20 @@ TEST_F(RaceFormTest, ARaceFormDestroyedBeforeItsDayEndsGivesBackWhatTheDayHolds)
         frame();
     ASSERT_FALSE(Thread::getInstance()->contains(other));
     ASSERT_FALSE(other->abandoned);
-    ASSERT_NE(app().map, nullptr);
-    ASSERT_NE(app().racePack, nullptr);
-    ASSERT_NE(app().chipPacks.at(1), nullptr);
-    ASSERT_NE(app().chipPacks.at(2), nullptr);
-    ASSERT_NE(app().raceImage, nullptr);
-    ASSERT_NE(app().offscreenImage, nullptr);
-    ASSERT_NE(app().offscreenImage2, nullptr);
-    ASSERT_GT(app().humans.size(), 0);
+    // What the day holds: the map, the race, tile and circuit packs, the
+    // mini-map, the two race images and the figures.
+    const auto held = [this] {
+        return std::vector<bool>{app().map != nullptr,          app().racePack != nullptr,
+                                 app().chipPacks.at(1) != nullptr, app().chipPacks.at(2) != nullptr,
+                                 app().raceImage != nullptr,    app().offscreenImage != nullptr,
+                                 app().offscreenGraphics != nullptr, app().offscreenImage2 != nullptr,
+                                 app().humans.size() > 0};
+    };
+    ASSERT_EQ(held(), std::vector<bool>(9, true));
     app().cars.get(0)->bonus.at(0) = 30;
 
     delete other;
-    EXPECT_EQ(app().map, nullptr);
-    EXPECT_EQ(app().racePack, nullptr);
-    EXPECT_EQ(app().chipPacks.at(1), nullptr);
-    EXPECT_EQ(app().chipPacks.at(2), nullptr);
-    EXPECT_EQ(app().raceImage, nullptr);
-    EXPECT_EQ(app().offscreenImage, nullptr);
-    EXPECT_EQ(app().offscreenGraphics, nullptr);
-    EXPECT_EQ(app().offscreenImage2, nullptr);
-    EXPECT_EQ(app().humans.size(), 0);
+    EXPECT_EQ(held(), std::vector<bool>(9, false));
     EXPECT_EQ(app().cars.get(0)->bonus.at(0), 0) << "the car's setting ends with its race day";
 }
 

@@ -31,6 +31,17 @@ class RacePaintTest : public RaceFixture {
         raceDayOf(kJuniorSeries, kJuniorLastRace);
         showRace();
     }
+    // The harbour race under way with a notice showing.
+    RaceForm* raceWithANotice() {
+        loadHarbour();
+        RaceForm* r = race();
+        startByHand();
+        frame();
+        r->setState(RaceForm::RACING);
+        app().queueMessage(0, String("Tuning done"));
+        dynamic_cast<NumArray<int>*>(app().notices.elementAt(0)->elementAt(1))->values[0] = 20;
+        return r;
+    }
     // The commands of every layer of the draw queue the last paint left.
     std::vector<AppData::DrawCommand> queued(int layer) {
         const int n = app().drawQueueCounts.at(static_cast<size_t>(layer));
@@ -175,13 +186,7 @@ TEST_F(RacePaintTest, TheLapListShowsMinutesOnlyWhenThereAreAny) {
 }
 
 TEST_F(RacePaintTest, TheNoticesShowOverTheRaceWhileNothingCoversItAndTheOverlaysAreOn) {
-    loadHarbour();
-    RaceForm* r = race();
-    startByHand();
-    frame();
-    r->setState(RaceForm::RACING);
-    app().queueMessage(0, String("Tuning done"));
-    dynamic_cast<NumArray<int>*>(app().notices.elementAt(0)->elementAt(1))->values[0] = 20;
+    RaceForm* r = raceWithANotice();
     paintRace();
     const auto banners = quadsOf("banners.png");
     ASSERT_EQ(banners.size(), 1u);
@@ -234,13 +239,7 @@ TEST_F(RacePaintTest, WithoutAMapTheChampionsCeremonyPaintsTheRaceImagesBlackAnd
 }
 
 TEST_F(RacePaintTest, OnAWideViewTheNoticesStartAtItsLeftEdge) {
-    loadHarbour();
-    RaceForm* r = race();
-    startByHand();
-    frame();
-    r->setState(RaceForm::RACING);
-    app().queueMessage(0, String("Tuning done"));
-    dynamic_cast<NumArray<int>*>(app().notices.elementAt(0)->elementAt(1))->values[0] = 20;
+    raceWithANotice();
     // The view half as wide again as the design area: 360 layout units.
     GameView* view = GameView::getInstance();
     const float width = view->getWidth();
