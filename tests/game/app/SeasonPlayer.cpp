@@ -88,6 +88,8 @@ bool answeredBySelect(int mode) {
     }
 }
 
+// The room's soft key that opens its menu ("メニュー").
+constexpr int kCaptionMenu = 7;
 // The cost of a car body with a drive (-1: the body alone), as the
 // development screen checks it.
 constexpr int kCostParam = 14;
@@ -169,8 +171,9 @@ void SeasonPlayer::playFrame() {
         stopped = true;
     }
     if (data()->gameRecord == nullptr) return;
-    // The money moves with the year's ledger; the ledger starts again when
-    // the year changes, and what it held is kept here.
+    // The money moves with the year's ledger, which starts again in the
+    // frame the year changes: what it holds then is what that frame booked
+    // since, and what it held before is kept here.
     const long long balance = data()->ledgerBalance(1);
     const int year = data()->gameRecord->ints.at(GameInt::YEAR);
     booked += year != lastYear ? balance : balance - lastYearBalance;
@@ -261,7 +264,7 @@ int SeasonPlayer::keyForRoom(RoomForm& room) {
             triedOn[goal] = stamp() + 1;
             goal = kNoGoal;
         } else {
-            return press(softKey(7));
+            return press(softKey(kCaptionMenu));
         }
     }
     for (int g = kEnterRace; g < kGoalCount; ++g) {
@@ -272,7 +275,7 @@ int SeasonPlayer::keyForRoom(RoomForm& room) {
         goalOpened = false;
         goalFrames = 0;
         deedsBefore = deedCount(goal);
-        return press(softKey(7));
+        return press(softKey(kCaptionMenu));
     }
     return 0;
 }
