@@ -131,10 +131,10 @@ TEST_F(BundleBuild, FaultySourcesStopTheBuildNamingFileLineAndReason) {
          "bank 2 is drawn by a screen and shows a stand-in picture (tokens.png)"},
         // The empty part slot's frame showing a part type's icon, and a part
         // type taking the empty slot's frame.
-        {"packs/com.txt", "cells image 2 cell 16 16 columns 8 frames 6-32 at -8 -8",
-         "cells image 2 cell 16 16 columns 8 frames 6-17 at -8 -8\n"
-         "    key 18 image 2 src 80 32 size 16 16 at -8 -8\n"
-         "    cells image 2 cell 16 16 columns 8 frames 19-32 at -8 -8",
+        {"packs/com.txt", "cells image 2 cell 16 16 columns 8 frames 0-39 at 0 0",
+         "cells image 2 cell 16 16 columns 8 frames 0-17 at 0 0\n"
+         "    key 18 image 2 src 80 32 size 16 16 at 0 0\n"
+         "    cells image 2 cell 16 16 columns 8 frames 19-39 at 0 0",
          "the empty part slot's frame 18 of bank 8 shows the icon of frame 21"},
         {"tables/partsType.txt", "icon = 21", "icon = 18",
          "icon 18 is the empty part slot's picture, not a part type's"},
