@@ -5,7 +5,15 @@
 // carry-over list, with the weekly checks; nothing is painted. Reported:
 // seconds_per_game (this thread's processor time, which the machine's other
 // work moves little), race_days, and the peak resident memory after the
-// first game year and at the ending (growth_MB, which must be 0).
+// opening year, after the first full game year and at the ending
+// (growth_MB, the ending's less the first full year's, which must be 0).
+// The game opens in April of its first year, and its first season opens
+// races during the next year whose first race days set the peak once (a
+// course's pictures and map of their own): the first full year is the
+// first that holds every kind of race day the game will hold. The software
+// GL driver runs without its rendering threads (LP_NUM_THREADS=0): nothing
+// is drawn, and their own allocations, made whenever they are scheduled,
+// would move the process's peak by a run of pages from one run to the next.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -45,23 +53,26 @@ void sayGoals() {
     if (gameSeconds < 0) return;
     std::printf("goal: a whole game of fourteen years with every race day <= 10 s: %.2f s of processor time\n",
                 gameSeconds);
-    std::printf("goal: peak memory at the ending = after the first year (growth_MB 0): %.1f MB\n",
+    std::printf("goal: peak memory at the ending = after the first full game year (growth_MB 0): %.3f MB\n",
                 growthMegabytes);
 }
 
 void BM_WholeGameWithEveryRaceDay(benchmark::State& state) {
     setenv("PITWALL_BUILD_DIR", PITWALL_BENCH_BUILD_DIR, 0);
+    setenv("LP_NUM_THREADS", "0", 0);
     double seconds = 0;
     int raceDays = 0;
     int weeks = 0;
     long long frames = 0;
+    long afterOpeningYear = 0;
     long afterFirstYear = 0;
     long atTheEnding = 0;
     for (auto _ : state) {
         BenchSeason player;
         player.SetUp();
-        player.onYearEnd = [&afterFirstYear](int year) {
-            if (year == 0) afterFirstYear = peakKilobytes();
+        player.onYearEnd = [&afterOpeningYear, &afterFirstYear](int year) {
+            if (year == 0) afterOpeningYear = peakKilobytes();
+            if (year == 1) afterFirstYear = peakKilobytes();
         };
         const double start = threadSeconds();
         player.startNewGame(7);
@@ -88,7 +99,8 @@ void BM_WholeGameWithEveryRaceDay(benchmark::State& state) {
     state.counters["race_days"] = raceDays;
     state.counters["weeks"] = weeks;
     state.counters["frames"] = static_cast<double>(frames);
-    state.counters["peak_MB_year1"] = static_cast<double>(afterFirstYear) / 1024;
+    state.counters["peak_MB_opening_year"] = static_cast<double>(afterOpeningYear) / 1024;
+    state.counters["peak_MB_first_full_year"] = static_cast<double>(afterFirstYear) / 1024;
     state.counters["peak_MB_ending"] = static_cast<double>(atTheEnding) / 1024;
     state.counters["growth_MB"] = growthMegabytes;
     state.SetLabel("seconds_per_game goal <= 10, growth_MB goal 0");

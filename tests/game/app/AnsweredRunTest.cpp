@@ -15,17 +15,19 @@ namespace {
 // "Start", the empty save row, the new-game window's start row; from frame 22
 // on the waiting screens answered every 20 frames. In the room the menu's
 // "Garage" (the answers develop a car in its empty bay), and once the car
-// is ready the menu's "Race" and "Club race" (the answers enter the race
-// shown and play its race day).
+// is ready, at a quiet moment of the room, the menu's "Race" and "Club
+// race" (the answers enter the race shown and play its race day). The taps'
+// frames hold for this bundle and seed; the test says which milestone a
+// changed season misses.
 constexpr const char* kScript = "8 tap 260 310\n"
                                 "14 tap 160 260\n"
                                 "20 tap 160 295\n"
                                 "22 answer 20\n"
                                 "400 tap 280 437\n"
                                 "406 tap 40 100\n"
-                                "3000 tap 280 437\n"
-                                "3006 tap 40 69\n"
-                                "3012 tap 130 100\n";
+                                "3100 tap 280 437\n"
+                                "3106 tap 40 69\n"
+                                "3112 tap 130 100\n";
 
 TEST(AnsweredRunTest, OneAnswerLinePlaysPastTheRenewalsARaceDayAndTheYearsEnd) {
     ProgramRun program;

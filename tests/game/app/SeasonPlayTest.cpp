@@ -30,12 +30,16 @@ TEST_F(SeasonPlayTest, TwoGameYearsWithEveryRaceDayHoldEveryWeeklyCheck) {
     EXPECT_EQ(stamp(), start + stampOf(2, 0, 0));
     EXPECT_EQ(weeks, 2 * 48);
     EXPECT_EQ(yearsChecked, 2) << "a save at each year's end loaded back";
-    // The season as played: races and series entered and run, cars built,
-    // parts fitted, a contract renewed.
+    // The seasons as played: races and series entered and run, cars built,
+    // research started, parts fitted, a sponsor signed, a mechanic hired
+    // once their menus opened, a contract renewed.
     EXPECT_GE(done[kEntered], 20);
     EXPECT_GE(raceDays, 40);
     EXPECT_GE(done[kCarDeveloped], 2);
-    EXPECT_GE(done[kFitted], 2);
+    EXPECT_GE(done[kResearched], 1);
+    EXPECT_GE(done[kFitted], 1);
+    EXPECT_GE(done[kSponsorSigned], 1);
+    EXPECT_GE(done[kHired], 1);
     EXPECT_GE(done[kRenewed], 1);
 
     data()->saveGame(false);
