@@ -977,17 +977,49 @@ std::set<std::string> Checker::englishTexts() {
 }
 
 // Every pose of the figures draws body cells of its own: no two banks of
-// the body pack draw overlapping rectangles of the body picture.
+// the body pack draw overlapping rectangles of one body picture. A bank
+// draws entry column 4 (of the pose table) of a person's body pictures, so
+// two banks draw one picture when they draw the same entry, or entries
+// that name the same picture for somebody of the people's table.
 void Checker::checkPoseCells() {
     Pack* body = pack("body");
     if (body == nullptr) {
         return;
+    }
+    AppData::getInstance();
+    auto entryOf = [](int bank) {
+        const auto& table = AppData::bodyAnimTable;
+        return bank >= 0 && static_cast<size_t>(bank) < table.size() && table[static_cast<size_t>(bank)].length > 4
+                   ? table[static_cast<size_t>(bank)].values[4]
+                   : 0;
+    };
+    std::set<std::pair<int, int>> samePicture;
+    const Table& people = table("charas.txt");
+    for (size_t i = 0; i < people.rows.size(); ++i) {
+        std::vector<int> pictures;
+        try {
+            pictures = BaseData::parseIntList(String(cell(people, i, "figureImages")));
+        } catch (const boost::bad_lexical_cast&) {
+            continue; // the people's check names it
+        }
+        for (size_t a = 0; a < pictures.size(); ++a) {
+            for (size_t b = 0; b < pictures.size(); ++b) {
+                if (pictures[a] == pictures[b]) {
+                    samePicture.insert({static_cast<int>(a), static_cast<int>(b)});
+                }
+            }
+        }
     }
     auto overlap = [](const std::array<int, 4>& a, const std::array<int, 4>& b) {
         return a[0] < b[0] + b[2] && b[0] < a[0] + a[2] && a[1] < b[1] + b[3] && b[1] < a[1] + a[3];
     };
     for (auto a = body->bankInfo.begin(); a != body->bankInfo.end(); ++a) {
         for (auto b = std::next(a); b != body->bankInfo.end(); ++b) {
+            const int ea = entryOf(a->first);
+            const int eb = entryOf(b->first);
+            if (ea != eb && samePicture.count({ea, eb}) == 0) {
+                continue;
+            }
             const auto shared = std::find_if(a->second.bodyCells.begin(), a->second.bodyCells.end(),
                                              [&](const std::array<int, 4>& cell) {
                                                  return std::any_of(b->second.bodyCells.begin(),
