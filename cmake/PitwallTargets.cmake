@@ -13,13 +13,17 @@ if(PITWALL_FUZZ)
   endif()
   # Everything is instrumented for coverage and checked by ASan and UBSan; only
   # the fuzz targets link libFuzzer's main.
-  set(PITWALL_FUZZ_FLAGS -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  set(PITWALL_FUZZ_FLAGS -fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow -fno-sanitize-recover=all
+      -fno-omit-frame-pointer)
   add_compile_options(${PITWALL_FUZZ_FLAGS})
-  add_link_options(-fsanitize=address,undefined)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 if(PITWALL_SANITIZE)
-  set(PITWALL_SAN_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  # float-cast-overflow: a float converted to an int it does not fit, which
+  # -fsanitize=undefined leaves out with gcc.
+  set(PITWALL_SAN_FLAGS -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all
+      -fno-omit-frame-pointer)
   add_compile_options(${PITWALL_SAN_FLAGS})
   add_link_options(${PITWALL_SAN_FLAGS})
 endif()
