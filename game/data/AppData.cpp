@@ -113,6 +113,11 @@ std::string AppData::dataFileName(int number)
     return name + ".dat";
 }
 
+bool AppData::isFigurePack(const std::string& pack)
+{
+    return pack == "body" || pack == "head" || pack == "caps" || pack == "vehicle";
+}
+
 void AppData::buildTables()
 {
     if (nameTables.length == 0) {

@@ -70,10 +70,14 @@ public:
     // of the ten thousand years a game's date can count come nowhere near
     // it, and ten times it (the money texts in thousands) still fits 64 bits.
     static constexpr long long MONEY_REACH = 100000000000000000LL;
+    // A saved team name is no wider than this many half-width units: the
+    // text entry's 2 x TEAM_NAME_LENGTH for a typed name, and room for the
+    // title's proposal in every language of the bundle (the sample's English
+    // one is 16 wide), which the window starts a game with unchecked.
+    static constexpr int TEAM_NAME_REACH = 32;
     // A team name the new-game window can start a game with: valid UTF-8 that
-    // passes the text entry's rules for TEAM_NAME_LENGTH (after the entry's
-    // closing 0x08 mark), or the proposal (as written, or as this run shows
-    // it).
+    // passes the text entry's character rules (after the entry's closing
+    // 0x08 mark) within TEAM_NAME_REACH.
     static bool isTeamName(const String& name);
     // The format of the game records this build writes and reads (GameInt::
     // SAVE_VERSION); a record of another version is refused at load.
@@ -219,6 +223,10 @@ public:
     static Ary<StringArray> nameTables;
     // The file of data file number: its name in the second name table and ".dat" ("xls.dat").
     static std::string dataFileName(int number);
+    // Whether the sprite banks of the named pack draw figures: their image
+    // parts name the figure's own pictures by codes (body, head, caps,
+    // vehicle), not pictures of the pack.
+    static bool isFigurePack(const std::string& pack);
     static NumArray<int> defaultSettingsInts;
     static NumArray<long long> defaultSettingsLongs;
     static std::vector<NumArray<int>> bodyAnimTable;

@@ -7,7 +7,6 @@
 #include "core/Multibyte.h"
 #include "core/TextEntryRules.h"
 #include "core/Utf8.h"
-#include "game/data/EngineHooks.h"
 #include "game/data/EntryRecord.h"
 #include "game/data/RaceRecord.h"
 
@@ -202,11 +201,8 @@ bool AppData::isTeamName(const String& name) {
     if (!typed.empty() && typed.back() == '\x08') {
         typed.remove_suffix(1);
     }
-    if (textEntryStatus(typed, TEAM_NAME_LENGTH) == kTextEntryValid) {
-        return true;
-    }
-    const String proposal(PROPOSED_TEAM_NAME);
-    return name.text == proposal.text || name.text == engineHooks().getLocalizedText(proposal).text;
+    const int status = textEntryStatus(typed, TEAM_NAME_LENGTH);
+    return status == kTextEntryValid || (status == kTextEntryTooWide && textEntryWidth(typed) <= TEAM_NAME_REACH);
 }
 
 void AppData::checkPeople() {

@@ -7,6 +7,8 @@
 
 #include <boost/lexical_cast.hpp>
 
+#include <algorithm>
+
 #include <string>
 
 StringArray AppData::softKeyCaptions(20, "", "決定", "戻る", "はい", "いいえ", "確認", "セーブ", "メニュー", "自分",
@@ -201,10 +203,13 @@ void AppData::loadTextEntry(const String& name, const String& text)
                 for (int i = 0; i < rows->length; ++i)
                     ids.push_back(Columns(rows->get(i)).integer(0));
             }
+            // An event that two lines name is a candidate once: the list
+            // holds each record once.
             std::vector<EventData*> collected;
             for (int id : ids) {
-                EventData* event = id < events.length ? events.get(id) : nullptr;
-                if (event == nullptr) continue;
+                EventData* event = id >= 0 && id < events.length ? events.get(id) : nullptr;
+                if (event == nullptr || std::find(collected.begin(), collected.end(), event) != collected.end())
+                    continue;
                 if (event->conditions.empty() || event->conditions.front().empty() ||
                     event->conditions.front().front() != 0)
                     collected.push_back(event);

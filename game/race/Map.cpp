@@ -247,6 +247,9 @@ void Map::readFields(ByteArray* data) {
                 const int v = readUnsigned8(in);
                 const int model = v & 0x7F;
                 const int type = (v & 0x80) != 0 ? 0 : saveblock::readInt8(in);
+                if (type < 0)
+                    refuse("the cell " + place(c, r) + " holds a chip of type " + std::to_string(type) +
+                           " (types are 0 to 127)");
                 chip->setModel(model, type);
                 const ChipModel* record =
                     static_cast<size_t>(model) < models ? appData->chips.data[static_cast<size_t>(model)] : nullptr;

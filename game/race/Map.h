@@ -112,7 +112,7 @@ class Map : public virtual Object {
     // the grid, an edge point outside the area, a barrier offset that
     // is not a finite number within that reach, edge polylines of different
     // lengths or under two points, a chip of a model the chip-model table
-    // does not have.
+    // does not have or of a type outside 0 to 127.
     void load(ByteArray* data);
     void load(ByteArray* data, const std::string& file);
     void read(ByteArray* data);

@@ -117,9 +117,7 @@ void BootForm::loadGroupStep(int step) {
         group = std::make_unique<ResourceManager>(String(s.name));
     }
     // The figure packs' bank parts name the figure's own pictures by codes.
-    const std::string packName = s.name;
-    if (packName == "body" || packName == "head" || packName == "caps" || packName == "vehicle")
-        group->setCodedParts(true);
+    group->setCodedParts(AppData::isFigurePack(s.name));
     group->open(bytes, false);
 
     auto replace = [&group](ResourceManager*& slot) {

@@ -208,6 +208,7 @@ TEST_F(MapTest, FaultyDataIsRefusedNamingTheFileAndTheFault) {
               "edge polylines of 1 and 1 points (the same number, at least two, form a course)"},
              {rawCourse(1, 1, m, {1, 0x83}), "the cell (0, 0) holds chip model 3, which the chip table does not have"},
              {rawCourse(1, 1, m, {1, 0x8A}), "the cell (0, 0) holds chip model 10, which the chip table does not have"},
+             {rawCourse(1, 1, m, {1, 0x05, -1}), "the cell (0, 0) holds a chip of type -1 (types are 0 to 127)"},
              {rawCourse(0, 1, m, {}), "a grid of 0 x 1 cells"},
              {rawCourse(2, 1, m, {0}), "it ends early (1 bytes wanted, 0 there)"},
              // Values the race computes with, outside the map.

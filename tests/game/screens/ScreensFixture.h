@@ -26,6 +26,7 @@
 #include "engine/app/DeviceFacts.h"
 #include "engine/app/Main.h"
 #include "engine/app/MainView.h"
+#include "engine/text/LocalizedText.h"
 #include "engine/surfaces/GameView.h"
 #include "engine/surfaces/SurfacesFixture.h"
 #include "game/app/GameFormFactory.h"
@@ -215,5 +216,7 @@ class ScreensTest : public WholeGameFixture {
         IApplication::setFixedOrientation(0);
         setClock({});
         setLanguageHook({});
+        // The translation tables a start loaded: texts as they are written.
+        resetTextTables();
     }
 };
