@@ -193,7 +193,8 @@ StoredValue FileUserDefaults::readData(const std::string& key, std::vector<char>
     // O_NONBLOCK: opening a FIFO does not wait for a writer.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
-        if (errno == ENOENT) {
+        // No such entry, or a folder on the way that is none.
+        if (errno == ENOENT || errno == ENOTDIR) {
             return StoredValue::Missing;
         }
         report("cannot open", path);
