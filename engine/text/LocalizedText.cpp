@@ -49,11 +49,6 @@ std::string& result() {
 
 } // namespace
 
-void resetTextTables() {
-    softKeyTable.clear();
-    textTable.clear();
-}
-
 void loadSoftKeyTable(Ary<Ary<String>>* rows) {
     if (rows == nullptr || rows->length == 0) return;
     softKeyTable.clear();

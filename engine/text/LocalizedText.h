@@ -12,8 +12,6 @@
 
 void loadSoftKeyTable(Ary<Ary<String>>* rows);
 void loadTextTable(Ary<Ary<String>>* rows);
-// Forgets both tables: every text is shown as it is again, as before they were loaded.
-void resetTextTables();
 
 // Column 1 of the first soft-key row whose key equals caption; caption itself otherwise.
 const char* getSoftKeyText(const String& caption);

@@ -26,7 +26,6 @@
 #include "engine/app/DeviceFacts.h"
 #include "engine/app/Main.h"
 #include "engine/app/MainView.h"
-#include "engine/text/LocalizedText.h"
 #include "engine/surfaces/GameView.h"
 #include "engine/surfaces/SurfacesFixture.h"
 #include "game/app/GameFormFactory.h"
@@ -34,6 +33,7 @@
 #include "game/menus/SubForm.h"
 #include "game/menus/SubFormFactory.h"
 #include "game/screens/AppFormManager.h"
+#include "engine/text/LocalizedText.h"
 #include "game/screens/AppGameHooks.h"
 #include "game/screens/ManualPages.h"
 #include "platform/DeviceFacts.h"
@@ -211,12 +211,12 @@ class ScreensTest : public WholeGameFixture {
     static void resetEngine() {
         instancePool.removeAllElements();
         clearStatics();
+        // A game started in another language left its translations behind.
+        loadTextTable(nullptr);
         forcedOrientation = -1;
         pendingAutoOrientation = -1;
         IApplication::setFixedOrientation(0);
         setClock({});
         setLanguageHook({});
-        // The translation tables a start loaded: texts as they are written.
-        resetTextTables();
     }
 };
