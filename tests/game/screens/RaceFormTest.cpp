@@ -642,12 +642,7 @@ TEST_F(RaceFormTest, AStringThrownByTheFrameStepIsLoggedWithTheSeedAndTheLineUp)
 }
 
 TEST_F(RaceFormTest, AFailureWhileTheDayPaintsGivesTheDayUpAsOneWhileItRuns) {
-    lineUp(1);
-    raceDayOf(kRookieCup);
-    showRace();
-    RaceForm* r = race();
-    startByHand();
-    r->setState(RaceForm::RACING);
+    RaceForm* r = rookieCupUnderWay();
     frame();
     // The race pack's pictures gone under its banks: the start banner's part
     // names a picture past the list.
