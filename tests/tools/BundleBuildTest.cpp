@@ -104,7 +104,7 @@ TEST_F(BundleBuild, FaultySourcesStopTheBuildNamingFileLineAndReason) {
          "maps/course00.txt: grid slot 0 at cell 14,0 is not on the road (map.dat/course00.mab)"},
         // A second edge on the line of the first: a straight without width.
         {"maps/course02.txt", "edge 29,3 29,29", "edge 26,3 26,29",
-         "maps/course02.txt: the race cannot read and build the course: IllegalFileException()"},
+         "maps/course02.txt: the race cannot read and build the course: IllegalFileException(course02.mab: straight "},
         // An event scene's page without its picture.
         {"texts/messages.txt", "page = 1&優勝賞金", "page = 優勝賞金",
          "texts/messages.txt:15: a page of an event message is \"PICTURE&CAPTION\" with picture 0, 1 or 2"},

@@ -1820,7 +1820,7 @@ void Checker::checkTranslations() {
 void Checker::checkCourse(const std::string& where, int number, const std::vector<char>& bytes) {
     try {
         Map course;
-        course.load(new ByteArray(bytes));
+        course.load(new ByteArray(bytes), where.substr(where.rfind('/') + 1));
         course.build();
         courseSlots[number] = static_cast<int>(course.startSlots.size());
         Pack* tiles = pack("tchip");
