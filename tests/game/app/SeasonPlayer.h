@@ -18,7 +18,7 @@
 // year's end a save that loads back and saves the same bytes. What fails is
 // written to faults; a fault that stops the game stops the play.
 //
-//     player.startNewGame(7);          // a fixture of a test, or a bench's
+//     player.startNewGame(7);          // a fixture of a test, or a SeasonRun
 //     player.playUntil(SeasonPlayer::stampOf(2, 0, 0));
 //     while (player.playWeek()) {}     // on to the ending
 //     player.finish();                 // score sheet, carry-over list, title
@@ -165,4 +165,18 @@ class SeasonPlayer : public TitleFixture {
     bool series = false;
     long long deedsBefore = 0;
     SubForm* answeredContract = nullptr;
+};
+
+// The player outside a test, for a benchmark: set up when made, torn down
+// when it goes.
+//
+//     SeasonRun player;
+//     player.onYearEnd = [](int year) { ... };
+//     player.startNewGame(7);
+//     player.playUntil(SeasonPlayer::stampOf(10, 3, 0));
+class SeasonRun : public SeasonPlayer {
+  public:
+    SeasonRun() { SeasonPlayer::SetUp(); }
+    ~SeasonRun() override { SeasonPlayer::TearDown(); }
+    void TestBody() override {}
 };
