@@ -28,6 +28,7 @@
 #include "engine/app/MainView.h"
 #include "engine/surfaces/GameView.h"
 #include "engine/surfaces/SurfacesFixture.h"
+#include "engine/text/LocalizedText.h"
 #include "game/app/GameFormFactory.h"
 #include "game/data/WholeGameFixture.h"
 #include "game/menus/SubForm.h"
@@ -215,5 +216,7 @@ class ScreensTest : public WholeGameFixture {
         IApplication::setFixedOrientation(0);
         setClock({});
         setLanguageHook({});
+        // The translations an English boot loaded: a Japanese one loads none.
+        loadTextTable(nullptr);
     }
 };
