@@ -22,12 +22,15 @@ class TextsStayWhole : public racefixture::RaceFixture, public testing::WithPara
   protected:
     void SetUp() override {
         RaceFixture::SetUp();
+        // The layouts say which runs of a text fall past their boxes.
+        setConsoleDebug(true);
         // The first-time helps would open over the screens.
         for (int event : {100, 203, 206, 207, 208, 215, 256, 257, 261})
             app().markEventRun(event);
     }
     void TearDown() override {
         facts->setOrientation(0);
+        setConsoleDebug(false);
         RaceFixture::TearDown();
     }
 
@@ -38,8 +41,9 @@ class TextsStayWhole : public racefixture::RaceFixture, public testing::WithPara
     // asks the application.
     void expectWhole(FormBase* form, const std::string& what, bool landscape) {
         facts->setOrientation(landscape ? 1 : 0);
-        wholetexts::expectWholePaint(screen, g, pictures, english(), what, landscape ? 360 : 240,
-                                     landscape ? 240 : 360, [&] { form->paint(&g); });
+        wholetexts::expectWholePaint(
+            screen, g, pictures, english(), what, landscape ? 360 : 240, landscape ? 240 : 360,
+            [&] { form->paint(&g); }, consoleLines);
     }
     void expectWholeBothWays(FormBase* form, const std::string& what) {
         expectWhole(form, what, false);

@@ -309,8 +309,11 @@ inline std::string listing(const std::vector<Piece>& pieces) {
 // What paint draws into g (recording into screen) on a view of w x h design
 // units, each fault a failure naming what was painted and the language.
 // PITWALL_WHOLE_TEXTS_DUMP set: a paint with faults also lists its pieces.
+// console: the lines the console got, where a text's layout says that a
+// run of it fell past its box (developer lines on).
 inline void expectWholePaint(GLRender& screen, Graphics& g, PictureCache& pictures, bool english,
-                             const std::string& what, int w, int h, const std::function<void()>& paint) {
+                             const std::string& what, int w, int h, const std::function<void()>& paint,
+                             const std::vector<std::string>& console) {
     GameView* view = GameView::getInstance();
     view->setScale(100);
     view->setSize(static_cast<float>(w), static_cast<float>(h));
@@ -319,6 +322,7 @@ inline void expectWholePaint(GLRender& screen, Graphics& g, PictureCache& pictur
     g.clearClip();
     g.setOrigin(0, 0);
     screen.clear();
+    const size_t lines = console.size();
     const char* shots = std::getenv("PITWALL_WHOLE_TEXTS_SHOTS");
     if (shots != nullptr) enginetest::beginFrame();
     paint();
@@ -336,8 +340,12 @@ inline void expectWholePaint(GLRender& screen, Graphics& g, PictureCache& pictur
                            error);
     }
     screen.clear();
-    const std::vector<std::string> faults =
+    std::vector<std::string> faults =
         faultsOf(pieces, english, {0, 0, static_cast<float>(w), static_cast<float>(h)});
+    const std::string lost = "text past its box: ";
+    for (size_t i = lines; i < console.size(); ++i)
+        if (console[i].rfind(lost, 0) == 0)
+            faults.push_back("'" + console[i].substr(lost.size()) + "' falls past its box");
     const char* where = w > h ? ", landscape: " : ", portrait: ";
     for (const std::string& fault : faults)
         ADD_FAILURE() << what << ", " << (english ? "English" : "Japanese") << where << fault;
