@@ -85,18 +85,10 @@ TEST_P(TextsStayWhole, DialogsAndStoryWindows) {
 // ----- Menus and the settings
 
 TEST_P(TextsStayWhole, MenusAndSettings) {
-    // Over the room, as the room opens them; research open; a single race
-    // and the second race of a series entered, their races weeks away.
+    // Over the room, as the room opens them, research open; first with no
+    // race entered, then with a single race and the second race of a series
+    // entered, their races weeks away.
     gameInt(GameInt::STORY_FLAGS) |= 1 | 2 | 8;
-    for (int i = 0; i < app().entries.length; ++i) {
-        EntryData* e = app().entries.get(i);
-        const int slot =
-            e->kind == EntryData::SINGLE ? GameInt::SINGLE_ENTRY_ID : GameInt::DOZAD_DOVU_ENTRY_ID;
-        if (gameInt(slot) != -1 || e->races.size() < (e->kind == EntryData::SINGLE ? 1u : 2u)) continue;
-        gameInt(slot) = i;
-        e->raceIndex = e->kind == EntryData::SINGLE ? 0 : 1;
-        e->weekCount = e->races[static_cast<size_t>(e->raceIndex)][1] - 3;
-    }
     ASSERT_NO_FATAL_FAILURE(enterTheRoom());
     // The room menu at its place, its sub-menus beside their rows (race,
     // improvement, staff, headquarters, system), the race day's and the
@@ -104,15 +96,29 @@ TEST_P(TextsStayWhole, MenusAndSettings) {
     struct Menu {
         int mode, x, y;
     };
-    for (const Menu& m : {Menu{2, 5, 25}, Menu{63, 79, 25}, Menu{7, 79, 94}, Menu{45, 79, 117},
-                          Menu{6, 79, 140}, Menu{4, 79, 163}, Menu{5, 20, 20}, Menu{59, 20, 20}})
-        for (int row = 0; row < 7; ++row)
-            expectWholeWindow(new SubForm(m.mode, m.x, m.y),
-                              "menu " + std::to_string(m.mode) + " row " + std::to_string(row),
-                              [row](SubForm* menu) {
-                                  menu->cursor = row;
-                                  menu->animStep = 3;
-                              });
+    const Menu menus[] = {{2, 5, 25},   {63, 79, 25}, {7, 79, 94}, {45, 79, 117},
+                          {6, 79, 140}, {4, 79, 163}, {5, 20, 20}, {59, 20, 20}};
+    auto paintMenus = [&](const std::string& when) {
+        for (const Menu& m : menus)
+            for (int row = 0; row < 7; ++row)
+                expectWholeWindow(new SubForm(m.mode, m.x, m.y),
+                                  "menu " + std::to_string(m.mode) + " row " + std::to_string(row) + when,
+                                  [row](SubForm* menu) {
+                                      menu->cursor = row;
+                                      menu->animStep = 3;
+                                  });
+    };
+    paintMenus("");
+    for (int i = 0; i < app().entries.length; ++i) {
+        EntryData* e = app().entries.get(i);
+        const bool single = e->kind == EntryData::SINGLE;
+        const int slot = single ? GameInt::SINGLE_ENTRY_ID : GameInt::DOZAD_DOVU_ENTRY_ID;
+        if (gameInt(slot) != -1 || e->races.size() < (single ? 1u : 2u)) continue;
+        gameInt(slot) = i;
+        e->raceIndex = single ? 0 : 1;
+        e->weekCount = e->races[static_cast<size_t>(e->raceIndex)][1] - 11;
+    }
+    paintMenus(", races entered");
     for (int row = 0; row < 7; ++row)
         expectWholeWindow(new SubForm(9), "settings row " + std::to_string(row),
                           [row](SubForm* s) { s->cursor = row; });
