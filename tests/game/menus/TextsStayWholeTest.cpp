@@ -155,7 +155,8 @@ TEST_P(TextsStayWhole, StaffScreens) {
                               [state, row](SubForm* training) {
                                   training->state = state;
                                   training->cursor = row;
-                                  training->animStep = state == 2 ? 60 : 45;
+                                  // Past the sliding in of the result word.
+                    training->animStep = 60;
                                   training->values2.assign(13, 2);
                                   training->counter = 6;
                               });
