@@ -29,6 +29,7 @@
 #include "engine/surfaces/GameView.h"
 #include "engine/surfaces/SurfacesFixture.h"
 #include "engine/text/LocalizedText.h"
+#include "engine/text/TextLayout.h"
 #include "game/app/GameFormFactory.h"
 #include "game/data/WholeGameFixture.h"
 #include "game/menus/SubForm.h"
@@ -216,7 +217,9 @@ class ScreensTest : public WholeGameFixture {
         IApplication::setFixedOrientation(0);
         setClock({});
         setLanguageHook({});
-        // The translations an English boot loaded: a Japanese one loads none.
+        // The translations an English boot loaded (a Japanese one loads none) and the
+        // layouts made in that language.
         loadTextTable(nullptr);
+        TextLayout::clearCache();
     }
 };
