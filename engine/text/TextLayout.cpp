@@ -265,7 +265,11 @@ void TextLayout::parse() {
                 }
                 word += chars[k];
             }
-            if (!word.empty() && boxWidthSet() && static_cast<float>(width(lineText) + width(word)) > clipW)
+            // The word goes down when it does not fit, measured apart from the
+            // line or with it (the two can differ by a pixel).
+            if (!word.empty() && boxWidthSet() &&
+                (static_cast<float>(width(lineText) + width(word)) > clipW ||
+                 static_cast<float>(width(lineText + word)) > clipW))
                 lineBreak = true;
             wordFits = boxWidthSet() && static_cast<float>(width(word)) <= clipW;
             wordStart = false;

@@ -107,6 +107,9 @@ TEST_F(TextLayoutTest, EnglishWrapsAtSpacesJapaneseAnywhere) {
     // one by one measure a pixel wider.
     engine.widths[{"ab c", 12}] = 25;
     EXPECT_EQ(layOut("ab cd", 30), (Texts{"ab cd"}));
+    // ... and one that fits apart from the line but not with it goes down.
+    engine.widths[{"ab cd", 12}] = 31;
+    EXPECT_EQ(layOut("ab cd", 30), (Texts{"ab ", "cd"}));
     EXPECT_EQ(layOut("ab cdef", 20, true), (Texts{"ab ", "cde", "f"}));
     EXPECT_EQ(layOut("abcdef", 20, true), (Texts{"abc", "def"}));
 }

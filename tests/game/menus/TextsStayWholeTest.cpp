@@ -210,7 +210,10 @@ TEST_P(TextsStayWhole, CarScreens) {
         car->parts.at(0) = {0, 0, 0, 90, 1};
         auto* result = about(mode, 0);
         result->tabScrollTops = {0};
-        expectWholeWindow(result, "result " + std::to_string(mode), [](SubForm* w) {
+        // Every row counted up to its result.
+        expectWholeWindow(result, "result " + std::to_string(mode), [car, mode](SubForm* w) {
+            for (size_t i = 0; i < w->values.size(); ++i)
+                w->values[i] = mode == 68 ? car->params.at(i) : car->parts.at(0).at(3);
             w->cursor = static_cast<int>(w->values.size());
             w->animFrame = 20;
         });

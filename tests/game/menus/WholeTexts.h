@@ -152,8 +152,16 @@ inline std::vector<Piece> piecesOf(const GLRender& r, PictureCache& pictures) {
                 // (the rows under the glyph box are only padding), by more
                 // than a pixel as shown; the top two rows of the box are the
                 // font's own ascent above the capitals.
-                p.cut = !c->visible || c->srcX * kx > 1.0f || (base - c->srcX - c->srcW) * kx > 1.0f ||
-                        c->srcY * ky > 2.0f || (baseHeight - c->srcY - c->srcH) * ky > 1.0f;
+                // Blanks that end a text (a line broken after them) leave no
+                // ink: about 0.4 of the height each, as this face draws them.
+                size_t blanks = 0;
+                while (blanks < p.text.size() && p.text[p.text.size() - 1 - blanks] == ' ')
+                    ++blanks;
+                const float trailing = std::min(p.box.w, 0.4f * p.box.h * static_cast<float>(blanks));
+                p.box.w -= trailing;
+                p.cut = !c->visible || c->srcX * kx > 1.0f ||
+                        (base - c->srcX - c->srcW) * kx > 1.0f + trailing || c->srcY * ky > 2.0f ||
+                        (baseHeight - c->srcY - c->srcH) * ky > 1.0f;
             } else if (c->kind == RenderObj::kQuad) {
                 p.kind = Piece::kPicture;
                 p.text = c->texture != nullptr ? c->texture->getName().text : "-";
