@@ -31,6 +31,17 @@ class RacePaintTest : public RaceFixture {
         raceDayOf(kJuniorSeries, kJuniorLastRace);
         showRace();
     }
+    // The harbour race under way with a notice showing.
+    RaceForm* raceWithANotice() {
+        loadHarbour();
+        RaceForm* r = race();
+        startByHand();
+        frame();
+        r->setState(RaceForm::RACING);
+        app().queueMessage(0, String("Tuning done"));
+        dynamic_cast<NumArray<int>*>(app().notices.elementAt(0)->elementAt(1))->values[0] = 20;
+        return r;
+    }
     // The commands of every layer of the draw queue the last paint left.
     std::vector<AppData::DrawCommand> queued(int layer) {
         const int n = app().drawQueueCounts.at(static_cast<size_t>(layer));
@@ -175,13 +186,7 @@ TEST_F(RacePaintTest, TheLapListShowsMinutesOnlyWhenThereAreAny) {
 }
 
 TEST_F(RacePaintTest, TheNoticesShowOverTheRaceWhileNothingCoversItAndTheOverlaysAreOn) {
-    loadHarbour();
-    RaceForm* r = race();
-    startByHand();
-    frame();
-    r->setState(RaceForm::RACING);
-    app().queueMessage(0, String("Tuning done"));
-    dynamic_cast<NumArray<int>*>(app().notices.elementAt(0)->elementAt(1))->values[0] = 20;
+    RaceForm* r = raceWithANotice();
     paintRace();
     const auto banners = quadsOf("banners.png");
     ASSERT_EQ(banners.size(), 1u);
@@ -194,6 +199,66 @@ TEST_F(RacePaintTest, TheNoticesShowOverTheRaceWhileNothingCoversItAndTheOverlay
     ASSERT_TRUE(runUntilCurrent(probe));
     paintRace();
     EXPECT_TRUE(quadsOf("banners.png").empty()) << "a form over the race";
+}
+
+TEST_F(RacePaintTest, WithoutAMapTheChampionsCeremonyPaintsTheRaceImagesBlackAndEveryFormAgain) {
+    loadHarbour();
+    RaceForm* r = race();
+    startByHand();
+    frames(2);
+    // The race images hold the circuit once it has been painted.
+    Image* images[] = {app().offscreenImage, app().offscreenImage2};
+    // Any pixel of the image's texture that is not black.
+    auto lit = [](Image* image) {
+        GLTexture* texture = image->getTexture();
+        const int w = texture->getWidth();
+        const int h = texture->getHeight();
+        const platform::RgbaImage pixels = enginetest::readTexture(texture->getTextureId(), w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (enginetest::rgbAt(pixels, x, y) != 0) return true;
+        return false;
+    };
+    ASSERT_TRUE(lit(images[0]));
+    // The second image drawn on by hand.
+    Graphics* second = canvas()->beginGraphics(app().offscreenGraphics2);
+    second->setColor(255, 255, 255);
+    second->fillRect(0, 0, 64, 64);
+    canvas()->flushGraphics(second);
+    ASSERT_TRUE(lit(images[1]));
+    frame();
+    ASSERT_FALSE(forms()->isPaintAllPending());
+
+    Map* map = app().map;
+    app().map = nullptr;
+    r->setupCeremony();
+    app().map = map;
+    EXPECT_FALSE(lit(images[0]));
+    EXPECT_FALSE(lit(images[1]));
+    EXPECT_TRUE(forms()->isPaintAllPending());
+}
+
+TEST_F(RacePaintTest, OnAWideViewTheNoticesStartAtItsLeftEdge) {
+    raceWithANotice();
+    // The view half as wide again as the design area: 360 layout units.
+    GameView* view = GameView::getInstance();
+    const float width = view->getWidth();
+    view->setWidth(width * 3 / 2);
+    ASSERT_EQ(view->getLogicalWidth(), 360);
+    paintRace();
+    view->setWidth(width);
+    GLRender* screen = screenRenderer();
+    std::vector<std::array<float, 2>> banners;
+    for (int l = 0; l < GLRender::kLayers; ++l)
+        for (int i = 0; i < screen->getCommandCount(l); ++i) {
+            const RenderObj* c = screen->getCommand(l, i);
+            if (c->kind == RenderObj::kQuad && c->texture != nullptr && c->texture->getName().text == "banners.png")
+                banners.push_back({c->x, c->w});
+        }
+    // Whole, from the left edge.
+    ASSERT_EQ(banners.size(), 1u);
+    EXPECT_FLOAT_EQ(banners[0][0], 0);
+    EXPECT_FLOAT_EQ(banners[0][1], 240);
 }
 
 TEST_F(RacePaintTest, AGaugeOfNoFullValueIsEmpty) {
