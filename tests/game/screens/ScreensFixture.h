@@ -28,7 +28,6 @@
 #include "engine/app/MainView.h"
 #include "engine/surfaces/GameView.h"
 #include "engine/surfaces/SurfacesFixture.h"
-#include "engine/text/LocalizedText.h"
 #include "engine/text/TextLayout.h"
 #include "game/app/GameFormFactory.h"
 #include "game/data/WholeGameFixture.h"
@@ -220,9 +219,7 @@ class ScreensTest : public WholeGameFixture {
         IApplication::setFixedOrientation(0);
         setClock({});
         setLanguageHook({});
-        // The translations an English boot loaded (a Japanese one loads none) and the
-        // layouts made in that language.
-        loadTextTable(nullptr);
+        // ... and the layouts made in that language.
         TextLayout::clearCache();
     }
 };
