@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/resources/ResourceManager.h"
 #include "game/data/AppData.h"
@@ -11,19 +10,6 @@
 void CardDrawing::text(Graphics* g, const String& text, int x, int y, int colour, int anchor) {
     g->setColor(colour);
     g->drawString(text, static_cast<float>(x), static_cast<float>(y), anchor);
-}
-
-int CardDrawing::fitSize(Graphics* g, const String& text, int room) {
-    constexpr int kSmallest = 9;
-    Font* font = g != nullptr ? g->getFont() : nullptr;
-    if (font == nullptr) return kSmallest;
-    const int size = font->getSize();
-    if (font->stringWidth(text) <= room) return size;
-    int pixels = font->getEffectiveSize();
-    while (pixels > kSmallest && font->stringWidth(text) > room)
-        font->setSize(--pixels);
-    font->setSize(size);
-    return pixels;
 }
 
 void CardDrawing::line(Graphics* g, int x1, int y1, int x2, int y2, int colour) {

@@ -26,10 +26,6 @@ class CardDrawing {
 
     // text in colour at (x, y) by anchor.
     static void text(Graphics* g, const String& text, int x, int y, int colour, int anchor = kLeft);
-    // The font size at which text (localised) is at most room pixels wide:
-    // the current one when it fits, else the largest pixel size down to 9
-    // (the smallest that reads well) that does, 9 when none does.
-    static int fitSize(Graphics* g, const String& text, int room);
     // A line of the colour from (x1, y1) to (x2, y2).
     static void line(Graphics* g, int x1, int y1, int x2, int y2, int colour);
     // The frame counter stands at (counter modulo the frames) of the bank.

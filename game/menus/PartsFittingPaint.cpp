@@ -12,6 +12,7 @@
 #include "game/menus/CardDrawing.h"
 #include "game/menus/PartScreens.h"
 #include "game/menus/SubForm.h"
+#include "game/screens/NameFit.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ void PartScreens::paintFitting(SubForm& form, Graphics* g) {
     MyFormBase::setEnglishFontSize(g, 10);
     const int captionRight = Xi + (font != nullptr ? font->stringWidth(String("作業者")) : 0);
     MyFormBase::restoreFontSize(g);
-    const int fitted = CardDrawing::fitSize(g, String(worker), (R - 10) - (captionRight + 6));
+    const int fitted = NameFit::sizeWithin(font, String(worker), (R - 10) - (captionRight + 6));
     if (font != nullptr && fitted != size) font->setSize(fitted);
     AppData::setNextButtonKey(n);
     g->setColor(CardDrawing::kValue);

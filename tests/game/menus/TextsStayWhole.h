@@ -45,9 +45,11 @@ class TextsStayWhole : public racefixture::RaceFixture, public testing::WithPara
             screen, g, pictures, english(), what, landscape ? 360 : 240, landscape ? 240 : 360,
             [&] { form->paint(&g); }, consoleLines);
     }
+    // ... upright and turned, the device upright again afterwards.
     void expectWholeBothWays(FormBase* form, const std::string& what) {
         expectWhole(form, what, false);
         expectWhole(form, what, true);
+        facts->setOrientation(0);
     }
     // window shown and set up as after its first update, changed by ready,
     // painted both ways, then closed.
@@ -87,6 +89,58 @@ class TextsStayWhole : public racefixture::RaceFixture, public testing::WithPara
         app().cars.set(slot, car);
         return car;
     }
+    // The race day of entry (its race raceIndex), two cars of the team in
+    // it: the loading scene, the start, the race under way, every result page
+    // and the ceremony's stages.
+    void expectWholeRaceDay(int entry, int raceIndex, const std::string& what) {
+        setClock([] { return 1234567890LL; });
+        lineUp(2);
+        raceDayOf(entry, raceIndex);
+        forms()->changeForm(race());
+        ASSERT_TRUE(runUntilCurrent(race()));
+        for (int i = 0; i < 5 && static_cast<FormBase*>(race())->state == FormBase::kCreated; ++i)
+            frame();
+        // The loading scene, as its loader starts.
+        expectWholeBothWays(race(), what + ", loading");
+        for (int i = 0; i < 200 && loading(); ++i)
+            frame();
+        ASSERT_FALSE(loading());
+        RaceForm* r = race();
+        ASSERT_FALSE(r->abandoned);
+        startByHand();
+        frames(10);
+        expectWholeBothWays(r, what + ", the start");
+        r->setState(RaceForm::RACING);
+        frames(30);
+        expectWholeBothWays(r, what + ", under way");
+        r->stepRace(true);
+        ASSERT_EQ(r->state, RaceForm::RESULTS);
+        r->day.raceTable = r->day.resultRows;
+        r->day.qualifyingTable = r->day.resultRows;
+        r->day.standingsTable = r->day.standingRows;
+        // What the sponsors and the experience pages count up.
+        r->results.sponsorGains.assign(static_cast<size_t>(app().contractedSponsors.size()), 4);
+        r->results.expGains.assign(r->results.expItems.size(), 3);
+        for (int phase : {RaceResults::PHASE_QUALIFYING, RaceResults::PHASE_RACE_RESULT,
+                          RaceResults::PHASE_PRIZE, RaceResults::PHASE_POINTS, RaceResults::PHASE_STANDINGS,
+                          RaceResults::PHASE_SPONSORS, RaceResults::PHASE_EXPERIENCE}) {
+            r->day.phaseQueue.clear();
+            r->day.phase = phase;
+            r->day.phaseFrame = 200;
+            expectWholeBothWays(r, what + ", the result page of phase " + std::to_string(phase));
+        }
+        r->setState(RaceForm::CEREMONY);
+        r->day.phaseQueue.clear();
+        r->day.phase = -1;
+        r->day.standScroll = 0;
+        for (int stage : {RaceResults::STAGE_PODIUM, RaceResults::STAGE_CHAMPION}) {
+            r->day.ceremonyStage = stage;
+            r->day.ceremonyTimer = 120;
+            expectWholeBothWays(r, what + ", the ceremony's stage " + std::to_string(stage));
+        }
+        setClock({});
+    }
+
     int mechanicId() {
         Group* group = app().groups.get(0);
         return group->members.size() > 0 ? group->members.elementAt(0)->value : -1;

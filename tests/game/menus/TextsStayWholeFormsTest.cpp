@@ -119,40 +119,12 @@ TEST_P(TextsStayWhole, RoomBandsBannersAndNotices) {
 
 // ----- The race day
 
-TEST_P(TextsStayWhole, RaceDayPanelsResultsAndCeremony) {
-    setClock([] { return 1234567890LL; });
-    lineUp(2);
-    raceDayOf(kRookieCup);
-    showRace();
-    RaceForm* r = race();
-    startByHand();
-    for (int i = 0; i < 200 && r->state != RaceForm::RACING; ++i)
-        frame();
-    frames(30);
-    expectWholeBothWays(r, "the race under way");
-    r->stepRace(true);
-    ASSERT_EQ(r->state, RaceForm::RESULTS);
-    r->day.raceTable = r->day.resultRows;
-    r->day.qualifyingTable = r->day.resultRows;
-    r->day.standingsTable = r->day.standingRows;
-    for (int phase : {RaceResults::PHASE_QUALIFYING, RaceResults::PHASE_RACE_RESULT, RaceResults::PHASE_PRIZE,
-                      RaceResults::PHASE_POINTS, RaceResults::PHASE_STANDINGS, RaceResults::PHASE_SPONSORS,
-                      RaceResults::PHASE_EXPERIENCE}) {
-        r->day.phaseQueue.clear();
-        r->day.phase = phase;
-        r->day.phaseFrame = 200;
-        expectWholeBothWays(r, "the result page of phase " + std::to_string(phase));
-    }
-    r->setState(RaceForm::CEREMONY);
-    r->day.phaseQueue.clear();
-    r->day.phase = -1;
-    r->day.standScroll = 0;
-    for (int stage : {RaceResults::STAGE_PODIUM, RaceResults::STAGE_CHAMPION}) {
-        r->day.ceremonyStage = stage;
-        r->day.ceremonyTimer = 120;
-        expectWholeBothWays(r, "the ceremony's stage " + std::to_string(stage));
-    }
-    setClock({});
+TEST_P(TextsStayWhole, RaceDayOfASingleRace) {
+    expectWholeRaceDay(kRookieCup, 0, "the rookie cup");
+}
+
+TEST_P(TextsStayWhole, RaceDayOfASeries) {
+    expectWholeRaceDay(kJuniorSeries, kJuniorLastRace, "the junior series");
 }
 
 } // namespace

@@ -201,6 +201,16 @@ TEST_P(TextsStayWhole, CarScreens) {
     for (int mode : {46, 47, 48, 49, 50})
         expectWholeWindow(about(mode, 0), "group picker " + std::to_string(mode));
     expectWholeWindow(withValues(new SubForm(51), {0}), "driver-group picker");
+    // With a second group the pickers page through the groups.
+    {
+        Ary<Group> groups(2);
+        groups.set(0, app().groups.get(0));
+        groups.set(1, new Group(1));
+        app().groups = groups;
+    }
+    for (int mode : {46, 47, 48, 49, 50})
+        expectWholeWindow(about(mode, 0), "group picker " + std::to_string(mode) + " of two groups");
+    expectWholeWindow(withValues(new SubForm(51), {0, 1}), "driver-group picker of two groups");
     expectWholeWindow(withValues(new SubForm(52), {0}), "race car picker");
     for (int page : {0, 1})
         expectWholeWindow(new SubForm(64), "finance page " + std::to_string(page),
@@ -298,11 +308,17 @@ TEST_P(TextsStayWhole, RaceScreens) {
         pages->values = {0, 1};
         expectWholeWindow(pages, "course pages of " + std::to_string(entry));
     }
-    gameInt(GameInt::RACE_ENTRY_INDEX) = kRookieCup;
-    expectWholeWindow(new SubForm(20), "line-up", [](SubForm* s) {
-        s->rows = {{0, 0}, {-1, -1}};
-        s->values = {1, 4};
-    });
+    // The line-up of every entry's last race.
+    for (int entry = 0; entry < app().entries.length; ++entry) {
+        EntryData* e = app().entries.get(entry);
+        gameInt(GameInt::RACE_ENTRY_INDEX) = entry;
+        e->raceIndex = static_cast<int>(e->races.size()) - 1;
+        expectWholeWindow(new SubForm(20), "line-up of " + std::to_string(entry), [](SubForm* s) {
+            s->rows = {{0, 0}, {-1, -1}};
+            s->values = {1, 4};
+        });
+        e->raceIndex = 0;
+    }
     EntryData* series = app().entries.get(kJuniorSeries);
     series->enter();
     gameInt(GameInt::DOZAD_DOVU_ENTRY_ID) = kJuniorSeries;
