@@ -126,7 +126,8 @@ void SponsorScreens::setUpScoreSheet(SubForm& form) {
     for (int i = 0; i < kRows; ++i) {
         if (i == kMoneyRow) {
             // The money in the player's currency, its unit with it.
-            const String pattern(replaceAll(SubForm::scoreRowTemplates[0], String("<0>万"), String("<0>")));
+            const String unit("<0>万"); // untranslated: taken off the Japanese pattern
+            const String pattern(replaceAll(SubForm::scoreRowTemplates[0], unit, String("<0>")));
             form.texts2.push_back(
                 MyFormBase::format(pattern, MyFormBase::formatMoney(String("万"), v[kMoneyRow])));
             continue;
