@@ -551,6 +551,9 @@ TEST_F(RaceFormTest, TheSameSeedGivesTheSameRace) {
         for (const std::array<long long, 3>& entry : r->day.core.ranking)
             places.push_back(static_cast<int>(entry[0]));
         rows.push_back(places);
+        // Back in the room without its opening talks, whose next talk would
+        // open over the second race when the stack lets go of the first.
+        app().markEventRun(100);
         forms()->changeForm(roomForm());
         for (int i = 0; i < 20 && onStack(race()); ++i)
             frame();

@@ -11,6 +11,7 @@
 #include "game/race/Map.h"
 #include "game/race/MapChip.h"
 
+#include <array>
 #include <memory>
 #include <set>
 
@@ -183,6 +184,55 @@ TEST_F(RacePaintTest, TheLapListShowsMinutesOnlyWhenThereAreAny) {
         cells.push_back(q[0] / 6);
     EXPECT_EQ(cells, (std::vector<int>{10, 2, 3, 0, 1, 10, 1, /**/ 10, 0, 5, 0, 9}))
         << "1:01:23 then 09:05, each drawn hundredths, seconds, then minutes";
+}
+
+// Wherever the view follows a car, up to the corners of the map's bounding
+// rectangle, it shows the course's surroundings and never the black behind
+// the map: on every course, at the smallest zoom.
+TEST_F(RacePaintTest, TheViewShowsTheSurroundingsToTheEdgesOfEveryMap) {
+    const int days[][2] = {{kRookieCup, 0}, {1, 0}, {4, 0}, {kJuniorSeries, kJuniorLastRace}};
+    for (const auto& day : days) {
+        SCOPED_TRACE("entry " + std::to_string(day[0]));
+        AppData::seedRandom(1);
+        data()->newGame(0, String("T"), 2);
+        lineUp(1);
+        raceDayOf(day[0], day[1]);
+        showRace();
+        RaceForm* r = race();
+        startByHand();
+        frame();
+        r->setState(RaceForm::RACING);
+        r->setZoom(r->getMinZoom());
+        const Map* m = app().map;
+        const int left = m->boundsX, top = m->boundsY;
+        const int right = left + m->boundsWidth, bottom = top + m->boundsHeight;
+        const int centre = (left + right) / 2;
+        for (const auto& at : {std::array<int, 2>{left, top}, {right, top}, {left, bottom}, {right, bottom},
+                               {centre, top}, {centre, bottom}}) {
+            // The followed car put there for the frame step and the paint.
+            Human* followed = r->day.core.players[0];
+            for (int f = 0; f < 2; ++f) {
+                followed->x = static_cast<float>(at[0]);
+                followed->y = static_cast<float>(at[1]);
+                followed->pixelX = at[0];
+                followed->pixelY = at[1];
+                frame();
+            }
+            const platform::RgbaImage shot = enginetest::readFrame();
+            int black = 0;
+            for (int y = 0; y < shot.height; ++y)
+                for (int x = 0; x < shot.width; ++x) {
+                    const uint8_t* p = shot.pixel(x, y);
+                    black += p[0] == 0 && p[1] == 0 && p[2] == 0 ? 1 : 0;
+                }
+            EXPECT_LT(black, 50) << "the view at " << at[0] << "," << at[1];
+        }
+        // Back in the room, without the opening talks of the new game.
+        app().markEventRun(100);
+        forms()->changeForm(roomForm());
+        for (int i = 0; i < 20 && onStack(race()); ++i)
+            frame();
+    }
 }
 
 TEST_F(RacePaintTest, TheNoticesShowOverTheRaceWhileNothingCoversItAndTheOverlaysAreOn) {
