@@ -86,15 +86,7 @@ TEST_P(TextsStayWhole, RoomBandsBannersAndNotices) {
     lineUp(1);
     // The first single race and the first series entered, a few weeks before
     // their races.
-    for (int i = 0; i < app().entries.length; ++i) {
-        EntryData* e = app().entries.get(i);
-        const bool single = e->kind == EntryData::SINGLE;
-        const int slot = single ? GameInt::SINGLE_ENTRY_ID : GameInt::DOZAD_DOVU_ENTRY_ID;
-        if (gameInt(slot) != -1 || e->races.empty()) continue;
-        gameInt(slot) = i;
-        e->raceIndex = 0;
-        e->weekCount = e->races[0][1] - (single ? 3 : 12);
-    }
+    enterFirstRaces(3, 12);
     ASSERT_NO_FATAL_FAILURE(enterTheRoom());
     auto* room = form<RoomForm>(app().roomForm);
     frames(5);

@@ -109,15 +109,7 @@ TEST_P(TextsStayWhole, MenusAndSettings) {
                                   });
     };
     paintMenus("");
-    for (int i = 0; i < app().entries.length; ++i) {
-        EntryData* e = app().entries.get(i);
-        const bool single = e->kind == EntryData::SINGLE;
-        const int slot = single ? GameInt::SINGLE_ENTRY_ID : GameInt::DOZAD_DOVU_ENTRY_ID;
-        if (gameInt(slot) != -1 || e->races.size() < (single ? 1u : 2u)) continue;
-        gameInt(slot) = i;
-        e->raceIndex = single ? 0 : 1;
-        e->weekCount = e->races[static_cast<size_t>(e->raceIndex)][1] - 11;
-    }
+    enterFirstRaces(11, 11, 1);
     paintMenus(", races entered");
     for (int row = 0; row < 7; ++row)
         expectWholeWindow(new SubForm(9), "settings row " + std::to_string(row),
@@ -156,7 +148,7 @@ TEST_P(TextsStayWhole, StaffScreens) {
                                   training->state = state;
                                   training->cursor = row;
                                   // Past the sliding in of the result word.
-                    training->animStep = 60;
+                                  training->animStep = 60;
                                   training->values2.assign(13, 2);
                                   training->counter = 6;
                               });

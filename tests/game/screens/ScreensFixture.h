@@ -30,6 +30,8 @@
 #include "engine/surfaces/SurfacesFixture.h"
 #include "engine/text/TextLayout.h"
 #include "game/app/GameFormFactory.h"
+#include "game/data/EntryRecord.h"
+#include "game/data/GameInt.h"
 #include "game/data/WholeGameFixture.h"
 #include "game/menus/SubForm.h"
 #include "game/menus/SubFormFactory.h"
@@ -175,6 +177,24 @@ class ScreensTest : public WholeGameFixture {
         forms()->showForm(form);
         runUntilCurrent(form);
         frame();
+    }
+
+    // The first single race and the first series of the entries entered (a
+    // series at its race seriesRace), their races singleWeeks and
+    // seriesWeeks away.
+    void enterFirstRaces(int singleWeeks, int seriesWeeks, int seriesRace = 0) {
+        AppData* app = data();
+        for (int i = 0; i < app->entries.length; ++i) {
+            EntryData* e = app->entries.get(i);
+            const bool single = e->kind == EntryData::SINGLE;
+            const int race = single ? 0 : seriesRace;
+            int& slot = app->gameRecord->ints.at(
+                static_cast<size_t>(single ? GameInt::SINGLE_ENTRY_ID : GameInt::DOZAD_DOVU_ENTRY_ID));
+            if (slot != -1 || static_cast<int>(e->races.size()) <= race) continue;
+            slot = i;
+            e->raceIndex = race;
+            e->weekCount = e->races[static_cast<size_t>(race)][1] - (single ? singleWeeks : seriesWeeks);
+        }
     }
 
     // A probe form on top that opens child as its child and, once the child
