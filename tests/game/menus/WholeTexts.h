@@ -314,14 +314,16 @@ inline std::string listing(const std::vector<Piece>& pieces) {
     return out;
 }
 
-// What paint draws into g (recording into screen) on a view of w x h design
-// units, each fault a failure naming what was painted and the language.
-// PITWALL_WHOLE_TEXTS_DUMP set: a paint with faults also lists its pieces.
-// console: the lines the console got, where a text's layout says that a
-// run of it fell past its box (developer lines on).
-inline void expectWholePaint(GLRender& screen, Graphics& g, PictureCache& pictures, bool english,
-                             const std::string& what, int w, int h, const std::function<void()>& paint,
-                             const std::vector<std::string>& console) {
+// The faults of what paint draws into g (recording into screen) on a view of
+// w x h design units, each naming what was painted, the language and the
+// orientation. PITWALL_WHOLE_TEXTS_DUMP set: a paint with faults also lists
+// its pieces; PITWALL_WHOLE_TEXTS_SHOTS=FOLDER: every paint is saved there as
+// a picture. console: the lines the console got, where a text's layout says
+// that a run of it fell past its box (developer lines on).
+inline std::vector<std::string> paintedFaults(GLRender& screen, Graphics& g, PictureCache& pictures,
+                                              bool english, const std::string& what, int w, int h,
+                                              const std::function<void()>& paint,
+                                              const std::vector<std::string>& console) {
     GameView* view = GameView::getInstance();
     view->setScale(100);
     view->setSize(static_cast<float>(w), static_cast<float>(h));
@@ -354,12 +356,13 @@ inline void expectWholePaint(GLRender& screen, Graphics& g, PictureCache& pictur
     for (size_t i = lines; i < console.size(); ++i)
         if (console[i].rfind(lost, 0) == 0)
             faults.push_back("'" + console[i].substr(lost.size()) + "' falls past its box");
-    const char* where = w > h ? ", landscape: " : ", portrait: ";
-    for (const std::string& fault : faults)
-        ADD_FAILURE() << what << ", " << (english ? "English" : "Japanese") << where << fault;
+    const std::string where =
+        what + (english ? ", English" : ", Japanese") + (w > h ? ", landscape" : ", portrait");
     if (!faults.empty() && std::getenv("PITWALL_WHOLE_TEXTS_DUMP") != nullptr)
-        std::printf("%s%s%s\n%s\n", what.c_str(), english ? ", English" : ", Japanese", where,
-                    listing(pieces).c_str());
+        std::printf("%s\n%s\n", where.c_str(), listing(pieces).c_str());
+    for (std::string& fault : faults)
+        fault = where + ": " + fault;
+    return faults;
 }
 
 } // namespace wholetexts
