@@ -239,7 +239,9 @@ class ScreensTest : public WholeGameFixture {
         IApplication::setFixedOrientation(0);
         setClock({});
         setLanguageHook({});
-        // ... and the layouts made in that language.
+        // ... the layouts made in that language, and the default currency and
+        // speed unit, which the first game of a run takes from its language.
         TextLayout::clearCache();
+        AppData::defaultSettingsInts = NumArray<int>();
     }
 };
