@@ -43,13 +43,8 @@ class TextsStayWhole : public racefixture::RaceFixture, public testing::WithPara
         facts->setOrientation(landscape ? 1 : 0);
         for (const std::string& fault : wholetexts::paintedFaults(
                  screen, g, pictures, english(), what, landscape ? 360 : 240, landscape ? 240 : 360,
-                 [&] { form->paint(&g); }, consoleLines)) {
-            if (knownFault && knownFault(fault)) {
-                knownFaults.push_back(fault);
-            } else {
-                ADD_FAILURE() << fault;
-            }
-        }
+                 [&] { form->paint(&g); }, consoleLines))
+            ADD_FAILURE() << fault;
     }
     // ... upright and turned, the device upright again afterwards.
     void expectWholeBothWays(FormBase* form, const std::string& what) {
@@ -152,10 +147,6 @@ class TextsStayWhole : public racefixture::RaceFixture, public testing::WithPara
         return group->members.size() > 0 ? group->members.elementAt(0)->value : -1;
     }
 
-    // A fault that is known and waits for its mend elsewhere: kept in
-    // knownFaults rather than failed.
-    std::function<bool(const std::string&)> knownFault;
-    std::vector<std::string> knownFaults;
     GLRender screen;
     Graphics g{&screen};
     wholetexts::PictureCache pictures;

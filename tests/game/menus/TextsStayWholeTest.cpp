@@ -119,14 +119,6 @@ TEST_P(TextsStayWhole, MenusAndSettings) {
 // ----- Staff screens
 
 TEST_P(TextsStayWhole, StaffScreens) {
-    // Known: the sample people's figures are taller than the cards' frames
-    // and cover the name above them; their art is being fitted.
-    knownFault = [](const std::string& fault) {
-        const bool card = fault.rfind("card ", 0) == 0 || fault.rfind("hiring page ", 0) == 0;
-        return card && (fault.find(" runs onto picture head_") != std::string::npos ||
-                        fault.find(" runs onto picture cap_") != std::string::npos ||
-                        fault.find(" runs onto picture body_") != std::string::npos);
-    };
     const int driver = app().groups.get(0)->getDriverId();
     const int mechanic = mechanicId();
     ASSERT_GE(driver, 0);
@@ -181,11 +173,6 @@ TEST_P(TextsStayWhole, StaffScreens) {
         expectWholeWindow(group, "group screen page " + std::to_string(page),
                           [page](SubForm* w) { w->scrollTop = page; });
     }
-    if (!knownFaults.empty())
-        GTEST_SKIP() << knownFaults.size()
-                     << " known faults: the people's figures on the staff cards cover their names until the "
-                        "sample people's art fits the cards' frames; the first: "
-                     << knownFaults.front();
 }
 
 // ----- Car screens
