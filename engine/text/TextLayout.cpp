@@ -131,6 +131,7 @@ void TextLayout::parse() {
 
     const bool japanese = isJapaneseLanguage();
     parsedWide = wideBlanks;
+    parsedJapanese = japanese;
     const int blankExtra = wideBlanks && !japanese ? 2 * width(" ") : 0;
     int colour = color;
     Font runFont(font);
@@ -394,12 +395,15 @@ void TextLayout::drawText(TextFormat* fmt, Graphics* g, const String& text, floa
     const int size = font->getSize();
     const int hash = text.hashCode();
     const int count = mbLength(1, text.text);
+    // The layout holds the text translated and wrapped for one language.
+    const bool japanese = isJapaneseLanguage();
     Ary<TextLayout>& cache = layoutCache();
     TextLayout* layout = nullptr;
     for (TextLayout* l : cache.data) {
         if (l != nullptr && l->textHash == hash && l->text.length() == count && l->text.text == text.text &&
             l->clipW == w && l->clipH == h && l->color == rgb && l->lineSpacing == lineSpacing &&
-            l->anchor == anchor && l->cachedFontSize == size && l->parsedWide == wideBlanks) {
+            l->anchor == anchor && l->cachedFontSize == size && l->parsedWide == wideBlanks &&
+            l->parsedJapanese == japanese) {
             layout = l;
             break;
         }

@@ -292,6 +292,16 @@ TEST_F(TextLayoutTest, TheStaticDrawParsesOncePerCachedLayout) {
     EXPECT_EQ(TextLayout::parseCount(), before + 10);
 }
 
+// A layout laid out (and translated) for one language is not the other's.
+TEST_F(TextLayoutTest, TheStaticDrawCachesEachLanguageApart) {
+    const long long before = TextLayout::parseCount();
+    for (bool japanese : {false, true, false}) {
+        LanguageScope language(japanese);
+        g.drawText("both", 0, 0, 17);
+    }
+    EXPECT_EQ(TextLayout::parseCount(), before + 2);
+}
+
 TEST(TextFormatTest, FieldsAndAdjustments) {
     TextFormat* fmt = TextFormat::get("10,,+2");
     EXPECT_EQ(fmt->getSize(), 10);
