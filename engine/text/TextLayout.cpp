@@ -89,13 +89,6 @@ int nextCacheSlot = 0;
 
 bool TextLayout::wideBlanks = false;
 
-void TextLayout::clearCache() {
-    Ary<TextLayout>& cache = layoutCache();
-    for (int i = 0; i < cache.length; ++i)
-        cache.set(i, nullptr);
-    nextCacheSlot = 0;
-}
-
 TextLayout::TextLayout(bool shrink) : autoShrink(shrink) {
     font.setSize(16);
     font.getGLFont()->setExplicitSize(0);

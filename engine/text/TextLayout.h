@@ -65,9 +65,6 @@ class TextLayout : public virtual Object {
 
     // How many times a layout's text was parsed (the cache's tests count it).
     static long long parseCount();
-    // Forgets the layouts the static drawText keeps (a run of the program never changes its
-    // language, a run of tests does).
-    static void clearCache();
 
     // Outside Japanese, while set: a run whose last character is a blank is laid out two more
     // blanks wide, so that a coloured number keeps its room from the words around it. Off by

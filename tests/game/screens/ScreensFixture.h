@@ -28,7 +28,6 @@
 #include "engine/app/MainView.h"
 #include "engine/surfaces/GameView.h"
 #include "engine/surfaces/SurfacesFixture.h"
-#include "engine/text/TextLayout.h"
 #include "game/app/GameFormFactory.h"
 #include "game/data/EntryRecord.h"
 #include "game/data/GameInt.h"
@@ -239,9 +238,8 @@ class ScreensTest : public WholeGameFixture {
         IApplication::setFixedOrientation(0);
         setClock({});
         setLanguageHook({});
-        // ... the layouts made in that language, and the default currency and
-        // speed unit, which the first game of a run takes from its language.
-        TextLayout::clearCache();
+        // ... and the default currency and speed unit, which the first game of
+        // a run takes from its language.
         AppData::defaultSettingsInts = NumArray<int>();
     }
 };
