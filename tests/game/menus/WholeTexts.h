@@ -2,9 +2,10 @@
 
 // Reads the commands a recording renderer holds after a paint and says where
 // a text does not read whole: outside the panel behind it, cut by a clip,
-// over another text or under a picture, with a template's hole left in it, or
-// (in English) with a Japanese character. Texts are measured as the renderer
-// measured them, with the font that drew them.
+// over another text or under a picture, smaller than 9 pixels, with a
+// template's hole left in it, or (in English) with a Japanese character.
+// Texts are measured as the renderer measured them, with the font that drew
+// them; pictures by the pixels they show.
 
 #include <algorithm>
 #include <cmath>
@@ -284,6 +285,8 @@ inline std::vector<std::string> faultsOf(const std::vector<Piece>& pieces, bool 
         if (hasHole(t.text)) faults.push_back("a template's hole in " + describe(t));
         if (english && hasJapanese(t.text)) faults.push_back("Japanese in " + describe(t));
         if (t.cut) faults.push_back("cut by the clip: " + describe(t));
+        // Nothing is shrunk below what reads well.
+        if (t.box.h < 8.5f) faults.push_back("smaller than 9 pixels: " + describe(t));
         const Piece* panel = nullptr;
         const Box behind = panelOf(pieces, t, screen, &panel);
         if (!inside(t.box, behind, 1.0f))
