@@ -100,6 +100,7 @@ inline void report(benchmark::State& state, const FrameTimes& whole, const Frame
     state.counters["ms_per_frame"] = whole.wallPerFrame();
     state.counters["cpu_ms_per_frame"] = whole.cpuPerFrame();
     state.counters["own_ms_per_frame"] = own.wallPerFrame();
+    state.counters["own_cpu_ms_per_frame"] = own.cpuPerFrame();
     state.counters["composition_ratio"] = whole.wallPerFrame() / std::max(own.wallPerFrame(), 1e-9);
 }
 

@@ -46,10 +46,12 @@ class BenchRace : public racefixture::RaceFixture {
     }
     // The whole frame, as the executable draws it.
     void wholeFrame() { framebench::drawExecutableFrame(enginetest::glHost(), *forms()); }
-    // The race form's own drawing: painted into a screen renderer, flushed.
+    // The race form's own drawing: painted into a screen renderer, the world into the race
+    // image (the form leaves it for the view to draw), flushed.
     void ownDrawing() {
         HostViewTarget(enginetest::glHost()).beginFrame(getScreenWidth(), getScreenHeight());
         race()->paint(&g);
+        app().offscreenGraphics->getRenderer()->flushDeferred();
         screen.flush(false);
         screen.clear();
     }

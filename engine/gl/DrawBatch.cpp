@@ -54,7 +54,11 @@ void DrawBatch::draw() {
     } else {
         glStateDisableTexture();
     }
-    glStateEnableBlend();
+    if (state_.opaque) {
+        glStateDisableBlend();
+    } else {
+        glStateEnableBlend();
+    }
     glStateSetColor(state_.colour);
     glVertexPointer(2, GL_FLOAT, 0, xy_.data());
     if (state_.textured) glTexCoordPointer(2, GL_FLOAT, 0, uv_.data());

@@ -7,7 +7,8 @@
 class GLTexture;
 
 // Gathers the quads of consecutive draws that share their GL state (textured or not, the
-// texture, its filter and the colour) into one list of triangles, and hands it to GL in one
+// texture, its filter, the colour and whether every pixel they draw is opaque, which draws
+// them without blending) into one list of triangles, and hands it to GL in one
 // draw when the state changes or the renderer asks. Each quad becomes the two triangles that
 // its four-corner strip makes, with their corners in the order GL takes a strip's
 // (0 1 2, then 2 1 3), so that a quad comes out of the batch exactly as it did on its own;
@@ -19,6 +20,7 @@ class DrawBatch {
         unsigned texture = 0;
         int filter = 0;
         uint32_t colour = 0; // 0xAARRGGBB, as glStateSetColor takes it
+        bool opaque = false;
         bool operator==(const State&) const = default;
     };
 
