@@ -87,6 +87,8 @@ int nextCacheSlot = 0;
 
 } // namespace
 
+bool TextLayout::wideBlanks = false;
+
 TextLayout::TextLayout(bool shrink) : autoShrink(shrink) {
     font.setSize(16);
     font.getGLFont()->setExplicitSize(0);
@@ -121,6 +123,8 @@ void TextLayout::parse() {
     if (mbLength(1, text.text) == 0) return;
 
     const bool japanese = isJapaneseLanguage();
+    parsedWide = wideBlanks;
+    const int blankExtra = wideBlanks && !japanese ? 2 * width(" ") : 0;
     int colour = color;
     Font runFont(font);
     int hAlign = anchor & 7;
@@ -141,8 +145,15 @@ void TextLayout::parse() {
     const std::vector<std::string>& chars = *split;
     const size_t n = chars.size();
 
+    // Two more blanks for a run that ends in one, when blanks are wide.
+    auto extraOf = [&](const TextBlock& run) {
+        const std::string& t = run.text.text;
+        return blankExtra > 0 && !t.empty() && t.back() == ' ' ? blankExtra : 0;
+    };
     auto finishLine = [&]() {
-        const int lineWidth = width(lineText);
+        int lineWidth = width(lineText);
+        for (size_t r = lineStart; r < runs.size(); ++r)
+            lineWidth += extraOf(*runs[r]);
         float x0 = 0;
         if (hAlign & 2) {
             x0 = (boxWidthSet() ? clipW / 2 : 0) - static_cast<float>(lineWidth) / 2;
@@ -153,7 +164,7 @@ void TextLayout::parse() {
             TextBlock& run = *runs[r];
             run.x = x0;
             run.y = static_cast<float>(lineTop + (lineHeight - run.font.getHeight()) / 2);
-            run.width = width(run.text.text);
+            run.width = width(run.text.text) + extraOf(run);
             x0 += static_cast<float>(run.width);
         }
     };
@@ -364,7 +375,7 @@ void TextLayout::drawText(TextFormat* fmt, Graphics* g, const String& text, floa
     for (TextLayout* l : cache.data) {
         if (l != nullptr && l->textHash == hash && l->text.length() == count && l->text.text == text.text &&
             l->clipW == w && l->clipH == h && l->color == rgb && l->lineSpacing == lineSpacing &&
-            l->anchor == anchor && l->cachedFontSize == size) {
+            l->anchor == anchor && l->cachedFontSize == size && l->parsedWide == wideBlanks) {
             layout = l;
             break;
         }

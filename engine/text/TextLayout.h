@@ -66,6 +66,11 @@ class TextLayout : public virtual Object {
     // How many times a layout's text was parsed (the cache's tests count it).
     static long long parseCount();
 
+    // Outside Japanese, while set: a run whose last character is a blank is laid out two more
+    // blanks wide, so that a coloured number keeps its room from the words around it. Off by
+    // default; a screen that sets it clears it after its text.
+    static bool wideBlanks;
+
   private:
     void parse();
     void autoShrinkToBox();
@@ -89,4 +94,5 @@ class TextLayout : public virtual Object {
     bool autoShrink = true;
     // What the static drawText cache compares.
     int cachedFontSize = -1;
+    bool parsedWide = false; // laid out with wide blanks
 };

@@ -277,8 +277,11 @@ bool SurfaceBase::matchComponent(TouchComponent* c) {
             if (pi != -1) addEvent(pending, TouchEvent::kClick, c);
             addEvent(pending, TouchEvent::kRelease, c);
         } else if (startInside && firstBegan) {
-            for (int kind : {TouchEvent::kPress, TouchEvent::kClick, TouchEvent::kRelease, TouchEvent::kLeave,
-                             TouchEvent::kPressEnded})
+            // A tap that began and ended since the last frame enters the
+            // component first, as a slower one does in its first frame, so
+            // that a button acting on its entry knows where it was touched.
+            for (int kind : {TouchEvent::kEnter, TouchEvent::kPress, TouchEvent::kClick, TouchEvent::kRelease,
+                             TouchEvent::kLeave, TouchEvent::kPressEnded})
                 addEvent(pending, kind, c);
         } else {
             for (int kind : {TouchEvent::kEnter, TouchEvent::kRelease, TouchEvent::kLeave})

@@ -57,22 +57,17 @@ String filled(AppData* app, const String& text, const String& name) {
     return app->replaceName(MyFormBase::localize(text, false), name);
 }
 
-// In English a name made of digits and thousands commas (and at least one
-// of each) is an amount: its digits read as one number, shown as money in
-// the player's currency. Any other name, one whose digits do not make a
-// positive int among them, stays as it is: a name of several pieces or one
-// already written as money is not read again.
+// In English a name that holds at least one digit and one comma is an amount:
+// its digits, in order, read as one number, shown as money in the player's
+// currency. A name without both, or whose digits make no positive int, stays
+// as it is.
 String moneyOfDigits(const String& name) {
     const std::string& text = name.text;
     std::string digits;
     for (char c : text) {
-        if (c >= '0' && c <= '9') {
-            digits += c;
-        } else if (c != ',') {
-            return name;
-        }
+        if (c >= '0' && c <= '9') digits += c;
     }
-    if (digits.empty() || digits.size() == text.size()) return name;
+    if (digits.empty() || text.find(',') == std::string::npos) return name;
     try {
         const int value = boost::lexical_cast<int>(digits);
         if (value > 0) return MyFormBase::formatMoney(String("万円"), value);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/graphics/Graphics.h"
+#include "engine/text/TextLayout.h"
 #include "game/data/AppData.h"
 #include "game/menus/CarScreens.h"
 #include "game/menus/CardDrawing.h"
@@ -184,7 +185,10 @@ void paintTaskLine(const Card& c) {
                                   CardDrawing::kCentre);
         } else {
             const String line = progressLine(c);
+            // In English the blank before the coloured percentage is widened.
+            TextLayout::wideBlanks = MyFormBase::isEnglish();
             if (!line.text.empty()) markup(g, line, y, CardDrawing::kCaption);
+            TextLayout::wideBlanks = false;
         }
     } else if (c.group->getMemberCount() == 0) {
         CardDrawing::text(g, String("メンバーがいません"), 120, y, CardDrawing::kRed, CardDrawing::kCentre);

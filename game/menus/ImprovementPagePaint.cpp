@@ -91,7 +91,7 @@ void paintBody(SubForm& form, Graphics* g, int L, int T, int R, int B) {
 
     for (int p = 0; p < kBodyParams; ++p) {
         const int top = T + 10 + 16 * p;
-        GameView::addButton(g, kRowButton, L + 10, top, R - 20 - L, 16,
+        GameView::addButton(g, kRowButton, L + 10, top, R - 20, 16,
                             MyFormBase::makeKey(SubForm::KEY_CURSOR, p));
         if (p == form.cursor) {
             g->setColor(AppData::accentColour);

@@ -70,7 +70,9 @@ Human* figureAt(SubForm& form, int index) {
                                                      : nullptr;
 }
 
-// Ten figures of the chosen body, one per colour, in place of the title's.
+// Ten figures of the chosen body, one per colour, in place of the title's
+// colour figures; the scene's own car stays, and its pictures are kept with
+// theirs.
 void showBody(SubForm& form, int body) {
     form.objects.removeAllElements();
     auto* title = dynamic_cast<TitleForm*>(form.appData->titleForm);
@@ -81,7 +83,7 @@ void showBody(SubForm& form, int body) {
         form.objects.addElement(car);
         if (title != nullptr) title->colourCars.addElement(car);
     }
-    DialogScreens::prepareFigures(form.objects, nullptr);
+    DialogScreens::prepareFigures(form.objects, title != nullptr ? title->titleCar : nullptr);
 }
 
 void takePicker(SubForm& form) {

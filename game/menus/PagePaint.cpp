@@ -14,6 +14,7 @@
 #include "game/data/PartsData.h"
 #include "game/data/draw/SpriteBanks.h"
 #include "game/menus/DialogScreens.h"
+#include "game/menus/PartScreens.h"
 #include "game/menus/SubForm.h"
 #include "game/screens/ManualPages.h"
 
@@ -23,7 +24,6 @@ constexpr int kScreenButton = 4;
 constexpr int kArrowButton = 1;
 constexpr int kArrowBank = 5;
 constexpr int kOrnamentBank = 9;
-constexpr int kIconBank = 8;
 constexpr int kNewBadgeBank = 16;
 constexpr int kCarIcon = 31;
 constexpr int kLeftKey = 16;
@@ -121,7 +121,9 @@ void DialogScreens::paintManual(SubForm& form, Graphics* g) {
 void DialogScreens::paintNews(SubForm& form, Graphics* g) {
     AppData* app = form.appData;
     MyFormBase::setEnglishFontSize(g, 10);
-    form.drawWindow(g, 180, 180, AppData::magazineTitle, 8, 37, 8, 70, 4, form.tab, form.tabCount, true);
+    // An issue of one page shows no page count.
+    form.drawWindow(g, 180, 180, AppData::magazineTitle, 8, 37, 8, 70, 4, form.tab,
+                    form.tabCount > 1 ? form.tabCount : -1, true);
     const int innerTop = form.windowRect.at(4);
     const int month = app->gameRecord != nullptr ? app->gameRecord->ints.at(GameInt::MONTH) : 0;
     const int week = app->gameRecord != nullptr ? app->gameRecord->ints.at(GameInt::WEEK) : 0;
@@ -165,8 +167,7 @@ void DialogScreens::paintCarryOver(SubForm& form, Graphics* g) {
             name = part->getName();
             icon = part->getIcon();
         }
-        drawSpriteFrame(g, app->comPack, kIconBank, spriteFrameAt(app->comPack, kIconBank, icon), left + 10,
-                        y - 2);
+        PartScreens::drawIcon(form, g, icon, left + 10, y - 2);
         g->setColor(kTextColour);
         g->drawString(name, left + 35, y);
         g->setColor(kGainColour);

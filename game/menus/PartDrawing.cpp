@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int kIconBank = 8;
-constexpr int kIconHalf = 8;
 constexpr int kTypeEntry = -1;
 constexpr int kRoadNameSize = 10;
 constexpr int kColumnGap = 10;
@@ -87,7 +86,7 @@ void PartScreens::drawName(Graphics* g, const String& name, int x, int y, int co
 }
 
 void PartScreens::drawIcon(SubForm& form, Graphics* g, int frame, int x, int y) {
-    CardDrawing::drawAt(g, form.appData->comPack, kIconBank, frame, x + kIconHalf, y + kIconHalf, 0);
+    CardDrawing::drawAt(g, form.appData->comPack, kIconBank, frame, x, y, 0);
 }
 
 Car* PartScreens::garageCar(SubForm& form) {

@@ -105,7 +105,6 @@ class PartScreens {
     // A list row's name from its left at (x, y), its font made smaller for a
     // long name as the cards fit theirs.
     static void drawName(Graphics* g, const String& name, int x, int y, int colour);
-    // A common-pack icon of bank 8 by its top left (its frames are centred
-    // on their point).
+    // A common-pack icon of bank 8 (its icon track) by its top left.
     static void drawIcon(SubForm& form, Graphics* g, int frame, int x, int y);
 };

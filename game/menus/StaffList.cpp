@@ -2,6 +2,7 @@
 // members page of the group screen (43). One row a person, with the
 // headings and the rows that offer a hire, and pages of columns.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/graphics/Graphics.h"
@@ -20,6 +21,8 @@ constexpr int kModeGroup = 43;
 constexpr int kModeHiring = 60;
 constexpr int kVisibleRows = 7;
 constexpr int kRowButton = 11;
+// A heading's area only moves the highlight: it opens nobody.
+constexpr int kHeadingButton = 7;
 constexpr int kCursorArrow = 1;
 constexpr int kNewBadge = 16;
 constexpr int kGroupBadge = 30;
@@ -214,6 +217,9 @@ void StaffScreens::paintList(SubForm& form, Graphics* g) {
     if (n == 0 && form.mode == kModeHiring)
         CardDrawing::text(g, String("応募が一件もありません"), 120, y0 + 4, CardDrawing::kValue,
                           CardDrawing::kCentre);
+    // {top, value} of the headings shown: registered after the rows, so that
+    // a heading keeps its whole area where the rows' areas reach over it.
+    std::vector<std::pair<int, int>> headings;
     const int first = group ? 0 : form.scrollTop;
     const int highlighted = group ? form.cursor - 1 : form.cursor;
     for (int i = first, k = 0; i < form.scrollTop + kVisibleRows && i < n; ++i, ++k) {
@@ -226,9 +232,19 @@ void StaffScreens::paintList(SubForm& form, Graphics* g) {
             g->fillRect(static_cast<float>(x0 - 1), static_cast<float>(y), static_cast<float>(c.R - 8 - x0),
                         14);
         }
-        GameView::addButton(g, kRowButton, x0 - 1, y, c.R - 8 - x0, 14,
-                            SubForm::KEY_CURSOR + i + (group ? 1 : 0),
-                            selectable ? TouchOption::create(TouchOption::kConfirm) : nullptr);
+        if (selectable) {
+            GameView::addButton(g, kRowButton, x0 - 1, y, c.R - 8 - x0, 14,
+                                SubForm::KEY_CURSOR + i + (group ? 1 : 0),
+                                TouchOption::create(TouchOption::kConfirm));
+        } else {
+            // A tap on a heading highlights the first row under it that can
+            // be chosen; the row then opens on its own taps like every other.
+            int under = i + 1;
+            while (under < n && form.values[static_cast<size_t>(under)] <= -10)
+                ++under;
+            if (under >= n) under = i;
+            headings.push_back({y, SubForm::KEY_CURSOR + under + (group ? 1 : 0)});
+        }
         if (v == -1) {
             CardDrawing::text(g, String("ﾄﾞﾗｲﾊﾞｰと契約する"), c.L + 30, t, CardDrawing::kBlue);
         } else if (v == -2) {
@@ -241,6 +257,8 @@ void StaffScreens::paintList(SubForm& form, Graphics* g) {
         if (i == highlighted && selectable)
             CardDrawing::drawCurrent(g, app->comPack, kCursorArrow, x0 - 10, y + 7);
     }
+    for (const auto& [y, value] : headings)
+        GameView::addButton(g, kHeadingButton, x0 - 1, y, c.R - 8 - x0, 14, value);
     if (!group && (form.mode != kModeHiring || n > 0))
         CardDrawing::text(g, String("タッチで詳細を見ます"), 120, c.B + 4, CardDrawing::kCaption,
                           CardDrawing::kCentre);

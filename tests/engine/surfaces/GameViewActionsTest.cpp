@@ -232,6 +232,20 @@ TEST_F(GameViewActionsTest, AClickOnASpriteKeyTapsAndDriftsItsEffect) {
     EXPECT_EQ(canvas()->getTappedKeys(), (1 << 16) | (1 << 18));
 }
 
+// A finger down and up between two frames on the second of two menu lines
+// chooses that line before it selects, as a slower tap does.
+TEST_F(GameViewActionsTest, ATapBetweenTwoFramesActsOnTheLineItTouched) {
+    showButtons([](Graphics* g) {
+        GameView::addButton(g, 0, 20, 40, 60, 30, 0);
+        GameView::addButton(g, 0, 20, 70, 60, 30, 1);
+    });
+    touch(0, sx(30), sy(80));
+    touch(1, sx(30), sy(80));
+    frame();
+    EXPECT_EQ(form->writes, (std::vector<std::string>{"30000=1"}));
+    EXPECT_TRUE(canvas()->isKeyPressed(kSelect));
+}
+
 TEST_F(GameViewActionsTest, AFormThatConsumesAnEventStopsTheDefaultAction) {
     showButtons([](Graphics* g) { GameView::addButton(g, 0, 20, 40, 60, 30, 7); });
     std::vector<int> seen;

@@ -225,6 +225,49 @@ TEST_F(TextLayoutTest, AutoShrinkEndsWhenTheTextNeverFits) {
     EXPECT_EQ(fits.getFont()->getHeight(), 12);
 }
 
+// A run that ends in a blank is two more blanks wide while wideBlanks is set, outside
+// Japanese only; centring counts the extra room, and the static cache keeps the two apart.
+TEST_F(TextLayoutTest, WideBlanksWidenARunThatEndsInABlank) {
+    struct Case {
+        bool japanese, wide;
+        float number, after; // x of "12" and of " cd"
+    } cases[] = {
+        {false, false, 18, 30},
+        {false, true, 30, 42},
+        {true, true, 18, 30},
+    };
+    for (const Case& c : cases) {
+        LanguageScope language(c.japanese);
+        TextLayout::wideBlanks = c.wide;
+        TextLayout layout(false);
+        layout.setText("ab <co=000080>12</co> cd");
+        TextLayout::wideBlanks = false;
+        auto all = runs(layout);
+        ASSERT_EQ(all.size(), 3u);
+        EXPECT_EQ(all[1].x, c.number) << c.japanese << c.wide;
+        EXPECT_EQ(all[2].x, c.after) << c.japanese << c.wide;
+    }
+    LanguageScope language(false);
+    TextLayout centred(false);
+    centred.setAnchor(2 | 16);
+    TextLayout::wideBlanks = true;
+    centred.setText("ab <co=000080>12</co>");
+    TextLayout::wideBlanks = false;
+    EXPECT_EQ(runs(centred)[0].x, -21); // (18 + 12 + 12) / 2
+
+    std::vector<float> xs;
+    for (bool wide : {true, false, true}) {
+        r.clear();
+        TextLayout::wideBlanks = wide;
+        g.drawText("ab <co=000080>12</co>", 0, 0, 17);
+        TextLayout::wideBlanks = false;
+        ASSERT_EQ(r.getCommandCount(0), 2);
+        xs.push_back(r.getCommand(0, 1)->x);
+    }
+    EXPECT_EQ(xs[0], xs[2]);
+    EXPECT_EQ(xs[0] - xs[1], 12);
+}
+
 TEST_F(TextLayoutTest, TheStaticDrawParsesOncePerCachedLayout) {
     LanguageScope language(false);
     const long long before = TextLayout::parseCount();

@@ -43,7 +43,7 @@ TEST_F(SurfaceTest, TapsGiveTheirEventSequences) {
     bench.touch(kBegan, 30, 30);
     bench.touch(kEnded, 30, 30);
     frameC();
-    EXPECT_EQ(surface->kinds(), "0 5 1 3 6") << "down and up in one frame";
+    EXPECT_EQ(surface->kinds(), "2 0 5 1 3 6") << "down and up in one frame: entered first";
 
     bench.touch(kBegan, 30, 30);
     frameC();

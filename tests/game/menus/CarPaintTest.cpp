@@ -11,6 +11,7 @@
 #include "SubFormFixture.h"
 #include "game/data/AppData.h"
 #include "game/data/GameInt.h"
+#include "engine/text/TextLayout.h"
 #include "game/screens/NameFit.h"
 
 namespace {
@@ -351,6 +352,35 @@ TEST_F(CarEnglishTest, TheCarScreensDrawNoJapanese) {
     auto* carried = new SubForm(78);
     carried->values = {0, 1};
     check(shown(carried), "carried-over body choice");
+}
+
+// In English the group screen's progress line leaves two more blanks before
+// its coloured percentage; the other screens' texts are laid out as before.
+TEST_F(CarEnglishTest, TheGroupScreensProgressWidensTheBlankBeforeItsPercentage) {
+    Car* car = readyCar(0);
+    Group* group = game().groups.get(0);
+    ASSERT_NE(group, nullptr);
+    group->setCar(car);
+    group->task = Group::REPAIR;
+    car->durability = car->getParam(3) / 2;
+    auto* screen = new SubForm(43);
+    screen->subIndex = 0;
+    shown(screen);
+    const std::vector<Drawn> texts = textsOf(screen);
+    EXPECT_FALSE(TextLayout::wideBlanks) << "switched off after the line";
+    size_t at = 0;
+    while (at + 1 < texts.size() && texts[at + 1].text != "50%")
+        ++at;
+    ASSERT_LT(at + 1, texts.size());
+    const std::string lead = texts[at].text;
+    ASSERT_EQ(lead.back(), ' ') << lead;
+    Font* font = g.getFont();
+    const int size = font->getSize();
+    font->setSize(10);
+    const float expected = static_cast<float>(font->stringWidth(String(lead)) + 2 * font->stringWidth(String(" ")));
+    font->setSize(size);
+    EXPECT_FLOAT_EQ(texts[at + 1].x - texts[at].x, expected) << lead;
+    forms()->closeForm(screen);
 }
 
 } // namespace

@@ -134,6 +134,38 @@ TEST_F(DialogPaintTest, TheAboutPageGivesPerson40BackAndDrawsWhatThereIs) {
     closeAll(pages);
 }
 
+// The magazine's title counts its pages only when it has more than one.
+TEST_F(DialogPaintTest, TheMagazineCountsItsPagesOnlyWhenItHasMore) {
+    const std::string title = MyFormBase::localize(AppData::magazineTitle).text;
+    auto* news = shown(SubForm::createNewsWindow(0, String("")));
+    const struct {
+        int pages, page;
+        std::string shown;
+    } cases[] = {{1, 0, title}, {3, 1, title + " 2/3"}};
+    for (const auto& c : cases) {
+        news->tabCount = c.pages;
+        news->tab = c.page;
+        const std::vector<std::string> texts = textsOf(news);
+        EXPECT_NE(std::find(texts.begin(), texts.end(), c.shown), texts.end()) << c.shown;
+        EXPECT_EQ(std::find(texts.begin(), texts.end(), title + " 1/1"), texts.end());
+    }
+    closeAll(news);
+}
+
+// The carried-over records' icons stand at the rows' left, 2 above the
+// names, as the other lists place the same icons.
+TEST_F(DialogPaintTest, TheCarriedOverRecordsIconsStandOnTheirRows) {
+    auto* records = new SubForm(80);
+    records->objects.addElement(new NumArray<int>(3, 0, 0, 0));
+    records->objects.addElement(new NumArray<int>(3, 1, 0, 1));
+    shown(records);
+    std::vector<std::string> corners;
+    for (const std::string& quad : quadsOf(records, "icons.png"))
+        corners.push_back(quad.substr(0, quad.find(' ')));
+    EXPECT_EQ(corners, (std::vector<std::string>{"29,75", "29,93"})) << "the window's inner left + 10";
+    closeAll(records);
+}
+
 // The same, booted in English.
 class DialogEnglishTest : public DialogPaintTest {
   protected:

@@ -297,7 +297,7 @@ TEST_F(DialogsTest, AnEventScenesPagesShowTheirPicturesKeptInTheCache) {
     EXPECT_ANY_THROW(SubForm::createEventScene(String("x&a"), String("")));
 }
 
-TEST_F(DialogsTest, InEnglishANameOfDigitsAndCommasIsMoney) {
+TEST_F(DialogsTest, InEnglishANameWithDigitsAndACommaIsMoney) {
     // "money": the amount 1500 in the player's currency.
     const struct {
         bool english;
@@ -307,7 +307,9 @@ TEST_F(DialogsTest, InEnglishANameOfDigitsAndCommasIsMoney) {
         {true, "1,500", "money"},
         {true, "1500", "1500"},
         {true, "A,B", "A,B"},
-        {true, "Ace\t1,500", "Ace"},
+        {true, "about 1,500 laps", "money"}, // every digit of the name, in order
+        {true, "Ace\t1,500", "money"},
+        {true, "0,000", "0,000"},
         {true, "99,999,999,999", "99,999,999,999"},
         {false, "1,500", "1,500"},
     };

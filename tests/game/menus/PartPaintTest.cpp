@@ -7,6 +7,8 @@
 
 #include "SubFormFixture.h"
 #include "game/data/AppData.h"
+#include "engine/app/IApplication.h"
+#include "engine/touch/TouchComponent.h"
 #include "game/data/GameInt.h"
 
 namespace {
@@ -98,6 +100,34 @@ TEST_F(PartPaintTest, AnEmptyImprovementListRegistersNoRow) {
     EXPECT_TRUE(drawsText(texts, "パーツを持っていません"));
     EXPECT_TRUE(drawsText(texts, "パーツの改良 1/1"));
     EXPECT_FALSE(drawsText(texts, "改良中"));
+}
+
+// The body page's four rows take touches from the label cell on, 201 wide.
+TEST_F(PartPaintTest, TheBodyPagesRowsTakeTouchesAcrossTheTable) {
+    auto* page = new SubForm(38);
+    page->values = {0};
+    shown(page);
+    GameView* view = GameView::getInstance();
+    view->resetComponents();
+    view->beginPaint(&g);
+    page->paint(&g);
+    screen.clear();
+    std::vector<std::vector<int>> rows;
+    for (int i = 0; i < view->getComponentCount(); ++i) {
+        const TouchComponent* c = view->getComponent(i);
+        if (c->id == 3) rows.push_back({c->x, c->y, c->width, c->height});
+    }
+    // Registered in the display's scale.
+    const double k = static_cast<double>(IApplication::getCurrentApp()->getScreenScale()) / view->getScale();
+    std::vector<std::vector<int>> expected;
+    for (int p = 0; p < 4; ++p) {
+        const int design[4] = {29, 77 + 16 * p, 201, 16};
+        std::vector<int> area;
+        for (int v : design)
+            area.push_back(static_cast<int>(v * k));
+        expected.push_back(area);
+    }
+    EXPECT_EQ(rows, expected);
 }
 
 // The same, booted in English.

@@ -1,5 +1,6 @@
 // The staff screens over a new game of the data tests' whole game: hiring
 // and dismissal, the contract expiry dialog, the hiring list and page.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,50 @@ TEST_F(StaffScreensTest, TheHiringListPutsNewPeopleFirstThenDriversByFallingFee)
     list->cursor = 3;
     press(KeyState::kDown);
     EXPECT_EQ(list->cursor, 5);
+}
+
+// Rows and headings by touch: a person's row is highlighted by its first tap
+// and opened by its second; a heading only highlights the first person under
+// it and opens nobody.
+TEST_F(StaffScreensTest, TouchesOnTheHiringListHighlightThenOpenAndHeadingsOpenNobody) {
+    for (int i = 0; i < game().characters.length; ++i)
+        if (person(i)->findGroupIndex() == -1) person(i)->state = 0;
+    candidate(0, Character::FLAG_DRIVER, 30);
+    candidate(kRex, Character::FLAG_DRIVER, 900);
+    candidate(kDot, Character::FLAG_MECHANIC, 10);
+    auto* list = new SubForm(60);
+    open(list);
+    const std::vector<int> rows = list->values;
+    ASSERT_EQ(rows.front(), -10);
+    const auto mechanics = std::find(rows.begin(), rows.end(), -15);
+    ASSERT_NE(mechanics, rows.end());
+    const int mechanicsRow = static_cast<int>(mechanics - rows.begin());
+    ASSERT_GT(static_cast<int>(rows.size()), mechanicsRow + 1);
+    // Row k's middle, from the drivers' heading's area (row 0, 14 high, rows
+    // 18 apart).
+    GameView* view = GameView::getInstance();
+    TouchComponent* heading = view->findComponent(7, SubForm::KEY_CURSOR + 1);
+    ASSERT_NE(heading, nullptr) << "the heading's area";
+    const int x = heading->x + heading->width / 2;
+    const int firstRow = heading->y;
+    auto tapRow = [&](int row) {
+        tapDesignPoint(x, firstRow + 18 * row + 7);
+        frames(2);
+    };
+    tapRow(0);
+    EXPECT_EQ(top(), list) << "the drivers' heading opens nobody";
+    EXPECT_EQ(list->cursor, 1);
+    tapRow(mechanicsRow);
+    EXPECT_EQ(top(), list) << "nor does the mechanics' heading";
+    EXPECT_EQ(list->cursor, mechanicsRow + 1) << "its first mechanic";
+    tapRow(2);
+    EXPECT_EQ(top(), list) << "a first tap highlights";
+    EXPECT_EQ(list->cursor, 2);
+    tapRow(2);
+    auto* page = dynamic_cast<SubForm*>(list->childForm);
+    ASSERT_NE(page, nullptr) << "the second opens";
+    EXPECT_EQ(page->mode, 61);
+    EXPECT_EQ(page->values.at(static_cast<size_t>(page->tab)), rows[2]);
 }
 
 TEST_F(StaffScreensTest, AnEmptyHiringListIgnoresTheArrowsAndSelect) {

@@ -33,6 +33,7 @@
 #include "game/menus/SubForm.h"
 #include "game/menus/SubFormFactory.h"
 #include "game/screens/AppFormManager.h"
+#include "engine/text/LocalizedText.h"
 #include "game/screens/AppGameHooks.h"
 #include "game/screens/ManualPages.h"
 #include "platform/DeviceFacts.h"
@@ -210,6 +211,8 @@ class ScreensTest : public WholeGameFixture {
     static void resetEngine() {
         instancePool.removeAllElements();
         clearStatics();
+        // A game started in another language left its translations behind.
+        loadTextTable(nullptr);
         forcedOrientation = -1;
         pendingAutoOrientation = -1;
         IApplication::setFixedOrientation(0);

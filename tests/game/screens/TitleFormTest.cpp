@@ -85,6 +85,29 @@ TEST_F(TitleFormTest, TheMenuOpensTheHighScoreScreenAndTheNewsPage) {
     EXPECT_EQ(title()->state, 0);
 }
 
+// A click whose button goes down and up between two frames acts on the
+// line it touched, not on the highlighted one.
+TEST_F(TitleFormTest, AQuickClickOnHighScoreOpensTheHighScores) {
+    startAtTitle();
+    ASSERT_EQ(title()->menuCursor, 0);
+    GameView* view = GameView::getInstance();
+    TouchComponent* line = view->findComponent(0, 1);
+    ASSERT_NE(line, nullptr) << "the second menu line";
+    const float k = view->getScale() / 100.0f;
+    const float x = view->getX() + static_cast<float>(line->x + line->width / 2) * k;
+    const float y = view->getY() + static_cast<float>(line->y + line->height / 2) * k;
+    TouchRecord down, up;
+    down.add(0, x, y);
+    up.add(1, x, y);
+    canvas()->dispatchTouch(down);
+    canvas()->dispatchTouch(up);
+    frame();
+    frame();
+    EXPECT_EQ(title()->menuCursor, 1);
+    EXPECT_NE(dynamic_cast<RankForm*>(top()), nullptr) << "the high scores, not the slot window";
+    EXPECT_EQ(title()->state, 0);
+}
+
 TEST_F(TitleFormTest, TouchKeysMoveTheRowAndTheMenuLine) {
     startAtTitle();
     title()->setValue(TitleForm::KEY_MENU_LINE | 1, 1);
@@ -279,6 +302,61 @@ TEST_F(TitleFormTest, TheNewGamePreparationCarriesOverBodiesAndParts) {
         if (data()->characters.get(i) != nullptr && data()->characters.get(i)->hasFlag(4)) firstDriver = i;
     EXPECT_EQ(title()->titleCar->driver, firstDriver);
     EXPECT_EQ(data()->teams.get(0)->colour, 4);
+}
+
+// Engine services that keep the figures of each picture preparation.
+class FigureListServices : public RecordingServices {
+  public:
+    void prepareFigureImages(Vector<Human>* figures) override {
+        std::vector<Human*> list;
+        for (int i = 0; i < figures->size(); ++i)
+            list.push_back(figures->elementAt(i));
+        prepared.push_back(list);
+        RecordingServices::prepareFigureImages(figures);
+    }
+    std::vector<std::vector<Human*>> prepared;
+};
+
+// Choosing a carried-over body in the new-game window paints the colour
+// figures as that body and keeps the scene's own car and its pictures.
+TEST_F(TitleFormTest, ACarriedOverBodyKeepsTheScenesOwnCar) {
+    startAtTitle();
+    data()->carryCars.assign(2, std::vector<int>(10, 0));
+    data()->carryCars.at(1) = {1, 11, 12, 13, 14, 1, 2, 3, 4, 5};
+    title()->init();
+    Human* sceneCar = title()->titleCar;
+    ASSERT_NE(sceneCar, nullptr);
+    FigureListServices services;
+    EngineHooks* installed = &engineHooks();
+    setEngineHooks(&services);
+    openSlotWindow(1);
+    press(KeyState::kSelect);
+    SubForm* setup = topSubForm();
+    ASSERT_NE(setup, nullptr);
+    ASSERT_EQ(setup->state, 1);
+    setup->cursor = 2;
+    press(KeyState::kSelect); // the body picker, on body 1
+    ASSERT_EQ(topSubForm()->mode, 78);
+    press(KeyState::kSelect);
+    frame();
+    setEngineHooks(installed);
+
+    ASSERT_FALSE(services.prepared.empty());
+    const std::vector<Human*>& asked = services.prepared.back(); // the choice's
+    ASSERT_EQ(asked.size(), 11u) << "the ten colours and the scene's car";
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(asked[static_cast<size_t>(i)]->id, 1001) << i;
+        EXPECT_EQ(asked[static_cast<size_t>(i)], title()->colourCars.elementAt(i)) << i;
+    }
+    EXPECT_EQ(asked[10], sceneCar);
+
+    press(KeyState::kSoftKey2); // back to the title
+    frame();
+    EXPECT_EQ(top(), titleForm());
+    ASSERT_EQ(title()->titleCars.size(), 1);
+    EXPECT_EQ(title()->titleCars.elementAt(0), sceneCar);
+    EXPECT_EQ(title()->titleCar, sceneCar);
+    frames(3); // the scene drives its car on
 }
 
 TEST_F(TitleFormTest, AShowcaseBodyOutsideTheTableIsBodyZero) {
