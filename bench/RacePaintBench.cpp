@@ -73,7 +73,6 @@ void BM_RaceFramePainted(benchmark::State& state) {
     }
     framebench::report(state, whole, own);
     state.counters["cars"] = bench.cars;
-    state.SetLabel("ms_per_frame goal <= 5, composition_ratio goal <= 1.15");
     framebench::setGoalLine("race 1", framebench::frameGoalLine("a whole race frame of twelve cars", whole));
     char line[240];
     std::snprintf(line, sizeof line,

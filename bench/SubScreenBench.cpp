@@ -86,10 +86,8 @@ void paintFrames(benchmark::State& state, const std::function<void(BenchScreens&
         own.time([&] { bench.ownDrawing(); });
     }
     framebench::report(state, whole, own);
-    if (!what.empty()) {
-        state.SetLabel("ms_per_frame goal <= 5");
+    if (!what.empty())
         framebench::setGoalLine("sub-screen " + what, framebench::frameGoalLine("a frame of " + what, whole));
-    }
     bench.stop();
 }
 
