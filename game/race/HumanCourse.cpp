@@ -337,8 +337,8 @@ bool Human::finishFrame(int /*unused*/) {
         turnToHeading(map);
     }
     frameCounter = countOn(frameCounter, FRAME_COUNTER_LIMIT);
-    if (kind == CAR_FIGURE && map != nullptr && team == 0 && car != nullptr &&
-        car->state != Car::UNDER_DEVELOPMENT) {
+    // A worn car of the team smokes, in a race and on the garage floor.
+    if (kind == CAR_FIGURE && team == 0 && car != nullptr && car->state != Car::UNDER_DEVELOPMENT) {
         smokeWhenWorn();
     }
     velocityX = velocityY = 0;

@@ -155,7 +155,9 @@ void Human::timeLap(const Map* map) {
                 // line and crossing it again never counts a lap twice.
                 lapMark = raceDistance;
                 if (!isNaN(f)) {
-                    const int c = minInt(static_cast<int>(f * FRAME_MS), FRAME_MS);
+                    // The part of the move before the line is the end of the
+                    // lap just completed; the part beyond it starts the next.
+                    const int c = minInt(static_cast<int>((1 - f) * FRAME_MS), FRAME_MS);
                     if (lap < laps) {
                         lapTimes[static_cast<size_t>(lap)] += c;
                     }

@@ -66,8 +66,10 @@ class RaceCore {
     // while racing).
     bool step();
     bool isOver() const;
+    // The places of the field: finished racers by their times, before the
+    // racers still running by their distance.
+    void rank();
 
   private:
-    void rank();
     void say(const std::string& line) const;
 };

@@ -216,7 +216,9 @@ void RaceResults::stepPoints(bool press) {
             nextResultPhase();
             return;
         }
-    } while (fastForward);
+        // A press counts the points up at once; the page then still stands
+        // its ten steps.
+    } while (fastForward && !done());
 }
 
 void RaceResults::stepStandings(bool press) {

@@ -125,6 +125,19 @@ TEST_F(BundleBuild, FaultySourcesStopTheBuildNamingFileLineAndReason) {
          "maps/course03.txt: the tile set 7 has no picture 07.png in tchip.dat"},
         {"maps/course03.txt", "image-list 0", "image-list 4",
          "maps/course03.txt: the circuit's pictures of image list 4 need img4.inf in road.dat"},
+        // A bank the room menu draws with a stand-in picture of a bank that
+        // no screen draws.
+        {"packs/room.txt", "still image 4 src 0 0 size 90 172 at 0 0", "still image 1 src 0 0 size 32 32 at -16 -16",
+         "bank 2 is drawn by a screen and shows a stand-in picture (tokens.png)"},
+        // The empty part slot's frame showing a part type's icon, and a part
+        // type taking the empty slot's frame.
+        {"packs/com.txt", "cells image 2 cell 16 16 columns 8 frames 0-39 at 0 0",
+         "cells image 2 cell 16 16 columns 8 frames 0-17 at 0 0\n"
+         "    key 18 image 2 src 80 32 size 16 16 at 0 0\n"
+         "    cells image 2 cell 16 16 columns 8 frames 19-39 at 0 0",
+         "the empty part slot's frame 18 of bank 8 shows the icon of frame 21"},
+        {"tables/partsType.txt", "icon = 21", "icon = 18",
+         "icon 18 is the empty part slot's picture, not a part type's"},
     };
     for (const Case& c : cases) {
         TearDown();

@@ -117,11 +117,27 @@ TEST(SpriteBankWriter, ReadsDescriptionsAndNamesFaultyLines) {
     EXPECT_EQ(cells.tracks[0].keys[2].sy, 8);
     EXPECT_EQ(cells.tracks[0].keys[3].frame, 3);
 
+    // A part growing by a step a frame: upwards from its fixed bottom, or
+    // downwards from its fixed top.
+    const SpriteBank grown = parseSpriteBank(
+        "b.txt", 3, sourceLines("grow up image 1 src 0 50 size 30 10 by 15 at 0 -5\n"
+                                "grow down image 1 src 30 0 size 30 8 by 15 at 30 15\n"));
+    ASSERT_EQ(grown.tracks.size(), 2u);
+    ASSERT_EQ(grown.tracks[0].keys.size(), 3u);
+    EXPECT_EQ(grown.tracks[0].keys[2].sy, 20);
+    EXPECT_EQ(grown.tracks[0].keys[2].h, 40);
+    EXPECT_EQ(grown.tracks[0].keys[2].offY, -35);
+    EXPECT_EQ(grown.tracks[1].keys[2].sy, 0);
+    EXPECT_EQ(grown.tracks[1].keys[2].h, 38);
+    EXPECT_EQ(grown.tracks[1].keys[2].offY, 15);
+
     struct Case {
         const char* text;
         const char* fault;
     };
     for (const Case& c : {
+             Case{"grow up image 0 src 0 20 size 8 8 by 15 at 0 0", "b.txt:1: frame 2 grows out of the picture"},
+             Case{"grow left image 0 src 0 0 size 8 8 by 1 at 0 0", "b.txt:1: a part grows up or down"},
              Case{"key 0 image 0 src 0 0 size 1 1 at 0 0", "b.txt:1: a key line belongs to a track"},
              Case{"track\nkey 1 rect size 2 2 at 0 0 colour ff000000\nkey 1 rect size 2 2 at 0 0 colour "
                   "ff000000",
@@ -190,6 +206,26 @@ TEST(CourseMapWriter, CourseBytesAndFaults) {
 
     const std::string ring = "size 1 1\nedge 0,0 4,0 4,4 0,4\nedge 1,1 3,1 3,3 1,3\nlegend . 0\nrow .\n";
     EXPECT_EQ(faultOf([&] { parseCourseMap("m.txt", sourceLines(ring)); }), "");
+
+    // The surroundings: above the bottom chip of each edge cell, the strip
+    // of each edge it lies on, counted from the top corner (upper edges)
+    // or the bottom corner (lower edges).
+    const CourseMap around = parseCourseMap(
+        "m.txt", sourceLines("size 3 2\nedge 0,0 4,0 4,4 0,4\nedge 1,1 3,1 3,3 1,3\nsurroundings 10 11 12 13\n"
+                             "legend . 0\nlegend S 0 5\nrow .S.\nrow ...\n"));
+    auto stack = [&around](int column, int row) {
+        std::vector<std::pair<int, int>> out;
+        for (const CourseChip& chip : around.cells.at(static_cast<size_t>(row * 3 + column)))
+            out.emplace_back(chip.model, chip.type);
+        return out;
+    };
+    using Stack = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(stack(0, 0), (Stack{{0, 0}, {10, 0}, {11, 0}})) << "the top corner";
+    EXPECT_EQ(stack(1, 0), (Stack{{0, 0}, {11, 1}, {5, 0}})) << "a stand stays on top";
+    EXPECT_EQ(stack(2, 0), (Stack{{0, 0}, {11, 2}, {13, 1}}));
+    EXPECT_EQ(stack(1, 1), (Stack{{0, 0}, {12, 1}}));
+    EXPECT_EQ(stack(0, 1), (Stack{{0, 0}, {10, 1}, {12, 2}}));
+    EXPECT_EQ(stack(2, 1), (Stack{{0, 0}, {12, 0}, {13, 0}})) << "the bottom corner";
     struct Case {
         const char* text;
         const char* fault;

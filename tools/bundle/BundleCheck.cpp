@@ -20,6 +20,7 @@
 #include <boost/lexical_cast.hpp>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -79,6 +80,9 @@ bool isParamRef(int v) {
     return v <= kParamRef + 99;
 }
 
+// The frame of com.dat bank 8 that shows an empty part slot.
+constexpr int kEmptySlotIcon = 18;
+
 std::string str(int v) {
     return std::to_string(v);
 }
@@ -89,6 +93,9 @@ struct BankInfo {
     int tracks = 0;
     int maxImage = -1;
     std::set<int> images;
+    // The picture part of each key of the first track, by its frame: the
+    // image number and the source corner.
+    std::map<int, std::array<int, 3>> firstTrackCells;
 };
 
 std::optional<BankInfo> readBank(const std::vector<char>& b, std::string& why) {
@@ -147,8 +154,11 @@ std::optional<BankInfo> readBank(const std::vector<char>& b, std::string& why) {
                         at += 4;
                     }
                     if (kind >= 0) {
-                        i16();
-                        i16();
+                        const int sx = i16();
+                        const int sy = i16();
+                        if (t == 0) {
+                            info.firstTrackCells[frame] = {kind, sx, sy};
+                        }
                     }
                     i16();
                     i16();
@@ -1250,6 +1260,9 @@ void Checker::checkTables() {
         const auto icon = integer(types, i, "icon");
         if (icon && (*icon < 0 || *icon >= iconFrames)) {
             fail(types.where, static_cast<int>(i), "icon " + str(*icon) + " needs a frame of com bank 8");
+        } else if (icon && *icon == kEmptySlotIcon) {
+            fail(types.where, static_cast<int>(i),
+                 "icon " + str(*icon) + " is the empty part slot's picture, not a part type's");
         }
     }
     const Table& parts = table("parts.txt");
@@ -1299,6 +1312,8 @@ void Checker::checkTables() {
         const auto unlock = groups(items, i, "unlockScript");
         if (icon && (*icon < 0 || *icon >= iconFrames)) {
             fail(items.where, r, "icon " + str(*icon) + " needs a frame of com bank 8");
+        } else if (icon && *icon == kEmptySlotIcon) {
+            fail(items.where, r, "icon " + str(*icon) + " is the empty part slot's picture, not a research item's");
         }
         if (rank && (*rank < 0 || *rank > 5)) {
             fail(items.where, r, "rank is 0 to 5");
@@ -1460,6 +1475,48 @@ void Checker::checkPackContents() {
                 }
                 if (file == "box.png" || file == "cells.png") {
                     fail(name + ".dat", -1, "bank " + str(bank) + " is a placeholder (" + file + ")");
+                }
+            }
+        }
+    }
+    // The small stand-in pictures (tokens.png of com.dat, room.dat and
+    // resident.dat) only for the banks that no screen draws; every bank a
+    // screen draws has a picture of its own.
+    const std::map<std::string, std::set<int>> undrawn = {
+        {"com", {11, 13, 14, 15, 17, 18, 20, 26, 27, 28, 29, 33, 36, 37, 38, 49}},
+        {"room", {3, 9, 10, 12, 13, 14, 15, 16, 17, 24, 38, 39}},
+        {"resident", {1, 3, 4, 5, 6, 7}}};
+    for (const auto& [name, banks] : undrawn) {
+        Pack* p = pack(name);
+        if (p == nullptr) {
+            continue;
+        }
+        for (const auto& [bank, info] : p->bankInfo) {
+            for (int image : info.images) {
+                const auto listed = p->images.find(image);
+                const std::string file =
+                    listed != p->images.end()
+                        ? std::string(String(listed->second.substr(0, listed->second.find(','))).trim())
+                        : std::string();
+                if (file == "tokens.png" && banks.count(bank) == 0) {
+                    fail(name + ".dat", -1,
+                         "bank " + str(bank) + " is drawn by a screen and shows a stand-in picture (" + file + ")");
+                }
+            }
+        }
+    }
+    // Frame 18 of the icons (com.dat bank 8) is the empty part slot: a cell
+    // of its own, which no other icon shares.
+    if (Pack* com = pack("com")) {
+        const auto icons = com->bankInfo.find(8);
+        if (icons != com->bankInfo.end()) {
+            const auto& cells = icons->second.firstTrackCells;
+            const auto empty = cells.find(kEmptySlotIcon);
+            for (const auto& [frame, cell] : cells) {
+                if (empty != cells.end() && frame != kEmptySlotIcon && cell == empty->second) {
+                    fail("com.dat", -1,
+                         "the empty part slot's frame " + str(kEmptySlotIcon) + " of bank 8 shows the icon of frame " +
+                             str(frame));
                 }
             }
         }

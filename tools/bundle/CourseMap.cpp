@@ -101,6 +101,8 @@ std::vector<char> encodeCourseMap(const CourseMap& map) {
 CourseMap parseCourseMap(const std::string& file, const std::vector<SourceLine>& lines) {
     CourseMap map;
     std::map<char, std::vector<CourseChip>> legend;
+    // The chip models of the surroundings beyond the four edges, -1 none.
+    int around[4] = {-1, -1, -1, -1};
     int edgeCount = 0;
     int rowsRead = 0;
     int lastLine = 0;
@@ -174,6 +176,13 @@ CourseMap parseCourseMap(const std::string& file, const std::vector<SourceLine>&
                 }
             }
             legend[w[1][0]] = stack;
+        } else if (key == "surroundings" && w.size() == 5) {
+            for (int side = 0; side < 4; ++side) {
+                around[side] = w[static_cast<size_t>(side) + 1] == "-"
+                                   ? -1
+                                   : requireIntIn(w[static_cast<size_t>(side) + 1], 0, 127, file, line,
+                                                  "a chip model");
+            }
         } else if (key == "row" && w.size() == 2) {
             if (map.columns == 0) {
                 throw SourceError(file, line, "the size comes before the rows");
@@ -200,6 +209,33 @@ CourseMap parseCourseMap(const std::string& file, const std::vector<SourceLine>&
     }
     if (rowsRead != map.rows || map.rows == 0) {
         throw SourceError(file, lastLine, "the course needs its size and as many rows as it says");
+    }
+    // Each cell along an edge carries, above its bottom chip, the piece of
+    // the surroundings between it and that edge of the map's bounding
+    // rectangle: frame k the piece k cells from the nearer corner, the
+    // upper left and upper right edges counted from the top corner, the
+    // lower ones from the bottom corner.
+    for (int r = 0; r < map.rows; ++r) {
+        for (int c = 0; c < map.columns; ++c) {
+            std::vector<CourseChip>& cell = map.cells[static_cast<size_t>(r * map.columns + c)];
+            std::vector<CourseChip> pieces;
+            const int sides[4][2] = {{c == 0, r},
+                                     {r == 0, c},
+                                     {r == map.rows - 1, map.columns - 1 - c},
+                                     {c == map.columns - 1, map.rows - 1 - r}};
+            for (int side = 0; side < 4; ++side) {
+                if (around[side] >= 0 && sides[side][0] != 0) {
+                    if (sides[side][1] > 127) {
+                        throw SourceError(file, lastLine, "the surroundings reach 128 cells along an edge");
+                    }
+                    pieces.push_back({around[side], sides[side][1]});
+                }
+            }
+            if (cell.empty() && !pieces.empty()) {
+                throw SourceError(file, lastLine, "an edge cell without a chip carries no surroundings");
+            }
+            cell.insert(cell.begin() + (cell.empty() ? 0 : 1), pieces.begin(), pieces.end());
+        }
     }
     if (edgeCount != 2 || map.edges[0].size() != map.edges[1].size() || map.edges[0].size() < 2 ||
         map.edges[0].size() > 127) {

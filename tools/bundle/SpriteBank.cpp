@@ -248,6 +248,48 @@ SpriteBank parseSpriteBank(const std::string& file, int frameCount, const std::v
             readCells(r, file, source.number, frameCount, false, track);
             bank.tracks.push_back(track);
             open = nullptr;
+        } else if (words[0] == "grow") {
+            // grow up|down image N src SX SY size W H by S at X Y: frame f
+            // shows the part S x f rows longer, its bottom (up) or its top
+            // (down) where frame 0 has it.
+            const std::string way = r.word();
+            if (way != "up" && way != "down") {
+                throw SourceError(file, source.number, "a part grows up or down, not \"" + way + "\"");
+            }
+            r.expect("image");
+            BankKey first;
+            first.kind = r.number("the image number", 0, 32767);
+            r.expect("src");
+            first.sx = r.number("src x");
+            first.sy = r.number("src y");
+            r.expect("size");
+            first.w = r.number("the width", 1);
+            first.h = r.number("the height", 1);
+            r.expect("by");
+            const int step = r.number("the step", 0);
+            r.expect("at");
+            first.offX = r.number("x");
+            first.offY = r.number("y");
+            if (!r.done()) {
+                throw SourceError(file, source.number, "a grow line ends after its position");
+            }
+            BankTrack track;
+            for (int f = 0; f < frameCount; ++f) {
+                BankKey key = first;
+                key.frame = f;
+                key.h = first.h + f * step;
+                if (way == "up") {
+                    key.sy = first.sy - f * step;
+                    key.offY = first.offY - f * step;
+                }
+                if (key.sy < 0 || key.h > 32767 || key.offY < -32768) {
+                    throw SourceError(file, source.number,
+                                      "frame " + std::to_string(f) + " grows out of the picture");
+                }
+                track.keys.push_back(key);
+            }
+            bank.tracks.push_back(track);
+            open = nullptr;
         } else if (words[0] == "cells") {
             // cells image N cell W H columns C frames A-B at X Y: frames A
             // to B of the open track show their cells.
@@ -258,7 +300,7 @@ SpriteBank parseSpriteBank(const std::string& file, int frameCount, const std::v
             readCells(r, file, source.number, frameCount, true, *open);
         } else {
             throw SourceError(file, source.number,
-                              "a bank line is \"track\", \"key\", \"cells\", \"still\" or \"strip\", not \"" +
+                              "a bank line is \"track\", \"key\", \"cells\", \"still\", \"strip\" or \"grow\", not \"" +
                                   words[0] + "\"");
         }
     }

@@ -79,6 +79,8 @@ void RaceForm::paintCeremony(Graphics* g) {
     centreOrigin(g);
     g->setColor(68, 203, 255);
     g->fillRect(0, 0, kDesignSide, kDesignSide);
+    // A tap anywhere goes on.
+    GameView::addScreenButton(SCREEN_BUTTON);
     ResourceManager* prize = appData->prizePack;
     ResourceManager* stand = appData->raceImagePack;
     const int base = 188 - day.standScroll;

@@ -2,6 +2,7 @@
 
 #include "core/ResourceConnection.h"
 #include "core/Thread.h"
+#include "engine/Console.h"
 #include "engine/app/Canvas.h"
 #include "engine/app/DeviceFacts.h"
 #include "engine/graphics/Graphics.h"
@@ -42,9 +43,14 @@ RaceForm::RaceForm() : FormBase(3), results(*AppData::getInstance(), day, *this)
     appData = AppData::getInstance();
     canvas = Canvas::getInstance();
     formManager = AppFormManager::getInstance();
+    // A racer's fault is said on the game's console.
+    day.core.console = [](const std::string& line) { consoleWrite(line); };
 }
 
 RaceForm::~RaceForm() {
+    // A race day still in hand (the run ends during a race) gives back what
+    // it holds; the touch effects go with their own manager.
+    if (active) freeRaceDay();
     letGo(this, menuForm);
     menuForm = nullptr;
     deleteAndClear(loadPack);
@@ -113,6 +119,11 @@ void RaceForm::freeRaceResources() {
 
 int RaceForm::release() {
     MyFormBase::release();
+    freeRaceDay();
+    return 1;
+}
+
+void RaceForm::freeRaceDay() {
     freeRaceResources();
     for (Car* car : appData->cars.data)
         if (car != nullptr) car->bonus.assign(Car::PARAM_COUNT, 0);
@@ -123,5 +134,4 @@ int RaceForm::release() {
     menuForm = nullptr;
     active = false;
     ceremonyOnly = false;
-    return 1;
 }

@@ -42,7 +42,10 @@ class RaceForm : public virtual MyFormBase, public RaceScreen, public RaceDayScr
     static constexpr int LOADER_STAGES = 16;
     // The total the loading bar counts to.
     static constexpr int LOADER_STEPS_SHOWN = 15;
-    // The touch components of the race view.
+    // The touch components of the race view: the whole screen, a tap on
+    // which is the confirm key (the result pages, the ceremony), the map,
+    // the racer cards and the followed racer.
+    static constexpr int SCREEN_BUTTON = 4;
     static constexpr int MAP_VIEW = 17;
     static constexpr int FRONT_CARD = 22;
     static constexpr int OTHER_CARD = 23;
@@ -284,4 +287,7 @@ class RaceForm : public virtual MyFormBase, public RaceScreen, public RaceDayScr
     void paintCeremonyTexts(Graphics* g);
     // Frees the race day's resources (release, and init before a new day).
     void freeRaceResources();
+    // What release does after the form's touch effects: the resources, the
+    // cars' bonuses, the sounds, the race images, the race menu.
+    void freeRaceDay();
 };

@@ -41,8 +41,6 @@ constexpr int kResearchDigits = 44;
 constexpr int kResearchIcon = 45;
 // The racer cards' band at the bottom, under the notices.
 constexpr int kCardBand = 34;
-// The screen button that taps the confirm key.
-constexpr int kTapConfirms = 4;
 
 } // namespace
 
@@ -76,11 +74,6 @@ void RaceForm::paint(Graphics* g) {
         paintRaceView(g, true);
     }
     g->setOrigin(0, 0);
-    // The result pages and the ceremony turn on a tap anywhere: the whole
-    // screen is the confirm button.
-    if (!Thread::getInstance()->contains(this) &&
-        (state == PRE_RACE || state == RESULTS || state == CEREMONY))
-        GameView::addScreenButton(kTapConfirms);
 }
 
 void RaceForm::paintRaceView(Graphics* g, bool overlays) {
@@ -192,16 +185,14 @@ void RaceForm::paintRaceView(Graphics* g, bool overlays) {
     }
     g->clearClip();
 
-    // The notices over the bottom of the view, while nothing covers the
-    // race; across the middle 240 like the room's.
+    // The notices from the view's left edge up over the racer cards, while
+    // nothing covers the race; clipped to the view on the screen.
     if (!hideOverlays && appData->isCurrentForm(this)) {
         const int bottom = h - kCardBand;
-        g->setOrigin((w - kDesignSide) / 2, 0);
-        g->setClip(static_cast<float>(-(w - kDesignSide) / 2), 0, static_cast<float>(w),
-                   static_cast<float>(bottom));
+        g->setOrigin(0, 0);
+        g->setClip(0, 0, static_cast<float>(w), static_cast<float>(bottom));
         appData->drawNotices(g, bottom);
         g->clearClip();
-        g->setOrigin(0, 0);
     }
 
     if (overlays && state != PRE_RACE && state != RESULTS) {

@@ -3,13 +3,16 @@
 // the seam the form answers here.
 
 #include <climits>
+#include <utility>
 
+#include "engine/app/Canvas.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
 #include "game/data/AppData.h"
 #include "game/data/SubFormRequest.h"
 #include "game/menus/SubForm.h"
 #include "game/race/view/RaceForm.h"
+#include "game/screens/AppFormManager.h"
 
 void RaceForm::nextResultPhase() {
     results.nextResultPhase();
@@ -84,12 +87,18 @@ int RaceForm::takeScreenResult() {
 }
 
 void RaceForm::blackOutView() {
-    for (Graphics* g : {appData->offscreenGraphics, appData->offscreenGraphics2}) {
-        if (g == nullptr) continue;
+    // Through the recorded drawing of each race image, as its paints go, and
+    // every form painted afresh over them.
+    const std::pair<Image*, Graphics*> images[] = {{appData->offscreenImage, appData->offscreenGraphics},
+                                                   {appData->offscreenImage2, appData->offscreenGraphics2}};
+    for (const auto& [image, graphics] : images) {
+        if (image == nullptr || graphics == nullptr || canvas == nullptr) continue;
+        Graphics* g = canvas->beginGraphics(graphics);
         g->setColor(0, 0, 0);
-        g->fillRect(0, 0, 4096, 4096);
+        g->fillRect(0, 0, static_cast<float>(image->getWidth()), static_cast<float>(image->getHeight()));
+        canvas->flushGraphics(g);
     }
-    invalidateView();
+    if (formManager != nullptr) formManager->repaintAll();
 }
 
 void RaceForm::countStateFrame() {

@@ -11,6 +11,7 @@
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/resources/ResourceManager.h"
+#include "engine/surfaces/GameView.h"
 #include "game/data/AppData.h"
 #include "game/data/CarData.h"
 #include "game/data/CircuitData.h"
@@ -224,6 +225,8 @@ void RaceForm::paintResultPanel(Graphics* g) {
 
     if (resultArrowShown() && stateFrame % 16 < 8)
         drawSpriteFrame(g, race, kArrows, kContinueArrow, 215, top - 6 + h);
+    // A tap anywhere turns the page.
+    GameView::addScreenButton(SCREEN_BUTTON);
     g->setOrigin(0, 0);
 }
 

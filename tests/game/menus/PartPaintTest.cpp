@@ -1,7 +1,9 @@
 // The parts screens painted on the bundle the build makes: the research
-// prices' digit sets, the fitting's ratios, the improvement pages' status
+// prices' digit sets, the fitting's ratios, the empty slot's icon of the
+// fitting and the garage card, the improvement pages' status
 // lines, the empty improvement list, and every parts screen in English
 // without a Japanese character left.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,28 @@ TEST_F(PartPaintTest, TheFittingShowsEachFittedPartsRatioOrItsWork) {
     car->parts[3] = {-1, 0, 0, 0, 0};
     fitting->rows[3] = {6, 1};
     EXPECT_TRUE(drawsText(textsOf(fitting), "開発スタート", 0x1e1e1e)) << "a part chosen and a group";
+}
+
+// A car of two empty slots: the fitting's rows and the garage card's slots
+// show the one icon of an empty slot, which is no part type's icon.
+TEST_F(PartPaintTest, TheFittingAndTheGarageCardShowOneEmptySlotIcon) {
+    readyCar(2);
+    auto sources = [this](SubForm* window) {
+        std::set<std::string> out;
+        for (const std::string& quad : quadsOf(window, "icons.png"))
+            out.insert(quad.substr(quad.find("<- ")));
+        forms()->closeForm(window);
+        frame();
+        return out;
+    };
+    const std::set<std::string> fitting = sources(about(67, 0));
+    const std::set<std::string> garage = sources(about(54, 0));
+    ASSERT_EQ(fitting.size(), 1u) << testing::PrintToString(fitting);
+    EXPECT_EQ(garage, fitting);
+    game().cars.get(0)->parts[0] = {4, 0, 0, 100, 1}; // a suspension fitted
+    const std::set<std::string> fitted = sources(about(67, 0));
+    ASSERT_EQ(fitted.size(), 2u) << testing::PrintToString(fitted);
+    EXPECT_EQ(fitted.count(*fitting.begin()), 1u);
 }
 
 TEST_F(PartPaintTest, ThePartPageSaysWhetherAnImprovementCanStart) {

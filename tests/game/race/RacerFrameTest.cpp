@@ -78,9 +78,10 @@ TEST_F(RacerFrameTest, TheLapOfTheCrossingFrameGetsItsShareOfTheFrame) {
         std::vector<long long> laps;
         int lap;
     };
-    // The move goes from 14 below the line to 6 above it: f = 0.3.
+    // The move goes from 14 below the line to 6 above it: 70 % of it ends
+    // the lap, 30 % starts the next.
     const Case cases[] = {
-        {"a counted crossing", true, 600, {1015, 35, 0}, 1},
+        {"a counted crossing", true, 600, {1035, 15, 0}, 1},
         {"the first crossing starts the timing", false, 600, {1050, 0, 0}, 0},
         {"a crossing within 500 of the last", true, 400, {1050, 0, 0}, 0},
     };
@@ -110,11 +111,57 @@ TEST_F(RacerFrameTest, TheLapOfTheCrossingFrameGetsItsShareOfTheFrame) {
     h->advance(1.0f);
     EXPECT_EQ(h->lap, 3);
     EXPECT_TRUE(h->finishing);
-    EXPECT_EQ(h->finishTime, 6015);
+    EXPECT_EQ(h->finishTime, 6035);
     EXPECT_EQ(h->lapMark, before) << "the mark moves with every counted crossing";
     h->velocityY = 1;
     h->advance(1.0f);
-    EXPECT_EQ(h->lapTimes, (std::vector<long long>{1000, 2000, 3015})) << "no time after the last lap";
+    EXPECT_EQ(h->lapTimes, (std::vector<long long>{1000, 2000, 3035})) << "no time after the last lap";
+}
+
+TEST_F(RacerFrameTest, ALapEndsAtTheMomentOfTheCrossingAndTheEarlierCrossingRanksFirst) {
+    Map& map = useCourse(diamond());
+    const int vLine = static_cast<int>(map.startPosition.z) - static_cast<int>(map.startPosition.x) / 2;
+    const float x = 330;
+    // A racer timing its laps, `behind` units before the line, at 20 units a
+    // frame straight across it.
+    auto atLine = [&](int team, int behind, std::vector<long long> laps, int lap) {
+        Human* h = racer(team);
+        h->courseNode = 1;
+        h->clockRunning = true;
+        h->timingStarted = true;
+        h->lapTimes = std::move(laps);
+        h->lap = lap;
+        h->setPosition(x, static_cast<float>(vLine - behind) + x / 2, 2);
+        h->lapMark = h->raceDistance - 5000;
+        h->velocityX = 0;
+        h->velocityY = 20;
+        return h;
+    };
+
+    // 54 units at 20 a frame: the line is crossed 2.7 frames on, at 135 ms;
+    // the two frames after it go to the next lap.
+    Human* h = atLine(0, 54, {0, 0, 0}, 0);
+    for (int frame = 0; frame < 5; ++frame) {
+        // Where the frame starts, as the end of the frame before leaves it.
+        h->startX = h->x;
+        h->startY = h->y;
+        h->advance(1.0f);
+    }
+    EXPECT_EQ(h->lap, 1);
+    EXPECT_EQ(h->lapTimes, (std::vector<long long>{135, 115, 0}));
+
+    // Two cars on their last lap after equal laps cross in the same frame:
+    // the one 5 units before the line crosses a quarter into the frame, the
+    // one 15 units before it three quarters in.
+    Human* early = atLine(1, 5, {20000, 20000, 19950}, 2);
+    Human* late = atLine(2, 15, {20000, 20000, 19950}, 2);
+    RaceCore core;
+    for (Human* car : {late, early})
+        car->advance(1.0f);
+    EXPECT_EQ(early->finishTime, 59962);
+    EXPECT_EQ(late->finishTime, 59987);
+    core.rank();
+    EXPECT_LT(early->position, late->position);
 }
 
 TEST_F(RacerFrameTest, WearBecomesLostDurabilityAndAWreckAtTheEnd) {
@@ -172,14 +219,23 @@ TEST_F(RacerFrameTest, AWornCarSmokesTheMoreTheLessIsLeft) {
         int percent;
         int smokes;
     };
-    for (const Case& c : {Case{5, 40}, Case{25, 2}, Case{26, 0}}) {
-        h->car->durability = 300 * c.percent / 100;
-        h->frameCounter = 0;
-        g().particles.removeAllElements();
-        for (int frame = 0; frame < 40; ++frame)
-            h->finishFrame(-1);
-        EXPECT_EQ(g().particles.size(), c.smokes) << c.percent << " %";
+    for (const bool race : {true, false}) {
+        // Out of a race the car stands on the garage floor, without a course.
+        g().map = race ? course.get() : nullptr;
+        for (const Case& c : {Case{5, 40}, Case{25, 2}, Case{26, 0}}) {
+            h->car->durability = 300 * c.percent / 100;
+            h->frameCounter = 0;
+            g().particles.removeAllElements();
+            for (int frame = 0; frame < 40; ++frame)
+                h->finishFrame(-1);
+            EXPECT_EQ(g().particles.size(), c.smokes) << c.percent << " %" << (race ? " racing" : " in the garage");
+        }
     }
+    h->car->state = Car::UNDER_DEVELOPMENT;
+    g().particles.removeAllElements();
+    for (int frame = 0; frame < 40; ++frame)
+        h->finishFrame(-1);
+    EXPECT_EQ(g().particles.size(), 0) << "a car under development";
 }
 
 TEST_F(RacerFrameTest, ACarWithoutBrakeOrDurabilityDrivesWithoutFault) {

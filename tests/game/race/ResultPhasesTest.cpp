@@ -133,6 +133,22 @@ TEST_F(ResultPhasesTest, SeasonPointsCountOnePerStepAndTheStandingsReorder) {
     EXPECT_EQ(steps - lastPoint, 11);
     EXPECT_EQ(day.standingRows[1][4], 13);
 
+    // A press counts every point at once, and the page stands its last ten
+    // steps all the same.
+    day.standingRows = {{0, 1, 0, 3, 10, 1, 13, 0}, {1, 1, 2, 1, 11, 0, 12, 1}};
+    start({8, 9, 99});
+    results().stepPhase();
+    press();
+    results().stepPhase();
+    EXPECT_EQ(day.standingsTable[0][3] + day.standingsTable[1][3], 0);
+    EXPECT_EQ(day.phase, 8);
+    steps = 0;
+    while (day.phase == 8 && steps < 100) {
+        results().stepPhase();
+        steps += 1;
+    }
+    EXPECT_EQ(steps, 11);
+
     // The rows leave one per step, the table is sorted by the new places and
     // the rows come back one per step; then a press.
     for (int i = 0; i < 8; ++i)

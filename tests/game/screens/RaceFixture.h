@@ -152,6 +152,16 @@ class RaceFixture : public TitleFixture {
         r->day.phase = -1;
         r->setState(RaceForm::START);
     }
+    // The rookie cup with one car, loaded, the grid set up and the race
+    // under way.
+    RaceForm* rookieCupUnderWay() {
+        lineUp(1);
+        raceDayOf(kRookieCup);
+        showRace();
+        startByHand();
+        race()->setState(RaceForm::RACING);
+        return race();
+    }
     static GLRender* screenRenderer() {
         return GameView::getInstance()->getOffscreen()->getGraphics()->getRenderer();
     }

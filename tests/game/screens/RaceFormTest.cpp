@@ -5,6 +5,8 @@
 // while they run, each ending in the room.
 #include "RaceFixture.h"
 
+#include "engine/surfaces/GamePad.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -442,6 +444,26 @@ TEST_F(RaceFormTest, DoubleSpeedRunsTwoStepsOnlyInTheRace) {
     const int frameBefore = r->stateFrame;
     frame();
     EXPECT_EQ(r->stateFrame, frameBefore + 1);
+
+    // The player's way to that key: the round "×2" key of the full pad.
+    app().settingsRecord.ints.at(18) = 0;
+    frame();
+    GamePad* pad = GamePad::getInstance();
+    ASSERT_EQ(pad->getMode(), 0);
+    const TouchComponent* key = pad->findComponent(8);
+    ASSERT_NE(key, nullptr);
+    ASSERT_EQ(key->sub, 4);
+    const float k = pad->getScale() / 100.0f;
+    const float x = pad->getX() + static_cast<float>(key->x + key->width / 2) * k;
+    const float y = pad->getY() + static_cast<float>(key->y + key->height / 2) * k;
+    TouchRecord down, up;
+    down.add(0, x, y);
+    up.add(1, x, y);
+    canvas()->dispatchTouch(down);
+    frame();
+    canvas()->dispatchTouch(up);
+    frames(2);
+    EXPECT_EQ(gameInt(GameInt::RACE_SPEED), 1) << "double speed again";
 }
 
 TEST_F(RaceFormTest, TheKeysChooseWhichOfTwoCarsTheViewFollows) {
@@ -529,6 +551,9 @@ TEST_F(RaceFormTest, TheSameSeedGivesTheSameRace) {
         for (const std::array<long long, 3>& entry : r->day.core.ranking)
             places.push_back(static_cast<int>(entry[0]));
         rows.push_back(places);
+        // Back in the room without its opening talks, whose next talk would
+        // open over the second race when the stack lets go of the first.
+        app().markEventRun(100);
         forms()->changeForm(roomForm());
         for (int i = 0; i < 20 && onStack(race()); ++i)
             frame();
@@ -540,13 +565,46 @@ TEST_F(RaceFormTest, TheSameSeedGivesTheSameRace) {
     setClock({});
 }
 
-TEST_F(RaceFormTest, TheRaceMenuGivesTheRaceUp) {
+TEST_F(RaceFormTest, AWreckedCarIsLostToTheTeamAsItsMessageSays) {
     lineUp(1);
     raceDayOf(kRookieCup);
     showRace();
     RaceForm* r = race();
     startByHand();
-    r->setState(RaceForm::RACING);
+    for (int i = 0; i < 200 && r->state != RaceForm::RACING; ++i)
+        frame();
+    ASSERT_EQ(r->state, RaceForm::RACING);
+    Human* mine = r->day.core.players.at(0);
+    Car* car = mine->car;
+    ASSERT_EQ(app().cars.get(0), car);
+    // Its last point of durability worn away in this frame.
+    car->durability = 1;
+    mine->wear = 1000;
+    frame();
+    ASSERT_TRUE(mine->wrecked);
+    EXPECT_EQ(app().cars.get(0), nullptr) << "out of the garage";
+    EXPECT_EQ(app().groups.get(0)->car, nullptr);
+    // The first wreck of the game says so.
+    auto* scene = dynamic_cast<SubForm*>(top());
+    ASSERT_NE(scene, nullptr);
+    ASSERT_FALSE(scene->tabTexts.empty());
+    const EntryData* entry = app().entries.get(kRookieCup);
+    EXPECT_EQ(scene->tabTexts[0].text,
+              MyFormBase::format(String("<0>でマシンがクラッシュしました…大破したマシンは失われました"),
+                                 MyFormBase::localize(entry->name))
+                  .text);
+
+    // The race day ends and the room has no such car.
+    ASSERT_TRUE(tapUntilCurrent(roomForm()));
+    for (Car* left : app().cars.data)
+        EXPECT_NE(left, car);
+    EXPECT_EQ(app().countRepairableCars(), 0);
+    EXPECT_EQ(app().groups.get(0)->car, nullptr);
+    EXPECT_EQ(app().findRacerByCar(car), nullptr) << "no figure of it on the garage floor";
+}
+
+TEST_F(RaceFormTest, TheRaceMenuGivesTheRaceUp) {
+    RaceForm* r = rookieCupUnderWay();
     frame();
     press(KeyState::kSoftKey2); // "メニュー"
     ASSERT_EQ(top(), r->menuForm);
@@ -584,6 +642,48 @@ TEST_F(RaceFormTest, AStringThrownByTheFrameStepIsLoggedWithTheSeedAndTheLineUp)
     Human::coursePositionStep = step;
     EXPECT_EQ(log.text, "sedd=" + std::to_string(r->day.seed) + "\nentry1=0,0\nentry2=-1,-1\n");
     expectBackInTheRoom("a failing frame step");
+}
+
+TEST_F(RaceFormTest, ARacersFaultIsSaidOnTheGamesConsole) {
+    RaceForm* r = rookieCupUnderWay();
+    // A rival whose driver is no person: reading the driver's aura fails.
+    Human* broken = nullptr;
+    for (const std::vector<int>& row : r->day.resultRows)
+        if (row[RaceDay::TEAM] != 0) broken = RaceDay::figureOf(app(), row);
+    ASSERT_NE(broken, nullptr);
+    broken->driver = 999;
+    consoleLines.clear();
+    r->update();
+    const std::string line = "err control index=" + std::to_string(app().humans.indexOf(broken));
+    EXPECT_NE(std::find(consoleLines.begin(), consoleLines.end(), line), consoleLines.end()) << line;
+    EXPECT_FALSE(r->abandoned) << "the race goes on";
+}
+
+TEST_F(RaceFormTest, ARaceFormDestroyedBeforeItsDayEndsGivesBackWhatTheDayHolds) {
+    lineUp(1);
+    raceDayOf(kRookieCup);
+    // A race form of its own, its race day loaded and never ended.
+    auto* other = new RaceForm();
+    other->init();
+    for (int i = 0; i < 200 && Thread::getInstance()->contains(other); ++i)
+        frame();
+    ASSERT_FALSE(Thread::getInstance()->contains(other));
+    ASSERT_FALSE(other->abandoned);
+    // What the day holds: the map, the race, tile and circuit packs, the
+    // mini-map, the two race images and the figures.
+    const auto held = [this] {
+        return std::vector<bool>{app().map != nullptr,          app().racePack != nullptr,
+                                 app().chipPacks.at(1) != nullptr, app().chipPacks.at(2) != nullptr,
+                                 app().raceImage != nullptr,    app().offscreenImage != nullptr,
+                                 app().offscreenGraphics != nullptr, app().offscreenImage2 != nullptr,
+                                 app().humans.size() > 0};
+    };
+    ASSERT_EQ(held(), std::vector<bool>(9, true));
+    app().cars.get(0)->bonus.at(0) = 30;
+
+    delete other;
+    EXPECT_EQ(held(), std::vector<bool>(9, false));
+    EXPECT_EQ(app().cars.get(0)->bonus.at(0), 0) << "the car's setting ends with its race day";
 }
 
 TEST_F(RaceFormTest, RaceDaysThatCannotRunEndInTheRoom) {
@@ -692,3 +792,4 @@ TEST(RaceDayInAWindow, RunsUnderAVirtualDisplayWithScreenshotsOfItsMoments) {
 }
 
 } // namespace
+

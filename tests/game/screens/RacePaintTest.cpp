@@ -11,6 +11,7 @@
 #include "game/race/Map.h"
 #include "game/race/MapChip.h"
 
+#include <array>
 #include <memory>
 #include <set>
 
@@ -30,6 +31,17 @@ class RacePaintTest : public RaceFixture {
         lineUp(1);
         raceDayOf(kJuniorSeries, kJuniorLastRace);
         showRace();
+    }
+    // The harbour race under way with a notice showing.
+    RaceForm* raceWithANotice() {
+        loadHarbour();
+        RaceForm* r = race();
+        startByHand();
+        frame();
+        r->setState(RaceForm::RACING);
+        app().queueMessage(0, String("Tuning done"));
+        dynamic_cast<NumArray<int>*>(app().notices.elementAt(0)->elementAt(1))->values[0] = 20;
+        return r;
     }
     // The commands of every layer of the draw queue the last paint left.
     std::vector<AppData::DrawCommand> queued(int layer) {
@@ -174,14 +186,57 @@ TEST_F(RacePaintTest, TheLapListShowsMinutesOnlyWhenThereAreAny) {
         << "1:01:23 then 09:05, each drawn hundredths, seconds, then minutes";
 }
 
+// Wherever the view follows a car, up to the corners of the map's bounding
+// rectangle, it shows the course's surroundings and never the black behind
+// the map: on every course, at the smallest zoom.
+TEST_F(RacePaintTest, TheViewShowsTheSurroundingsToTheEdgesOfEveryMap) {
+    const int days[][2] = {{kRookieCup, 0}, {1, 0}, {4, 0}, {kJuniorSeries, kJuniorLastRace}};
+    for (const auto& day : days) {
+        SCOPED_TRACE("entry " + std::to_string(day[0]));
+        AppData::seedRandom(1);
+        data()->newGame(0, String("T"), 2);
+        lineUp(1);
+        raceDayOf(day[0], day[1]);
+        showRace();
+        RaceForm* r = race();
+        startByHand();
+        frame();
+        r->setState(RaceForm::RACING);
+        r->setZoom(r->getMinZoom());
+        const Map* m = app().map;
+        const int left = m->boundsX, top = m->boundsY;
+        const int right = left + m->boundsWidth, bottom = top + m->boundsHeight;
+        const int centre = (left + right) / 2;
+        for (const auto& at : {std::array<int, 2>{left, top}, {right, top}, {left, bottom}, {right, bottom},
+                               {centre, top}, {centre, bottom}}) {
+            // The followed car put there for the frame step and the paint.
+            Human* followed = r->day.core.players[0];
+            for (int f = 0; f < 2; ++f) {
+                followed->x = static_cast<float>(at[0]);
+                followed->y = static_cast<float>(at[1]);
+                followed->pixelX = at[0];
+                followed->pixelY = at[1];
+                frame();
+            }
+            const platform::RgbaImage shot = enginetest::readFrame();
+            int black = 0;
+            for (int y = 0; y < shot.height; ++y)
+                for (int x = 0; x < shot.width; ++x) {
+                    const uint8_t* p = shot.pixel(x, y);
+                    black += p[0] == 0 && p[1] == 0 && p[2] == 0 ? 1 : 0;
+                }
+            EXPECT_LT(black, 50) << "the view at " << at[0] << "," << at[1];
+        }
+        // Back in the room, without the opening talks of the new game.
+        app().markEventRun(100);
+        forms()->changeForm(roomForm());
+        for (int i = 0; i < 20 && onStack(race()); ++i)
+            frame();
+    }
+}
+
 TEST_F(RacePaintTest, TheNoticesShowOverTheRaceWhileNothingCoversItAndTheOverlaysAreOn) {
-    loadHarbour();
-    RaceForm* r = race();
-    startByHand();
-    frame();
-    r->setState(RaceForm::RACING);
-    app().queueMessage(0, String("Tuning done"));
-    dynamic_cast<NumArray<int>*>(app().notices.elementAt(0)->elementAt(1))->values[0] = 20;
+    RaceForm* r = raceWithANotice();
     paintRace();
     const auto banners = quadsOf("banners.png");
     ASSERT_EQ(banners.size(), 1u);
@@ -227,6 +282,68 @@ TEST_F(RacePaintTest, UnderItsMenuTheRaceShowsItsWorldFromTheRaceImage) {
     frames(3);
     EXPECT_NEAR(litShare(enginetest::readFrame()), onTop, 0.02) << "the world under the menu";
     EXPECT_NE(imageNow(), before) << "the world went into the race image";
+}
+
+TEST_F(RacePaintTest, WithoutAMapTheChampionsCeremonyPaintsTheRaceImagesBlackAndEveryFormAgain) {
+    loadHarbour();
+    RaceForm* r = race();
+    startByHand();
+    frames(2);
+    // On top, the race draws its circuit straight into the frame; the race images are drawn
+    // on by hand.
+    Image* images[] = {app().offscreenImage, app().offscreenImage2};
+    // Any pixel of the image's texture that is not black.
+    auto lit = [](Image* image) {
+        GLTexture* texture = image->getTexture();
+        const int w = texture->getWidth();
+        const int h = texture->getHeight();
+        const platform::RgbaImage pixels = enginetest::readTexture(texture->getTextureId(), w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (enginetest::rgbAt(pixels, x, y) != 0) return true;
+        return false;
+    };
+    for (Graphics* graphics : {app().offscreenGraphics, app().offscreenGraphics2}) {
+        Graphics* g = canvas()->beginGraphics(graphics);
+        g->setColor(255, 255, 255);
+        g->fillRect(0, 0, 64, 64);
+        canvas()->flushGraphics(g);
+    }
+    ASSERT_TRUE(lit(images[0]));
+    ASSERT_TRUE(lit(images[1]));
+    frame();
+    ASSERT_FALSE(forms()->isPaintAllPending());
+
+    Map* map = app().map;
+    app().map = nullptr;
+    r->setupCeremony();
+    app().map = map;
+    EXPECT_FALSE(lit(images[0]));
+    EXPECT_FALSE(lit(images[1]));
+    EXPECT_TRUE(forms()->isPaintAllPending());
+}
+
+TEST_F(RacePaintTest, OnAWideViewTheNoticesStartAtItsLeftEdge) {
+    raceWithANotice();
+    // The view half as wide again as the design area: 360 layout units.
+    GameView* view = GameView::getInstance();
+    const float width = view->getWidth();
+    view->setWidth(width * 3 / 2);
+    ASSERT_EQ(view->getLogicalWidth(), 360);
+    paintRace();
+    view->setWidth(width);
+    GLRender* screen = screenRenderer();
+    std::vector<std::array<float, 2>> banners;
+    for (int l = 0; l < GLRender::kLayers; ++l)
+        for (int i = 0; i < screen->getCommandCount(l); ++i) {
+            const RenderObj* c = screen->getCommand(l, i);
+            if (c->kind == RenderObj::kQuad && c->texture != nullptr && c->texture->getName().text == "banners.png")
+                banners.push_back({c->x, c->w});
+        }
+    // Whole, from the left edge.
+    ASSERT_EQ(banners.size(), 1u);
+    EXPECT_FLOAT_EQ(banners[0][0], 0);
+    EXPECT_FLOAT_EQ(banners[0][1], 240);
 }
 
 TEST_F(RacePaintTest, AGaugeOfNoFullValueIsEmpty) {

@@ -201,6 +201,45 @@ TEST_F(RaceResultPaintTest, TheSponsorsPageCountsTheSpectatorsOnItsLastRowAndAGo
               texts.end());
 }
 
+TEST_F(RaceResultPaintTest, ATapAnywhereTurnsThePagesOfThePanelAndTheCeremonyOnly) {
+    loadCup();
+    RaceForm* r = race();
+    // Whether the last paint made the whole screen the confirm button.
+    const auto screenButton = [this] {
+        GameView* view = GameView::getInstance();
+        view->resetComponents();
+        view->beginPaint(nullptr);
+        paintRace();
+        view->endPaint(nullptr);
+        return view->findComponent(RaceForm::SCREEN_BUTTON) != nullptr;
+    };
+    struct Case {
+        int phase;
+        bool button;
+    };
+    // Before the race: the pan, the qualifying pages, the grid.
+    for (const Case& c : {Case{2, false}, Case{3, true}, Case{4, true}, Case{5, true}, Case{12, false}}) {
+        showPage(c.phase, 50);
+        EXPECT_EQ(screenButton(), c.button) << "before the race, phase " << c.phase;
+    }
+    startByHand();
+    r->setState(RaceForm::RACING);
+    EXPECT_FALSE(screenButton()) << "the race";
+    ASSERT_NO_FATAL_FAILURE(finishByHand());
+    // After it: the pause, the result pages, the records and the way back.
+    for (const Case& c : {Case{18, false}, Case{6, true}, Case{7, true}, Case{11, true}, Case{16, false},
+                          Case{1, false}}) {
+        showPage(c.phase, 0);
+        EXPECT_EQ(screenButton(), c.button) << "after the race, phase " << c.phase;
+    }
+    // The ceremony goes on by a tap in every phase.
+    r->setState(RaceForm::CEREMONY);
+    for (int phase : {-1, 16, 1}) {
+        showPage(phase, 0);
+        EXPECT_TRUE(screenButton()) << "the ceremony, phase " << phase;
+    }
+}
+
 TEST_F(RaceResultPaintTest, ThePodiumRevealsThirdSecondAndFirstWithTheirTrophies) {
     loadCup();
     ASSERT_NO_FATAL_FAILURE(finishByHand());
