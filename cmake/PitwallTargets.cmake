@@ -13,13 +13,17 @@ if(PITWALL_FUZZ)
   endif()
   # Everything is instrumented for coverage and checked by ASan and UBSan; only
   # the fuzz targets link libFuzzer's main.
-  set(PITWALL_FUZZ_FLAGS -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  set(PITWALL_FUZZ_FLAGS -fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow -fno-sanitize-recover=all
+      -fno-omit-frame-pointer)
   add_compile_options(${PITWALL_FUZZ_FLAGS})
-  add_link_options(-fsanitize=address,undefined)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 if(PITWALL_SANITIZE)
-  set(PITWALL_SAN_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  # float-cast-overflow: a float converted to an int it does not fit, which
+  # -fsanitize=undefined leaves out with gcc.
+  set(PITWALL_SAN_FLAGS -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all
+      -fno-omit-frame-pointer)
   add_compile_options(${PITWALL_SAN_FLAGS})
   add_link_options(${PITWALL_SAN_FLAGS})
 endif()
@@ -33,10 +37,14 @@ function(pw_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# pw_test(<name> SOURCES ... [DEPS ...] [ENV ...])
+# pw_test(<name> SOURCES ... [DEPS ...] [ENV ...] [PROCESS_RUNS])
 # One GoogleTest executable; its cases are registered with CTest one by one.
+# Besides, a script beside it (NAME.whole) runs the program once whole with its
+# cases in a shuffled order, as the test command's second pass does; a
+# program marked PROCESS_RUNS (its cases run the game's executable in
+# processes of their own, which share no state) has none.
 function(pw_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "PROCESS_RUNS" "" "SOURCES;DEPS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_compile_options(${name} PRIVATE ${PITWALL_WARNINGS})
@@ -63,6 +71,15 @@ function(pw_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  if(NOT ARG_PROCESS_RUNS)
+    set(quoted "")
+    foreach(entry IN LISTS env)
+      string(APPEND quoted " '${entry}'")
+    endforeach()
+    file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}.whole
+      CONTENT "#!/bin/sh\n# ${name} run whole, its cases shuffled: the extra arguments go to the program.\ncd '${CMAKE_CURRENT_BINARY_DIR}' && exec '${CMAKE_COMMAND}' -E env${quoted} '${PROJECT_SOURCE_DIR}/tests/rerun-on-tracer-crash.sh' '$<TARGET_FILE:${name}>' --gtest_shuffle \"$@\"\n"
+      FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  endif()
 endfunction()
 
 # pw_bench(<name> SOURCES ... [DEPS ...])

@@ -2,6 +2,7 @@
 
 #include "core/String.h"
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -56,3 +57,16 @@ void setResourceChecksums(const std::vector<long long>& table, bool descramble);
 // True while a checksum table is set: every file loadResource gives has then matched its
 // checksum, so the checks of formats inside it (a picture's own CRCs) find nothing new.
 bool bundleFilesChecked();
+
+// A bundle file that is there but cannot be used: what() is "FILE: problem".
+class DamagedFile : public std::runtime_error {
+  public:
+    DamagedFile(const std::string& file, const std::string& problem)
+        : std::runtime_error(file + ": " + problem), name(file), why(problem) {}
+    const std::string& file() const { return name; }
+    const std::string& problem() const { return why; }
+
+  private:
+    std::string name;
+    std::string why;
+};

@@ -32,6 +32,14 @@ std::string keyOf(int k)
 
 } // namespace
 
+void RecordStore::forgetScan()
+{
+    RecordState& s = state();
+    s.slotLengths.assign(5, 0);
+    s.recordBuffer.clear();
+    s.recordCounter = 0;
+}
+
 RecordStore* RecordStore::openRecordStore(int mode)
 {
     return new RecordStore(mode);

@@ -33,6 +33,10 @@ public:
     static bool checkRecords();
     // How many records the last scan found (entries greater than 0).
     static int getNumRecords();
+    // The record facts as a new run has them before its first scan: no
+    // record found, the counter at 0, the buffer empty (the data file names
+    // stay).
+    static void forgetScan();
 
     // Hands out 0, 1, 2, ... and stores nothing.
     int addRecord(int size);

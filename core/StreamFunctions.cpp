@@ -8,6 +8,7 @@
 #include "core/OutputStream.h"
 #include "core/String.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <typeinfo>
@@ -66,6 +67,24 @@ void writeString(OutputStream* out, const String& text)
 String shortStreamFailure(long long request, long long got)
 {
     return String("request[" + std::to_string(request) + "] read[" + std::to_string(got) + "]");
+}
+
+std::string describeReadFailure(const std::string& text)
+{
+    long long wanted = 0;
+    long long there = 0;
+    int used = 0;
+    if (std::sscanf(text.c_str(), "request[%lld] read[%lld]%n", &wanted, &there, &used) == 2 &&
+        static_cast<size_t>(used) == text.size()) {
+        return "it ends early (" + std::to_string(wanted) + " bytes wanted, " + std::to_string(there) + " there)";
+    }
+    long long last = 0;
+    long long at = 0;
+    if (std::sscanf(text.c_str(), "bufMax=%lldpos=%lld%n", &last, &at, &used) == 2 &&
+        static_cast<size_t>(used) == text.size()) {
+        return "it ends early (read past its " + std::to_string(last + 1) + " bytes)";
+    }
+    return text;
 }
 
 void checkAvailable(InputStream* in, long long count, long long unitBytes)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 class ByteArray;
@@ -49,6 +50,10 @@ String readString(InputStream* in);
 void checkAvailable(InputStream* in, long long count, long long unitBytes);
 // The short-stream failure text "request[" + request + "] read[" + got + "]".
 String shortStreamFailure(long long request, long long got);
+// A short-stream failure text in words, "it ends early (N bytes wanted, M there)", and the
+// "bufMax=N" + "pos=M" of a stream read past its end as "it ends early (read past its N + 1
+// bytes)"; any other text as it is.
+std::string describeReadFailure(const std::string& text);
 
 short bytesToShort(const std::vector<char>& b);
 int bytesToInt(const std::vector<char>& b);

@@ -130,6 +130,7 @@ std::unique_ptr<UserDefaults>& installedStore()
 // Whether the installed store is the default one over the save folder, which
 // a new folder setting replaces.
 bool defaultStore = false;
+bool saveFolderReadOnly = false;
 
 } // namespace
 
@@ -148,9 +149,13 @@ bool MemoryUserDefaults::setData(const std::string& key, const std::vector<char>
     return true;
 }
 
-FileUserDefaults::FileUserDefaults(std::string folder)
+FileUserDefaults::FileUserDefaults(std::string folder, bool onlyRead)
     : dir(withSlash(std::move(folder)))
+    , readOnly(onlyRead)
 {
+    if (readOnly) {
+        return;
+    }
     // Remove what an interrupted write left behind.
     DIR* d = ::opendir(dir.c_str());
     if (d == nullptr) {
@@ -188,7 +193,8 @@ StoredValue FileUserDefaults::readData(const std::string& key, std::vector<char>
     // O_NONBLOCK: opening a FIFO does not wait for a writer.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
-        if (errno == ENOENT) {
+        // No such entry, or a folder on the way that is none.
+        if (errno == ENOENT || errno == ENOTDIR) {
             return StoredValue::Missing;
         }
         report("cannot open", path);
@@ -222,29 +228,40 @@ StoredValue FileUserDefaults::readData(const std::string& key, std::vector<char>
     return StoredValue::Found;
 }
 
+void FileUserDefaults::writeFailed(const char* what, const std::string& path)
+{
+    if (!failing) {
+        report(what, path);
+    }
+    failing = true;
+}
+
 bool FileUserDefaults::setData(const std::string& key, const std::vector<char>& data)
 {
+    if (readOnly) {
+        return false;
+    }
     if (!validKey(key)) {
         std::fprintf(stderr, "save store: refused key %s\n", key.c_str());
         return false;
     }
     if (!makeSaveFolder(dir)) {
-        report("cannot make folder", dir);
+        writeFailed("cannot make folder", dir);
         return false;
     }
     const std::string temp = dir + tempName(key);
     const std::string path = dir + key;
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
-        report("cannot create", temp);
+        writeFailed("cannot create", temp);
         return false;
     }
     bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
     if (!ok) {
-        report("cannot write", temp);
+        writeFailed("cannot write", temp);
     }
     if (::close(fd) != 0 && ok) {
-        report("cannot close", temp);
+        writeFailed("cannot close", temp);
         ok = false;
     }
     if (!ok) {
@@ -253,13 +270,17 @@ bool FileUserDefaults::setData(const std::string& key, const std::vector<char>& 
     }
     tempWritten(temp);
     if (::rename(temp.c_str(), path.c_str()) != 0) {
-        report("cannot rename", temp);
+        writeFailed("cannot rename", temp);
         ::unlink(temp.c_str());
         return false;
     }
     if (!syncFolder(dir)) {
-        report("cannot sync", dir);
+        writeFailed("cannot sync", dir);
         return false;
+    }
+    if (failing) {
+        std::fprintf(stderr, "save store: writing to %s works again\n", dir.c_str());
+        failing = false;
     }
     return true;
 }
@@ -301,10 +322,19 @@ UserDefaults& standardUserDefaults()
 {
     std::unique_ptr<UserDefaults>& store = installedStore();
     if (!store) {
-        store = std::make_unique<FileUserDefaults>(getSaveFolder());
+        store = std::make_unique<FileUserDefaults>(getSaveFolder(), saveFolderReadOnly);
         defaultStore = true;
     }
     return *store;
+}
+
+void setSaveFolderReadOnly(bool readOnly)
+{
+    saveFolderReadOnly = readOnly;
+    if (defaultStore) {
+        installedStore().reset();
+        defaultStore = false;
+    }
 }
 
 void setStandardUserDefaults(std::unique_ptr<UserDefaults> store)

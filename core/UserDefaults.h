@@ -23,6 +23,8 @@ public:
     // Replaces the key's value durably; false (and a console line) when the
     // value could not be stored, in which case the old value is kept.
     virtual bool setData(const std::string& key, const std::vector<char>& data) = 0;
+    // False for a store that was opened to be read only: every write fails.
+    virtual bool takesWrites() const { return true; }
 };
 
 // A store in memory only, for tests.
@@ -42,12 +44,17 @@ public:
 // ended. Keys are made of letters, digits, '_' and '-'; any other key has no
 // value and cannot be written. An entry that is not a regular file (a FIFO,
 // a folder) or is too large is Unreadable; reading never waits on it.
+//
+// A write that fails says so on the console once: later failures stay quiet
+// until a write succeeds again, which says so once too. A store opened read
+// only touches nothing in the folder and fails every write without a word.
 class FileUserDefaults : public UserDefaults {
 public:
-    explicit FileUserDefaults(std::string folder);
+    explicit FileUserDefaults(std::string folder, bool readOnly = false);
 
     StoredValue readData(const std::string& key, std::vector<char>& out) override;
     bool setData(const std::string& key, const std::vector<char>& data) override;
+    bool takesWrites() const override { return !readOnly; }
 
     const std::string& folder() const { return dir; }
     static bool validKey(const std::string& key);
@@ -57,7 +64,13 @@ protected:
     virtual void tempWritten(const std::string& /*tempPath*/) {}
 
 private:
+    // A failed step of a write: its console line when the writes worked
+    // until now.
+    void writeFailed(const char* what, const std::string& path);
+
     std::string dir;
+    bool readOnly = false;
+    bool failing = false;
 };
 
 // The folder of the save files: the one set with setSaveFolder, else the
@@ -68,6 +81,9 @@ std::string getSaveFolder();
 // exists afterwards.
 bool makeSaveFolder(const std::string& folder);
 void setSaveFolder(const std::string& folder);
+// Whether the default store over the save folder is opened read only (a
+// folder that takes no writes); off by default.
+void setSaveFolderReadOnly(bool readOnly);
 
 // The process-wide store; by default a FileUserDefaults over getSaveFolder(),
 // made on first use.

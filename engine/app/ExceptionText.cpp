@@ -1,8 +1,7 @@
 #include "engine/app/ExceptionText.h"
 
+#include "core/StreamFunctions.h"
 #include "core/String.h"
-
-#include <regex>
 
 std::string exceptionText(const std::exception_ptr& error) {
     try {
@@ -22,10 +21,6 @@ std::string exceptionText(const std::exception_ptr& error) {
 
 std::string damageText(const std::exception_ptr& error) {
     const std::string text = exceptionText(error);
-    std::smatch m;
-    static const std::regex shortRead(R"(request\[(-?[0-9]+)\] read\[(-?[0-9]+)\])");
-    if (std::regex_match(text, m, shortRead))
-        return "it ends early (" + m[1].str() + " bytes wanted, " + m[2].str() + " there)";
     if (text == "IllegalFileException()") return "its content does not match its checksum in keys.bin";
-    return text;
+    return describeReadFailure(text);
 }

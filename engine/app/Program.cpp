@@ -46,6 +46,7 @@ struct Installation {
         Thread::setStepHook({});
         setLanguageHook({});
         setUrlOpener(nullptr);
+        setSaveFolderReadOnly(false);
         runningHost = nullptr;
         requestedExit = 0;
         roomTrace = false;
@@ -64,15 +65,24 @@ int runProgram(const platform::ProgramOptions& options, GameHooks& hooks, const 
     setBundleRoot(bundle);
     if (!options.saveDir.empty()) setSaveFolder(options.saveDir);
     // One run at a time writes a save folder: a second would tear the
-    // records the first one writes.
+    // records the first one writes. A folder that takes no writes needs no
+    // lock: the run plays without saving and says so once.
     SaveFolderLock saveLock;
+    bool readOnlySaves = false;
     if (hooks.writesSaves()) {
         std::string why;
-        if (!saveLock.acquire(getSaveFolder(), why)) {
+        const SaveFolderLock::Outcome outcome = saveLock.take(getSaveFolder(), why);
+        if (outcome == SaveFolderLock::Outcome::Busy) {
             err << "pitwall: " << why << "; a second run needs a save folder of its own (--save-dir)\n";
             return 1;
         }
+        readOnlySaves = outcome == SaveFolderLock::Outcome::Unusable || !saveLock.takesWrites(why);
+        if (readOnlySaves) {
+            saveLock.release();
+            err << "pitwall: " << why << "; games will not be saved\n";
+        }
     }
+    setSaveFolderReadOnly(readOnlySaves);
     platform::setLanguageSetting(options.language);
     if (options.seed) std::srand(static_cast<unsigned>(*options.seed));
 

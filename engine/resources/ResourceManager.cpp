@@ -161,6 +161,7 @@ void ResourceManager::startLoad(JarInflater* source, bool async) {
 void ResourceManager::readIndexes(JarInflater* source) {
     if (loaded) return;
     release();
+    pictureIndexSkipped = getIndexName(kImages).text.empty();
     std::vector<std::string_view> lines;
     for (int t = 0; t < 3; ++t) {
         const String& indexName = getIndexName(t);
@@ -214,6 +215,7 @@ bool ResourceManager::load(JarInflater* source, bool async) {
             chipStep(source);
             state = 5;
             finish();
+            checkReferences();
             return true;
         default:
             finish();
@@ -442,6 +444,49 @@ void ResourceManager::drawSebTrack(Graphics* g, float x, float y, int sebId, int
     if (seb == nullptr || seb->getFrameCount() <= 0) return;
     const int n = seb->getFrameCount();
     seb->drawTrack(g, x, y, &images, (counter % n + n) % n, track);
+}
+
+void ResourceManager::checkReferences() const {
+    const int pictures = images.length;
+    auto refuse = [](const std::string& what) { throw what; };
+    for (int id = 0; id < sebs.length; ++id) {
+        const Seb* seb = sebs.data[static_cast<size_t>(id)];
+        if (seb == nullptr) continue;
+        const std::string bank = "sprite bank " + std::to_string(id) + " (" + seb->getName().text + ")";
+        const int frames = seb->getFrameCount();
+        for (int t = 0; t < seb->getTrackCount(); ++t) {
+            int previous = 0;
+            for (const Seb::Record& key : seb->getKeys(t)) {
+                // Keys in rising frames within the bank's frames (a bank of no
+                // frames is never drawn).
+                const int frame = key[Seb::kFrame];
+                if (frame < previous || (frames > 0 && frame >= frames))
+                    refuse(bank + " has a key at frame " + std::to_string(frame) + " of its " +
+                           std::to_string(frames) + " frames (track " + std::to_string(t) + ", after frame " +
+                           std::to_string(previous) + ")");
+                previous = frame;
+                const int kind = key[Seb::kKind];
+                if (kind >= pictures && !pictureIndexSkipped && !codedParts)
+                    refuse(bank + " names picture " + std::to_string(kind) + ", which the pack does not have (" +
+                           std::to_string(pictures) + " pictures)");
+            }
+        }
+    }
+    for (int id = 0; id < pictures; ++id) {
+        const Image* image = images.data[static_cast<size_t>(id)];
+        if (image == nullptr || image->getPieceImages() != &images) continue;
+        for (const auto& row : image->getChipTable()) {
+            for (const std::vector<int16_t>& cell : row) {
+                for (size_t k = 0; k + 7 <= cell.size(); k += 7) {
+                    const int piece = cell[k];
+                    if (piece < -1 || piece >= pictures)
+                        refuse("the chip table of picture " + std::to_string(id) + " (" +
+                               image->getSourceName().text + ") names picture " + std::to_string(piece) +
+                               ", which the pack does not have (" + std::to_string(pictures) + " pictures)");
+                }
+            }
+        }
+    }
 }
 
 Seb* ResourceManager::createSeb(InputStream* in) {

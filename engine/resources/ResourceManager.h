@@ -23,6 +23,14 @@ class JarInflater;
 // Loading runs at once in open, or one step per scheduler call. An entry that fails writes
 // "loadImageに失敗:" and its file name (images) or "loadSebに失敗:", its file name and the
 // reason (sprite banks) and the load goes on with the next one.
+//
+// Once everything is in, the group's references are checked: a sprite bank whose image part
+// names a picture beyond the group's picture list, whose keys lie outside its frames, or a
+// chip table whose piece names such a picture refuses the whole pack (the load raises a
+// plain text naming the bank or picture and the number; the opener names the pack), so that
+// no drawing meets it later. A group read without a picture index (an empty index name) has its
+// pictures elsewhere, and a group whose bank parts are picture codes of their own (the
+// figure packs) turns the picture check off with setCodedParts.
 class ResourceManager : public virtual Runnable {
   public:
     static constexpr int kImages = 0;
@@ -55,6 +63,9 @@ class ResourceManager : public virtual Runnable {
     void drawSeb(Graphics* g, float x, float y, int sebId);
     void drawSebTrack(Graphics* g, float x, float y, int sebId, int counter, int track);
     static Seb* createSeb(InputStream* in);
+    // The banks' image parts name pictures of their own coding (the figure packs): only
+    // their frames are checked at load.
+    void setCodedParts(bool coded) { codedParts = coded; }
 
     const std::vector<String>& getEntries(int table) const { return entries.at(static_cast<size_t>(table)); }
     const std::vector<int>& getIds(int table) const { return ids.at(static_cast<size_t>(table)); }
@@ -78,6 +89,8 @@ class ResourceManager : public virtual Runnable {
     bool loadable(const String& line) const;
     void failImage(const std::string& file);
     void failSeb(const std::string& file, const std::string& reason);
+    // Raises the refusal of the pack when a bank or chip table names what the group lacks.
+    void checkReferences() const;
 
     JarInflater* pack = nullptr;
     int state = 0;
@@ -86,4 +99,6 @@ class ResourceManager : public virtual Runnable {
     std::vector<std::vector<int>> ids;
     std::vector<std::vector<String>> entries;
     bool loaded = false;
+    bool pictureIndexSkipped = false;
+    bool codedParts = false;
 };

@@ -28,8 +28,13 @@ bool parseWhole(const std::string& s, int& out) {
 
 } // namespace
 
+TextFormat* TextFormat::shared = nullptr;
+
+TextFormat::~TextFormat() {
+    if (shared == this) shared = nullptr;
+}
+
 TextFormat* TextFormat::get(const String& format) {
-    static TextFormat* shared = nullptr;
     if (shared == nullptr) {
         shared = new TextFormat();
         instancePool.addElement(shared);

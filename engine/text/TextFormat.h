@@ -12,8 +12,10 @@
 class TextFormat : public virtual Object {
   public:
     // The one shared format, created on first use (kept in the instance pool) and parsed again
-    // from format on every call.
+    // from format on every call; made anew once the pool has let go of it.
     static TextFormat* get(const String& format);
+    TextFormat() = default;
+    ~TextFormat() override;
 
     void parse(const String& format);
     int getSize() const { return size; }
@@ -33,4 +35,5 @@ class TextFormat : public virtual Object {
     std::vector<int> xAdjust; // empty, or {operation, operand * 10}
     std::vector<int> yAdjust;
     int anchorFlags = -1;
+    static TextFormat* shared;
 };

@@ -102,6 +102,22 @@ AppData::AppData()
     buildTables();
 }
 
+std::string AppData::dataFileName(int number)
+{
+    const StringArray* names = nameTables.length > 1 ? nameTables.get(1) : nullptr;
+    std::string name;
+    if (names != nullptr && number >= 0 && number < names->length &&
+        names->slots.at(static_cast<size_t>(number)) != nullptr) {
+        name = names->slots.at(static_cast<size_t>(number))->text;
+    }
+    return name + ".dat";
+}
+
+bool AppData::isFigurePack(const std::string& pack)
+{
+    return pack == "body" || pack == "head" || pack == "caps" || pack == "vehicle";
+}
+
 void AppData::buildTables()
 {
     if (nameTables.length == 0) {

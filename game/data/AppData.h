@@ -61,6 +61,24 @@ public:
     // team name (its int32 slots: GameInt).
     static constexpr int MONEY = 0;
     static constexpr int TEAM_NAME = 0;
+    // The team name of a new game: at most this many characters in the text
+    // entry, or the title's proposal.
+    static constexpr int TEAM_NAME_LENGTH = 7;
+    static constexpr const char* PROPOSED_TEAM_NAME = "ころころﾚｰｼﾝｸﾞ";
+    // Money and the amounts that add up to it (the ledger, prize money, the
+    // best values) stay within this reach: 32-bit amounts added every week
+    // of the ten thousand years a game's date can count come nowhere near
+    // it, and ten times it (the money texts in thousands) still fits 64 bits.
+    static constexpr long long MONEY_REACH = 100000000000000000LL;
+    // A saved team name is no wider than this many half-width units: the
+    // text entry's 2 x TEAM_NAME_LENGTH for a typed name, and room for the
+    // title's proposal in every language of the bundle (the sample's English
+    // one is 16 wide), which the window starts a game with unchecked.
+    static constexpr int TEAM_NAME_REACH = 32;
+    // A team name the new-game window can start a game with: valid UTF-8 that
+    // passes the text entry's character rules (after the entry's closing
+    // 0x08 mark) within TEAM_NAME_REACH.
+    static bool isTeamName(const String& name);
     // The format of the game records this build writes and reads (GameInt::
     // SAVE_VERSION); a record of another version is refused at load.
     static constexpr int CURRENT_SAVE_VERSION = 2;
@@ -203,6 +221,12 @@ public:
     // ----- Class-level tables built by the constructor (directions by init).
     // Entry 0 the save-record names, entry 1 the resource-pack names.
     static Ary<StringArray> nameTables;
+    // The file of data file number: its name in the second name table and ".dat" ("xls.dat").
+    static std::string dataFileName(int number);
+    // Whether the sprite banks of the named pack draw figures: their image
+    // parts name the figure's own pictures by codes (body, head, caps,
+    // vehicle), not pictures of the pack.
+    static bool isFigurePack(const std::string& pack);
     static NumArray<int> defaultSettingsInts;
     static NumArray<long long> defaultSettingsLongs;
     static std::vector<NumArray<int>> bodyAnimTable;
@@ -546,9 +570,17 @@ public:
     static String formatLapTime(int ms);
     void appendLog(const String& text);
     // The course rows of "info.csv": a header line, then one row per
-    // non-blank line without its first value. A line whose pieces are not
-    // all whole numbers is left out; the result lists those lines (from 1).
-    std::vector<int> loadCourseInfo(const String& text);
+    // non-blank line without its first value. A file that names no course, a
+    // line whose pieces are not all whole numbers or a value outside
+    // 0..32767 refuses the file: a plain text naming "info.csv", the line and
+    // what is wrong, and courseInfo stays as it was.
+    void loadCourseInfo(const String& text);
+    // One text list of the text archive, by its entry name, into the game
+    // state: "manual.txt", "talk.txt" (entries 70 and 71 the built-in English
+    // lines outside Japanese), "news.txt" (three fields each), "evtmsgs.txt",
+    // "strtbl.txt", or a data table (with the event candidates after
+    // "events.txt"). A faulty list raises a plain text naming it.
+    void loadTextEntry(const String& name, const String& text);
 
     // ----- Sound and music cues.
     void playBgm(int cue);
@@ -668,6 +700,9 @@ public:
     // (and the next call tries again).
     void prepareFigureImages(Vector<Human>* figures);
     bool figureImagesPrepared = false;
+    // The title has said that this run saves nothing (its save folder takes
+    // no writes).
+    bool unsavedRunTold = false;
 
     // ----- The layered draw queue of the room and race scenes. A command is
     // {kind, subject, depth, bank, frame, x, y, flags, extra}: see

@@ -4,11 +4,15 @@
 // compute with against its range before the game runs.
 #include "game/data/AppData.h"
 
+#include "core/Multibyte.h"
+#include "core/TextEntryRules.h"
+#include "core/Utf8.h"
 #include "game/data/EntryRecord.h"
 #include "game/data/RaceRecord.h"
 
-#include <cmath>
 #include <initializer_list>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -24,6 +28,13 @@ constexpr int kAuraLevels = 4;
 constexpr int kLastTask = 6;
 constexpr int kFigureKinds = 3;
 constexpr int kLastMark = 3;
+// The log the game keeps in the settings: its last characters.
+constexpr int kLogCharacters = 1024;
+// The summary lines of the four save records: team name and money text.
+constexpr size_t kFirstSlotName = 2;
+constexpr size_t kFirstSlotMoney = 6;
+constexpr size_t kLogText = 10;
+const char* const kNoRecord = "記録がありません";
 
 [[noreturn]] void refuse() {
     throw String("IllegalFileException()");
@@ -45,6 +56,23 @@ bool amount(long long v) {
 
 bool counter(long long v) {
     return within(v, 0, kAmount);
+}
+
+bool money(long long v) {
+    return within(v, -AppData::MONEY_REACH, AppData::MONEY_REACH);
+}
+
+// The decimal digits of a money value, as a save writes them.
+bool moneyText(const std::string& text) {
+    if (text.empty() || text.size() > 20) {
+        return false;
+    }
+    const size_t first = text[0] == '-' ? 1 : 0;
+    if (first == text.size() || text.find_first_not_of("0123456789", first) != std::string::npos ||
+        (text[first] == '0' && text.size() > first + 1)) {
+        return false;
+    }
+    return money(std::stoll(text));
 }
 
 bool flag(int v) {
@@ -95,7 +123,7 @@ void AppData::checkLoadedGame() {
     for (const auto& table : ledger) {
         for (const auto& row : table) {
             for (long long cell : row) {
-                need(cell > MONEY_MIN);
+                need(money(cell));
             }
         }
     }
@@ -158,9 +186,23 @@ void AppData::checkGameInts() {
     need(noneOrRecord(characters, at(GameInt::RACE_DRIVER1)) &&
          noneOrRecord(characters, at(GameInt::RACE_DRIVER2)));
 
-    for (long long money : {gameRecord->longs.at(MONEY), gameRecord->longs.at(2)}) {
-        need(money > MONEY_MIN);
+    need(money(gameRecord->longs.at(MONEY)) && within(gameRecord->longs.at(2), 0, MONEY_REACH));
+    // The team name as the new-game window gives it; the second text is
+    // written by nothing.
+    need(isTeamName(gameRecord->strings.at(TEAM_NAME)) && gameRecord->strings.at(1).text.empty());
+}
+
+bool AppData::isTeamName(const String& name) {
+    if (!isUtf8(name.text)) {
+        return false;
     }
+    // A typed name ends in the text entry's mark, a 0x08 byte.
+    std::string_view typed = name.text;
+    if (!typed.empty() && typed.back() == '\x08') {
+        typed.remove_suffix(1);
+    }
+    const int status = textEntryStatus(typed, TEAM_NAME_LENGTH);
+    return status == kTextEntryValid || (status == kTextEntryTooWide && textEntryWidth(typed) <= TEAM_NAME_REACH);
 }
 
 void AppData::checkPeople() {
@@ -264,7 +306,7 @@ void AppData::checkTeamObjects() {
         // The facing: the eight directions, -1 to take it afresh.
         need(within(figure->direction, -1, 7));
         for (float v : {figure->x, figure->y, figure->velocityX, figure->velocityY}) {
-            need(std::isfinite(v));
+            need(Human::withinReach(v));
         }
         need(amount(figure->motionFrame) && amount(figure->motionParam) && amount(figure->nextMotion));
     }
@@ -394,6 +436,21 @@ void AppData::checkLoadedSettings(const Property& settings) {
     need(within(ints[14], 0, kColours - 1) && within(ints[15], 0, kColours - 1));
     need(within(ints[16], -1, 3));
     for (long long v : settings.longs) {
-        need(v > MONEY_MIN);
+        need(money(v));
     }
+    // The texts as the game writes them: the best results' team names (or
+    // the text of no record), the four summaries' team names (empty for no
+    // save) and money texts, and the log.
+    const std::vector<String>& texts = settings.strings;
+    need(texts.size() >= 11);
+    for (size_t k : {0, 1}) {
+        need(texts[k].text == kNoRecord || isTeamName(texts[k]));
+    }
+    for (size_t k = kFirstSlotName; k < kFirstSlotName + 4; ++k) {
+        need(texts[k].text.empty() || isTeamName(texts[k]));
+    }
+    for (size_t k = kFirstSlotMoney; k < kFirstSlotMoney + 4; ++k) {
+        need(moneyText(texts[k].text));
+    }
+    need(isUtf8(texts[kLogText].text) && mbLength(1, texts[kLogText].text) <= kLogCharacters);
 }

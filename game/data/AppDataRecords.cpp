@@ -119,6 +119,12 @@ bool AppData::loadSystem()
 {
     std::unique_ptr<RecordStore> store(RecordStore::openRecordStore(0));
     if (RecordStore::getNumRecords() == 0) {
+        // A settings entry that is there but cannot be read (no regular
+        // file) is a damaged record, not a first start.
+        std::vector<char> entry;
+        if (standardUserDefaults().readData("SAVE_0", entry) == StoredValue::Unreadable) {
+            throw String("IllegalFileException()");
+        }
         return false;
     }
     try {

@@ -130,6 +130,15 @@ void AppData::rebuildSlotSummaries()
             try {
                 std::unique_ptr<Property> game(newGameRecord());
                 game->load(RecordStore::loadRecord(0, recordNumber(autoSave, slot)));
+                // Only a line the settings' own check takes: a date, money and
+                // team name that a game can have.
+                const std::vector<int>& ints = game->ints;
+                const long long money = game->longs.at(MONEY);
+                if (ints.at(GameInt::YEAR) < 0 || ints.at(GameInt::YEAR) > 9999 || ints.at(GameInt::MONTH) < 0 ||
+                    ints.at(GameInt::MONTH) > 11 || ints.at(GameInt::WEEK) < 0 || ints.at(GameInt::WEEK) > 3 ||
+                    money < -MONEY_REACH || money > MONEY_REACH || !isTeamName(game->strings.at(TEAM_NAME))) {
+                    continue;
+                }
                 writeSlotSummary(settingsRecord, *game, autoSave, slot);
             } catch (...) {
                 // A missing or unreadable game keeps the empty line.

@@ -204,6 +204,13 @@ void Human::load(InputStream* in)
     Vector<NumArray<int>>* loaded = AppData::readIntArrays(in);
     delete commands;
     commands = loaded;
+    // The values go into int positions at once: a record that holds what no
+    // figure reaches is refused first.
+    for (float v : {x, y, velocityX, velocityY}) {
+        if (!withinReach(v)) {
+            throw String("IllegalFileException()");
+        }
+    }
     resetMotion();
     setPosition(x, y, direction);
 }

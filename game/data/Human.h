@@ -245,9 +245,16 @@ public:
     // velocity, direction (8), motionFrame, motionParam, nextMotion, motion
     // (8), then the command list. load reads it into a figure made for
     // loading, then resetMotion and setPosition with the loaded values. A
-    // short stream raises its read failure.
+    // short stream raises its read failure; a position or velocity that is
+    // no finite number within FIGURE_REACH raises "IllegalFileException()"
+    // before anything computes with it.
     void save(OutputStream* out);
     void load(InputStream* in);
+    // Every room and every course map lies within this many units of the
+    // origin (a map of 255 x 255 cells spans about 15,300), and no figure
+    // moves faster.
+    static constexpr float FIGURE_REACH = 32768;
+    static bool withinReach(float v) { return v >= -FIGURE_REACH && v <= FIGURE_REACH; }
     // True when the command list is empty (nothing adds to it).
     bool processCommands();
     // Called when the figure leaves the room scene.

@@ -3,6 +3,7 @@
 #include "game/data/Human.h"
 
 #include "core/DegreeMath.h"
+#include "game/race/Map.h"
 #include "game/race/PlaneGeometry.h"
 #include "game/race/RacerCourse.h"
 
@@ -225,7 +226,7 @@ void Human::collideWalls(float step) {
         speed = bounceSpeed + sqrtFloat(velocityX * velocityX + velocityY * velocityY);
         wallWear(before, speed);
         if (before - speed > getBrakeFactor()) {
-            app()->addParticle5(static_cast<int>(x), static_cast<int>(y), 0, velocityX, velocityY, 0);
+            app()->addParticle5(Map::truncated(x), Map::truncated(y), 0, velocityX, velocityY, 0);
         }
     }
     if (hits == MAX_WALL_HITS) {
@@ -254,8 +255,8 @@ void Human::wreck() {
         }
     }
     a->unassignCar(car);
-    const int ix = static_cast<int>(x);
-    const int iy = static_cast<int>(y);
+    const int ix = Map::truncated(x);
+    const int iy = Map::truncated(y);
     for (int i = 0; i < 4; ++i) {
         const Debris& d = debris[i];
         a->addParticle3(ix + d.dx, iy, d.kind, i, d.a, d.b, d.c);

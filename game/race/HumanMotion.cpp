@@ -5,6 +5,7 @@
 
 #include "core/DegreeMath.h"
 #include "core/Easing.h"
+#include "game/race/Map.h"
 #include "game/race/MapChip.h"
 #include "game/race/PlaneGeometry.h"
 #include "game/race/RacerCourse.h"
@@ -26,20 +27,22 @@ const float LAP_GUARD = 500;
 // ground axes u = x + 2y and v = y - x / 2 of the truncated points; a
 // negative value when the line is not crossed forward.
 float lineCrossing(int direction, float fromX, float fromY, float toX, float toY, const Vector3D& start) {
-    const int px = static_cast<int>(fromX);
-    const int py = static_cast<int>(fromY);
-    const int cx = static_cast<int>(toX);
-    const int cy = static_cast<int>(toY);
-    const int lx = static_cast<int>(start.x);
-    const int ly = static_cast<int>(start.z);
-    const int up = px + 2 * py;
-    const int vp = py - px / 2;
-    const int uc = cx + 2 * cy;
-    const int vc = cy - cx / 2;
-    const int uL = lx + 2 * ly;
-    const int vL = ly - lx / 2;
-    auto part = [](int line, int now, int before) {
-        return static_cast<float>(std::abs(line - now)) / static_cast<float>(std::abs(now - before));
+    // Truncated toward zero and held within the int range; the sums in 64
+    // bits, so that a point however far never overflows.
+    const long long px = Map::truncated(fromX);
+    const long long py = Map::truncated(fromY);
+    const long long cx = Map::truncated(toX);
+    const long long cy = Map::truncated(toY);
+    const long long lx = Map::truncated(start.x);
+    const long long ly = Map::truncated(start.z);
+    const long long up = px + 2 * py;
+    const long long vp = py - px / 2;
+    const long long uc = cx + 2 * cy;
+    const long long vc = cy - cx / 2;
+    const long long uL = lx + 2 * ly;
+    const long long vL = ly - lx / 2;
+    auto part = [](long long line, long long now, long long before) {
+        return static_cast<float>(std::llabs(line - now)) / static_cast<float>(std::llabs(now - before));
     };
     switch (direction) {
     case 0:
@@ -85,7 +88,7 @@ bool Human::advance(float step) {
         const float g = getGrip();
         const int rate = g >= 100 ? 0 : g < 50 ? 4 : 5;
         if (offTrackFrames == 0 || (rate > 0 && offTrackFrames % rate == 0)) {
-            app()->addParticle5(static_cast<int>(x), static_cast<int>(y), 0, velocityX, velocityY, 0);
+            app()->addParticle5(Map::truncated(x), Map::truncated(y), 0, velocityX, velocityY, 0);
         }
         ++offTrackFrames;
     } else {
@@ -157,7 +160,7 @@ void Human::timeLap(const Map* map) {
                 if (!isNaN(f)) {
                     // The part of the move before the line is the end of the
                     // lap just completed; the part beyond it starts the next.
-                    const int c = minInt(static_cast<int>((1 - f) * FRAME_MS), FRAME_MS);
+                    const int c = minInt(Map::truncated((1 - f) * FRAME_MS), FRAME_MS);
                     if (lap < laps) {
                         lapTimes[static_cast<size_t>(lap)] += c;
                     }

@@ -11,6 +11,7 @@
 
 #include "core/DegreeMath.h"
 #include "core/Easing.h"
+#include "game/race/Map.h"
 #include "game/race/PlaneGeometry.h"
 #include "game/race/RacerCourse.h"
 
@@ -246,7 +247,8 @@ void Human::planRoute() {
     const Vector3D here(x, 0, y);
     if (const Vector3D* f = projectOntoLine(s0->secondEdge[0], s0->secondEdge[1], here)) {
         const float across = sqrtFloat((f->x - x) * (f->x - x) + (f->z - y) * (f->z - y));
-        int e = static_cast<int>(across * 100 / static_cast<float>(s0->width) + 0.5f);
+        // A lane percent far off the road is held where the sums below stay exact.
+        int e = clampInt(Map::truncated(across * 100 / static_cast<float>(s0->width) + 0.5f), -100000, 100000);
         if (!c->isInnerSecond()) {
             e = 100 - e;
         }
@@ -311,7 +313,7 @@ void Human::planRoute() {
 }
 
 void Human::replanCorner() {
-    const int countdown = ease(5, 2, 10, static_cast<int>(speed - 10), 0);
+    const int countdown = ease(5, 2, 10, Map::truncated(speed - 10), 0);
     const Map* map = raceMap();
     const int prev = getPreviousNodeIndex();
     if (!racer::nodeAt(map, prev)->isCorner()) {

@@ -2,6 +2,7 @@
 
 #include "core/ByteArrayInputStream.h"
 #include "core/DegreeMath.h"
+#include "core/StreamFunctions.h"
 #include "core/String.h"
 #include "game/data/AppData.h"
 #include "game/data/ChipModel.h"
@@ -11,20 +12,14 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
-const char* const kIllegalFile = "IllegalFileException()";
+const char* const kIllegalFilePrefix = "IllegalFileException(";
 
 int readUnsigned8(InputStream* in) {
     return static_cast<unsigned char>(readFully(in, readBuffer, 1)[0]);
-}
-
-// A count of the data; a negative one is refused.
-int readCount(InputStream* in) {
-    const int n = saveblock::readInt8(in);
-    if (n < 0) throw String(kIllegalFile);
-    return n;
 }
 
 // The start point moved back against the start direction.
@@ -102,8 +97,43 @@ void Map::load(ByteArray* data) {
     isLoading = false;
 }
 
+void Map::load(ByteArray* data, const std::string& file) {
+    fileName = file;
+    load(data);
+}
+
+void Map::refuse(const std::string& why) const {
+    throw String(std::string(kIllegalFilePrefix) + (fileName.empty() ? "the course data" : fileName) + ": " +
+                 why + ")");
+}
+
+bool Map::withinReach(long long x, long long y) const {
+    // The bounding rectangle of the chips (computeBounds) and a margin
+    // around it: a course may reach a little beyond its chips, never far.
+    const long long c = columns;
+    const long long r = rows;
+    const long long m = REACH_MARGIN;
+    return x >= -(r - 1) * 30 - m && x <= (c - 1) * 30 + 60 + m && y >= -29 - m && y <= (c + r - 2) * 15 + 43 + m;
+}
+
 void Map::read(ByteArray* data) {
-    if (data == nullptr) throw String(kIllegalFile);
+    try {
+        readFields(data);
+    } catch (const String& failure) {
+        isLoading = false;
+        if (failure.text.rfind(kIllegalFilePrefix, 0) == 0) throw;
+        refuse(describeReadFailure(failure.text));
+    } catch (const std::string& failure) {
+        isLoading = false;
+        refuse(describeReadFailure(failure));
+    } catch (const char* failure) {
+        isLoading = false;
+        refuse(describeReadFailure(failure != nullptr ? failure : ""));
+    }
+}
+
+void Map::readFields(ByteArray* data) {
+    if (data == nullptr) refuse("there is no data");
     // The map holds the bytes while it reads them, like the stream; an array
     // without a holder goes once both let go, also when it holds no bytes.
     struct Hold {
@@ -112,63 +142,96 @@ void Map::read(ByteArray* data) {
         ~Hold() { letGo(map, data); }
     } hold{this, data};
     data->addOwner(this);
-    if (data->data == nullptr) throw String(kIllegalFile);
+    if (data->data == nullptr) refuse("there is no data");
     isLoading = true;
     ByteArrayInputStream stream(data);
     InputStream* in = &stream;
+    auto count = [this, in](const char* what) {
+        const int n = saveblock::readInt8(in);
+        if (n < 0) refuse(std::string("a negative count of ") + what + " (" + std::to_string(n) + ")");
+        return n;
+    };
 
     const int newColumns = readUnsigned8(in);
     const int newRows = readUnsigned8(in);
+    // The bounds are taken from the corner cells: a grid has at least one.
+    if (newColumns == 0 || newRows == 0)
+        refuse("a grid of " + std::to_string(newColumns) + " x " + std::to_string(newRows) + " cells");
+    releaseGrid();
+    columns = newColumns;
+    rows = newRows;
+    auto place = [](long long x, long long y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; };
+    auto needCell = [&](const char* what, int column, int row) {
+        if (!isInGrid(column, row)) refuse(std::string(what) + " " + place(column, row) + " lies outside the grid");
+    };
+    auto needPoint = [&](const char* what, long long x, long long y) {
+        if (!withinReach(x, y)) refuse(std::string(what) + " " + place(x, y) + " lies outside the map");
+    };
+
     imageListNumber = saveblock::readInt8(in);
     headerPair = {saveblock::readInt8(in), saveblock::readInt8(in)};
     startDirection = saveblock::readInt8(in);
-    const int slots = readCount(in);
+    const int slots = count("starting slots");
     startSlots.clear();
     for (int i = 0; i < slots; ++i) {
         const int column = saveblock::readInt16(in);
-        startSlots.emplace_back(column, saveblock::readInt16(in));
+        const int row = saveblock::readInt16(in);
+        needCell("the starting slot", column, row);
+        startSlots.emplace_back(column, row);
     }
     const int startX = saveblock::readInt32(in);
     const int startY = saveblock::readInt32(in);
+    needPoint("the start point", startX, startY);
     const auto [dx, dy] = startShift(startDirection);
-    startPosition.set(static_cast<float>(static_cast<long long>(startX) + dx), 0,
-                      static_cast<float>(static_cast<long long>(startY) + dy));
+    startPosition.set(static_cast<float>(startX + dx), 0, static_cast<float>(startY + dy));
     const int markerColumn = saveblock::readInt16(in);
-    markerCell = {markerColumn, saveblock::readInt16(in)};
+    const int markerRow = saveblock::readInt16(in);
+    needCell("the marker cell", markerColumn, markerRow);
+    markerCell = {markerColumn, markerRow};
     for (auto& edge : edges) {
         edge.clear();
-        const int points = readCount(in);
+        const int points = count("edge points");
         for (int i = 0; i < points; ++i) {
             const int x = saveblock::readInt16(in);
-            edge.emplace_back(x, saveblock::readInt16(in));
+            const int y = saveblock::readInt16(in);
+            needPoint("the edge point", x, y);
+            edge.emplace_back(x, y);
         }
     }
     // The course ring is built from the two polylines point by point.
-    if (edges[0].size() != edges[1].size() || edges[0].size() < 2) throw String(kIllegalFile);
+    if (edges[0].size() != edges[1].size() || edges[0].size() < 2)
+        refuse("edge polylines of " + std::to_string(edges[0].size()) + " and " + std::to_string(edges[1].size()) +
+               " points (the same number, at least two, form a course)");
+    // A wall moves a racer by at most the map's own reach.
+    const float reach = static_cast<float>((columns + rows) * 30 + 2 * REACH_MARGIN);
     for (size_t g = 0; g < 2; ++g) {
         barrierSegments[g].clear();
         barrierOffsets[g].clear();
-        const int lines = readCount(in);
+        const int lines = count("barrier lines");
         for (int i = 0; i < lines; ++i) {
             BarrierLine line{};
             for (int& v : line)
                 v = saveblock::readInt32(in);
+            needPoint("the barrier end", line[0], line[1]);
+            needPoint("the barrier end", line[2], line[3]);
             barrierSegments[g].push_back(line);
             const float ox = saveblock::readFloat32(in);
-            barrierOffsets[g].push_back({ox, saveblock::readFloat32(in)});
+            const float oz = saveblock::readFloat32(in);
+            if (!std::isfinite(ox) || !std::isfinite(oz) || std::abs(ox) > reach || std::abs(oz) > reach) {
+                char offset[64];
+                std::snprintf(offset, sizeof offset, "(%g, %g)", static_cast<double>(ox), static_cast<double>(oz));
+                refuse(std::string("a barrier offset ") + offset + " beyond the map's reach");
+            }
+            barrierOffsets[g].push_back({ox, oz});
         }
     }
-    // The bounds are taken from the corner cells: a grid has at least one.
-    if (newColumns == 0 || newRows == 0) throw String(kIllegalFile);
 
-    releaseGrid();
-    columns = newColumns;
-    rows = newRows;
     chipGrid.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows), nullptr);
+    const size_t models = appData->chips.data.size();
     std::array<std::vector<MapChip*>, 2> stands;
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
-            const int k = readCount(in);
+            const int k = count("chips in a cell");
             if (k == 0) {
                 const bool corner = (r == 0 || r == rows - 1) && (c == 0 || c == columns - 1);
                 auto* cell = new Cell(corner ? 1 : 0);
@@ -184,9 +247,15 @@ void Map::read(ByteArray* data) {
                 const int v = readUnsigned8(in);
                 const int model = v & 0x7F;
                 const int type = (v & 0x80) != 0 ? 0 : saveblock::readInt8(in);
+                if (type < 0)
+                    refuse("the cell " + place(c, r) + " holds a chip of type " + std::to_string(type) +
+                           " (types are 0 to 127)");
                 chip->setModel(model, type);
-                const ChipModel* record = appData->chips.data.at(static_cast<size_t>(model));
-                if (record == nullptr) throw String(kIllegalFile);
+                const ChipModel* record =
+                    static_cast<size_t>(model) < models ? appData->chips.data[static_cast<size_t>(model)] : nullptr;
+                if (record == nullptr)
+                    refuse("the cell " + place(c, r) + " holds chip model " + std::to_string(model) +
+                           ", which the chip table does not have");
                 if (record->id == STAND_MODEL_A || record->id == STAND_MODEL_B)
                     stands[static_cast<size_t>(record->id - STAND_MODEL_A)].push_back(chip);
             }

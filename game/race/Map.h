@@ -11,6 +11,7 @@
 #include "game/race/StraightNode.h"
 
 #include <array>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -44,6 +45,9 @@ class Map : public virtual Object {
     // The grandstand models, whose chips the race loader dresses.
     static constexpr int STAND_MODEL_A = 5;
     static constexpr int STAND_MODEL_B = 6;
+    // The map's area: the chip grid's bounding rectangle and this many map
+    // units around it.
+    static constexpr int REACH_MARGIN = 1000;
 
     using Cell = Ary<MapChip>;
     using BarrierLine = std::array<int, 4>;
@@ -99,19 +103,26 @@ class Map : public virtual Object {
     Map& operator=(const Map&) = delete;
 
     void init();
-    // read, then isLoading false. Faults of the data raise the String
-    // "IllegalFileException()" (no data, a negative count, a grid without
-    // cells, edge polylines of different lengths or under two points, a
-    // chip of an empty model slot); data that ends early raises the stream's
-    // "request[N] read[M]"; a model index past the chip-model table raises
-    // std::out_of_range.
+    // read, then isLoading false. The file name (as "course03.mab") names
+    // the data in the failures. Every fault of the data raises the String
+    // "IllegalFileException(FILE: what is wrong)": no data, data that ends
+    // early, a negative count, a grid without cells, a start point or
+    // barrier end outside the map's area (the chip grid's bounding rectangle
+    // and REACH_MARGIN around it), a starting slot or marker cell outside
+    // the grid, an edge point outside the area, a barrier offset that
+    // is not a finite number within that reach, edge polylines of different
+    // lengths or under two points, a chip of a model the chip-model table
+    // does not have or of a type outside 0 to 127.
     void load(ByteArray* data);
+    void load(ByteArray* data, const std::string& file);
     void read(ByteArray* data);
     // The bounds, the draw blocks, the course ring and its checkpoints.
-    // Needs the chip pictures' banks for the draw blocks. A straight of width
-    // 0 or whose second edge has no length raises "IllegalFileException()",
-    // a corner that turns back on itself "ArithmeticException()".
+    // Needs the chip pictures' banks for the draw blocks. Edges that form no
+    // course (a straight without width or length, a corner that turns back
+    // on itself, lines that never meet, an arc or a lap that is no positive
+    // finite length) raise "IllegalFileException(FILE: what is wrong)".
     void build();
+    const std::string& getFileName() const { return fileName; }
 
     int getRowCount() const { return rows; }
     int getColumnCount() const { return columns; }
@@ -152,9 +163,18 @@ class Map : public virtual Object {
   private:
     int columns = 0;
     int rows = 0;
+    std::string fileName;
     // rows x columns cells, row 0 first.
     std::vector<Cell*> chipGrid;
 
     void releaseGrid();
     void setCell(int column, int row, Cell* cell);
+    void readFields(ByteArray* data);
+    void buildCourse();
+    // The course values the racers compute with, each positive and finite.
+    void checkCourse() const;
+    // The refusal of the data: "IllegalFileException(FILE: why)".
+    [[noreturn]] void refuse(const std::string& why) const;
+    // Whether the map point lies within the map's area.
+    bool withinReach(long long x, long long y) const;
 };

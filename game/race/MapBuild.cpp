@@ -7,7 +7,9 @@
 #include "game/race/Map.h"
 #include "game/race/PlaneGeometry.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -79,15 +81,50 @@ void Map::build() {
     computeBounds();
     isBuilt = true;
     buildChipBlocks();
+    try {
+        buildCourse();
+    } catch (const String& failure) {
+        if (failure.text.rfind("IllegalFileException(", 0) == 0) throw;
+        refuse("its edges form no course (" + failure.text + ")");
+    } catch (const std::string& failure) {
+        refuse("its edges form no course (" + failure + ")");
+    }
+    checkCourse();
+}
+
+void Map::buildCourse() {
     buildCourseNodes();
     buildCheckPoints();
+}
+
+void Map::checkCourse() const {
+    auto finite = [](float v) { return std::isfinite(v); };
+    for (int i = 0; i < courseNodes.length; ++i) {
+        const CourseNode* node = courseNodes.get(i);
+        if (const auto* s = dynamic_cast<const StraightNode*>(node)) {
+            if (s->width <= 0 || s->length <= 0)
+                refuse("straight " + std::to_string(i / 2) + " has no road (width " + std::to_string(s->width) +
+                       ", length " + std::to_string(s->length) + ")");
+        } else if (const auto* c = dynamic_cast<const CornerNode*>(node)) {
+            if (!finite(c->arcRadius) || c->arcRadius <= 0 || !finite(c->arcCentreX) || !finite(c->arcCentreZ))
+                refuse("the arc of corner " + std::to_string((i / 2 + 1) % (courseNodes.length / 2)) +
+                       " is no circle (radius " + std::to_string(c->arcRadius) + ")");
+        }
+    }
+    for (int i = 0; i < checkPoints.length; ++i) {
+        const CheckPoint* cp = checkPoints.get(i);
+        if (!finite(cp->length) || !finite(cp->distance) || !finite(cp->turnAngle))
+            refuse("checkpoint " + std::to_string(i) + " has no length");
+    }
+    if (!finite(courseLength) || courseLength <= 0)
+        refuse("a lap of " + std::to_string(courseLength) + " units");
 }
 
 void Map::buildCourseNodes() {
     const std::vector<std::pair<int, int>>& e0 = edges[0];
     const std::vector<std::pair<int, int>>& e1 = edges[1];
     const int n = static_cast<int>(e0.size());
-    if (n < 2 || e1.size() != e0.size()) throw String("IllegalFileException()");
+    if (n < 2 || e1.size() != e0.size()) refuse("edge polylines of different lengths or under two points");
     auto next = [n](int i) { return static_cast<size_t>((i + 1) % n); };
 
     // The ring holds every node as soon as it is made, so that a fault of the
@@ -107,11 +144,11 @@ void Map::buildCourseNodes() {
         const Vector3D* foot = projectOntoLine(s->secondEdge[0], s->secondEdge[1], middle);
         // A second edge without length, or one on the first edge, leaves the
         // straight no road.
-        if (foot == nullptr) throw String("IllegalFileException()");
-        s->width = static_cast<int>(sqrtFloat(squaredDistance(middle, *foot)));
-        if (s->width == 0) throw String("IllegalFileException()");
+        if (foot == nullptr) refuse("straight " + std::to_string(i) + " has a second edge without length");
+        s->width = truncated(sqrtFloat(squaredDistance(middle, *foot)));
+        if (s->width == 0) refuse("straight " + std::to_string(i) + " has no width");
         const Vector3D d = minus(s->firstEdge[1], s->firstEdge[0]);
-        const int angle = static_cast<int>(angleOf(d.x, -d.z) - 45 + 360);
+        const int angle = truncated(angleOf(d.x, -d.z) - 45 + 360);
         s->sector = ((angle % 360) + 22) / 45 % 8;
         s->normal =
             Vector3D(static_cast<float>(b.second - a.second), 0, static_cast<float>(a.first - b.first));
@@ -119,7 +156,7 @@ void Map::buildCourseNodes() {
         if (isMirrored()) s->normal = negated(s->normal);
         const float firstSquared = squaredDistance(s->firstEdge[0], s->firstEdge[1]);
         const float secondSquared = squaredDistance(s->secondEdge[0], s->secondEdge[1]);
-        s->length = static_cast<int>(sqrtFloat(firstSquared < secondSquared ? firstSquared : secondSquared));
+        s->length = truncated(sqrtFloat(firstSquared < secondSquared ? firstSquared : secondSquared));
     }
 
     std::vector<CornerNode*> corners;

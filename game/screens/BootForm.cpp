@@ -3,6 +3,7 @@
 #include <exception>
 #include <memory>
 
+#include "core/BundleFiles.h"
 #include "core/ByteArray.h"
 #include "core/JarInflater.h"
 #include "core/RecordStore.h"
@@ -99,6 +100,9 @@ int BootForm::run() {
         const int step = stepIndex;
         try {
             done = loadStep();
+        } catch (const DamagedFile& damage) {
+            failStep(step, damage.problem(), damage.file());
+            return 1;
         } catch (...) {
             failStep(step, damageText(std::current_exception()));
             return 1;

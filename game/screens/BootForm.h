@@ -104,7 +104,8 @@ class BootForm : public virtual MyFormBase {
     // The file the step reads, for the failure's report.
     std::string stepFile(int step) const;
     // Loading stops: state 6, the console line, a headless run's exit.
-    void failStep(int step, const std::string& reason);
+    // file: the damaged file when the failure named one, else the step's own.
+    void failStep(int step, const std::string& reason, const std::string& file = std::string());
 
     long long startMillis = -1;
 };

@@ -53,18 +53,8 @@ constexpr std::array<const char*, 18> kTextSteps = {
     "charas.txt",  "chips.txt",     "circuits.txt",  "entries.txt",  "sponsors.txt", "teams.txt",
     "carBodies.txt", "drives.txt",  "items.txt",     "trainings.txt", "parts.txt",   "partsType.txt"};
 
-// The two talk entries outside Japanese.
-const char* const kEnglishTalk70 = "0\t-1\tI see...\tWell, it may not be a bad idea to take another year to "
-                                   "practice.\tI'm sure you can move up next time!";
-const char* const kEnglishTalk71 = "3\t-1\tHow do you do? My name is Momo-lin Tuftwell.";
-
 std::string dataFileName(int number) {
-    const Ary<StringArray>& tables = AppData::nameTables;
-    std::string name;
-    if (tables.length > 1 && tables.get(1) != nullptr && number < tables.get(1)->length &&
-        tables.get(1)->slots.at(static_cast<size_t>(number)) != nullptr)
-        name = tables.get(1)->slots.at(static_cast<size_t>(number))->text;
-    return name + ".dat";
+    return AppData::dataFileName(number);
 }
 
 // The bytes of a data file; a missing one stops the loading.
@@ -79,9 +69,6 @@ std::string twoDigits(int n) {
     return digits.size() < 2 ? "0" + digits : digits;
 }
 
-template <class T> void keep(Ary<T>& into, Ary<T>* from) {
-    into = from != nullptr ? *from : Ary<T>();
-}
 
 } // namespace
 
@@ -129,6 +116,8 @@ void BootForm::loadGroupStep(int step) {
     } else {
         group = std::make_unique<ResourceManager>(String(s.name));
     }
+    // The figure packs' bank parts name the figure's own pictures by codes.
+    group->setCodedParts(AppData::isFigurePack(s.name));
     group->open(bytes, false);
 
     auto replace = [&group](ResourceManager*& slot) {
@@ -191,10 +180,7 @@ void BootForm::loadCourses() {
     JarInflater pack(dataFile(kMapFile));
     appData->courseInfo.clear();
     std::unique_ptr<ByteArray> info(pack.getBytes(String("info.csv")));
-    if (info != nullptr) {
-        for (int line : appData->loadCourseInfo(String(info.get())))
-            consoleWrite("info.csv line " + std::to_string(line) + ": not whole numbers, left out");
-    }
+    if (info != nullptr) appData->loadCourseInfo(String(info.get()));
     const int n = static_cast<int>(appData->courseInfo.size());
     appData->courseImages = Ary<ByteArray>(n);
     appData->courseMaps = Ary<ByteArray>(n);
@@ -230,82 +216,7 @@ void BootForm::loadTextStep(int step) {
     if (textPack == nullptr || !textPack->exists(name)) throw name.text + " is missing from " + dataFileName(kTextArchive);
     std::unique_ptr<ByteArray> bytes(textPack->getBytes(name));
     if (bytes == nullptr) throw name.text + " cannot be read";
-    const String text(bytes.get());
-    auto pieces = [&text](const char* separator) { return split(text, String(separator), true, false, false); };
-    auto lines = [&text]() { return split(text, String("\n"), false, false, false); };
-
-    const std::string& file = name.text;
-    if (file == "manual.txt") {
-        keep(appData->manualLines, pieces("|"));
-    } else if (file == "talk.txt") {
-        keep(appData->talkLines, pieces("|"));
-        if (isEnglish()) {
-            Ary<String>& talk = appData->talkLines;
-            if (talk.length > 70) talk.set(70, new String(kEnglishTalk70));
-            if (talk.length > 71) talk.set(71, new String(kEnglishTalk71));
-        }
-    } else if (file == "news.txt") {
-        Ary<String>* entries = pieces("|");
-        std::vector<int> keys;
-        std::vector<String> titles;
-        std::vector<String> texts;
-        for (int i = 0; i < entries->length; ++i) {
-            Ary<String>* fields = split(*entries->get(i), String("\t"), true, false, false);
-            if (fields->length < 3) throw "news.txt entry " + std::to_string(i) + ": fewer than three fields";
-            try {
-                keys.push_back(BaseData::parseInteger(*fields->get(0)));
-            } catch (const boost::bad_lexical_cast&) {
-                throw "news.txt entry " + std::to_string(i) + ": the first field is no whole number";
-            }
-            titles.push_back(*fields->get(1));
-            texts.push_back(*fields->get(2));
-        }
-        appData->newsKeys = keys;
-        appData->newsTitles = titles;
-        appData->newsTexts = texts;
-    } else if (file == "evtmsgs.txt") {
-        keep(appData->eventMessages, pieces("|"));
-    } else if (file == "strtbl.txt") {
-        EventData::loadStringTable(text);
-    } else {
-        Ary<String>* rows = lines();
-        appData->loadTable(name, rows);
-        if (file == "events.txt") {
-            // The candidates in line order: events without conditions, or
-            // whose first condition does not start with 0. Each line's event
-            // is the one its id names (a later line with the same id took the
-            // place): with every id on one line only, the events in the order
-            // of their lines.
-            std::vector<int> ids;
-            const std::vector<int>& lineOf = appData->tableLines("events.txt");
-            std::vector<int> idOfLine(static_cast<size_t>(rows->length), -1);
-            int placed = 0;
-            for (size_t id = 0; id < lineOf.size(); ++id) {
-                if (lineOf[id] > 0 && lineOf[id] <= rows->length) {
-                    idOfLine[static_cast<size_t>(lineOf[id] - 1)] = static_cast<int>(id);
-                    ++placed;
-                }
-            }
-            if (placed == rows->length) {
-                ids = std::move(idOfLine);
-            } else {
-                for (int i = 0; i < rows->length; ++i)
-                    ids.push_back(Columns(rows->get(i)).integer(0));
-            }
-            std::vector<EventData*> collected;
-            for (int id : ids) {
-                EventData* event = id < appData->events.length ? appData->events.get(id) : nullptr;
-                if (event == nullptr) continue;
-                if (event->conditions.empty() || event->conditions.front().empty() ||
-                    event->conditions.front().front() != 0)
-                    collected.push_back(event);
-            }
-            Ary<EventData> candidates(static_cast<int>(collected.size()));
-            for (size_t i = 0; i < collected.size(); ++i)
-                candidates.set(static_cast<int>(i), collected[i]);
-            appData->eventCandidates = candidates;
-        }
-    }
+    appData->loadTextEntry(name, String(bytes.get()));
 }
 
 void BootForm::finishLoading() {
@@ -331,11 +242,11 @@ std::string BootForm::stepFile(int step) const {
     return dataFileName(kTextArchive);
 }
 
-void BootForm::failStep(int step, const std::string& reason) {
+void BootForm::failStep(int step, const std::string& reason, const std::string& file) {
     delete textPack;
     textPack = nullptr;
     failedStep = step;
-    failedFile = stepFile(step);
+    failedFile = file.empty() ? stepFile(step) : file;
     failure = reason;
     setState(kStateFailed);
     consoleWrite("loading stopped at step " + std::to_string(step) + " (" + failedFile + "): " + reason);

@@ -1,6 +1,7 @@
 #include "game/screens/TitleForm.h"
 
 #include "core/BundleFiles.h"
+#include "core/UserDefaults.h"
 #include "engine/Console.h"
 #include "engine/app/Canvas.h"
 #include "engine/app/IApplication.h"
@@ -123,7 +124,7 @@ int TitleForm::init() {
         appData->chipPacks[kChipSlotRoad] = openChipGroup("road");
 
     resetScene();
-    caption = localize(String("ころころﾚｰｼﾝｸﾞ"));
+    caption = localize(String(AppData::PROPOSED_TEAM_NAME));
     setState(0);
     menuCursor = 0;
     slot = appData->settingsRecord.ints.at(10) == 1 ? 1 : 0;
@@ -140,6 +141,11 @@ int TitleForm::init() {
 
 int TitleForm::update() {
     MyFormBase::update();
+    // A save folder that takes no writes: the title says so once a run.
+    if (!appData->unsavedRunTold && !standardUserDefaults().takesWrites()) {
+        appData->unsavedRunTold = true;
+        tellNoSaves();
+    }
     stepScene();
     if (state == 0) {
         updateMenu();

@@ -65,6 +65,8 @@ class TitleForm : public virtual MyFormBase {
     void loadSlot();
     // Opens the new-game screen for the selected slot.
     void startNewGame();
+    // The message that this run saves nothing.
+    void tellNoSaves();
     // Forgets the selected row's entry: its date stamp becomes -1 in the
     // settings, which are saved.
     void deleteSlotEntry();

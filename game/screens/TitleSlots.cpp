@@ -108,6 +108,10 @@ void TitleForm::loadSlot() {
     }
 }
 
+void TitleForm::tellNoSaves() {
+    showMessageBox("ゲームはセーブされません");
+}
+
 void TitleForm::startNewGame() {
     auto* screen = new SubForm(MODE_NEW_GAME);
     screen->targetIndex = slot;

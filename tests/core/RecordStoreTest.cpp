@@ -328,3 +328,112 @@ TEST(SaveFolderLock, OneHolderAtATime) {
     EXPECT_TRUE(next.acquire(folder, why)) << why;
     EXPECT_FALSE(dir.exists("saves/SAVE_0")) << "the lock file is no record";
 }
+
+namespace {
+
+// Whether another process is turned away from the folder's lock.
+bool anotherProcessIsTurnedAway(const std::string& folder) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        SaveFolderLock second;
+        std::string error;
+        ::_exit(second.take(folder, error) == SaveFolderLock::Outcome::Busy ? 0 : 1);
+    }
+    int status = -1;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+} // namespace
+
+TEST(SaveFolderLock, TheLockIsTheFoldersWhateverBecomesOfItsFile) {
+    TempDir dir;
+    const std::string folder = dir.path() + "/saves";
+    SaveFolderLock held;
+    std::string why;
+    ASSERT_EQ(held.take(folder, why), SaveFolderLock::Outcome::Held) << why;
+    EXPECT_TRUE(held.takesWrites(why)) << why;
+    EXPECT_TRUE(anotherProcessIsTurnedAway(folder));
+    // The file removed, then another in its place, then a folder: the lock holds.
+    std::filesystem::remove(folder + "/.lock");
+    EXPECT_TRUE(anotherProcessIsTurnedAway(folder));
+    dir.write("saves/.lock", std::string("1\n"));
+    EXPECT_TRUE(anotherProcessIsTurnedAway(folder));
+    std::filesystem::remove(folder + "/.lock");
+    std::filesystem::create_directory(folder + "/.lock");
+    EXPECT_TRUE(anotherProcessIsTurnedAway(folder));
+    held.release();
+    // A ".lock" that is a folder or a link takes nothing from the lock.
+    SaveFolderLock next;
+    EXPECT_EQ(next.take(folder, why), SaveFolderLock::Outcome::Held) << why;
+}
+
+TEST(SaveFolderLock, AFolderThatCannotBeMadeIsUnusableForItsOwnReason) {
+    TempDir dir;
+    dir.write("file", std::string("x"));
+    SaveFolderLock lock;
+    std::string why;
+    EXPECT_EQ(lock.take(dir.path() + "/file/saves", why), SaveFolderLock::Outcome::Unusable);
+    EXPECT_EQ(why, "cannot make the save folder " + dir.path() + "/file/saves/: Not a directory");
+    EXPECT_FALSE(lock.held());
+}
+
+TEST(SaveFolderLock, AReadOnlyFolderIsHeldButTakesNoWrites) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
+    TempDir dir;
+    SaveFolderLock lock;
+    std::string why;
+    const std::string readOnly = dir.path() + "/read-only";
+    std::filesystem::create_directory(readOnly);
+    ::chmod(readOnly.c_str(), 0500);
+    EXPECT_EQ(lock.take(readOnly, why), SaveFolderLock::Outcome::Held) << why;
+    EXPECT_FALSE(lock.takesWrites(why));
+    EXPECT_EQ(why, "the save folder " + readOnly + "/ takes no writes: Permission denied");
+    ::chmod(readOnly.c_str(), 0700);
+}
+
+TEST(FileUserDefaults, AFailingWriteSaysSoOncePerSpellAndOnceWhenItWorksAgain) {
+    TempDir dir;
+    dir.write("saves", std::string("a file where the folder goes"));
+    FileUserDefaults store(dir.path() + "/saves");
+    const std::string failing = "save store: cannot make folder " + dir.path() + "/saves/: Not a directory\n";
+    testing::internal::CaptureStderr();
+    for (int week = 0; week < 3; ++week)
+        EXPECT_FALSE(store.setData("SAVE_3", {'a'}));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), failing);
+
+    std::filesystem::remove(dir.path() + "/saves");
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(store.setData("SAVE_3", {'b'}));
+    EXPECT_TRUE(store.setData("SAVE_3", {'c'}));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "save store: writing to " + dir.path() + "/saves/ works again\n");
+
+    // A new spell says so again.
+    std::filesystem::remove_all(dir.path() + "/saves");
+    dir.write("saves", std::string("x"));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(store.setData("SAVE_3", {'d'}));
+    EXPECT_FALSE(store.setData("SAVE_4", {'d'}));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), failing);
+}
+
+TEST(FileUserDefaults, AStoreOpenedReadOnlyReadsAndTouchesNothing) {
+    TempDir dir;
+    dir.write("saves/SAVE_0", std::string("abc"));
+    dir.write("saves/.SAVE_1.4194303-1.tmp", std::string("left by a writer that ended"));
+    FileUserDefaults store(dir.path() + "/saves", true);
+    EXPECT_FALSE(store.takesWrites());
+    Bytes out;
+    EXPECT_EQ(store.readData("SAVE_0", out), StoredValue::Found);
+    EXPECT_EQ(out, (Bytes{'a', 'b', 'c'}));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(store.setData("SAVE_0", {'x'}));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(dir.exists("saves/.SAVE_1.4194303-1.tmp"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() + "/saves"),
+                            std::filesystem::directory_iterator()),
+              2);
+    // Reading beneath a file that stands where a folder goes finds nothing.
+    FileUserDefaults under(dir.path() + "/saves/SAVE_0/deeper", true);
+    EXPECT_EQ(under.readData("SAVE_0", out), StoredValue::Missing);
+}

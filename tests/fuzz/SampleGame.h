@@ -51,18 +51,46 @@ struct SampleGame {
         AppData& g = game();
         for (int t = 0; t < 13; ++t) {
             const char* file = AppData::tableFileNames[t];
-            std::unique_ptr<ByteArray> bytes(pack.getBytes(String(file)));
-            if (!bytes) {
-                std::fprintf(stderr, "%s is missing from the sample bundle\n", file);
-                std::abort();
-            }
-            tableTexts.push_back(String(bytes.get()).text);
+            tableTexts.push_back(entryText(pack, file));
             loadSampleTable(t);
+        }
+        // The text lists the game reads besides, as the boot loader loads
+        // them: the scripts and windows look their lines up.
+        for (const char* file : textListNames) {
+            listTexts.push_back(entryText(pack, file));
+            g.loadTextEntry(String(file), String(listTexts.back()));
         }
         g.validateTables();
         g.resetSettings();
         g.loadCarryOver();
         endFrame();
+    }
+
+    static constexpr const char* textListNames[] = {"manual.txt", "talk.txt", "news.txt", "evtmsgs.txt",
+                                                     "strtbl.txt"};
+    std::vector<std::string> listTexts;
+
+    static std::string entryText(JarInflater& pack, const char* file) {
+        std::unique_ptr<ByteArray> bytes(pack.getBytes(String(file)));
+        if (!bytes) {
+            std::fprintf(stderr, "%s is missing from the sample bundle\n", file);
+            std::abort();
+        }
+        return String(bytes.get()).text;
+    }
+
+    // Every table and text list of the sample bundle again, checked, with the
+    // tables that follow from them.
+    void restore() {
+        AppData& g = game();
+        for (size_t i = 0; i < listTexts.size(); ++i) {
+            g.loadTextEntry(String(textListNames[i]), String(listTexts[i]));
+        }
+        for (int t = 0; t < 13; ++t) {
+            g.loadTextEntry(String(AppData::tableFileNames[t]), String(tableTexts.at(static_cast<size_t>(t))));
+        }
+        g.validateTables();
+        g.loadCarryOver();
     }
 
     static AppData& game() { return *AppData::getInstance(); }

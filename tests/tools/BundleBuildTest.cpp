@@ -104,7 +104,7 @@ TEST_F(BundleBuild, FaultySourcesStopTheBuildNamingFileLineAndReason) {
          "maps/course00.txt: grid slot 0 at cell 14,0 is not on the road (map.dat/course00.mab)"},
         // A second edge on the line of the first: a straight without width.
         {"maps/course02.txt", "edge 29,3 29,29", "edge 26,3 26,29",
-         "maps/course02.txt: the race cannot read and build the course: IllegalFileException()"},
+         "maps/course02.txt: the race cannot read and build the course: IllegalFileException(course02.mab: straight "},
         // An event scene's page without its picture.
         {"texts/messages.txt", "page = 1&優勝賞金", "page = 優勝賞金",
          "texts/messages.txt:15: a page of an event message is \"PICTURE&CAPTION\" with picture 0, 1 or 2"},
@@ -125,6 +125,8 @@ TEST_F(BundleBuild, FaultySourcesStopTheBuildNamingFileLineAndReason) {
          "maps/course03.txt: the tile set 7 has no picture 07.png in tchip.dat"},
         {"maps/course03.txt", "image-list 0", "image-list 4",
          "maps/course03.txt: the circuit's pictures of image list 4 need img4.inf in road.dat"},
+        // A home town without its English.
+        {"tables/charas.txt", "text3.en = Suzuka\n", "", "the English of \"text3\" is missing (text3.en)"},
         // A bank the room menu draws with a stand-in picture of a bank that
         // no screen draws.
         {"packs/room.txt", "still image 4 src 0 0 size 90 172 at 0 0", "still image 1 src 0 0 size 32 32 at -16 -16",
@@ -150,6 +152,24 @@ TEST_F(BundleBuild, FaultySourcesStopTheBuildNamingFileLineAndReason) {
     }
 }
 
+TEST_F(BundleBuild, PeopleNeedTheirOwnPortraitAndHomeTownAndPosesTheirOwnCells) {
+    // A person without a portrait, one with another's, one without a home
+    // town, and a pose drawing the body cells of another (the let-down
+    // figure's first frame the cheering one's), all in one build.
+    edit("tables/charas.txt", "portraitImage = 11\n", "portraitImage = -1\n");
+    edit("tables/charas.txt", "portraitImage = 13\n", "portraitImage = 12\n");
+    edit("tables/charas.txt", "text3 = 浜松\ntext3.en = Hamamatsu\n", "");
+    edit("packs/body.txt", "key 0 image 10 src 192 0 size 32 32", "key 0 image 10 src 128 0 size 32 32");
+    std::string errors;
+    EXPECT_FALSE(build(errors));
+    for (const char* fault : {"the person has no portrait (portraitImage -1) (xls.dat/charas.txt row 1)",
+                              "portrait image 12 is person 2's (xls.dat/charas.txt row 3)",
+                              "the person has no home town (text3) (xls.dat/charas.txt row 4)",
+                              "packs/body.txt: pose 4 draws the body cell at 128,0 of pose 3: every pose has "
+                              "cells of its own (body.dat)"})
+        EXPECT_NE(errors.find(fault), std::string::npos) << fault << "\n" << errors;
+}
+
 TEST_F(BundleBuild, ARebuildOfUnchangedSourcesLeavesEveryFileAsItWas) {
     std::string errors;
     ASSERT_TRUE(build(errors)) << errors;
@@ -163,7 +183,7 @@ TEST_F(BundleBuild, ARebuildOfUnchangedSourcesLeavesEveryFileAsItWas) {
     const std::string depfile = readText(folder / "bundle.d");
     EXPECT_EQ(depfile.rfind("bundle.stamp:", 0), 0u);
     EXPECT_NE(depfile.find("tables/charas.txt"), std::string::npos);
-    EXPECT_NE(depfile.find("art/figures/helmet.svg"), std::string::npos);
+    EXPECT_NE(depfile.find("art/figures/heads/head_00.svg"), std::string::npos);
 
     writeText(folder / "bundle" / "stale.txt", "left over");
     ASSERT_TRUE(build(errors)) << errors;

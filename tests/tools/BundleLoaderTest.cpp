@@ -68,7 +68,7 @@ TEST_P(BundleLoaderTest, TheBuiltBundleBootsAndPlays) {
         EXPECT_NE(chips, nullptr);
     ASSERT_NE(game.bodyPack, nullptr);
     ASSERT_EQ(static_cast<int>(game.bodyBankBase.size()), game.bodyPack->sebs.length);
-    EXPECT_EQ(game.bodyBankBase.at(0), 52) << "the head layer's lift in the first pose";
+    EXPECT_EQ(game.bodyBankBase.at(0), 16) << "the head layer's lift in the first pose (the small figure)";
     EXPECT_TRUE(game.figureImagesPrepared);
     if (!GetParam()) {
         EXPECT_EQ(game.talkLines.get(71)->text, "3\t-1\tHow do you do? My name is Momo-lin Tuftwell.");

@@ -64,6 +64,22 @@ TEST(PackWriter, TheGameReadsEveryEntryBack) {
     clearStatics();
 }
 
+TEST(PackWriter, EntriesOfOneContentShareTheirRecord) {
+    const std::vector<char> picture(5000, 'p');
+    const std::vector<PackEntry> entries = {{"a_R.png", picture}, {"b.txt", {'b'}}, {"a_B.png", picture}};
+    const std::vector<char> packed = encodePack(entries);
+    EXPECT_LT(packed.size(), picture.size() + 200);
+    JarInflater pack(new ByteArray(packed));
+    ASSERT_EQ(pack.names.size(), 3u);
+    EXPECT_EQ(pack.offsets[0], pack.offsets[2]);
+    for (const PackEntry& entry : entries) {
+        std::unique_ptr<ByteArray> content(pack.getBytes(String(entry.name)));
+        ASSERT_NE(content, nullptr) << entry.name;
+        EXPECT_EQ(std::vector<char>(content->data, content->data + content->length), entry.content);
+    }
+    clearStatics();
+}
+
 TEST(SpriteBankWriter, WritesVersionOneKeysByKind) {
     SpriteBank bank;
     bank.frameCount = 3;

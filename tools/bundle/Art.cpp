@@ -76,6 +76,57 @@ platform::RgbaImage renderSvg(const std::string& svg, const std::string& file) {
     return image;
 }
 
+namespace {
+
+// The RGB of "#rrggbb".
+uint32_t rgbOf(const char* hex) {
+    return static_cast<uint32_t>(std::stoul(std::string(hex + 1), nullptr, 16));
+}
+
+// A picture of the marker shades in the shades of colour.
+platform::RgbaImage recoloured(platform::RgbaImage image, uint32_t marker, uint32_t marker2, int colour) {
+    const TeamColour& c = teamColours().at(static_cast<size_t>(colour));
+    const uint32_t to[2] = {rgbOf(c.primary), rgbOf(c.secondary)};
+    for (size_t i = 0; i < image.pixels.size(); i += 4) {
+        uint8_t* p = &image.pixels[i];
+        const uint32_t rgb = uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+        const int k = rgb == marker ? 0 : rgb == marker2 ? 1 : -1;
+        if (k >= 0 && p[3] != 0) {
+            p[0] = static_cast<uint8_t>(to[k] >> 16);
+            p[1] = static_cast<uint8_t>(to[k] >> 8);
+            p[2] = static_cast<uint8_t>(to[k]);
+        }
+    }
+    return image;
+}
+
+} // namespace
+
+std::vector<platform::RgbaImage> renderTeamColours(const std::string& svg, const std::string& file) {
+    const size_t colours = teamColours().size();
+    if (svg.find("{{team") == std::string::npos) {
+        return std::vector<platform::RgbaImage>(colours, renderSvg(svg, file));
+    }
+    const char* markers[2] = {"#fe01fd", "#fd02fe"};
+    std::vector<platform::RgbaImage> out;
+    if (svg.find(markers[0]) == std::string::npos && svg.find(markers[1]) == std::string::npos) {
+        const platform::RgbaImage marked =
+            renderSvg(replaceAll(replaceAll(svg, "{{team}}", markers[0]), "{{team2}}", markers[1]), file);
+        const uint32_t m0 = rgbOf(markers[0]);
+        const uint32_t m1 = rgbOf(markers[1]);
+        if (recoloured(marked, m0, m1, 0).pixels == renderSvg(paintTemplate(svg, 0), file).pixels) {
+            for (size_t c = 0; c < colours; ++c) {
+                out.push_back(recoloured(marked, m0, m1, static_cast<int>(c)));
+            }
+            return out;
+        }
+    }
+    for (size_t c = 0; c < colours; ++c) {
+        out.push_back(renderSvg(paintTemplate(svg, static_cast<int>(c)), file));
+    }
+    return out;
+}
+
 std::vector<char> pngBytes(const platform::RgbaImage& image, const std::string& file) {
     std::vector<uint8_t> bytes;
     std::string error;

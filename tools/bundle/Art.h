@@ -24,5 +24,12 @@ std::string paintTemplate(const std::string& svg, int colour);
 // document librsvg cannot read or one without a size.
 platform::RgbaImage renderSvg(const std::string& svg, const std::string& file);
 
+// The pictures of an SVG template in the ten team colours, in colour order. A
+// template whose team colours land on pixels of their own (not blended with
+// another colour) is drawn once in two marker shades and coloured ten times;
+// its first colour is also drawn as it is and must give the same pixels,
+// else every colour is drawn. A template without team colours is drawn once.
+std::vector<platform::RgbaImage> renderTeamColours(const std::string& svg, const std::string& file);
+
 // PNG bytes without time chunks, so that the same pixels give the same bytes.
 std::vector<char> pngBytes(const platform::RgbaImage& image, const std::string& file);

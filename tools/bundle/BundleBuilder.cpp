@@ -80,6 +80,9 @@ class Builder {
     void addEntry(PackBuild& pack, const std::string& name, std::vector<char> content, int line);
     void addBuiltText(PackBuild& pack, const BuiltText& built, int line);
     RecordFile records(const std::string& path, const std::string& referrer, int line);
+    // The ten team-coloured pictures of an SVG template (renderTeamColours).
+    std::vector<platform::RgbaImage> colouredPictures(const std::string& source, const std::string& referrer,
+                                                      int line);
     std::vector<char> picture(const std::string& source, int colour, platform::RgbaImage* pixels,
                               const std::string& referrer, int line);
 
@@ -122,6 +125,14 @@ std::vector<char> Builder::picture(const std::string& source, int colour, platfo
         *pixels = image;
     }
     return pngBytes(image, source);
+}
+
+std::vector<platform::RgbaImage> Builder::colouredPictures(const std::string& source, const std::string& referrer,
+                                                          int line) {
+    if (source.size() < 4 || source.compare(source.size() - 4, 4, ".svg") != 0) {
+        throw SourceError(referrer, line, "a picture source is an .svg file, not \"" + source + "\"");
+    }
+    return renderTeamColours(sources.read(source, referrer, line), source);
 }
 
 void Builder::addEntry(PackBuild& pack, const std::string& name, std::vector<char> content, int line) {
@@ -195,6 +206,7 @@ void Builder::buildPack(PackBuild& pack) {
             if (w[2].find("{code}") == std::string::npos) {
                 throw SourceError(file, line, "the name holds {code}, the colour code");
             }
+            const std::vector<platform::RgbaImage> pictures = colouredPictures(w[3], file, line);
             for (int c = 0; c < 10; ++c) {
                 if (first + c < 0 || !pack.set().imageIds.insert(first + c).second) {
                     throw SourceError(file, line,
@@ -203,8 +215,40 @@ void Builder::buildPack(PackBuild& pack) {
                 const std::string name =
                     replaceAll(w[2], "{code}", teamColours()[static_cast<size_t>(c)].code);
                 pack.set().imageIndex.push_back(std::to_string(first + c) + "\t" + name);
-                addEntry(pack, name, picture(w[3], c, nullptr, file, line), line);
+                addEntry(pack, name, pngBytes(pictures[static_cast<size_t>(c)], w[3]), line);
             }
+        } else if (what == "piece") {
+            // A picture that is a part of another picture of the group: listed
+            // as "NAME,bin" (the entry holds its name, no pixels) with a chip
+            // table of one region, its whole size, cut from the other picture.
+            // A sheet of many such pictures is decoded once.
+            needWords(8, 8, "piece ID NAME FROM X Y W H");
+            const int id = requireInt(w[1], file, line, "the image id");
+            const int from = requireInt(w[3], file, line, "the picture it is cut from");
+            if (id < 0 || !pack.set().imageIds.insert(id).second) {
+                throw SourceError(file, line, "the image id " + w[1] + " is negative or used twice");
+            }
+            if (pack.set().imageIds.count(from) == 0 || from == id) {
+                throw SourceError(file, line, "image " + w[3] + " is no picture listed above");
+            }
+            const std::string& name = w[2];
+            if (name.find('/') != std::string::npos || name.find(',') != std::string::npos ||
+                name.size() < 5 || name.compare(name.size() - 4, 4, ".bin") != 0) {
+                throw SourceError(file, line, "a piece's name is a plain NAME.bin");
+            }
+            ChipPiece cut;
+            cut.image = from;
+            cut.sx = requireIntIn(w[4], 0, 32767, file, line, "x");
+            cut.sy = requireIntIn(w[5], 0, 32767, file, line, "y");
+            cut.w = requireIntIn(w[6], 1, 255, file, line, "the width");
+            cut.h = requireIntIn(w[7], 1, 255, file, line, "the height");
+            ChipTable table;
+            table.regions = true;
+            table.rects.push_back({0, 0, cut.w, cut.h});
+            table.cells.push_back({cut});
+            pack.set().imageIndex.push_back(std::to_string(id) + "\t" + name + ",bin");
+            addEntry(pack, name, bytesOf(name), line);
+            addEntry(pack, name.substr(0, name.size() - 3) + "opt", encodeChipTable(table), line);
         } else if (what == "colour-set") {
             needWords(6, 6, "colour-set NAME SOURCE cell W H");
             if (w[3] != "cell") {
@@ -212,10 +256,11 @@ void Builder::buildPack(PackBuild& pack) {
             }
             const int cw = requireInt(w[4], file, line, "the cell width");
             const int ch = requireInt(w[5], file, line, "the cell height");
+            const std::vector<platform::RgbaImage> pictures = colouredPictures(w[2], file, line);
             for (int c = 0; c < 10; ++c) {
                 const std::string name = w[1] + "_" + teamColours()[static_cast<size_t>(c)].code;
-                platform::RgbaImage pixels;
-                addEntry(pack, name + ".png", picture(w[2], c, &pixels, file, line), line);
+                const platform::RgbaImage& pixels = pictures[static_cast<size_t>(c)];
+                addEntry(pack, name + ".png", pngBytes(pixels, w[2]), line);
                 addEntry(pack, name + ".opt",
                          encodeChipTable(identityChipTable(pixels.width, pixels.height, cw, ch, w[2], 0)),
                          line);

@@ -96,6 +96,9 @@ struct BankInfo {
     // The picture part of each key of the first track, by its frame: the
     // image number and the source corner.
     std::map<int, std::array<int, 3>> firstTrackCells;
+    // The source rectangles (x, y, w, h) drawn from the figure's body
+    // picture (part images 10 and above of the figure packs).
+    std::set<std::array<int, 4>> bodyCells;
 };
 
 std::optional<BankInfo> readBank(const std::vector<char>& b, std::string& why) {
@@ -153,17 +156,22 @@ std::optional<BankInfo> readBank(const std::vector<char>& b, std::string& why) {
                     if ((kind >= 0 && blend != 0) || (kind <= -2 && kind >= -6)) {
                         at += 4;
                     }
+                    int sx = 0;
+                    int sy = 0;
                     if (kind >= 0) {
-                        const int sx = i16();
-                        const int sy = i16();
+                        sx = i16();
+                        sy = i16();
                         if (t == 0) {
                             info.firstTrackCells[frame] = {kind, sx, sy};
                         }
                     }
-                    i16();
-                    i16();
+                    const int w = i16();
+                    const int h = i16();
                     if (kind >= 0) {
                         byte();
+                    }
+                    if (kind >= 10) {
+                        info.bodyCells.insert({sx, sy, w, h});
                     }
                 }
                 if (frame <= lastFrame || frame >= info.frames) {
@@ -288,6 +296,9 @@ class Checker {
     void checkConditions(const Table& t, size_t row, const char* column);
     void checkScript(const Table& t, size_t row, const char* column, bool sponsorScript);
     void checkFigurePicture(const Table& t, size_t row, const std::string& part, int number);
+    void checkPiecePicture(const Pack& p, int id, const std::string& file);
+    void checkPoseCells();
+    std::set<std::string> englishTexts();
     // A car races only with a durability (parameter 3) and a brake
     // (parameter 10) above 0: the body's row, reported on the body's own row
     // or on the row (of table `at`) that names the body.
@@ -524,12 +535,64 @@ void Checker::openPacks() {
                 continue;
             }
             const auto entry = p.entries.find(toPlatformFileName(String(file)));
+            const bool named = entryName.size() > file.size() &&
+                               std::string(String(entryName.substr(entryName.find(',') + 1)).trim()) == "bin";
             if (entry == p.entries.end()) {
                 fail(where, -1, "image " + str(id) + " names the missing entry " + file);
+            } else if (named) {
+                checkPiecePicture(p, id, file);
             } else if (!pngSize(entry->second)) {
                 fail(name + ".dat/" + file, -1, "the picture is no PNG");
             }
         }
+    }
+}
+
+// A picture listed "NAME,bin" has no pixels of its own: its chip table's
+// regions draw pieces of other pictures of the group, which must be PNGs
+// holding the pieces.
+void Checker::checkPiecePicture(const Pack& p, int id, const std::string& file) {
+    const std::string where = p.name + ".dat/" + file;
+    const std::string chips = file.size() > 3 ? file.substr(0, file.size() - 3) + "opt" : "opt";
+    const auto table = p.entries.find(chips);
+    if (table == p.entries.end()) {
+        fail(where, -1, "image " + str(id) + " is drawn from other pictures, but " + chips + " is missing");
+        return;
+    }
+    const std::vector<char>& b = table->second;
+    auto byte = [&](size_t at) { return static_cast<int>(static_cast<unsigned char>(b.at(at))); };
+    auto word = [&](size_t at) { return static_cast<int16_t>((byte(at) << 8) | byte(at + 1)); };
+    try {
+        if (byte(0) != 0xFF || byte(1) == 0) {
+            fail(where, -1, chips + " holds no regions");
+            return;
+        }
+        size_t at = 2;
+        for (int r = 0; r < byte(1); ++r) {
+            const int pieces = byte(at);
+            at += 5;
+            for (int k = 0; k < pieces; ++k, at += 14) {
+                const int image = word(at);
+                const auto listed = p.images.find(image);
+                const std::string source =
+                    listed == p.images.end() ? "" : std::string(String(listed->second.substr(0, listed->second.find(','))).trim());
+                const auto entry = p.entries.find(toPlatformFileName(String(source)));
+                const auto size = entry == p.entries.end() ? std::nullopt : pngSize(entry->second);
+                if (!size) {
+                    fail(where, -1, chips + " cuts a piece from image " + str(image) + ", which is no PNG of the pack");
+                    continue;
+                }
+                const int sx = word(at + 6), sy = word(at + 8), w = word(at + 10), h = word(at + 12);
+                if (sx < 0 || sy < 0 || w < 1 || h < 1 || sx + w > size->first || sy + h > size->second) {
+                    fail(where, -1, chips + " cuts a piece outside image " + str(image));
+                }
+            }
+        }
+        if (at != b.size()) {
+            fail(where, -1, chips + " does not read to its end");
+        }
+    } catch (const std::out_of_range&) {
+        fail(where, -1, chips + " ends early");
     }
 }
 
@@ -832,6 +895,8 @@ void Checker::checkPeople(const Table& t) {
     }
     bool driverStaff = false;
     bool mechanicStaff = false;
+    const std::set<std::string> english = englishTexts();
+    std::map<int, int> portraitOwners;
     for (size_t i = 0; i < t.rows.size(); ++i) {
         const int r = static_cast<int>(i);
         const auto flags = integer(t, i, "flags");
@@ -865,8 +930,22 @@ void Checker::checkPeople(const Table& t) {
                 checkFigurePicture(t, i, "body", n == -1 && head ? *head : n);
             }
         }
-        if (portrait && *portrait != -1 && !hasImage("resident", *portrait)) {
+        if (portrait && *portrait == -1) {
+            fail(t.where, r, "the person has no portrait (portraitImage -1)");
+        } else if (portrait && !hasImage("resident", *portrait)) {
             fail(t.where, r, "portrait image " + str(*portrait) + " is missing from resident.dat");
+        } else if (portrait) {
+            const auto [owner, fresh] = portraitOwners.emplace(*portrait, r);
+            if (!fresh) {
+                fail(t.where, r, "portrait image " + str(*portrait) + " is person " + str(owner->second) + "'s");
+            }
+        }
+        const std::string town = String(cell(t, i, "text3")).trim();
+        if (town.empty()) {
+            fail(t.where, r, "the person has no home town (text3)");
+        } else if (std::any_of(town.begin(), town.end(), [](char c) { return (c & 0x80) != 0; }) &&
+                   english.count(town) == 0) {
+            fail(t.where, r, "the home town \"" + town + "\" has no English (text3.en)");
         }
         if (group && (*group < 0 || *group > 5)) {
             fail(t.where, r, "checkGroup is 0 to 5");
@@ -879,6 +958,80 @@ void Checker::checkPeople(const Table& t) {
     if (!driverStaff || !mechanicStaff) {
         fail(t.where, -1,
              "the starting staff needs a driver (flags 1, 2 and 4) and a mechanic (flags 1, 2 and 8)");
+    }
+}
+
+// The Japanese texts of the text table, which the game shows in English.
+std::set<std::string> Checker::englishTexts() {
+    std::set<std::string> texts;
+    Pack* xls = pack("xls");
+    if (xls == nullptr || xls->entries.count("text.txt") == 0) {
+        return texts;
+    }
+    Ary<String>* lines = readLines(xls->jar.get(), String("text.txt"), false);
+    for (int i = 0; i < lines->length; ++i) {
+        const std::string& row = lines->get(i)->text;
+        texts.insert(row.substr(0, row.find('\t')));
+    }
+    return texts;
+}
+
+// Every pose of the figures draws body cells of its own: no two banks of
+// the body pack draw overlapping rectangles of one body picture. A bank
+// draws entry column 4 (of the pose table) of a person's body pictures, so
+// two banks draw one picture when they draw the same entry, or entries
+// that name the same picture for somebody of the people's table.
+void Checker::checkPoseCells() {
+    Pack* body = pack("body");
+    if (body == nullptr) {
+        return;
+    }
+    AppData::getInstance();
+    auto entryOf = [](int bank) {
+        const auto& table = AppData::bodyAnimTable;
+        return bank >= 0 && static_cast<size_t>(bank) < table.size() && table[static_cast<size_t>(bank)].length > 4
+                   ? table[static_cast<size_t>(bank)].values[4]
+                   : 0;
+    };
+    std::set<std::pair<int, int>> samePicture;
+    const Table& people = table("charas.txt");
+    for (size_t i = 0; i < people.rows.size(); ++i) {
+        std::vector<int> pictures;
+        try {
+            pictures = BaseData::parseIntList(String(cell(people, i, "figureImages")));
+        } catch (const boost::bad_lexical_cast&) {
+            continue; // the people's check names it
+        }
+        for (size_t a = 0; a < pictures.size(); ++a) {
+            for (size_t b = 0; b < pictures.size(); ++b) {
+                if (pictures[a] == pictures[b]) {
+                    samePicture.insert({static_cast<int>(a), static_cast<int>(b)});
+                }
+            }
+        }
+    }
+    auto overlap = [](const std::array<int, 4>& a, const std::array<int, 4>& b) {
+        return a[0] < b[0] + b[2] && b[0] < a[0] + a[2] && a[1] < b[1] + b[3] && b[1] < a[1] + a[3];
+    };
+    for (auto a = body->bankInfo.begin(); a != body->bankInfo.end(); ++a) {
+        for (auto b = std::next(a); b != body->bankInfo.end(); ++b) {
+            const int ea = entryOf(a->first);
+            const int eb = entryOf(b->first);
+            if (ea != eb && samePicture.count({ea, eb}) == 0) {
+                continue;
+            }
+            const auto shared = std::find_if(a->second.bodyCells.begin(), a->second.bodyCells.end(),
+                                             [&](const std::array<int, 4>& cell) {
+                                                 return std::any_of(b->second.bodyCells.begin(),
+                                                                    b->second.bodyCells.end(),
+                                                                    [&](const auto& other) { return overlap(cell, other); });
+                                             });
+            if (shared != a->second.bodyCells.end()) {
+                fail("body.dat", -1,
+                     "pose " + str(b->first) + " draws the body cell at " + str((*shared)[0]) + "," +
+                         str((*shared)[1]) + " of pose " + str(a->first) + ": every pose has cells of its own");
+            }
+        }
     }
 }
 
@@ -1457,12 +1610,15 @@ void Checker::checkPackContents() {
     for (int bank = 0; bank < 28; ++bank) {
         needs.push_back({"body", bank, 1});
     }
+    // The let-down sprites beside a result below its design.
+    needs.push_back({"com2", 4, 1});
     for (const BankNeed& need : needs) {
         if (pack(need.pack) != nullptr && bankFrames(need.pack, need.bank) < need.frames) {
             fail(std::string(need.pack) + ".dat", -1,
                  "bank " + str(need.bank) + " with " + str(need.frames) + " frames or more is missing");
         }
     }
+    checkPoseCells();
     // Every bank has a picture of its own: none is a box or the numbered
     // cells standing in for art not drawn yet.
     for (const auto& [name, p] : packs) {
@@ -1664,7 +1820,7 @@ void Checker::checkTranslations() {
 void Checker::checkCourse(const std::string& where, int number, const std::vector<char>& bytes) {
     try {
         Map course;
-        course.load(new ByteArray(bytes));
+        course.load(new ByteArray(bytes), where.substr(where.rfind('/') + 1));
         course.build();
         courseSlots[number] = static_cast<int>(course.startSlots.size());
         Pack* tiles = pack("tchip");

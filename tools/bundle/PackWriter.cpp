@@ -4,12 +4,21 @@
 #include "core/StreamFunctions.h"
 #include "core/String.h"
 
+#include <map>
+
 std::vector<char> encodePack(const std::vector<PackEntry>& entries) {
     ByteArrayOutputStream block;
     std::vector<int> offsets;
+    // Entries of the same content share one record (the ten colours of a
+    // picture without team colours, the chip tables of same-sized sheets).
+    std::map<std::vector<char>, int> written;
     int at = 0;
     for (const PackEntry& entry : entries) {
-        offsets.push_back(at);
+        const auto [place, fresh] = written.emplace(entry.content, at);
+        offsets.push_back(place->second);
+        if (!fresh) {
+            continue;
+        }
         writeBytes(&block, entry.content, true);
         at += 4 + static_cast<int>(entry.content.size());
     }

@@ -13,5 +13,6 @@ struct PackEntry {
 // size, the entry count, the names (each an int32 length and its bytes), the
 // record offsets, the sizes (each entry's content length), one flag byte 0
 // (stored) per entry, then the data block of records, each an int32 content
-// length followed by the content, in entry order. Integers are big-endian.
+// length followed by the content, in entry order; entries of the same content
+// share the record of the first. Integers are big-endian.
 std::vector<char> encodePack(const std::vector<PackEntry>& entries);

@@ -6,12 +6,14 @@
 #include "core/ByteArray.h"
 #include "core/JarInflater.h"
 #include "core/RecordStore.h"
+#include "core/StreamFunctions.h"
 #include "engine/graphics/Image.h"
 
 #include <algorithm>
 #include <array>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 
@@ -139,34 +141,58 @@ void AppData::prepareFigureImages(Vector<Human>* figures)
             }
         }
         for (int packNumber : packs) {
-            // The bytes belong to the frame; the reader goes with this pass.
-            ByteArray* bytes = RecordStore::loadRecord(1, packNumber);
-            if (bytes == nullptr) {
-                continue;
-            }
-            JarInflater pack(bytes);
-            for (const Picture& p : needed) {
-                if (std::get<0>(p) != part || cached(p) != nullptr) {
+            // A pack that is there but damaged names itself, the entry and
+            // what is wrong.
+            const std::string file = dataFileName(packNumber);
+            std::string entry;
+            auto damaged = [&file, &entry](const std::string& text) {
+                const std::string problem = text == "IllegalFileException()"
+                                                ? "its content does not match its checksum in keys.bin"
+                                                : describeReadFailure(text);
+                return DamagedFile(file, entry.empty() ? problem : entry + ": " + problem);
+            };
+            try {
+                // The bytes belong to the frame; the reader goes with this pass.
+                ByteArray* bytes = RecordStore::loadRecord(1, packNumber);
+                if (bytes == nullptr) {
                     continue;
                 }
-                const std::string name = pictureName(p);
-                std::unique_ptr<ByteArray> png(pack.getBytes(String(name)));
-                if (png == nullptr) {
-                    continue;
+                JarInflater pack(bytes);
+                for (const Picture& p : needed) {
+                    if (std::get<0>(p) != part || cached(p) != nullptr) {
+                        continue;
+                    }
+                    const std::string name = pictureName(p);
+                    entry = name;
+                    std::unique_ptr<ByteArray> png(pack.getBytes(String(name)));
+                    if (png == nullptr) {
+                        continue;
+                    }
+                    Image* image = Image::createImage(png.get(), String(name));
+                    const auto [_, set, colour] = p;
+                    Ary<Ary<Image>>& cache = *caches[static_cast<size_t>(part)];
+                    if (cache.get(set) == nullptr) {
+                        cache.set(set, new Ary<Image>(COLOURS));
+                    }
+                    cache.get(set)->set(colour, image);
+                    std::string opt = name;
+                    opt.replace(opt.size() - 3, 3, "opt");
+                    entry = opt + ", the chip table of " + name;
+                    std::unique_ptr<ByteArray> chips(pack.getBytes(String(opt)));
+                    if (chips != nullptr) {
+                        image->loadChipTable(chips.get(), nullptr);
+                    }
                 }
-                Image* image = Image::createImage(png.get(), String(name));
-                const auto [_, set, colour] = p;
-                Ary<Ary<Image>>& cache = *caches[static_cast<size_t>(part)];
-                if (cache.get(set) == nullptr) {
-                    cache.set(set, new Ary<Image>(COLOURS));
-                }
-                cache.get(set)->set(colour, image);
-                std::string opt = name;
-                opt.replace(opt.size() - 3, 3, "opt");
-                std::unique_ptr<ByteArray> chips(pack.getBytes(String(opt)));
-                if (chips != nullptr) {
-                    image->loadChipTable(chips.get(), nullptr);
-                }
+            } catch (const String& text) {
+                throw damaged(text.text);
+            } catch (const std::string& text) {
+                throw damaged(text);
+            } catch (const char* text) {
+                throw damaged(text != nullptr ? text : "");
+            } catch (const std::length_error& e) {
+                throw damaged(e.what());
+            } catch (const std::out_of_range& e) {
+                throw damaged(e.what());
             }
         }
     }

@@ -71,6 +71,8 @@ class RaceForm : public virtual MyFormBase, public RaceScreen, public RaceDayScr
     int init() override;
     int update() override;
     void paint(Graphics* g) override;
+    // The day's painting, which paint guards.
+    void paintDay(Graphics* g);
     int release() override;
     int handleEvent(TouchEvent& event) override;
     // The loader: one stage per call, done on the call after the last.

@@ -7,6 +7,7 @@
 // counter and the racer cards, and in states 0 and 3 the result panel.
 
 #include <algorithm>
+#include <exception>
 
 #include "core/DegreeMath.h"
 #include "core/Easing.h"
@@ -46,7 +47,22 @@ constexpr int kCardBand = 34;
 
 void RaceForm::paint(Graphics* g) {
     MyFormBase::paint(g);
-    if (g == nullptr) return;
+    if (g == nullptr || abandoned) return;
+    // A failure while the day paints (damaged pictures, banks or course
+    // data) gives the day up as one while it runs does; the drawing state
+    // the painters left goes back to its start for the forms above.
+    try {
+        paintDay(g);
+    } catch (...) {
+        g->setRenderMode(0, 255, 0);
+        g->setFlipMode(0);
+        g->clearClip();
+        g->setOrigin(0, 0);
+        abandon(std::current_exception());
+    }
+}
+
+void RaceForm::paintDay(Graphics* g) {
     IApplication* application = IApplication::getCurrentApp();
     const bool nowLandscape = application != nullptr && application->isLandscape();
     if (landscape != nowLandscape) {

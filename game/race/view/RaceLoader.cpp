@@ -11,6 +11,7 @@
 #include "core/RecordStore.h"
 #include "core/SystemTime.h"
 #include "engine/app/Canvas.h"
+#include "engine/app/ExceptionText.h"
 #include "engine/app/IApplication.h"
 #include "engine/app/Program.h"
 #include "engine/gl/GLTexture.h"
@@ -39,9 +40,22 @@ constexpr int kPhaseCeremonyMessage = 161;
 const char* const kRaceImage = "RaceForm off 1";
 const char* const kRaceImage2 = "RaceForm off 2";
 
+// Runs f, which reads the pack of data file number; its failure says which
+// pack is damaged and how, as the start's pack damage does.
+template <class F> void readPack(int number, F&& f) {
+    try {
+        f();
+    } catch (...) {
+        throw std::string("the pack \"" + AppData::dataFileName(number) +
+                          "\" is damaged: " + damageText(std::current_exception()));
+    }
+}
+
+// The bytes of data file number; one that fails its checksum is damaged.
 ByteArray* dataFile(int number) {
-    ByteArray* bytes = RecordStore::loadRecord(1, number);
-    if (bytes == nullptr) throw std::string("data file " + std::to_string(number) + " is missing");
+    ByteArray* bytes = nullptr;
+    readPack(number, [&bytes, number] { bytes = RecordStore::loadRecord(1, number); });
+    if (bytes == nullptr) throw std::string(AppData::dataFileName(number) + " is missing");
     return bytes;
 }
 
@@ -142,14 +156,10 @@ void RaceForm::runStage(int stage) {
 void RaceForm::loadRacePack() {
     delete appData->racePack;
     appData->racePack = nullptr;
-    auto* group = new ResourceManager(String("race"));
-    try {
-        group->open(dataFile(kRacePack), false);
-    } catch (...) {
-        delete group;
-        throw;
-    }
-    appData->racePack = group;
+    auto group = std::make_unique<ResourceManager>(String("race"));
+    ByteArray* bytes = dataFile(kRacePack);
+    readPack(kRacePack, [&group, bytes] { group->open(bytes, false); });
+    appData->racePack = group.release();
 }
 
 void RaceForm::startDay() {
@@ -214,22 +224,25 @@ void RaceForm::loadMap() {
     appData->map = nullptr;
     if (bytes == nullptr) throw std::string("the course data " + name + " is missing");
     auto map = std::make_unique<Map>();
-    map->load(bytes);
+    map->load(bytes, name);
     appData->map = map.release();
 }
 
 void RaceForm::loadTileImages() {
     if (appData->chipPacks.size() < 3) appData->chipPacks.resize(3, nullptr);
-    JarInflater pack(dataFile(kTilePack));
     const String noImageIndex("");
     auto group = std::make_unique<ResourceManager>(&noImageIndex, nullptr, nullptr);
     group->name = String("tchip");
-    group->readIndexes(&pack);
-    std::vector<String> names;
-    for (int set : appData->map->headerPair)
-        names.push_back(AppData::padNumber(set, 2, '0') + ".gif");
-    group->setEntries(ResourceManager::kImages, names);
-    group->load(&pack, false);
+    ByteArray* bytes = dataFile(kTilePack);
+    readPack(kTilePack, [this, &group, bytes] {
+        JarInflater pack(bytes);
+        group->readIndexes(&pack);
+        std::vector<String> names;
+        for (int set : appData->map->headerPair)
+            names.push_back(AppData::padNumber(set, 2, '0') + ".gif");
+        group->setEntries(ResourceManager::kImages, names);
+        group->load(&pack, false);
+    });
     replaceGroup(appData->chipPacks[2], group.release());
 }
 
@@ -242,7 +255,8 @@ void RaceForm::loadCircuitImages() {
     const String noSounds("");
     auto group = std::make_unique<ResourceManager>(&images, &banks, &noSounds);
     group->name = String("road");
-    group->open(dataFile(kRoadPack), false);
+    ByteArray* bytes = dataFile(kRoadPack);
+    readPack(kRoadPack, [&group, bytes] { group->open(bytes, false); });
     replaceGroup(appData->chipPacks[1], group.release());
 }
 

@@ -42,8 +42,8 @@ constexpr int kExpGauge = 65;
 constexpr int kSponsorGauge = 66;
 constexpr int kCarBodyIcon = 31;
 constexpr int kRaceFormId = 3;
-// The pose of a figure's head and shoulders.
-constexpr int kBust = 21;
+// The pose of a row's figure: the small standing figure of a list row.
+constexpr int kRowFigure = 0;
 constexpr int kLeftTop = 0x11;
 constexpr int kCentre = 2;
 constexpr int kRight = 4;
@@ -311,10 +311,8 @@ void RaceForm::paintTeamRow(Graphics* g, const std::vector<int>& row, int i, int
         drawSpriteFrame(g, race, kBadge, player ? 0 : 1, 25, y + 5);
         drawSpriteFrame(g, race, kBadgeDigits, i, 25, y + 5);
     }
-    // The figure's head and shoulders: a standing figure is three rows
-    // tall, the bust (within 20 above and 3 below its point) fits the row.
     if (figure != -1)
-        appData->drawFigureLayer(g, 46, y + 12, kBust, 0, figure, 0, appData->getTeamColour(team));
+        appData->drawFigureLayer(g, 46, y + 12, kRowFigure, 0, figure, 0, appData->getTeamColour(team));
 
     // The team's name, or the driver's for a team of more than one car.
     String name =

@@ -258,3 +258,71 @@ TEST_F(ResourceManagerTest, ASecondPackLoadsOnlyTheLinesWithAPath) {
 }
 
 } // namespace
+
+namespace {
+
+// A version-1 bank of `frames` frames with one image part per key: {frame, picture}.
+std::vector<char> imageBank(int frames, const std::vector<std::pair<int, int>>& keys) {
+    Bytes b;
+    b.u8(0xFF).s16(1).s16(frames).s16(static_cast<int>(keys.size()));
+    for (const auto& [frame, picture] : keys)
+        b.s16(frame).s16(picture).s16(0).s16(0).u8(0).s16(0).s16(0).s16(4).s16(4).u8(0);
+    return b.data;
+}
+
+// A chip grid of one 16 x 16 cell whose one piece comes from picture `piece`.
+std::vector<char> chipTable(int piece) {
+    Bytes b;
+    b.u8(16).u8(16).u8(1).u8(1).u8(1);
+    for (int v : {piece, 0, 0, 0, 0, 16, 16})
+        b.s16(v);
+    return b.data;
+}
+
+} // namespace
+
+TEST_F(ResourceManagerTest, ABankOrChipTableNamingWhatThePackLacksRefusesThePack) {
+    const struct {
+        const char* what;
+        std::vector<char> bank;
+        std::vector<char> chips;
+        const char* refusal;
+    } cases[] = {
+        {"a picture past the list", imageBank(2, {{0, 0}, {1, 2}}), chipTable(-1),
+         "sprite bank 0 (b.seb) names picture 2, which the pack does not have (2 pictures)"},
+        {"keys out of order", imageBank(5, {{3, 0}, {1, 0}}), chipTable(-1),
+         "sprite bank 0 (b.seb) has a key at frame 1 of its 5 frames (track 0, after frame 3)"},
+        {"a key past the frames", imageBank(2, {{0, 0}, {2, 1}}), chipTable(-1),
+         "sprite bank 0 (b.seb) has a key at frame 2 of its 2 frames (track 0, after frame 0)"},
+        {"a chip piece past the list", imageBank(2, {{0, 1}}), chipTable(2),
+         "the chip table of picture 0 (g/a.bin) names picture 2, which the pack does not have (2 pictures)"},
+        {"a chip piece below the list", imageBank(2, {{0, 1}}), chipTable(-2),
+         "the chip table of picture 0 (g/a.bin) names picture -2, which the pack does not have (2 pictures)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResourceManager m("g");
+        try {
+            open(m, {{"img.inf", text("a.bin,bin\nc.bin,bin")},
+                     {"seb.inf", text("b.seb")},
+                     {"a.bin", text("a")},
+                     {"c.bin", text("c")},
+                     {"b.seb", c.bank},
+                     {"a.opt", c.chips}});
+            ADD_FAILURE() << "loaded";
+        } catch (const std::string& refusal) {
+            EXPECT_EQ(refusal, c.refusal);
+        }
+    }
+    // Banks whose pictures are elsewhere: a group read without a picture index, and one whose
+    // parts are picture codes of their own; and a bank of no frames, which is never drawn.
+    const String none("");
+    ResourceManager elsewhere(&none, nullptr, nullptr);
+    EXPECT_NO_THROW(open(elsewhere, {{"seb.inf", text("b.seb")}, {"b.seb", imageBank(2, {{0, 5}})}}));
+    EXPECT_EQ(elsewhere.sebs.length, 1);
+    ResourceManager coded("body");
+    coded.setCodedParts(true);
+    EXPECT_NO_THROW(open(coded, {{"seb.inf", text("b.seb")}, {"b.seb", imageBank(2, {{0, 110}})}}));
+    ResourceManager still("g");
+    EXPECT_NO_THROW(open(still, {{"seb.inf", text("b.seb")}, {"b.seb", seb(0)}}));
+}

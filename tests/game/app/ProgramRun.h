@@ -79,10 +79,12 @@ class ProgramRun {
     }
     // Runs the game on the built bundle with the save folder saves and the
     // arguments, its output in out.txt and err.txt of path(); the exit status.
-    int run(const std::string& saves, const std::string& arguments) {
-        const std::string command = buildDir() + "/pitwall --headless --bundle " + buildDir() +
-                                    "/bundle --save-dir " + saves + " " + arguments + " > " + dir.path() +
-                                    "/out.txt 2> " + dir.path() + "/err.txt";
+    // On the built bundle, or on the bundle folder given.
+    int run(const std::string& saves, const std::string& arguments, const std::string& bundle = "") {
+        const std::string command = buildDir() + "/pitwall --headless --bundle " +
+                                    (bundle.empty() ? buildDir() + "/bundle" : bundle) + " --save-dir " + saves +
+                                    " " + arguments + " > " + dir.path() + "/out.txt 2> " + dir.path() +
+                                    "/err.txt";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }

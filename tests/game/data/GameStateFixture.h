@@ -3,6 +3,7 @@
 #include "FakeEngineHooks.h"
 
 #include "core/GlobalObjects.h"
+#include "core/RecordStore.h"
 #include "core/UserDefaults.h"
 #include "game/data/AppData.h"
 
@@ -26,6 +27,10 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         saveFolder = pattern;
         useSaveFolder();
+        // What a new run finds: no record scanned yet, and the default
+        // settings taken afresh in the language the test runs in.
+        RecordStore::forgetScan();
+        AppData::defaultSettingsInts = NumArray<int>();
         setEngineHooks(&hooks);
         AppData::setRandomSource({});
         AppData::seedRandom(1);

@@ -9,6 +9,7 @@
 #include "game/data/EntryRecord.h"
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 class SaveLoadTest : public WholeGameFixture {
@@ -339,6 +340,23 @@ TEST_F(SaveLoadTest, ALoadRefusesEveryIndexAndValueOutsideTheTables) {
         {"a counter about to overflow", gameInt(GameInt::WEEK_CYCLE, 2147483647), {}},
         {"money at the lowest long",
          [](AppData& a) { a.gameRecord->longs.at(0) = -9223372036854775807LL - 1; },
+         {}},
+        {"money past what additions reach", [](AppData& a) { a.gameRecord->longs.at(0) = AppData::MONEY_REACH + 1; }, {}},
+        {"negative prize money won", [](AppData& a) { a.gameRecord->longs.at(2) = -1; }, {}},
+        {"a ledger cell past the reach", [](AppData& a) { a.ledger[1][0][2] = -AppData::MONEY_REACH - 1; }, {}},
+        {"an empty team name", [](AppData& a) { a.gameRecord->strings.at(0) = String(""); }, {}},
+        {"a team name with a slash", [](AppData& a) { a.gameRecord->strings.at(0) = String("A/B"); }, {}},
+        {"a team name of 33 half-width letters",
+         [](AppData& a) { a.gameRecord->strings.at(0) = String(std::string(33, 'A')); },
+         {}},
+        {"a team name that is no UTF-8", [](AppData& a) { a.gameRecord->strings.at(0) = String("\xc3("); }, {}},
+        {"the unused text written", [](AppData& a) { a.gameRecord->strings.at(1) = String("x"); }, {}},
+        {"a figure at x NaN",
+         [](AppData& a) { a.humans.elementAt(0)->x = std::numeric_limits<float>::quiet_NaN(); },
+         {}},
+        {"a figure at y 1e30", [](AppData& a) { a.humans.elementAt(0)->y = 1e30f; }, {}},
+        {"a figure moving at infinity",
+         [](AppData& a) { a.humans.elementAt(0)->velocityX = std::numeric_limits<float>::infinity(); },
          {}},
         {"a person's level 6", [driver](AppData& a) { a.characters.get(driver)->level = 6; }, {}},
         {"a person of a missing team", [](AppData& a) { a.characters.get(3)->team = 9; }, {}},

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 namespace {
@@ -157,6 +158,7 @@ TEST_F(SettingsRecordTest, ARecordWithAValueOutsideItsRangeIsRefused) {
         const char* what;
         size_t slot;
         int value;
+        std::function<void(Property&)> change = nullptr;
     } cases[] = {
         {"a save stamp of month 12", 6, 1200},
         {"an automatic stamp of week 4", 9, 20304},
@@ -168,12 +170,28 @@ TEST_F(SettingsRecordTest, ARecordWithAValueOutsideItsRangeIsRefused) {
         {"a pad mode 3", 18, 3},
         {"a rotation 4", 16, 4},
         {"a music level below 0", 3, -1},
+        // Texts and amounts as the game writes them.
+        {"best money no addition reaches", 0, 0,
+         [](Property& p) { p.longs.at(2) = AppData::MONEY_REACH + 1; }},
+        {"a best team that is no team name", 0, 0, [](Property& p) { p.strings.at(1) = String("<co=1>"); }},
+        {"a summary's team name of 40 letters", 0, 0,
+         [](Property& p) { p.strings.at(3) = String(std::string(40, 'x')); }},
+        {"a summary's team name that is no UTF-8", 0, 0, [](Property& p) { p.strings.at(4) = String("\xff"); }},
+        {"a money text that is no number", 0, 0, [](Property& p) { p.strings.at(6) = String("5,000"); }},
+        {"a money text past the reach", 0, 0,
+         [](Property& p) { p.strings.at(8) = String("9223372036854775807"); }},
+        {"a log longer than the kept 1024 characters", 0, 0,
+         [](Property& p) { p.strings.at(10) = String(std::string(1025, 'l')); }},
+        {"a log that is no UTF-8", 0, 0, [](Property& p) { p.strings.at(10) = String("\xe3\x81"); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         AppData& g = restart();
         g.resetSettings();
-        g.settingsRecord.ints.at(c.slot) = c.value;
+        if (c.change)
+            c.change(g.settingsRecord);
+        else
+            g.settingsRecord.ints.at(c.slot) = c.value;
         g.saveSystem();
         AppData& next = restart();
         next.resetSettings();
@@ -186,6 +204,25 @@ TEST_F(SettingsRecordTest, ARecordWithAValueOutsideItsRangeIsRefused) {
         }
         EXPECT_EQ(next.settingsRecord.toBytes(), before);
     }
+}
+
+TEST_F(SettingsRecordTest, TheTextsAGameWritesAreTaken) {
+    AppData& g = restart();
+    g.resetSettings();
+    std::vector<String>& texts = g.settingsRecord.strings;
+    // A name typed in the entry (with its closing mark), the title's
+    // proposal as written and in English, a money text below zero.
+    texts.at(0) = String("ﾁｰﾑ ABCDEFGH\x08");
+    texts.at(1) = String(AppData::PROPOSED_TEAM_NAME);
+    texts.at(2) = String("Koro Koro Racing");
+    texts.at(7) = String("-123");
+    texts.at(10) = String(std::string(1024, 'l'));
+    g.settingsRecord.longs.at(2) = AppData::MONEY_REACH;
+    g.saveSystem();
+    const std::vector<char> saved = g.settingsRecord.toBytes();
+    AppData& next = restart();
+    EXPECT_TRUE(next.loadSystem());
+    EXPECT_EQ(next.settingsRecord.toBytes(), saved);
 }
 
 TEST_F(SettingsRecordTest, CarryOverRowsKeepTheirStoredWidths)

@@ -1,6 +1,7 @@
 #include "GameStateFixture.h"
 
 #include "core/Multibyte.h"
+#include "core/TestSupport.h"
 
 #include <boost/lexical_cast.hpp>
 
@@ -75,10 +76,26 @@ TEST_F(TextServicesTest, CourseRowsFollowTheHeaderWithoutTheirFirstValue)
     AppData& g = game();
     g.loadCourseInfo(String("no,a,b\n1, 10,20\r\n\n  \n2,30\n3"));
     EXPECT_EQ(g.courseInfo, (std::vector<std::vector<int>>{{10, 20}, {30}, {}}));
-    g.loadCourseInfo(String("header only"));
-    EXPECT_TRUE(g.courseInfo.empty());
 
-    // A line that is not all whole numbers is left out and reported.
-    EXPECT_EQ(g.loadCourseInfo(String("h\n1,2\n1,x\n0x3,4\n5,6")), (std::vector<int>{3, 4}));
-    EXPECT_EQ(g.courseInfo, (std::vector<std::vector<int>>{{2}, {6}}));
+    // A file the race or the course pictures could not use is refused by
+    // name and line, and the rows read before stay.
+    const struct {
+        const char* text;
+        const char* failure;
+    } refused[] = {
+        {"header only", "info.csv: the course list names no course"},
+        {"h\n\n \n", "info.csv: the course list names no course"},
+        {"h\n1,2\n1,x\n5,6", "info.csv line 3: not whole numbers separated by commas"},
+        {"h\n0x3,4", "info.csv line 2: not whole numbers separated by commas"},
+        {"h\n\x89PNG\r\n\x1a", "info.csv line 2: not whole numbers separated by commas"},
+        {"h\n0,40,0,0,64,32\n1,2147483647,0,0,64,32", "info.csv line 3: the value 2147483647 is outside 0..32767"},
+        {"h\n0,40,-1,0,64,32", "info.csv line 2: the value -1 is outside 0..32767"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.text);
+        expectPlainText([&] { g.loadCourseInfo(String(c.text)); }, c.failure);
+        EXPECT_EQ(g.courseInfo, (std::vector<std::vector<int>>{{10, 20}, {30}, {}}));
+    }
+    g.loadCourseInfo(String("h\n0,32767,0,0,1,1"));
+    EXPECT_EQ(g.courseInfo, (std::vector<std::vector<int>>{{32767, 0, 0, 1, 1}}));
 }

@@ -112,14 +112,17 @@ TEST_F(CourseGraphTest, FaultyEdgesAreRefused) {
     auto onTheLine = moved(square, 0, 30);
     onTheLine[0] = {0, 0};
     onTheLine[1] = {60, 0};
-    expectStringFailure([&] { ring(square, onTheLine); }, "IllegalFileException()");
+    expectStringFailure([&] { ring(square, onTheLine); },
+                        "IllegalFileException(the course data: straight 0 has no width)");
     // The second edge of straight 1 has no length.
     auto pinched = moved(square, 10, 10);
     pinched[2] = pinched[1];
-    expectStringFailure([&] { ring(square, pinched); }, "IllegalFileException()");
-    // Straight 1 turns straight back.
+    expectStringFailure([&] { ring(square, pinched); },
+                        "IllegalFileException(the course data: straight 1 has a second edge without length)");
+    // Straight 1 turns straight back: its corner has no bisector.
     const auto back = walk({{60, 0}, {-60, 0}, {0, 60}, {0, -60}});
-    expectPlainText([&] { ring(back, moved(back, 10, 35)); }, "ArithmeticException()");
+    expectStringFailure([&] { ring(back, moved(back, 10, 35)); },
+                        "IllegalFileException(the course data: its edges form no course (ArithmeticException()))");
 }
 
 TEST_F(CourseGraphTest, TheExitLaneFollowsTheNextCorner) {

@@ -168,11 +168,12 @@ TEST_F(MapTest, AnEmptyCellInTheMiddleStaysEmpty) {
               (std::array<int, 4>{-30, -29, 150, 117}));
 }
 
-TEST_F(MapTest, FaultyDataIsRefused) {
+TEST_F(MapTest, FaultyDataIsRefusedNamingTheFileAndTheFault) {
     const std::vector<int>& m = kPlainMiddle;
-    auto with = [&m](size_t at, int value) {
+    auto with = [&m](std::vector<std::pair<size_t, int>> changes) {
         std::vector<int> v = m;
-        v[at] = value;
+        for (const auto& [at, value] : changes)
+            v[at] = value;
         return v;
     };
     // Edges of 2 and 3 points: the second polyline gets a point more.
@@ -184,29 +185,54 @@ TEST_F(MapTest, FaultyDataIsRefused) {
     onePoint[17] = 1;
     onePoint.erase(onePoint.begin() + 31 - 4, onePoint.begin() + 35 - 4);
     onePoint[26 - 4] = 1;
+    // One starting slot, at cell (9, 0).
+    std::vector<int> farSlot = with({{4, 1}});
+    farSlot.insert(farSlot.begin() + 5, {0, 9, 0, 0});
+    // One barrier line of group 0, (0, 0) to (60, 30), whose offset x is NaN.
+    std::vector<int> nanWall = m;
+    nanWall[35] = 1;
+    nanWall.insert(nanWall.begin() + 36, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 60, 0, 0, 0, 30,      // the line
+                                          0x7F, -64, 0, 0, 0, 0, 0, 0});                         // NaN, 0
     struct Case {
-        const char* what;
         std::vector<char> bytes;
+        const char* why;
     };
     for (const Case& c : std::vector<Case>{
-             {"a negative slot count", rawCourse(1, 1, with(4, -1), {0})},
-             {"a negative edge count", rawCourse(1, 1, with(17, -2), {0})},
-             {"a negative barrier count", rawCourse(1, 1, with(35, -1), {0})},
-             {"a negative chip count", rawCourse(1, 1, m, {-1})},
-             {"edges of different lengths", rawCourse(1, 1, uneven, {0})},
-             {"edges of one point", rawCourse(1, 1, onePoint, {0})},
-             {"a chip of an empty model slot", rawCourse(1, 1, m, {1, 0x83})},
-             {"a grid without columns", rawCourse(0, 1, m, {})},
+             {rawCourse(1, 1, with({{4, -1}}), {0}), "a negative count of starting slots (-1)"},
+             {rawCourse(1, 1, with({{17, -2}}), {0}), "a negative count of edge points (-2)"},
+             {rawCourse(1, 1, with({{35, -1}}), {0}), "a negative count of barrier lines (-1)"},
+             {rawCourse(1, 1, m, {-1}), "a negative count of chips in a cell (-1)"},
+             {rawCourse(1, 1, uneven, {0}),
+              "edge polylines of 2 and 3 points (the same number, at least two, form a course)"},
+             {rawCourse(1, 1, onePoint, {0}),
+              "edge polylines of 1 and 1 points (the same number, at least two, form a course)"},
+             {rawCourse(1, 1, m, {1, 0x83}), "the cell (0, 0) holds chip model 3, which the chip table does not have"},
+             {rawCourse(1, 1, m, {1, 0x8A}), "the cell (0, 0) holds chip model 10, which the chip table does not have"},
+             {rawCourse(1, 1, m, {1, 0x05, -1}), "the cell (0, 0) holds a chip of type -1 (types are 0 to 127)"},
+             {rawCourse(0, 1, m, {}), "a grid of 0 x 1 cells"},
+             {rawCourse(2, 1, m, {0}), "it ends early (1 bytes wanted, 0 there)"},
+             // Values the race computes with, outside the map.
+             {rawCourse(1, 1, with({{5, 0x7F}, {6, -1}, {7, -1}, {8, -1}}), {0}),
+              "the start point (2147483647, 0) lies outside the map"},
+             {rawCourse(1, 1, with({{9, -128}}), {0}), "the start point (0, -2147483648) lies outside the map"},
+             {rawCourse(1, 1, farSlot, {0}), "the starting slot (9, 0) lies outside the grid"},
+             {rawCourse(1, 1, with({{14, 1}}), {0}), "the marker cell (1, 0) lies outside the grid"},
+             {rawCourse(1, 1, with({{18, 0x7F}, {19, -1}}), {0}), "the edge point (32767, 0) lies outside the map"},
+             {rawCourse(1, 1, nanWall, {0}), "a barrier offset (nan, 0) beyond the map's reach"},
          }) {
+        SCOPED_TRACE(c.why);
         Map map;
-        expectStringFailure([&] { map.load(new ByteArray(c.bytes)); }, "IllegalFileException()");
+        expectStringFailure([&] { map.load(new ByteArray(c.bytes), "course07.mab"); },
+                            std::string("IllegalFileException(course07.mab: ") + c.why + ")");
+        EXPECT_FALSE(map.isLoading);
     }
     Map map;
-    expectStringFailure([&] { map.load(nullptr); }, "IllegalFileException()");
-    expectStringFailure([&] { map.load(new ByteArray(nullptr, 0)); }, "IllegalFileException()");
-    expectStringFailure([&] { map.load(new ByteArray(rawCourse(2, 1, m, {0}))); }, "request[1] read[0]");
-    EXPECT_THROW(map.load(new ByteArray(rawCourse(1, 1, m, {1, 0x8A}))), std::out_of_range)
-        << "a model past the table";
+    expectStringFailure([&] { map.load(nullptr); }, "IllegalFileException(the course data: there is no data)");
+    expectStringFailure([&] { map.load(new ByteArray(nullptr, 0)); },
+                        "IllegalFileException(the course data: there is no data)");
+    // Within the area: the grid's rectangle and its margin.
+    EXPECT_NO_THROW(map.load(new ByteArray(rawCourse(1, 1, with({{5, 0}, {7, 0x03}, {8, -24}}), {0}))))
+        << "x 1000 (0x03E8)";
 }
 
 namespace {

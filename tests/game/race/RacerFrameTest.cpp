@@ -28,7 +28,7 @@ class RacerFrameTest : public RacerFixture {
 TEST_F(RacerFrameTest, ASquareHitOnAWallCostsSpeedWearAndDurability) {
     std::vector<std::string> lines = diamond();
     // A wall across the road along x = 100.
-    lines.insert(lines.begin() + 1, "barrier 0 100 -1000 100 2000 0 0");
+    lines.insert(lines.begin() + 1, "barrier 0 100 -1000 100 1900 0 0");
     useCourse(lines);
     Human* h = racer(0);
     h->setPosition(94, 700, 2);

@@ -212,7 +212,7 @@ TEST_F(BootFormTest, TheBarGrowsWithTheStepsAndTheCaptionGetsItsDots) {
 }
 
 TEST_F(BootFormTest, TheCourseListAndItsFilesComeFromTheMapPack) {
-    files["map.dat"] = buildPack({{"info.csv", bytes("no,scale,x\n\n7,1,2\r\n8,3,4\nx,5\n9,5,6\n")},
+    files["map.dat"] = buildPack({{"info.csv", bytes("no,scale,x\n\n7,1,2\r\n8,3,4\n9,5,6\n")},
                                   {"course00.png", bytes("picture")},
                                   {"course02.mab", bytes("map")}});
     boot();
@@ -227,7 +227,16 @@ TEST_F(BootFormTest, TheCourseListAndItsFilesComeFromTheMapPack) {
     EXPECT_EQ(d->courseMaps.get(0), nullptr);
     ASSERT_NE(d->courseMaps.get(2), nullptr);
     EXPECT_EQ(d->courseMaps.get(2)->length, 3);
-    EXPECT_EQ(linesStartingWith("info.csv line 5").size(), 1u) << "the line that is no numbers is left out";
+}
+
+TEST_F(BootFormTest, ACourseListThatIsNoNumbersStopsTheLoadingNamingIt) {
+    files["map.dat"] = buildPack({{"info.csv", bytes("no,scale,x\n7,1,2\nx,5\n")}});
+    boot();
+    runBoot();
+    EXPECT_NE(top(), titleForm());
+    EXPECT_EQ(linesStartingWith("loading stopped at step 12 (map.dat): info.csv line 3: not whole numbers").size(),
+              1u)
+        << testing::PrintToString(consoleLines);
 }
 
 // The text lists of an archive with 72 talk entries, two news entries and

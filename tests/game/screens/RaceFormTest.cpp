@@ -644,6 +644,20 @@ TEST_F(RaceFormTest, AStringThrownByTheFrameStepIsLoggedWithTheSeedAndTheLineUp)
     expectBackInTheRoom("a failing frame step");
 }
 
+TEST_F(RaceFormTest, AFailureWhileTheDayPaintsGivesTheDayUpAsOneWhileItRuns) {
+    RaceForm* r = rookieCupUnderWay();
+    frame();
+    // The race pack's pictures gone under its banks: the start banner's part
+    // names a picture past the list.
+    app().racePack->images = Ary<Image>();
+    r->bannerKind = 0;
+    frame();
+    EXPECT_TRUE(r->abandoned);
+    expectBackInTheRoom("a failing paint");
+    ASSERT_EQ(raceLines().size(), 1u);
+    EXPECT_EQ(raceLines()[0].rfind("the race day stopped: vector::_M_range_check", 0), 0u) << raceLines()[0];
+}
+
 TEST_F(RaceFormTest, ARacersFaultIsSaidOnTheGamesConsole) {
     RaceForm* r = rookieCupUnderWay();
     // A rival whose driver is no person: reading the driver's aura fails.

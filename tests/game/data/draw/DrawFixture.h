@@ -137,6 +137,7 @@ inline std::vector<char> packBytes(const std::vector<PackPicture>& pictures, con
 inline ResourceManager* openPack(const std::string& name, const std::vector<char>& bytes)
 {
     auto* pack = new ResourceManager(String(name));
+    pack->setCodedParts(AppData::isFigurePack(name));
     pack->open(new ByteArray(bytes), false);
     return pack;
 }

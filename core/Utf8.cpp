@@ -1,6 +1,4 @@
-#include "platform/Utf8.h"
-
-namespace platform {
+#include "core/Utf8.h"
 
 uint32_t decodeUtf8(std::string_view text, size_t i, size_t& length) {
     const auto lead = static_cast<unsigned char>(text[i]);
@@ -41,5 +39,3 @@ size_t lastCodePointStart(std::string_view text) {
     }
     return last;
 }
-
-} // namespace platform
