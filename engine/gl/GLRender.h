@@ -19,8 +19,8 @@ class GLTexture;
 // flush draws them in layer order, into the current framebuffer or, for the renderer of a
 // render-target texture, into that texture (whose texts reach the screen through
 // drawTextOverlay). Texts are rasterised into textures cached per layer and position.
-// Consecutive commands that share their GL state reach GL as one draw (DrawBatch), in the
-// order they were recorded.
+// Commands that share their GL state reach GL as one draw (DrawBatch), giving the picture of
+// the order they were recorded in.
 class GLRender : public virtual Object {
   public:
     static constexpr int kLayers = 10;
