@@ -322,11 +322,49 @@ const char* replaceAll(const String& text, const String& target, const String& r
     }
 }
 
+namespace {
+
+// text with each plural choice "<N:one|other>" of a value given resolved: its
+// first form when value N is 1, else its second. Choices of values not given
+// stay as they are.
+std::string choosePluralForms(const std::string& text, const Ary<String>& pieces)
+{
+    std::string out;
+    size_t from = 0;
+    for (;;) {
+        const size_t open = text.find('<', from);
+        if (open == std::string::npos) {
+            break;
+        }
+        size_t i = open + 1;
+        int n = 0;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9' && n < 1000) {
+            n = n * 10 + (text[i] - '0');
+            ++i;
+        }
+        const bool choice = i > open + 1 && i < text.size() && text[i] == ':';
+        const size_t bar = choice ? text.find('|', i) : std::string::npos;
+        const size_t close = bar != std::string::npos ? text.find('>', bar) : std::string::npos;
+        if (close == std::string::npos || n >= pieces.length || text.find('<', i) < close) {
+            out += text.substr(from, open + 1 - from);
+            from = open + 1;
+            continue;
+        }
+        const bool one = pieces.get(n) != nullptr && pieces.get(n)->text == "1";
+        out += text.substr(from, open - from);
+        out += one ? text.substr(i + 1, bar - i - 1) : text.substr(bar + 1, close - bar - 1);
+        from = close + 1;
+    }
+    return out + text.substr(from);
+}
+
+} // namespace
+
 const char* fillPlaceholders(const String& text, const String& values)
 {
     static String result;
-    String filled(text.text);
     Ary<String>* pieces = split(values, "\t", true, false, false);
+    String filled(choosePluralForms(text.text, *pieces));
     for (int i = 0; i < pieces->length; ++i) {
         const String placeholder("<" + std::to_string(i) + ">");
         filled.text = replaceAll(filled, placeholder, *pieces->get(i));

@@ -41,6 +41,8 @@ Ary<String>* readLines(InputStream* in, bool skipEmpty);
 // searched again. An empty target is never found.
 const char* replaceAll(const String& text, const String& target, const String& replacement);
 // Puts the tab-separated values (each trimmed) into "<0>", "<1>", ... in turn.
+// A plural choice "<N:one|other>" of the text becomes its first form when value
+// N is "1", else its second ("<0> <0:race|races>").
 const char* fillPlaceholders(const String& text, const String& values);
 // fill repeated up to width bytes, before text (leftAlign false) or after.
 const char* pad(const String& text, int width, char fill, bool leftAlign);

@@ -247,6 +247,7 @@ void GLRender::drawString(GLFont* font, const String& text, float x, float y, in
             c->explicitHeight = font->getPixelSize(true);
         }
     }
+    c->placedByExplicit = hasExplicit;
     const int width = hasExplicit ? c->explicitWidth : c->baseWidth;
     const int height = hasExplicit ? c->explicitHeight : c->baseHeight;
     if (anchor & 2) {

@@ -31,6 +31,8 @@ class RenderObj : public virtual Object {
     int baseHeight = 0;
     int explicitWidth = 0;
     int explicitHeight = 0;
+    // Text: placed by its explicit measurements (the logical ones) rather than its base ones.
+    bool placedByExplicit = false;
     // Text: still to be shown. Filled rectangle: false when the clip took it away whole.
     bool visible = true;
     int colour = 0;

@@ -141,16 +141,21 @@ void Graphics::popClip() {
         if (clipDepth <= 1) return;
         --clipDepth;
     }
+    // Entries are kept in the view's units; the renderer adds the origin, as
+    // for a push.
     const float* t = clipStack[clipDepth - 1];
-    renderer->setClip(t[0], t[1], t[2], t[3]);
+    renderer->setClip(t[0] - static_cast<float>(originX), t[1] - static_cast<float>(originY), t[2], t[3]);
 }
 
 void Graphics::clearClip() {
     if (renderer == nullptr) return;
     clipDepth = 0;
     clipOverflow = 0;
-    pushClip(static_cast<float>(viewport[0] - originX), static_cast<float>(viewport[1] - originY),
-             static_cast<float>(viewport[2]), static_cast<float>(viewport[3]));
+    // The base entry is the whole view where the stack keeps its entries, in
+    // the view's own units whatever the origin: taking the origin off it
+    // would cut a nested clip by the origin at the far edge.
+    pushClip(static_cast<float>(viewport[0]), static_cast<float>(viewport[1]), static_cast<float>(viewport[2]),
+             static_cast<float>(viewport[3]));
     renderer->clearClip();
 }
 

@@ -124,6 +124,7 @@ void TextLayout::parse() {
 
     const bool japanese = isJapaneseLanguage();
     parsedWide = wideBlanks;
+    parsedJapanese = japanese;
     const int blankExtra = wideBlanks && !japanese ? 2 * width(" ") : 0;
     int colour = color;
     Font runFont(font);
@@ -135,6 +136,10 @@ void TextLayout::parse() {
     size_t lineStart = 0;
     bool newRun = true;
     bool wordStart = true;
+    // Outside Japanese: the word being laid out fits a line, so it is never
+    // broken inside (its characters one by one can measure a pixel wider
+    // than the word as a whole).
+    bool wordFits = false;
     int blink = 0;
     std::vector<std::unique_ptr<TextBlock>> runs;
 
@@ -254,14 +259,23 @@ void TextLayout::parse() {
                 }
                 word += chars[k];
             }
-            if (!word.empty() && boxWidthSet() && static_cast<float>(width(lineText) + width(word)) > clipW)
+            // The word goes down when it does not fit, measured apart from the
+            // line or with it (the two can differ by a pixel).
+            if (!word.empty() && boxWidthSet() &&
+                (static_cast<float>(width(lineText) + width(word)) > clipW ||
+                 static_cast<float>(width(lineText + word)) > clipW))
                 lineBreak = true;
+            wordFits = boxWidthSet() && static_cast<float>(width(word)) <= clipW;
             wordStart = false;
+        } else if (!japanese && c != " " && c != "\n" && wordFits) {
+            lineBreak = false;
         }
         if (!japanese && c == " ") {
             wordStart = true;
             if (lineBreak) charWidth = 0;
         }
+        // A line feed starts a word too: the word after it is measured whole.
+        if (!japanese && c == "\n") wordStart = true;
         if (lineBreak) {
             finishLine();
             lineText.clear();
@@ -346,6 +360,10 @@ void TextLayout::draw(Graphics* g, float x, float y, int scrollY) {
     for (TextBlock* b : blocks.data) {
         if (remaining <= 0) break;
         if (b == nullptr) continue;
+        // A run the box leaves out altogether is lost to the reader unless
+        // the text is scrolled to it: developers hear of it.
+        if (scrollY == 0 && boxHeightSet() && b->y > clipH)
+            consoleDebugWrite("text past its box: " + b->text.text);
         remaining -= b->draw(g, x, y - static_cast<float>(scrollY), y, clipH, remaining);
     }
     if (boxWidthSet()) g->popClip();
@@ -370,12 +388,15 @@ void TextLayout::drawText(TextFormat* fmt, Graphics* g, const String& text, floa
     const int size = font->getSize();
     const int hash = text.hashCode();
     const int count = mbLength(1, text.text);
+    // The layout holds the text translated and wrapped for one language.
+    const bool japanese = isJapaneseLanguage();
     Ary<TextLayout>& cache = layoutCache();
     TextLayout* layout = nullptr;
     for (TextLayout* l : cache.data) {
         if (l != nullptr && l->textHash == hash && l->text.length() == count && l->text.text == text.text &&
             l->clipW == w && l->clipH == h && l->color == rgb && l->lineSpacing == lineSpacing &&
-            l->anchor == anchor && l->cachedFontSize == size && l->parsedWide == wideBlanks) {
+            l->anchor == anchor && l->cachedFontSize == size && l->parsedWide == wideBlanks &&
+            l->parsedJapanese == japanese) {
             layout = l;
             break;
         }

@@ -94,5 +94,6 @@ class TextLayout : public virtual Object {
     bool autoShrink = true;
     // What the static drawText cache compares.
     int cachedFontSize = -1;
-    bool parsedWide = false; // laid out with wide blanks
+    bool parsedWide = false;     // laid out with wide blanks
+    bool parsedJapanese = false; // laid out (and translated) for Japanese
 };

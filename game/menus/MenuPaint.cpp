@@ -243,7 +243,8 @@ void SubForm::drawMenu(Graphics* g, int style, bool showArrow) {
             style == 0 ? x + width / 2 + 9 : x + (mode == kModeSlotMenu ? 6 : 10) - (english ? 2 : 0);
         if (!english) {
             if (text == "DOZADDOVU") {
-                if (font != nullptr) font->setSize(11);
+                // Size 10: at 11 this face's capitals run past the row.
+                if (font != nullptr) font->setSize(10);
                 labelX -= 4;
             } else if (text == "ﾀｲﾄﾙへ") {
                 shown = String("タイトルへ");

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/surfaces/GameView.h"
 #include "game/data/AppData.h"
 #include "game/menus/CardDrawing.h"
 #include "game/menus/PartScreens.h"
 #include "game/menus/SubForm.h"
+#include "game/screens/NameFit.h"
 
 namespace {
 
@@ -131,10 +133,20 @@ void PartScreens::paintFitting(SubForm& form, Graphics* g) {
         const int leader = group->getLeaderId();
         if (leader != -1) worker += " - " + MyFormBase::localize(app->characters.get(leader)->name).text;
     }
+    // A long group and leader name is drawn smaller, to keep clear of the
+    // caption.
+    Font* font = g->getFont();
+    const int size = font != nullptr ? font->getSize() : 0;
+    MyFormBase::setEnglishFontSize(g, 10);
+    const int captionRight = Xi + (font != nullptr ? font->stringWidth(String("作業者")) : 0);
+    MyFormBase::restoreFontSize(g);
+    const int fitted = NameFit::sizeWithin(font, String(worker), (R - 10) - (captionRight + 6));
+    if (font != nullptr && fitted != size) font->setSize(fitted);
     AppData::setNextButtonKey(n);
     g->setColor(CardDrawing::kValue);
     form.drawTextButton(g, String(worker), R - 10, Yw, CardDrawing::kRight, form.cursor == n, 1,
                         form.cursor == n);
+    if (font != nullptr && font->getSize() != size) font->setSize(size);
 
     MyFormBase::setEnglishFontSize(g, 10);
     CardDrawing::text(g, String("開発費"), Xi, Yw + 16, CardDrawing::kCaption);

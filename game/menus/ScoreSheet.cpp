@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/Property.h"
+#include "core/StringUtils.h"
 #include "engine/app/Canvas.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/surfaces/GameView.h"
@@ -20,6 +21,7 @@
 namespace {
 
 constexpr int kRows = 11;
+constexpr int kMoneyRow = 0;
 constexpr int kSubtotal = 4;
 constexpr int kTotal = 10;
 constexpr int kModeRecordList = 80;
@@ -121,9 +123,18 @@ void SponsorScreens::setUpScoreSheet(SubForm& form) {
     for (const char* t : kTemplates)
         SubForm::scoreRowTemplates.push_back(MyFormBase::localize(String(t)));
     form.texts2.clear();
-    for (int i = 0; i < kRows; ++i)
+    for (int i = 0; i < kRows; ++i) {
+        if (i == kMoneyRow) {
+            // The money in the player's currency, its unit with it.
+            const String unit("<0>万"); // untranslated: taken off the Japanese pattern
+            const String pattern(replaceAll(SubForm::scoreRowTemplates[0], unit, String("<0>")));
+            form.texts2.push_back(
+                MyFormBase::format(pattern, MyFormBase::formatMoney(String("万"), v[kMoneyRow])));
+            continue;
+        }
         form.texts2.push_back(MyFormBase::format(SubForm::scoreRowTemplates[static_cast<size_t>(i)],
                                                  AppData::formatWithCommas(v[static_cast<size_t>(i)])));
+    }
     form.cursor = 0;
     form.tab = 0;
 }

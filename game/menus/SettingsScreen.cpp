@@ -1,11 +1,13 @@
 // The settings screen (mode 9): one row per setting with its choices or a
 // volume gauge, the help of the row under the cursor; every change is live,
 // leaving with "戻る" saves the settings record.
+#include <algorithm>
 #include <string>
 
 #include "engine/app/Canvas.h"
 #include "engine/app/DeviceFacts.h"
 #include "engine/app/IApplication.h"
+#include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/surfaces/GameView.h"
@@ -101,10 +103,16 @@ Help helpOf(int row) {
     return {"", ""};
 }
 
-int highlightWidth(int row) {
-    if (MyFormBase::isEnglish() || isVolumeRow(row)) return 56;
-    if (row == SubForm::screenRow || row == SubForm::speedRow) return 38;
-    return 50;
+// The label's highlight: never narrower than the label itself (and its
+// pixel before), whatever the face's widths.
+int highlightWidth(int row, int labelWidth) {
+    int width = 50;
+    if (MyFormBase::isEnglish() || isVolumeRow(row)) {
+        width = 56;
+    } else if (row == SubForm::screenRow || row == SubForm::speedRow) {
+        width = 38;
+    }
+    return std::max(width, labelWidth + 2);
 }
 
 } // namespace
@@ -125,8 +133,11 @@ void SubForm::paintSettings(Graphics* g) {
         const int y = top + 9 + kRowPitch * i;
         if (i == cursor) {
             g->setColor(kHighlight);
+            Font* font = g->getFont();
+            const int labelWidth =
+                font != nullptr ? font->stringWidth(*settingNames.slots.at(static_cast<size_t>(i))) : 0;
             g->fillRect(static_cast<float>(left + 9), static_cast<float>(y),
-                        static_cast<float>(highlightWidth(i)), 14);
+                        static_cast<float>(highlightWidth(i, labelWidth)), 14);
         }
         const int moveCursor = makeKey(KEY_CURSOR, i);
         GameView::addButton(g, kArea, -120, y - 5, left + 40 + 120, 24, moveCursor);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
 #include "game/data/AppData.h"
 #include "game/data/Character.h"
@@ -11,6 +12,7 @@
 #include "game/menus/CardDrawing.h"
 #include "game/menus/StaffScreens.h"
 #include "game/menus/SubForm.h"
+#include "game/screens/NameFit.h"
 
 namespace {
 
@@ -81,7 +83,13 @@ void paintHead(const Card& c) {
     const int pose = driver ? kDriverPose : kIdlePose;
     app->drawFigureLayer(g, x0 + 30, y0 + 47, pose, app->getAnimFrame(pose, c.form.frameCount), c.p->id,
                          kFigureFlags, app->getTeamColour(0));
-    CardDrawing::text(g, c.p->name, x0 + 35, y0, CardDrawing::kValue, CardDrawing::kCentre);
+    // A long name is fitted by its width, a line lower as it is smaller.
+    Font* font = g->getFont();
+    const int size = font != nullptr ? font->getSize() : 0;
+    const NameFit fit = NameFit::of(font, MyFormBase::localize(c.p->name));
+    if (font != nullptr && fit.size != size) font->setSize(fit.size);
+    CardDrawing::text(g, c.p->name, x0 + 35, y0 + fit.shift, CardDrawing::kValue, CardDrawing::kCentre);
+    if (font != nullptr && font->getSize() != size) font->setSize(size);
     const int group = c.p->findGroupIndex();
     if ((mode == kModeDismissal || mode == kModeMember) && app->groups.length > 1 && group >= 0)
         CardDrawing::drawAt(g, app->roomPack, kGroupBadge, 2 * app->getTeamColour(0) + group, centre + 90,
@@ -93,8 +101,10 @@ void paintHead(const Card& c) {
         CardDrawing::text(g, String("Lv." + std::to_string(c.p->level)), c.R - 10, y1, CardDrawing::kValue,
                           CardDrawing::kRight);
     } else if (mode == kModeHiring || mode == kModeContract) {
-        CardDrawing::text(g, MyFormBase::format(String("<0>出身"), MyFormBase::localize(c.p->text3)),
-                          centre + 120, y1, CardDrawing::kCaption, CardDrawing::kCentre);
+        // A person without a home town leaves the line empty.
+        if (*c.p->text3.trim() != '\0')
+            CardDrawing::text(g, MyFormBase::format(String("<0>出身"), MyFormBase::localize(c.p->text3)),
+                              centre + 120, y1, CardDrawing::kCaption, CardDrawing::kCentre);
     } else {
         const bool english = MyFormBase::isEnglish();
         MyFormBase::setEnglishFontSize(g, 10);

@@ -14,3 +14,15 @@ NameFit NameFit::ofWidth(int width, int size) {
     if (width > 80) return {11, 1};
     return {size, 0};
 }
+
+int NameFit::sizeWithin(Font* font, const String& text, int room) {
+    constexpr int kSmallest = 9;
+    if (font == nullptr) return kSmallest;
+    const int size = font->getSize();
+    if (font->stringWidth(text) <= room) return size;
+    int pixels = font->getEffectiveSize();
+    while (pixels > kSmallest && font->stringWidth(text) > room)
+        font->setSize(--pixels);
+    font->setSize(size);
+    return pixels;
+}

@@ -17,4 +17,8 @@ struct NameFit {
     static NameFit of(Font* font, const String& text);
     // The fit of a name width pixels wide in a font of size.
     static NameFit ofWidth(int width, int size);
+    // The font size at which text (localised) is at most room pixels wide:
+    // the font's own when it fits, else the largest pixel size down to 9
+    // (the smallest that reads well) that does, 9 when none does.
+    static int sizeWithin(Font* font, const String& text, int room);
 };

@@ -3,12 +3,14 @@
 // Dozad Dovu corner.
 #include <algorithm>
 
+#include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/surfaces/GamePad.h"
 #include "engine/surfaces/GameView.h"
 #include "game/data/AppData.h"
 #include "game/data/EntryRecord.h"
 #include "game/data/draw/SpriteBanks.h"
+#include "game/screens/NameFit.h"
 #include "game/screens/RoomForm.h"
 #include "game/screens/RoomPainting.h"
 
@@ -23,6 +25,9 @@ constexpr int kRoomStrip = 0;
 constexpr int kRoomNamePlate = 26;
 constexpr int kRoomCapacityBlock = 27;
 constexpr int kRoomPoints = 28;
+// Half the width of the driver's picture (a head) left of the name, and a
+// pixel.
+constexpr int kPictureHalfWidth = 12;
 constexpr int kRoomGroupBadges = 30;
 constexpr int kRoomEnterSign = 36;
 constexpr int kComCapacityDigits = 42;
@@ -84,14 +89,23 @@ void RoomForm::drawDriverPanel(Graphics* g, int top) {
     const int o = (a - spritePart(room, kRoomNamePlate, 0).w) / 2;
     const int shift = std::max(o, 0);
     if (appData->groups.length < 2) {
-        if (driver != nullptr) appData->drawCharacter(g, px + 15 + shift, top + 20, kCharacterPose, 0, driverId);
+        if (driver != nullptr)
+            appData->drawCharacter(g, px + 15 + shift, top + 20, kCharacterPose, 0, driverId);
     } else {
         drawSpriteFrame(g, room, kRoomGroupBadges, 2 * appData->getTeamColour(kPlayerTeam) + selectedGroup,
                         px + 4 + shift, top + 4);
     }
+    // A name wider than the plate leaves it beside the picture is drawn
+    // smaller.
+    const String name = driver != nullptr ? driver->name : String("ﾄﾞﾗｲﾊﾞｰ不在");
+    const int centre = px + 64 + o;
+    Font* font = g->getFont();
+    const int size = font != nullptr ? font->getSize() : 0;
+    const int fitted = NameFit::sizeWithin(font, name, 2 * (centre - (px + 15 + shift + kPictureHalfWidth)));
+    if (font != nullptr && fitted != size) font->setSize(fitted);
     g->setColor(255, 255, 0);
-    g->drawOutlinedString(driver != nullptr ? driver->name : String("ﾄﾞﾗｲﾊﾞｰ不在"),
-                          static_cast<float>(px + 64 + o), static_cast<float>(top + 6), (51 << 16) | 255, 2);
+    g->drawOutlinedString(name, static_cast<float>(centre), static_cast<float>(top + 6), (51 << 16) | 255, 2);
+    if (font != nullptr && font->getSize() != size) font->setSize(size);
 
     // The Dozad Dovu corner: the points in the series, or a sign that one
     // can be entered.
@@ -102,7 +116,8 @@ void RoomForm::drawDriverPanel(Graphics* g, int top) {
         if (seriesOpen(appData)) drawCurrentFrame(g, room, kRoomEnterSign, x, top - 5);
     } else {
         drawCurrentFrame(g, room, kRoomPoints, x, top - 5);
-        appData->drawNumber(g, kComPointDigits, standingPoints(recordAt(appData->entries, series), kPlayerTeam),
-                            x + 76, top + 4, 0, 4);
+        appData->drawNumber(g, kComPointDigits,
+                            standingPoints(recordAt(appData->entries, series), kPlayerTeam), x + 76, top + 4,
+                            0, 4);
     }
 }

@@ -82,7 +82,7 @@ void RoomForm::drawSchedulePanel(Graphics* g) {
     g->setColor(255, 255, 255);
     g->drawString(
         format(String("<0>選手権 <1>月<2>週"),
-               String(entry->name.text + "\t" + std::to_string(gameValue(appData, GameInt::MONTH) + 1) +
+               String(localize(entry->name).text + "\t" + std::to_string(gameValue(appData, GameInt::MONTH) + 1) +
                       "\t" + std::to_string(gameValue(appData, GameInt::WEEK) + 1))),
         120, 6, 2);
     restoreFontSize(g);

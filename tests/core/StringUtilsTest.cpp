@@ -122,6 +122,12 @@ TEST_F(StringUtils, FillPlaceholders)
     EXPECT_STREQ(fillPlaceholders("<0>!", " x \tspare"), "x!");
     EXPECT_STREQ(fillPlaceholders("<0> <1>", "x"), "x <1>");
     EXPECT_STREQ(fillPlaceholders("<0>", "<1>\ty"), "y"); // replaced in order 0, 1, ...
+    // Plural choices by the value they name; a value not given keeps its own.
+    EXPECT_STREQ(fillPlaceholders("<0> <0:race|races> <1> <1:win|wins>", "1\t3"), "1 race 3 wins");
+    EXPECT_STREQ(fillPlaceholders("<0> <0:race|races>", "0"), "0 races");
+    EXPECT_STREQ(fillPlaceholders("<0> <0:race|races> <1:x|y>", "11"), "11 races <1:x|y>");
+    EXPECT_STREQ(fillPlaceholders("<0:a|b", "1"), "<0:a|b"); // no closing bracket: text
+    EXPECT_STREQ(fillPlaceholders("<0> <0:|s>", "<0:one|two>"), "<0:one|two> s") << "values are not read";
 }
 
 TEST_F(StringUtils, Pad)

@@ -104,6 +104,23 @@ TEST_F(GraphicsTest, ClipStackPushesIntersectAndPopsToTheBase) {
     EXPECT_EQ(top[3], 0);
 }
 
+TEST_F(GraphicsTest, TheBaseEntryIsTheWholeViewWhateverTheOrigin) {
+    // A screen drawn 60 to the right (a turned view): a clip reaching the
+    // view's right edge keeps its full width.
+    g.setOrigin(60, 30);
+    g.clearClip();
+    g.clipRect(200, 0, 60, 20);
+    const float* top = g.getTopClip();
+    EXPECT_EQ((Rect{top[0], top[1], top[2], top[3]}), (Rect{260, 30, 60, 20}));
+    // Popping a nested clip gives the renderer the clip below it where the
+    // push gave it: a text drawn after it lands where it was drawn.
+    g.setClip(10, 10, 100, 50);
+    g.clipRect(20, 20, 10, 10);
+    g.popClip();
+    EXPECT_EQ((Rect{r.getClipX(), r.getClipY(), r.getClipW(), r.getClipH()}), (Rect{70, 40, 100, 50}));
+    g.setOrigin(0, 0);
+}
+
 TEST_F(GraphicsTest, ClipPushesPastTheStackAreCountedNotStored) {
     for (int i = 0; i < 40; ++i)
         g.clipRect(static_cast<float>(i), 0, 200, 200);

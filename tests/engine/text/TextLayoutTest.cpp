@@ -101,6 +101,15 @@ TEST_F(TextLayoutTest, EnglishWrapsAtSpacesJapaneseAnywhere) {
     EXPECT_EQ(layOut("abc def", 20), (Texts{"abc", "def"}));    // the breaking space is dropped
     EXPECT_EQ(layOut("ab cdef", 30), (Texts{"ab ", "cdef"}));   // the word does not fit: it moves down
     EXPECT_EQ(layOut("abcdefgh", 30), (Texts{"abcde", "fgh"})); // a word wider than the box breaks
+    // ... also after a line feed, where a word starts too.
+    EXPECT_EQ(layOut("ab\nabcdefgh", 30), (Texts{"ab", "abcde", "fgh"}));
+    // A word that fits as a whole is never broken, even where its letters
+    // one by one measure a pixel wider.
+    engine.widths[{"ab c", 12}] = 25;
+    EXPECT_EQ(layOut("ab cd", 30), (Texts{"ab cd"}));
+    // ... and one that fits apart from the line but not with it goes down.
+    engine.widths[{"ab cd", 12}] = 31;
+    EXPECT_EQ(layOut("ab cd", 30), (Texts{"ab ", "cd"}));
     EXPECT_EQ(layOut("ab cdef", 20, true), (Texts{"ab ", "cde", "f"}));
     EXPECT_EQ(layOut("abcdef", 20, true), (Texts{"abc", "def"}));
 }
@@ -281,6 +290,16 @@ TEST_F(TextLayoutTest, TheStaticDrawParsesOncePerCachedLayout) {
     EXPECT_EQ(TextLayout::parseCount(), before + 10);
     g.drawText("other7", 0, 0, 17);
     EXPECT_EQ(TextLayout::parseCount(), before + 10);
+}
+
+// A layout laid out (and translated) for one language is not the other's.
+TEST_F(TextLayoutTest, TheStaticDrawCachesEachLanguageApart) {
+    const long long before = TextLayout::parseCount();
+    for (bool japanese : {false, true, false}) {
+        LanguageScope language(japanese);
+        g.drawText("both", 0, 0, 17);
+    }
+    EXPECT_EQ(TextLayout::parseCount(), before + 2);
 }
 
 TEST(TextFormatTest, FieldsAndAdjustments) {

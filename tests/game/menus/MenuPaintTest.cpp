@@ -68,15 +68,7 @@ class MenuPaintTest : public BundleGameTest {
     // The room with the first single race and the first series entered, 3
     // and 12 weeks before their races, matched with the golden image name.
     void expectCountdownSigns(const std::string& name) {
-        for (int i = 0; i < data()->entries.length; ++i) {
-            EntryData* e = data()->entries.get(i);
-            const bool single = e->kind == EntryData::SINGLE;
-            const int slot = single ? GameInt::SINGLE_ENTRY_ID : GameInt::DOZAD_DOVU_ENTRY_ID;
-            if (gameInt(slot) != -1 || e->races.empty()) continue;
-            gameInt(slot) = i;
-            e->raceIndex = 0;
-            e->weekCount = e->races[0][1] - (single ? 3 : 12);
-        }
+        enterFirstRaces(3, 12);
         ASSERT_NE(gameInt(GameInt::SINGLE_ENTRY_ID), -1);
         ASSERT_NE(gameInt(GameInt::DOZAD_DOVU_ENTRY_ID), -1);
         GameView::getInstance()->setScale(100);

@@ -50,6 +50,20 @@ class SponsorPaintTest : public BundleGameTest {
         return out;
     }
     SponsorData* sponsor(int id) { return game().sponsors.get(id); }
+    // The score sheet's first row with 5,000 (万) of money, in yen and in
+    // dollars.
+    void expectFinalFundsRow(const char* yen, const char* dollars) {
+        cash() = 5000;
+        for (int currency : {0, 1}) {
+            game().settingsRecord.ints.at(17) = currency;
+            auto* sheet = shown(new SubForm(14));
+            ASSERT_FALSE(sheet->texts2.empty());
+            EXPECT_EQ(sheet->texts2[0].text, currency == 0 ? yen : dollars);
+            forms()->closeForm(sheet);
+            frame();
+        }
+        game().settingsRecord.ints.at(17) = 0;
+    }
     SubForm* card(int mode, std::vector<int> ids) {
         auto* window = new SubForm(mode);
         window->values = std::move(ids);
@@ -127,6 +141,10 @@ TEST_F(SponsorPaintTest, TheStatementMovesALargeFeeRightAndTheScoreSheetGroupsIt
     EXPECT_TRUE(has(textsOf(sheet), "ｸﾘｱﾎﾟｲﾝﾄの計算 B"));
 }
 
+TEST_F(SponsorPaintTest, TheScoreSheetShowsTheFinalFundsInTheCurrencyChosen) {
+    expectFinalFundsRow("最終資金  5,000万", "最終資金  $500.0K");
+}
+
 TEST_F(SponsorPaintTest, TeamInformationShowsALockedCategoryAsDashes) {
     game().gameRecord->ints.at(GameInt::LEAGUE) = 0;
     game().entries.get(0)->state = 0;
@@ -161,6 +179,10 @@ class SponsorEnglishTest : public SponsorPaintTest {
   protected:
     enginetest::LanguageScope english{false};
 };
+
+TEST_F(SponsorEnglishTest, TheScoreSheetShowsTheFinalFundsInTheCurrencyChosen) {
+    expectFinalFundsRow("Final funds  ¥50,000K", "Final funds  $500.0K");
+}
 
 TEST_F(SponsorEnglishTest, TheSponsorAndEndScreensDrawNoJapanese) {
     auto check = [&](SubForm* window, const std::string& what) {

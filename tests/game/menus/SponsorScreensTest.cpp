@@ -287,6 +287,8 @@ TEST_F(SponsorScreensTest, TheLineUpStandsTheMechanicsInPairsBeforeTheDriversAnd
 // ----- The score sheet and the carry-over records
 
 TEST_F(SponsorScreensTest, TheScoreSheetRatesAndCapsItsRows) {
+    enginetest::LanguageScope japanese(true);
+    game().settingsRecord.ints.at(17) = 0; // money in yen
     game().gameRecord->longs.at(0) = 500000;
     gameInt(GameInt::RACE_TOTAL50) = 50000;
     gameInt(GameInt::RESEARCH_DATA) = 10;

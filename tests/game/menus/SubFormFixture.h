@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "WholeTexts.h"
 #include "engine/gl/GLRender.h"
 #include "engine/gl/GLTexture.h"
 #include "engine/gl/RenderObj.h"
@@ -20,25 +21,7 @@
 #include "game/menus/SubForm.h"
 #include "game/screens/ScreensFixture.h"
 
-// True when text holds kana, kanji or half-width kana.
-inline bool hasJapanese(const std::string& text) {
-    for (size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        const int n = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : 2;
-        unsigned code = c & (n == 4 ? 0x07 : n == 3 ? 0x0f : 0x1f);
-        for (int k = 1; k < n && i + k < text.size(); ++k)
-            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3f);
-        if ((code >= 0x3040 && code <= 0x30ff) || (code >= 0x4e00 && code <= 0x9fff) ||
-            (code >= 0xff61 && code <= 0xff9f))
-            return true;
-        i += static_cast<size_t>(n);
-    }
-    return false;
-}
+using wholetexts::hasJapanese;
 
 class SubFormTest : public ScreensTest {
   protected:

@@ -29,6 +29,8 @@
 #include "engine/surfaces/GameView.h"
 #include "engine/surfaces/SurfacesFixture.h"
 #include "game/app/GameFormFactory.h"
+#include "game/data/EntryRecord.h"
+#include "game/data/GameInt.h"
 #include "game/data/WholeGameFixture.h"
 #include "game/menus/SubForm.h"
 #include "game/menus/SubFormFactory.h"
@@ -176,6 +178,24 @@ class ScreensTest : public WholeGameFixture {
         frame();
     }
 
+    // The first single race and the first series of the entries entered (a
+    // series at its race seriesRace), their races singleWeeks and
+    // seriesWeeks away.
+    void enterFirstRaces(int singleWeeks, int seriesWeeks, int seriesRace = 0) {
+        AppData* app = data();
+        for (int i = 0; i < app->entries.length; ++i) {
+            EntryData* e = app->entries.get(i);
+            const bool single = e->kind == EntryData::SINGLE;
+            const int race = single ? 0 : seriesRace;
+            int& slot = app->gameRecord->ints.at(
+                static_cast<size_t>(single ? GameInt::SINGLE_ENTRY_ID : GameInt::DOZAD_DOVU_ENTRY_ID));
+            if (slot != -1 || static_cast<int>(e->races.size()) <= race) continue;
+            slot = i;
+            e->raceIndex = race;
+            e->weekCount = e->races[static_cast<size_t>(race)][1] - (single ? singleWeeks : seriesWeeks);
+        }
+    }
+
     // A probe form on top that opens child as its child and, once the child
     // has left the stack, keeps its result in results.
     ProbeForm* opener(MyFormBase* child) {
@@ -218,5 +238,8 @@ class ScreensTest : public WholeGameFixture {
         IApplication::setFixedOrientation(0);
         setClock({});
         setLanguageHook({});
+        // ... and the default currency and speed unit, which the first game of
+        // a run takes from its language.
+        AppData::defaultSettingsInts = NumArray<int>();
     }
 };
