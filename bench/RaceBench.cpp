@@ -2,9 +2,11 @@
 // longest sample circuit, a race of three laps set up afresh for each batch
 // of frames, stepped frame by frame. Reported: race frames a second and the
 // time of one racer's frame, both by the thread's processor time, so that
-// other work on the machine does not count. The race runs on one thread.
+// other work on the machine does not count. The race runs on one thread. The goal line
+// says the frames a second against 20,000.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -67,7 +69,17 @@ void BM_RaceFrames(benchmark::State& state) {
         seconds += threadSeconds() - start;
         frames += kFramesPerRace;
     }
-    state.counters["frames_per_second"] = static_cast<double>(frames) / seconds;
+    const double perSecond = static_cast<double>(frames) / seconds;
+    state.counters["frames_per_second"] = perSecond;
+    // Said once as the program ends, with the goals of the other benches.
+    static double lastPerSecond = -1;
+    if (lastPerSecond < 0)
+        std::atexit([] {
+            std::printf("goal: race frames a second with twelve racers >= 20000: %.0f by the thread's processor "
+                        "time\n",
+                        lastPerSecond);
+        });
+    lastPerSecond = perSecond;
     state.counters["ns_per_racer_frame"] = seconds * 1e9 / static_cast<double>(frames * kRacers);
     state.counters["course_length"] = map->courseLength;
     g.map = nullptr;

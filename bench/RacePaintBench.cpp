@@ -1,14 +1,18 @@
 // A painted race frame on the built bundle: twelve cars under way on the
-// first circuit, the world queued, sorted and drawn into the race image, the
-// overlays (badges, mini-map, lap list, racer cards) into the game's
-// renderer, both flushed by GL on the headless surface (software renderer).
-// Reports ms_per_frame against its goal of 5 ms, a tenth of a frame.
-#include <benchmark/benchmark.h>
-
+// first circuit. Each round times two frames of the same race moment, in
+// turns: the frame as the executable draws it (FrameBench.h: every pass of
+// the game view, its composition into the view, the pad, flushed and
+// finished), and the race form's own drawing alone (the world, the badges,
+// the mini-map, the lap list and the racer cards, painted into a screen
+// renderer and flushed). Reports ms_per_frame and cpu_ms_per_frame of the
+// whole frame, own_ms_per_frame, and composition_ratio, the whole frame over
+// the form's own drawing; the goal lines say the whole frame against 5 ms (a
+// tenth of a frame) and the ratio against 1.15.
 #include <algorithm>
-#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 
+#include "FrameBench.h"
 #include "RaceFixture.h"
 
 namespace {
@@ -40,10 +44,14 @@ class BenchRace : public racefixture::RaceFixture {
         setClock({});
         TearDown();
     }
-    // One frame: the race form painted, then flushed by GL.
-    void paintFrame() {
-        enginetest::beginFrame();
+    // The whole frame, as the executable draws it.
+    void wholeFrame() { framebench::drawExecutableFrame(enginetest::glHost(), *forms()); }
+    // The race form's own drawing: painted into a screen renderer, the world into the race
+    // image (the form leaves it for the view to draw), flushed.
+    void ownDrawing() {
+        HostViewTarget(enginetest::glHost()).beginFrame(getScreenWidth(), getScreenHeight());
         race()->paint(&g);
+        app().offscreenGraphics->getRenderer()->flushDeferred();
         screen.flush(false);
         screen.clear();
     }
@@ -56,20 +64,26 @@ class BenchRace : public racefixture::RaceFixture {
 void BM_RaceFramePainted(benchmark::State& state) {
     BenchRace bench;
     bench.start();
-    std::chrono::duration<double, std::milli> spent{0};
+    framebench::FrameTimes whole, own;
     for (auto _ : state) {
-        const auto begin = std::chrono::steady_clock::now();
-        bench.paintFrame();
-        glFinish();
-        spent += std::chrono::steady_clock::now() - begin;
+        const double before = whole.wallMs;
+        whole.time([&] { bench.wholeFrame(); });
+        state.SetIterationTime((whole.wallMs - before) / 1000.0);
+        own.time([&] { bench.ownDrawing(); });
     }
-    state.counters["ms_per_frame"] =
-        spent.count() / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    framebench::report(state, whole, own);
     state.counters["cars"] = bench.cars;
-    state.SetLabel("ms_per_frame goal <= 5");
+    framebench::setGoalLine("race 1", framebench::frameGoalLine("a whole race frame of twelve cars", whole));
+    char line[240];
+    std::snprintf(line, sizeof line,
+                  "goal: the whole race frame <= 1.15x the race form's own drawing: %.2f (%.2f ms against "
+                  "%.2f ms by the wall clock)",
+                  whole.wallPerFrame() / std::max(own.wallPerFrame(), 1e-9), whole.wallPerFrame(),
+                  own.wallPerFrame());
+    framebench::setGoalLine("race 2", line);
     bench.stop();
 }
 
-BENCHMARK(BM_RaceFramePainted)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RaceFramePainted)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace

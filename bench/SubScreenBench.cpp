@@ -1,17 +1,18 @@
-// The room of a new game on the built bundle with sub-screens over it: every
-// form of the stack painted into the game's renderer and flushed by GL on
-// the headless surface (software renderer), as in a frame in which all forms
-// are repainted, on the heap settings of the game's executable. Each case
-// reports ms_per_frame.
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
+// The room of a new game on the built bundle, its opening talks answered,
+// with sub-screens over it, on the heap settings of the game's executable.
+// Each round times two frames in which every form of the stack is
+// repainted, in turns: the frame as the executable draws it (FrameBench.h:
+// the game view's passes, its composition into the view, the pad, flushed
+// and finished) and the forms' own drawing alone (painted into a screen
+// renderer and flushed). Each case reports ms_per_frame and
+// cpu_ms_per_frame of the whole frame, own_ms_per_frame and
+// composition_ratio (the whole frame over the forms' own drawing); each
+// sub-screen's goal line says its whole frame against 5 ms.
 #include <cstdlib>
-#include <ctime>
 #include <functional>
+#include <string>
 
+#include "FrameBench.h"
 #include "ScreensFixture.h"
 #include "engine/gl/GLRender.h"
 #include "engine/graphics/Graphics.h"
@@ -27,8 +28,9 @@ namespace {
 class BenchScreens : public ScreensTest {
   public:
     void TestBody() override {}
-    // The built bundle booted, a new game in the room, then the screens
-    // that make opens over it, each past its first update.
+    // The built bundle booted, a new game in the room with its opening
+    // talks answered, then the screens that make opens over it, each past
+    // its first update.
     void start(const std::function<void(BenchScreens&)>& make) {
         SetUp();
         setBundleRoot(PITWALL_BENCH_BUNDLE);
@@ -39,15 +41,25 @@ class BenchScreens : public ScreensTest {
         forms()->changeForm(room);
         runUntilCurrent(room);
         frames(2);
+        if (!answerUntilCurrent(room)) std::abort();
         if (make) make(*this);
         frames(2);
     }
     void stop() { TearDown(); }
-    // One frame: every form painted, then flushed by GL.
-    void frame() {
-        enginetest::beginFrame();
+    // The room's clock moves on and every form is to be repainted.
+    void nextFrame() {
         room->roomTick = MyFormBase::nextCount(room->roomTick);
         forms()->repaintAll();
+    }
+    // The whole frame, as the executable draws it.
+    void wholeFrame() {
+        nextFrame();
+        framebench::drawExecutableFrame(enginetest::glHost(), *forms());
+    }
+    // The forms' own drawing: painted into a screen renderer, flushed.
+    void ownDrawing() {
+        nextFrame();
+        HostViewTarget(enginetest::glHost()).beginFrame(getScreenWidth(), getScreenHeight());
         forms()->paint(&g);
         screen.flush(false);
         screen.clear();
@@ -59,52 +71,33 @@ class BenchScreens : public ScreensTest {
     Graphics g{&screen};
 };
 
-// The processor time of this thread, in ms.
-double threadMilliseconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-// The fitting's figure of the last run, said once as the program ends.
-double fittingCpu = -1;
-
-void sayFittingGoal() {
-    if (fittingCpu >= 0)
-        std::printf("goal: a frame of the parts fitting over the room <= 5 ms: %.2f ms of processor time\n",
-                    fittingCpu);
-}
-
-// Paints the frames; returns the processor time of a frame in ms.
-double paintFrames(benchmark::State& state, const std::function<void(BenchScreens&)>& make) {
+// Paints the frames of a case; what names its goal line (none when empty).
+void paintFrames(benchmark::State& state, const std::function<void(BenchScreens&)>& make,
+                 const std::string& what) {
     // The heap as the game's executable keeps it.
     platform::keepRendererMemory();
     BenchScreens bench;
     bench.start(make);
-    std::chrono::duration<double, std::milli> spent{0};
-    double processor = 0;
+    framebench::FrameTimes whole, own;
     for (auto _ : state) {
-        const auto begin = std::chrono::steady_clock::now();
-        const double cpuBegin = threadMilliseconds();
-        bench.frame();
-        glFinish();
-        processor += threadMilliseconds() - cpuBegin;
-        spent += std::chrono::steady_clock::now() - begin;
+        const double before = whole.wallMs;
+        whole.time([&] { bench.wholeFrame(); });
+        state.SetIterationTime((whole.wallMs - before) / 1000.0);
+        own.time([&] { bench.ownDrawing(); });
     }
-    const double frames = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
-    state.counters["ms_per_frame"] = spent.count() / frames;
-    const double cpu = processor / frames;
-    state.counters["cpu_ms_per_frame"] = cpu;
+    framebench::report(state, whole, own);
+    if (!what.empty())
+        framebench::setGoalLine("sub-screen " + what, framebench::frameGoalLine("a frame of " + what, whole));
     bench.stop();
-    return cpu;
 }
 
 void BM_RoomAlone(benchmark::State& state) {
-    paintFrames(state, nullptr);
+    paintFrames(state, nullptr, "");
 }
 
 void BM_RoomUnderTheRoomMenu(benchmark::State& state) {
-    paintFrames(state, [](BenchScreens& b) { b.showAndRun(new SubForm(2, 5, 25)); });
+    paintFrames(state, [](BenchScreens& b) { b.showAndRun(new SubForm(2, 5, 25)); },
+                "the room menu over the room");
 }
 
 // The room's own menu with the system menu open beside its last row, as the
@@ -115,8 +108,7 @@ void BM_RoomUnderTheRoomMenuAndASubMenu(benchmark::State& state) {
         b.showAndRun(menu);
         menu->cursor = static_cast<int>(menu->menuItems.size()) - 1;
         b.showAndRun(new SubForm(4, menu->posX + 74, menu->cursor * 23 + menu->posY));
-    });
-    state.SetLabel("ms_per_frame goal <= 5");
+    }, "the room menu and a sub-menu over the room");
 }
 
 void BM_RoomUnderAScreenAndAWaitThatKeepsItDrawn(benchmark::State& state) {
@@ -125,7 +117,7 @@ void BM_RoomUnderAScreenAndAWaitThatKeepsItDrawn(benchmark::State& state) {
         SubForm* wait = SubForm::create(1 << 30);
         wait->delayStyle = 1;
         b.showAndRun(wait);
-    });
+    }, "a screen and a wait screen that keeps it drawn over the room");
 }
 
 // The heaviest window: an event scene's animated picture with its bouncing
@@ -134,7 +126,7 @@ void BM_RoomUnderAnEventScene(benchmark::State& state) {
     paintFrames(state, [](BenchScreens& b) {
         b.showAndRun(SubForm::createEventScene(String("0&<0>が完成しました！\t1&優勝賞金を獲得しました！"),
                                                String("BENCH")));
-    });
+    }, "an event scene over the room");
 }
 
 // The garage card of a ready car: its picture, bars, gauge, parts and grades.
@@ -147,7 +139,7 @@ void BM_RoomUnderTheGarage(benchmark::State& state) {
         car->durability = car->getParam(3);
         app->cars.set(0, car);
         b.showAndRun(new SubForm(54));
-    });
+    }, "the garage over the room");
 }
 
 // A result screen over the room: its stage picture, the car, the group's
@@ -162,7 +154,7 @@ void BM_RoomUnderAMachineResult(benchmark::State& state) {
         result->targetIndex = 0;
         b.showAndRun(result);
         result->cursor = 3;
-    });
+    }, "a machine's work result over the room");
 }
 
 // The final score sheet over the room, its second page complete: the rows,
@@ -173,7 +165,7 @@ void BM_RoomUnderTheScoreSheet(benchmark::State& state) {
         b.showAndRun(sheet);
         sheet->tab = 1;
         sheet->cursor = 11;
-    });
+    }, "the score sheet over the room");
 }
 
 // The driver training over the room, in its result: the person in the
@@ -191,7 +183,7 @@ void BM_RoomUnderTheTraining(benchmark::State& state) {
         training->values2.assign(13, 3);
         training->counter = 6;
         training->flag2 = true;
-    });
+    }, "the driver training over the room");
 }
 
 // The practice run: its sky and road strip, the car driving along it and
@@ -213,13 +205,13 @@ void BM_RoomUnderThePracticeRun(benchmark::State& state) {
         auto* practice = new SubForm(65);
         practice->values = {app->humans.size() - 1, 0, -1};
         b.showAndRun(practice);
-    });
+    }, "the practice run over the room");
 }
 
 // Parts fitting over the room: a car with a fitted part, a planned one and
 // an empty slot, the group proposed, its cost and skill.
 void BM_RoomUnderThePartsFitting(benchmark::State& state) {
-    const double cpu = paintFrames(state, [](BenchScreens& b) {
+    paintFrames(state, [](BenchScreens& b) {
         AppData* app = AppData::getInstance();
         auto* car = new Car(1, 0, 0);
         car->parts = {{0, 0, 0, 104, 1}, {-1, 0, 0, 0, 0}, {-1, 0, 0, 0, 0}};
@@ -228,21 +220,19 @@ void BM_RoomUnderThePartsFitting(benchmark::State& state) {
         fitting->targetIndex = 0;
         b.showAndRun(fitting);
         fitting->rows.at(1) = {6, 1};
-    });
-    if (fittingCpu < 0) std::atexit(sayFittingGoal);
-    fittingCpu = cpu;
+    }, "the parts fitting over the room");
 }
 
-BENCHMARK(BM_RoomAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RoomUnderTheRoomMenu)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RoomUnderTheRoomMenuAndASubMenu)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RoomUnderAScreenAndAWaitThatKeepsItDrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RoomUnderAnEventScene)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RoomUnderTheGarage)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RoomUnderAMachineResult)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RoomUnderTheScoreSheet)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RoomUnderTheTraining)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RoomUnderThePracticeRun)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RoomUnderThePartsFitting)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RoomAlone)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_RoomUnderTheRoomMenu)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_RoomUnderTheRoomMenuAndASubMenu)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_RoomUnderAScreenAndAWaitThatKeepsItDrawn)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_RoomUnderAnEventScene)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_RoomUnderTheGarage)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_RoomUnderAMachineResult)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_RoomUnderTheScoreSheet)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_RoomUnderTheTraining)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_RoomUnderThePracticeRun)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_RoomUnderThePartsFitting)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace

@@ -108,7 +108,14 @@ class HeadlessHost final : public Host {
         return makeSurface(w, h, error);
     }
 
-    void swapBuffers() override { eglSwapBuffers(display_, surface_); }
+    // Nothing shows the frame and nothing paces the next one: a run with the virtual clock
+    // records frames as fast as its main thread goes, and the software renderer would queue
+    // their scenes (tens of megabytes in a race) while its threads fall behind. Each frame is
+    // drawn before the next one starts, as a display's swap would hold it.
+    void swapBuffers() override {
+        eglSwapBuffers(display_, surface_);
+        glFinish();
+    }
     void applyScreenSaver(bool) override {}
 
   private:

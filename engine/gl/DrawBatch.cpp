@@ -35,29 +35,73 @@ bool DrawBatch::quadCorners(GLTexture* tex, float x, float y, float w, float h, 
     return true;
 }
 
-void DrawBatch::changeState(const State& state) {
-    draw();
-    state_ = state;
+DrawBatch::Run& DrawBatch::runFor(const State& state, const float xy[8]) {
+    const float left = std::min(std::min(xy[0], xy[2]), std::min(xy[4], xy[6]));
+    const float right = std::max(std::max(xy[0], xy[2]), std::max(xy[4], xy[6]));
+    const float top = std::min(std::min(xy[1], xy[3]), std::min(xy[5], xy[7]));
+    const float bottom = std::max(std::max(xy[1], xy[3]), std::max(xy[5], xy[7]));
+    // A corner that is not a number cannot be placed: the quad goes after everything.
+    const bool placed = left <= right && top <= bottom;
+    std::size_t found = open_;
+    if (placed) {
+        for (std::size_t i = open_; i-- > 0;) {
+            const Run& run = runs_[i];
+            if (run.state == state) {
+                found = i;
+                break;
+            }
+            if (left <= run.right && run.left <= right && top <= run.bottom && run.top <= bottom) break;
+        }
+    } else {
+        draw();
+    }
+    if (found == open_) {
+        if (open_ == kOpenRuns) draw();
+        if (open_ == runs_.size()) runs_.emplace_back();
+        Run& fresh = runs_[open_++];
+        fresh.state = state;
+        fresh.quads = 0;
+        fresh.left = left;
+        fresh.top = top;
+        fresh.right = right;
+        fresh.bottom = bottom;
+        return fresh;
+    }
+    Run& run = runs_[found];
+    run.left = std::min(run.left, left);
+    run.top = std::min(run.top, top);
+    run.right = std::max(run.right, right);
+    run.bottom = std::max(run.bottom, bottom);
+    return run;
 }
 
-void DrawBatch::grow() {
-    const std::size_t size = std::max<std::size_t>(quads_ * 24, 12 * 64);
-    xy_.resize(size);
-    uv_.resize(size);
+void DrawBatch::grow(Run& run) {
+    const std::size_t size = std::max<std::size_t>(run.quads * 24, 12 * 64);
+    run.xy.resize(size);
+    run.uv.resize(size);
 }
 
 void DrawBatch::draw() {
-    if (quads_ == 0) return;
-    if (state_.textured) {
-        glStateEnableTexture();
-        glStateBindTexture(state_.texture, state_.filter);
-    } else {
-        glStateDisableTexture();
+    for (std::size_t i = 0; i < open_; ++i) {
+        Run& run = runs_[i];
+        if (run.quads == 0) continue;
+        const State& state = run.state;
+        if (state.textured) {
+            glStateEnableTexture();
+            glStateBindTexture(state.texture, state.filter);
+        } else {
+            glStateDisableTexture();
+        }
+        if (state.opaque) {
+            glStateDisableBlend();
+        } else {
+            glStateEnableBlend();
+        }
+        glStateSetColor(state.colour);
+        glVertexPointer(2, GL_FLOAT, 0, run.xy.data());
+        if (state.textured) glTexCoordPointer(2, GL_FLOAT, 0, run.uv.data());
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(run.quads * 6));
+        run.quads = 0;
     }
-    glStateEnableBlend();
-    glStateSetColor(state_.colour);
-    glVertexPointer(2, GL_FLOAT, 0, xy_.data());
-    if (state_.textured) glTexCoordPointer(2, GL_FLOAT, 0, uv_.data());
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quads_ * 6));
-    quads_ = 0;
+    open_ = 0;
 }

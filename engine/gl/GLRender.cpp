@@ -8,6 +8,8 @@
 #include "platform/GL.h"
 #include "platform/Language.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -67,6 +69,8 @@ void GLRender::clearClip() {
 }
 
 void GLRender::clear() {
+    // A recording that waited for the frame and was not shown goes where it belongs first.
+    flushDeferred();
     for (int i = 0; i < kLayers; ++i) {
         commandCount[static_cast<size_t>(i)] = 0;
         textCount[static_cast<size_t>(i)] = 0;
@@ -302,11 +306,59 @@ void GLRender::drawString(GLFont* font, const String& text, float x, float y, in
 }
 
 void GLRender::flush(bool keepTarget) {
+    deferred = false;
     if (target == nullptr) {
         batchLayers(true);
     } else {
         flushToTarget(!keepTarget);
     }
+    settleTexts();
+}
+
+void GLRender::flushDeferred() {
+    if (deferred) flush(true);
+}
+
+void GLRender::drawDeferred(float x, float y, float w, float h, float sourceW, float sourceH, bool blackBeneath) {
+    if (!deferred) return;
+    deferred = false;
+    if (target == nullptr || !(w > 0 && h > 0 && sourceW > 0 && sourceH > 0)) {
+        settleTexts();
+        return;
+    }
+    // The pixels the target's picture would cover: those whose centres lie in the rectangle,
+    // in the framebuffer's own pixels (the projection maps the frame's units onto them).
+    GLfloat projection[16];
+    GLint viewport[4];
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    auto windowX = [&](float fx) {
+        return static_cast<float>(viewport[0]) + (projection[0] * fx + projection[12] + 1) * 0.5f *
+                                                     static_cast<float>(viewport[2]);
+    };
+    auto windowY = [&](float fy) {
+        return static_cast<float>(viewport[1]) + (projection[5] * fy + projection[13] + 1) * 0.5f *
+                                                     static_cast<float>(viewport[3]);
+    };
+    const float x0 = std::min(windowX(x), windowX(x + w)), x1 = std::max(windowX(x), windowX(x + w));
+    const float y0 = std::min(windowY(y), windowY(y + h)), y1 = std::max(windowY(y), windowY(y + h));
+    const auto first = [](float edge) { return static_cast<GLint>(std::ceil(edge - 0.5f)); };
+    glScissor(first(x0), first(y0), first(x1) - first(x0), first(y1) - first(y0));
+    glEnable(GL_SCISSOR_TEST);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glTranslatef(x, y, 0);
+    glScalef(w / sourceW, h / sourceH, 1);
+    // As in the target, texts are left to the overlay.
+    batchLayers(false, blackBeneath);
+    glPopMatrix();
+    glDisable(GL_SCISSOR_TEST);
+    glScissor(viewport[0], viewport[1], viewport[2], viewport[3]);
+    trimTargetTexts();
+    settleTexts();
+}
+
+void GLRender::settleTexts() {
     // Each layer that drew texts keeps the textures it used and one more.
     for (int l = 0; l < kLayers; ++l) {
         const int used = textCount[static_cast<size_t>(l)];
@@ -372,7 +424,9 @@ void GLRender::drawCommand(RenderObj* c) {
     batch.draw();
 }
 
-void GLRender::batchLayers(bool withTexts) {
+void GLRender::batchLayers(bool withTexts, bool blackBeneath) {
+    // Over opaque black, the opaque black fills that come before anything else change nothing.
+    bool backdrop = blackBeneath;
     for (int l = 0; l < kLayers; ++l) {
         const size_t n = static_cast<size_t>(commandCount[static_cast<size_t>(l)]);
         if (n == 0) continue;
@@ -385,6 +439,10 @@ void GLRender::batchLayers(bool withTexts) {
             if (c->kind == RenderObj::kText) {
                 texts.push_back(c);
                 if (!withTexts) continue;
+            }
+            if (backdrop) {
+                if (c->kind == RenderObj::kFill && c->alpha == 255 && (c->colour & 0xFFFFFF) == 0) continue;
+                backdrop = false;
             }
             batchCommand(c);
         }
@@ -404,7 +462,8 @@ void GLRender::batchCommand(RenderObj* c) {
         if (!DrawBatch::quadCorners(c->texture, c->x, c->y, c->w, c->h, c->srcX, c->srcY, c->srcW, c->srcH,
                                     c->flip, xy, uv))
             break;
-        batch.add({true, c->texture->getTextureId(), c->filter, colour}, xy, uv);
+        const bool opaque = c->kind == RenderObj::kQuad && c->alpha == 255 && c->texture->isOpaque();
+        batch.add({true, c->texture->getTextureId(), c->filter, colour, opaque}, xy, uv);
         break;
     }
     case RenderObj::kFill: {
@@ -412,7 +471,7 @@ void GLRender::batchCommand(RenderObj* c) {
         const float xy[] = {c->x, c->y, c->x + c->w, c->y, c->x, c->y + c->h, c->x + c->w, c->y + c->h};
         // The white texel of texture 0, in the pictures' GL state (glStateInit).
         const float uv[] = {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
-        batch.add({true, 0, kFilterLinear, colour}, xy, uv);
+        batch.add({true, 0, kFilterLinear, colour, c->alpha == 255}, xy, uv);
         break;
     }
     case RenderObj::kLine: {

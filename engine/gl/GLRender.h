@@ -8,6 +8,7 @@
 #include "engine/gl/DrawBatch.h"
 #include "engine/gl/RenderObj.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -18,8 +19,8 @@ class GLTexture;
 // flush draws them in layer order, into the current framebuffer or, for the renderer of a
 // render-target texture, into that texture (whose texts reach the screen through
 // drawTextOverlay). Texts are rasterised into textures cached per layer and position.
-// Consecutive commands that share their GL state reach GL as one draw (DrawBatch), in the
-// order they were recorded.
+// Commands that share their GL state reach GL as one draw (DrawBatch), giving the picture of
+// the order they were recorded in.
 class GLRender : public virtual Object {
   public:
     static constexpr int kLayers = 10;
@@ -79,6 +80,23 @@ class GLRender : public virtual Object {
 
     void flush(bool keepTarget);
     void flushToTarget(bool clearFirst);
+    // A render target's recording may wait for whoever shows the target in this frame
+    // (deferFlush): it is drawn straight into the frame (drawDeferred, and the target keeps
+    // what it held) or into the target (flushDeferred, as flush(true) draws it). A recording
+    // still waiting when it is cleared goes into the target first.
+    void deferFlush() { deferred = target != nullptr; }
+    bool isFlushDeferred() const { return deferred; }
+    void flushDeferred();
+    // The waiting recording straight into the current framebuffer, as the target's region
+    // (0, 0, sourceW, sourceH) drawn over (x, y, w, h) would show it, texts left to the
+    // overlay as in the target; blackBeneath: the frame is opaque black there, so that the
+    // opaque black fills before anything else are left out.
+    void drawDeferred(float x, float y, float w, float h, float sourceW, float sourceH, bool blackBeneath);
+    // What the recording paints into the target (quads, fills and lines; texts never reach
+    // it), for a target cleared before the recording is drawn: the cells of a grid of `cell`
+    // pixels that a command widened by `margin` pixels reaches, as runs along each row of
+    // cells, {x, y, w, h} in target pixels, cut at width and height.
+    std::vector<std::array<int, 4>> paintedCells(int cell, int margin, int width, int height) const;
     // Draws source's text lists onto the current framebuffer, where source's target texture
     // is shown at logical position p * percent / 100 + offset.
     static void drawTextOverlay(GLRender* source, float scaleXPercent, float scaleYPercent, float offsetX,
@@ -112,7 +130,10 @@ class GLRender : public virtual Object {
     void batchCommand(RenderObj* c);
     // Every recorded command to the batch in layer order (the texts only when withTexts),
     // then the batch to GL; each layer that recorded something lists its texts on the way.
-    void batchLayers(bool withTexts);
+    // blackBeneath leaves out the opaque black fills that come first.
+    void batchLayers(bool withTexts, bool blackBeneath = false);
+    // The end of a flush: the text caches cut back, the idle layers' text lists settled.
+    void settleTexts();
 
     // The clip of a quad or text: cuts dest (and the source with it) at the clip edges.
     void clipToRect(RenderObj* c, float left, float top, float w, float h, float cx, float cy, float cw,
@@ -139,6 +160,7 @@ class GLRender : public virtual Object {
     float translateX = 0, translateY = 0;
     int flip = 0;
     GLTexture* target = nullptr;
+    bool deferred = false;
     int savedFramebuffer = 0;
     int savedViewport[4] = {0, 0, 0, 0};
     DrawBatch batch;

@@ -16,6 +16,8 @@ struct Cache {
     bool vertexArrayOn = false;
     bool textureOn = false;
     bool blendOn = false;
+    // The alpha test and the blend function, set once with the first blend.
+    bool blendSetUp = false;
     GLuint boundTexture = 0;
     GLint boundFilter = 0;
     uint32_t colour = 0;
@@ -49,12 +51,20 @@ void glStateDisableTexture() {
 }
 
 void glStateEnableBlend() {
-    if (!cache.blendOn) {
+    if (cache.blendOn) return;
+    if (!cache.blendSetUp) {
         glEnable(GL_ALPHA_TEST);
-        glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        cache.blendOn = true;
+        cache.blendSetUp = true;
     }
+    glEnable(GL_BLEND);
+    cache.blendOn = true;
+}
+
+void glStateDisableBlend() {
+    if (!cache.blendOn) return;
+    glDisable(GL_BLEND);
+    cache.blendOn = false;
 }
 
 void glStateBindTexture(unsigned texture, int filter) {

@@ -11,9 +11,11 @@ void glStateEnableVertexArray();
 // GL_TEXTURE_2D and the texture-coordinate array together.
 void glStateEnableTexture();
 void glStateDisableTexture();
-// GL_ALPHA_TEST and GL_BLEND with glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); never switched
-// off again.
+// GL_ALPHA_TEST and GL_BLEND with glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA).
 void glStateEnableBlend();
+// GL_BLEND off (the alpha test stays as it is), for draws whose every pixel is opaque: blending
+// them would give the same pixels, and the software renderer reads what lies beneath for it.
+void glStateDisableBlend();
 // Binds the texture and sets both of its filters, unless (texture, filter) is the pair last
 // bound through the cache.
 void glStateBindTexture(unsigned texture, int filter);

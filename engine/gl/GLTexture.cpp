@@ -115,18 +115,23 @@ bool GLTexture::decode(const uint8_t* bytes, size_t size) {
     thread_local std::vector<uint8_t> pixels;
     std::string error;
     width = height = 0;
+    opaque = false;
     const uint8_t* decoded = nullptr;
     // Picture bytes all come from bundle files, whose checksums cover them when a table is set.
     if (platform::decodePngBottomUp(bytes, size, pixels, width, height, error, bundleFilesChecked())) {
         uint8_t* p = pixels.data();
-        for (size_t n = static_cast<size_t>(width) * static_cast<size_t>(height); n > 0; --n, p += 4) {
+        unsigned alphas = 255;
+        const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+        for (size_t n = count; n > 0; --n, p += 4) {
             // (c * a + 127) / 255, as (t + t / 256) / 256 with t = c * a + 128 gives it.
             const unsigned a = p[3];
+            alphas &= a;
             for (int k = 0; k < 3; ++k) {
                 const unsigned t = p[k] * a + 128;
                 p[k] = static_cast<uint8_t>((t + (t >> 8)) >> 8);
             }
         }
+        opaque = count > 0 && alphas == 255;
         decoded = pixels.data();
     } else {
         width = height = 0;

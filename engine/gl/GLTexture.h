@@ -48,6 +48,9 @@ class GLTexture : public virtual Object {
     }
     // False while the GL objects are still to be made.
     bool isMade() const { return pending == Pending::None; }
+    // A decoded picture none of whose pixels lets anything through (known once it is made);
+    // false for every other texture.
+    bool isOpaque() const { return opaque; }
     int getWidth() const { return width; }
     int getHeight() const { return height; }
     GLRender* getRenderer() const { return renderer; }
@@ -56,7 +59,8 @@ class GLTexture : public virtual Object {
 
     bool upload(const uint8_t* pixels, int w, int h);
     // Decodes an encoded picture (PNG) into the texture: premultiplied by (c * a + 127) / 255,
-    // rows turned so that the top row is last. Always true; a failure leaves 0 x 0.
+    // rows turned so that the top row is last, opaque when every alpha is 255. Always true; a
+    // failure leaves 0 x 0.
     bool decode(const uint8_t* bytes, size_t size);
     void createFramebuffer(int w, int h);
     // Deletes the GL texture, the owned renderer and the framebuffer (and what was still to
@@ -74,6 +78,7 @@ class GLTexture : public virtual Object {
     int width = 0;
     int height = 0;
     unsigned framebuffer = 0;
+    bool opaque = false;
     String name;
 };
 

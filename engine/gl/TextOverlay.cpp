@@ -1,8 +1,13 @@
 // The render-target half of GLRender: texts are kept out of the target texture, trimmed
-// against what was painted over them, and drawn sharply on the screen afterwards.
+// against what was painted over them, and drawn sharply on the screen afterwards; and what a
+// recording paints into its target.
 #include "engine/gl/GLRender.h"
 #include "engine/gl/GLTexture.h"
 #include "engine/gl/RectIntersects.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 void GLRender::trimText(RenderObj* t, RenderObj* o) {
     if (t->kind != RenderObj::kText || o->kind == RenderObj::kText || !t->visible) return;
@@ -96,4 +101,63 @@ void GLRender::drawTextOverlay(GLRender* source, float sxp, float syp, float ox,
             own->flush(true);
         }
     }
+}
+
+std::vector<std::array<int, 4>> GLRender::paintedCells(int cell, int margin, int width, int height) const {
+    std::vector<std::array<int, 4>> runs;
+    if (cell <= 0 || width <= 0 || height <= 0) return runs;
+    const int columns = (width + cell - 1) / cell;
+    const int rows = (height + cell - 1) / cell;
+    std::vector<uint8_t> painted(static_cast<size_t>(columns) * static_cast<size_t>(rows), 0);
+    const auto mark = [&](float ax, float ay, float bx, float by) {
+        const float m = static_cast<float>(margin);
+        const float left = std::max(std::min(ax, bx) - m, 0.0f);
+        const float top = std::max(std::min(ay, by) - m, 0.0f);
+        const float right = std::min(std::max(ax, bx) + m, static_cast<float>(width));
+        const float bottom = std::min(std::max(ay, by) + m, static_cast<float>(height));
+        // NaN and empty rectangles fail these.
+        if (!(left < right && top < bottom)) return;
+        const int c0 = static_cast<int>(left) / cell;
+        const int c1 = (static_cast<int>(std::ceil(right)) - 1) / cell;
+        const int r0 = static_cast<int>(top) / cell;
+        const int r1 = (static_cast<int>(std::ceil(bottom)) - 1) / cell;
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c)
+                painted[static_cast<size_t>(r) * static_cast<size_t>(columns) + static_cast<size_t>(c)] = 1;
+    };
+    for (int l = 0; l < kLayers; ++l) {
+        const std::vector<RenderObj*>& pool = pools[static_cast<size_t>(l)];
+        for (int i = 0; i < commandCount[static_cast<size_t>(l)]; ++i) {
+            const RenderObj* c = pool[static_cast<size_t>(i)];
+            switch (c->kind) {
+            case RenderObj::kQuad:
+                if (c->w > 0 && c->h > 0) mark(c->x, c->y, c->x + c->w, c->y + c->h);
+                break;
+            case RenderObj::kFill:
+                // A fill of a negative size is drawn across its corners all the same.
+                if (c->visible) mark(c->x, c->y, c->x + c->w, c->y + c->h);
+                break;
+            case RenderObj::kLine:
+                mark(c->x, c->y, c->w, c->h);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns;) {
+            if (painted[static_cast<size_t>(r) * static_cast<size_t>(columns) + static_cast<size_t>(c)] == 0) {
+                ++c;
+                continue;
+            }
+            const int start = c;
+            while (c < columns &&
+                   painted[static_cast<size_t>(r) * static_cast<size_t>(columns) + static_cast<size_t>(c)] != 0)
+                ++c;
+            const int x = start * cell, y = r * cell;
+            runs.push_back({x, y, std::min(c * cell, width) - x, std::min(y + cell, height) - y});
+        }
+    }
+    return runs;
 }

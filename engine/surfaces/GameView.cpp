@@ -6,11 +6,16 @@
 #include "engine/app/IApplication.h"
 #include "engine/forms/FormManager.h"
 #include "engine/gl/GLRender.h"
+#include "engine/gl/GLTexture.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
 #include "engine/surfaces/GamePad.h"
 #include "engine/surfaces/SurfaceImages.h"
 #include "engine/surfaces/TouchEffectManager.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
 
 GameView* GameView::instance = nullptr;
 SurfaceImages* GameView::pictures = nullptr;
@@ -138,20 +143,59 @@ void GameView::paint(Graphics* g) {
     canvas->flushGraphics(g2, keep);
 
     const float vx = getX(), vy = getY(), vw = getWidth(), vh = getHeight();
-    if (offscreen->getTexture() == nullptr) {
+    GLTexture* picture = offscreen->getTexture();
+    Image* map = layered ? hooks.raceMapImage() : nullptr;
+    if (picture == nullptr) {
         // Nothing to compose without the picture.
     } else if (!layered) {
-        composer->drawTexture(offscreen->getTexture(), vx, vy, vw, vh, 0, 0, static_cast<float>(lw),
-                              static_cast<float>(lh));
+        composer->drawTexture(picture, vx, vy, vw, vh, 0, 0, static_cast<float>(lw), static_cast<float>(lh));
         composer->flush(true);
-    } else if (Image* map = hooks.raceMapImage()) {
+    } else if (map != nullptr) {
+        const float mw = static_cast<float>(raceView.width), mh = static_cast<float>(raceView.height);
+        GLRender* world = map->getTexture() != nullptr ? map->getTexture()->getRenderer() : nullptr;
         composer->clear();
-        composer->drawTexture(map->getTexture(), vx, vy, vw, vh, 0, 0, static_cast<float>(raceView.width),
-                              static_cast<float>(raceView.height));
-        composer->drawTexture(offscreen->getTexture(), vx, vy, vw, vh, 0, 0, static_cast<float>(lw),
-                              static_cast<float>(lh));
+        if (world != nullptr && world->isFlushDeferred() && mw > 0 && mh > 0) {
+            // This frame's race image goes straight into the view, under the forms. The view
+            // paints first, over the frame that the view target cleared to opaque black.
+            world->drawDeferred(vx, vy, vw, vh, mw, mh, true);
+        } else {
+            if (world != nullptr) world->flushDeferred();
+            composer->drawTexture(map->getTexture(), vx, vy, vw, vh, 0, 0, mw, mh);
+        }
+        if (keep) {
+            composer->drawTexture(picture, vx, vy, vw, vh, 0, 0, static_cast<float>(lw), static_cast<float>(lh));
+        } else {
+            composePaintedCells(picture, g2->getRenderer(), lw, lh);
+        }
         composer->flush(true);
     }
     GLRender::drawTextOverlay(g2->getRenderer(), vw / static_cast<float>(lw) * 100.0f,
                               vh / static_cast<float>(lh) * 100.0f, vx, vy);
+    // A recording of the race image that this frame did not show goes into the image.
+    if (Image* m = hooks.raceMapImage())
+        if (m->getTexture() != nullptr && m->getTexture()->getRenderer() != nullptr)
+            m->getTexture()->getRenderer()->flushDeferred();
+}
+
+void GameView::composePaintedCells(GLTexture* picture, GLRender* recording, int lw, int lh) {
+    // Cells of 8 units; a command reaches the pixels of its neighbours through the scaling's
+    // filter, one unit further at most.
+    constexpr int kCell = 8;
+    constexpr int kMargin = 2;
+    const float vx = getX(), vy = getY(), vw = getWidth(), vh = getHeight();
+    const float kx = vw / static_cast<float>(lw), ky = vh / static_cast<float>(lh);
+    // Cell edges fall on whole pixels, so that neighbouring cells meet without a seam or an
+    // overlap; the view's own edges stay where the whole picture would have them.
+    const auto edge = [](int at, int size, float origin, float length, float k) {
+        if (at <= 0) return origin;
+        if (at >= size) return origin + length;
+        return std::min(std::floor(origin + static_cast<float>(at) * k + 0.5f), origin + length);
+    };
+    for (const std::array<int, 4>& cell : recording->paintedCells(kCell, kMargin, lw, lh)) {
+        const float x0 = edge(cell[0], lw, vx, vw, kx), x1 = edge(cell[0] + cell[2], lw, vx, vw, kx);
+        const float y0 = edge(cell[1], lh, vy, vh, ky), y1 = edge(cell[1] + cell[3], lh, vy, vh, ky);
+        if (!(x0 < x1 && y0 < y1)) continue;
+        composer->drawTexture(picture, x0, y0, x1 - x0, y1 - y0, (x0 - vx) / kx, (y0 - vy) / ky, (x1 - x0) / kx,
+                              (y1 - y0) / ky);
+    }
 }

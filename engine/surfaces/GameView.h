@@ -12,6 +12,7 @@ class Canvas;
 class FormBase;
 class FormManager;
 class GLRender;
+class GLTexture;
 class Graphics;
 class IApplication;
 class Image;
@@ -24,7 +25,10 @@ class TouchEffectManager;
 // The surface in which the game's forms are drawn. Its unit is one 240th of
 // the short screen side: the forms paint into an off-screen image at the
 // view's logical size, which is shown scaled into the view rectangle with the
-// texts drawn sharply on top. Every screen registers its buttons on it while
+// texts drawn sharply on top. Under a race the race image comes first; the
+// race's recording of it that waits for the frame is drawn straight into the
+// view, and the forms' image, cleared for each frame then, only where it was
+// painted. Every screen registers its buttons on it while
 // it paints (addButton and its variants, by button id 0 to 24), and its
 // events perform the buttons' default actions after the current form has
 // seen them.
@@ -128,6 +132,10 @@ class GameView : public SurfaceBase {
     void focusArea(TouchEvent& e);
     bool holdsEventOnScrollBar(int kind);
     void drawHighlights(Graphics* g);
+    // The picture of the forms, cleared before this frame's recording was drawn into it,
+    // composed only where the recording painted: elsewhere it is clear and would change
+    // nothing.
+    void composePaintedCells(GLTexture* picture, GLRender* recording, int lw, int lh);
     void trim(TouchComponent* comp);
     FormBase* currentForm();
 

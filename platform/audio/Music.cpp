@@ -97,6 +97,10 @@ void releaseBackGroundMusic() {
     closeSharedMusicOutput();
 }
 
+void releaseBackGroundMusicAtExit() {
+    music().currentMusic.reset();
+}
+
 void setBackGroundMusicVolume(int level) {
     MusicState& s = music();
     if (s.currentMusic) s.currentMusic->setVolume(soundLevelToGain(level));

@@ -18,8 +18,12 @@ void stopBackGroundMusic();
 void pauseBackGroundMusic();
 // Plays the remembered music again from its start when none plays (becoming active).
 void resumeBackGroundMusic();
-// Stops and deletes the music and closes the music device (termination).
+// Stops and deletes the music and closes the music device.
 void releaseBackGroundMusic();
+// Stops and deletes the music at the program's end (termination). The music device stays
+// open and ends with the process: closing it holds the caller until SDL's audio thread has
+// slept out its period and drained the device (46 ms and more with the dummy driver).
+void releaseBackGroundMusicAtExit();
 // Gain from the level (soundLevelToGain) for the current music.
 void setBackGroundMusicVolume(int level);
 bool isBackGroundMusicPlaying();

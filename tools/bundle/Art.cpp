@@ -8,6 +8,9 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
 
 const std::vector<TeamColour>& teamColours() {
     static const std::vector<TeamColour> colours = {
@@ -25,6 +28,10 @@ std::string paintTemplate(const std::string& svg, int colour) {
 }
 
 platform::RgbaImage renderSvg(const std::string& svg, const std::string& file) {
+    static std::unordered_map<std::string, platform::RgbaImage> drawn;
+    if (const auto it = drawn.find(svg); it != drawn.end()) {
+        return it->second;
+    }
     GError* error = nullptr;
     std::unique_ptr<RsvgHandle, void (*)(gpointer)> handle(
         rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error),
@@ -73,6 +80,7 @@ platform::RgbaImage renderSvg(const std::string& svg, const std::string& file) {
             out[3] = static_cast<uint8_t>(a);
         }
     }
+    drawn.emplace(svg, image);
     return image;
 }
 
@@ -102,7 +110,9 @@ platform::RgbaImage recoloured(platform::RgbaImage image, uint32_t marker, uint3
 
 } // namespace
 
-std::vector<platform::RgbaImage> renderTeamColours(const std::string& svg, const std::string& file) {
+namespace {
+
+std::vector<platform::RgbaImage> drawTeamColours(const std::string& svg, const std::string& file) {
     const size_t colours = teamColours().size();
     if (svg.find("{{team") == std::string::npos) {
         return std::vector<platform::RgbaImage>(colours, renderSvg(svg, file));
@@ -127,11 +137,28 @@ std::vector<platform::RgbaImage> renderTeamColours(const std::string& svg, const
     return out;
 }
 
+} // namespace
+
+std::vector<platform::RgbaImage> renderTeamColours(const std::string& svg, const std::string& file) {
+    static std::unordered_map<std::string, std::vector<platform::RgbaImage>> drawn;
+    if (const auto it = drawn.find(svg); it != drawn.end()) {
+        return it->second;
+    }
+    return drawn.emplace(svg, drawTeamColours(svg, file)).first->second;
+}
+
 std::vector<char> pngBytes(const platform::RgbaImage& image, const std::string& file) {
+    // By the size and the pixels.
+    static std::unordered_map<std::string, std::vector<char>> encoded;
+    std::string key = std::to_string(image.width) + "x" + std::to_string(image.height) + ":";
+    key.append(reinterpret_cast<const char*>(image.pixels.data()), image.pixels.size());
+    if (const auto it = encoded.find(key); it != encoded.end()) {
+        return it->second;
+    }
     std::vector<uint8_t> bytes;
     std::string error;
     if (!platform::encodePng(image, bytes, error)) {
         throw SourceError(file, 0, error);
     }
-    return std::vector<char>(bytes.begin(), bytes.end());
+    return encoded.emplace(std::move(key), std::vector<char>(bytes.begin(), bytes.end())).first->second;
 }

@@ -21,7 +21,10 @@ std::string paintTemplate(const std::string& svg, int colour);
 
 // Rasterises an SVG document at its own width and height (librsvg with
 // cairo) into straight 8-bit RGBA. Raises a SourceError naming file for a
-// document librsvg cannot read or one without a size.
+// document librsvg cannot read or one without a size. Drawing and the PNG
+// compression below are most of a build's time: a process that builds more
+// than once (the bundle tool's tests) draws each document and compresses each
+// picture once, and keeps them.
 platform::RgbaImage renderSvg(const std::string& svg, const std::string& file);
 
 // The pictures of an SVG template in the ten team colours, in colour order. A

@@ -9,7 +9,13 @@ extern "C" {
 }
 
 #include <cmath>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -107,8 +113,8 @@ void drain(Encoder& e, AVStream* stream, const std::string& file) {
     }
 }
 
-void encode(const std::string& path, const char* muxer, AVCodecID codecId, AVSampleFormat sampleFormat,
-            const std::vector<float>& input, int rate, const std::string& file) {
+void encodeFile(const std::string& path, const char* muxer, AVCodecID codecId, AVSampleFormat sampleFormat,
+                const std::vector<float>& input, int rate, const std::string& file) {
     // FFmpeg's notes on the encoding are not the build's business.
     av_log_set_level(AV_LOG_ERROR);
     Encoder e;
@@ -171,6 +177,28 @@ void encode(const std::string& path, const char* muxer, AVCodecID codecId, AVSam
     check(av_write_trailer(e.format), "writing the trailer", file);
 }
 
+// The file of the samples, encoded once per process for each muxer, rate and samples.
+void encode(const std::string& path, const char* muxer, AVCodecID codecId, AVSampleFormat sampleFormat,
+            const std::vector<float>& input, int rate, const std::string& file) {
+    static std::unordered_map<std::string, std::string> written;
+    std::string key = std::string(muxer) + ":" + std::to_string(rate) + ":";
+    key.append(reinterpret_cast<const char*>(input.data()), input.size() * sizeof(float));
+    auto it = written.find(key);
+    if (it == written.end()) {
+        encodeFile(path, muxer, codecId, sampleFormat, input, rate, file);
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        written.emplace(std::move(key), bytes.str());
+        return;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(it->second.data(), static_cast<std::streamsize>(it->second.size()));
+    if (!out) {
+        throw SourceError(file, 0, "cannot write " + path);
+    }
+}
+
 } // namespace
 
 SoundDescription parseSound(const std::string& file, const std::vector<SourceLine>& lines) {
@@ -221,6 +249,20 @@ SoundDescription parseSound(const std::string& file, const std::vector<SourceLin
 }
 
 std::vector<float> synthesise(const SoundDescription& sound) {
+    // Once per process for each description.
+    static std::unordered_map<std::string, std::vector<float>> made;
+    std::ostringstream described;
+    described.precision(17);
+    described << sound.rate << " " << sound.tempo;
+    for (const SoundVoice& voice : sound.voices) {
+        described << "|" << voice.wave << " " << voice.volume;
+        for (const SoundNote& note : voice.notes)
+            described << " " << note.frequency << "/" << note.seconds;
+    }
+    const std::string key = described.str();
+    if (const auto it = made.find(key); it != made.end()) {
+        return it->second;
+    }
     std::vector<float> mix;
     for (const SoundVoice& voice : sound.voices) {
         size_t at = 0;
@@ -256,7 +298,7 @@ std::vector<float> synthesise(const SoundDescription& sound) {
     for (float& v : mix) {
         v = std::max(-1.0f, std::min(1.0f, v));
     }
-    return mix;
+    return made.emplace(key, std::move(mix)).first->second;
 }
 
 void writeWave(const std::string& path, const std::vector<float>& samples, int rate,

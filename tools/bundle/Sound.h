@@ -28,11 +28,13 @@ struct SoundDescription {
 };
 
 SoundDescription parseSound(const std::string& file, const std::vector<SourceLine>& lines);
-// Mono samples in -1..1, the voices added up and clipped.
+// Mono samples in -1..1, the voices added up and clipped; made once per process for each
+// description.
 std::vector<float> synthesise(const SoundDescription& sound);
 
 // Writes the samples with FFmpeg's libraries and their bitexact flags, so the
 // same samples give the same file: a WAV of 16-bit PCM, or an M4A of AAC
-// (FFmpeg's own encoder). Raises a SourceError naming file on failure.
+// (FFmpeg's own encoder). Raises a SourceError naming file on failure. A
+// process that builds more than once encodes the same samples once.
 void writeWave(const std::string& path, const std::vector<float>& samples, int rate, const std::string& file);
 void writeM4a(const std::string& path, const std::vector<float>& samples, int rate, const std::string& file);

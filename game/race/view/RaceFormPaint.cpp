@@ -1,9 +1,10 @@
 // The race screen's paint step: the loading scene while the form holds the
 // "load" pack, black while the loader still runs, the ceremony in state 4,
-// else the race view: the map world into the race image (drawn stretched
-// by the game view, so the zoom costs nothing here), the position badges,
-// the start banner, the mini-map with the lap list, the research counter
-// and the racer cards, and in states 0 and 3 the result panel.
+// else the race view: the map world at one pixel per map unit, for the race
+// image (stretched by the game view, so the zoom costs nothing here; while
+// the race is on top the view draws it straight into the frame), the position
+// badges, the start banner, the mini-map with the lap list, the research
+// counter and the racer cards, and in states 0 and 3 the result panel.
 
 #include <algorithm>
 #include <exception>
@@ -13,6 +14,7 @@
 #include "core/Thread.h"
 #include "engine/app/Canvas.h"
 #include "engine/app/IApplication.h"
+#include "engine/gl/GLRender.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
 #include "engine/surfaces/GameView.h"
@@ -166,7 +168,14 @@ void RaceForm::paintRaceView(Graphics* g, bool overlays) {
         }
         world->clearClip();
         world->setOrigin(0, 0);
-        canvas->flushGraphics(world);
+        // On top and outside the ceremony the race paints its world every frame, so that no
+        // later frame shows this one's race image: the game view draws it straight into the
+        // frame. Otherwise it goes into the image, which later frames show as it is.
+        if (appData->isCurrentForm(this) && state != CEREMONY && world->getRenderer() != nullptr) {
+            world->getRenderer()->deferFlush();
+        } else {
+            canvas->flushGraphics(world);
+        }
     }
 
     // The followed racer is tapped in the middle of the view.

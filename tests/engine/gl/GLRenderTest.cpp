@@ -4,7 +4,9 @@
 #include "engine/gl/GLRender.h"
 #include "engine/gl/GLTexture.h"
 
+#include <array>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -148,6 +150,22 @@ TEST(GLRenderRecording, LayersOutsideTheTenAreClampedAndToldOnce) {
     EXPECT_EQ(r.getLayer(), 0);
     r.setLayer(40, false);
     EXPECT_EQ(console.countStartingWith("GLRender: layer"), 1);
+}
+
+// The parts of a target a recording paints: the 8-pixel cells each drawing reaches with a
+// margin of 2, as runs along the rows, cut at the target's size; texts paint nothing there.
+TEST(GLRenderRecording, ThePaintedCellsAreTheRunsOfCellsTheDrawingsReach) {
+    std::unique_ptr<GLTexture> picture(GLTexture::createRenderTarget(16, 16, "picture"));
+    GLRender r;
+    r.fillRect(10, 10, 4, 4);
+    r.drawLine(40, 0, 47, 0);
+    r.fillRect(30, 30, -6, 3); // drawn over x 24 to 30
+    r.drawTexture(picture.get(), 55, 35, 10, 10, 0, 0, 10, 10);
+    r.setColor(0);
+    r.fillRect(200, 200, 0, 5); // no size: nothing
+    using Run = std::array<int, 4>;
+    const std::vector<Run> expected = {{32, 0, 24, 8}, {8, 8, 8, 8}, {16, 24, 16, 8}, {16, 32, 16, 8}, {48, 32, 12, 8}};
+    EXPECT_EQ(r.paintedCells(8, 2, 60, 40), expected);
 }
 
 TEST_F(GLRenderTest, TextIsAnchoredOnItsBaseSize) {
@@ -345,6 +363,83 @@ TEST_F(GLRenderTest, AFlushDrawsWhatItsCommandsDrawOneByOne) {
         for (int x = 0; x < 110 && !blueShows; ++x)
             blueShows = rgbAt(batched, x, y) == 0x0000FFu;
     EXPECT_TRUE(blueShows);
+}
+
+// Opaque draws reach GL without blending, which would give the same pixels: a fill at full
+// alpha, and a picture without a translucent pixel (known once decoded) at full alpha.
+TEST_F(GLRenderTest, OnlyDrawsThatLetSomethingThroughAreBlended) {
+    platform::RgbaImage holed = picture(4, 4, 0x336699FF);
+    holed.pixel(1, 2)[3] = 254;
+    std::unique_ptr<ByteArray> solidBytes(byteArray(pngBytes(picture(4, 4, 0x336699FF))));
+    std::unique_ptr<ByteArray> holedBytes(byteArray(pngBytes(holed)));
+    std::unique_ptr<GLTexture> solid(GLTexture::createFromBytes(solidBytes.get(), "solid"));
+    std::unique_ptr<GLTexture> withHole(GLTexture::createFromBytes(holedBytes.get(), "holed"));
+    EXPECT_FALSE(solid->isOpaque()) << "not decoded yet";
+    struct Case {
+        const char* what;
+        GLTexture* texture; // null: a fill
+        uint8_t alpha;
+        bool blended;
+    } cases[] = {
+        {"an opaque fill", nullptr, 255, false},
+        {"a translucent fill", nullptr, 254, true},
+        {"an opaque picture", solid.get(), 255, false},
+        {"an opaque picture at less than full alpha", solid.get(), 128, true},
+        {"a picture with a translucent pixel", withHole.get(), 255, true},
+    };
+    for (const Case& c : cases) {
+        GLRender r;
+        r.setAlpha(c.alpha);
+        if (c.texture != nullptr) {
+            r.drawTexture(c.texture, 0, 0, 8, 8, 0, 0, 4, 4);
+        } else {
+            r.fillRect(0, 0, 8, 8);
+        }
+        r.flush(true);
+        EXPECT_EQ(glStateSnapshot().blendOn, c.blended) << c.what;
+        EXPECT_EQ(glIsEnabled(GL_BLEND) == GL_TRUE, c.blended) << c.what;
+    }
+    EXPECT_TRUE(solid->isOpaque());
+}
+
+// A render target's recording that waits for the frame is drawn straight into it, as the
+// target's region drawn over the rectangle would show it (scaled, cut at the rectangle; over
+// black the black fills that come first are left out); the target keeps what it held. One
+// that nothing showed goes into the target when the recording is cleared.
+TEST_F(GLRenderTest, AWaitingRecordingGoesIntoTheFrameOrIntoItsTarget) {
+    GLRender screen;
+    screen.setColor(0x0000FF);
+    screen.fillRect(0, 0, 200, 200);
+    screen.flush(true);
+    std::unique_ptr<GLTexture> target(GLTexture::createRenderTarget(64, 64, "target"));
+    GLRender* r = target->getRenderer();
+    r->setColor(0);
+    r->fillRect(0, 0, 64, 64);
+    r->setColor(0xFF0000);
+    r->fillRect(4, 4, 8, 8);
+    r->setColor(0x00FF00);
+    r->fillRect(30, 4, 30, 8);
+    r->deferFlush();
+    EXPECT_TRUE(r->isFlushDeferred());
+    r->drawDeferred(10, 20, 64, 64, 32, 32, true); // twice the size: target x 30 is frame x 70
+    EXPECT_FALSE(r->isFlushDeferred());
+    const platform::RgbaImage frame = readFrame();
+    EXPECT_EQ(rgbAt(frame, 19, 29), 0xFF0000u);
+    EXPECT_EQ(rgbAt(frame, 12, 22), 0x0000FFu) << "the black backdrop left out";
+    EXPECT_EQ(rgbAt(frame, 72, 30), 0x00FF00u);
+    EXPECT_EQ(rgbAt(frame, 74, 30), 0x0000FFu) << "cut at the rectangle";
+    const auto targetAt = [&](int x, int y) {
+        return rgbAt(readTexture(target->getTextureId(), 64, 64), x, 63 - y);
+    };
+    EXPECT_EQ(targetAt(6, 6), 0u) << "the target as it was";
+
+    r->clear();
+    r->setColor(0xFFFFFF);
+    r->fillRect(0, 0, 8, 8);
+    r->deferFlush();
+    r->clear();
+    EXPECT_FALSE(r->isFlushDeferred());
+    EXPECT_EQ(targetAt(2, 2), 0xFFFFFFu);
 }
 
 // A frame of many quads, then one of two: the second shows its two and nothing of the

@@ -2,6 +2,13 @@
 
 #include "engine/surfaces/SurfacesFixture.h"
 
+#include "engine/gl/GLRender.h"
+#include "engine/gl/GLTexture.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
 namespace enginetest {
 namespace {
 
@@ -98,6 +105,67 @@ TEST_F(GameViewTest, TheRaceMapIsLayeredUnderTheFormsWhileTheRaceAsksForIt) {
     shot = readFrame();
     EXPECT_EQ(rgbAt(shot, 200, 200), 0x000000u) << "without the map only the texts are drawn";
     delete map;
+}
+
+// Under the race, the race's recording of its image that waits for the frame goes straight
+// into the view, and the forms' image, cleared for the frame, is composed only where it was
+// painted: the frame is the one that the two images composed whole give. The race image
+// keeps what it held; a waiting recording that the frame did not show goes into it.
+TEST_F(GameViewTest, TheRaceRecordingGoesStraightIntoTheViewAndTheFormsOnlyWhereTheyPainted) {
+    start();
+    std::unique_ptr<Image> map(Image::createImage(64, 64, String("map")));
+    Graphics* world = map->getGraphics();
+    int worldColour = 0xFFFF00;
+    bool deferred = false;
+    auto* race = new TestForm(3);
+    race->onPaint = [&](Graphics* g) {
+        Graphics* w = canvas()->beginGraphics(world);
+        w->setColor(0, 0, 0);
+        w->fillRect(0, 0, 64, 64);
+        w->setColor(worldColour);
+        w->fillRect(0, 0, 64, 64);
+        if (deferred) {
+            w->getRenderer()->deferFlush();
+        } else {
+            canvas()->flushGraphics(w);
+        }
+        g->setColor(0xFF0000);
+        g->fillRect(30.5f, 40.25f, 50, 20);
+        g->setColor(0x00FF00);
+        g->fillRect(101, 151.5f, 33, 7);
+        g->fillRect(40, 100, 24, 16); // ends on a cell's edge: the scaling blends it into the next cell
+        g->fillRect(0, 280, 240, 15);
+    };
+    hooks.raceMap = map.get();
+    hooks.race = {true, true, false, 48, 48}; // the forms' image kept: composed whole
+    show(race);
+    frame();
+    const platform::RgbaImage whole = readFrame();
+    EXPECT_EQ(rgbAt(whole, 250, 300), 0xFFFF00u) << "the race image";
+
+    deferred = true;
+    hooks.race = {true, false, false, 48, 48}; // cleared for each frame
+    frame();
+    const platform::RgbaImage parts = readFrame();
+    ASSERT_EQ(parts.pixels.size(), whole.pixels.size());
+    int worst = 0;
+    for (size_t i = 0; i < parts.pixels.size(); ++i)
+        worst = std::max(worst, std::abs(parts.pixels[i] - whole.pixels[i]));
+    EXPECT_LE(worst, 1);
+
+    const auto imageAt = [&](int x, int y) {
+        GLTexture* t = map->getTexture();
+        return rgbAt(readTexture(t->getTextureId(), t->getWidth(), t->getHeight()), x, t->getHeight() - 1 - y);
+    };
+    worldColour = 0x00FFFF;
+    frame();
+    EXPECT_EQ(rgbAt(readFrame(), 250, 300), 0x00FFFFu) << "this frame's world";
+    EXPECT_EQ(imageAt(10, 10), 0xFFFF00u) << "the race image as it was";
+    hooks.race = {false, false, false, 48, 48}; // nothing layered: the race image is not shown
+    frame();
+    EXPECT_FALSE(world->getRenderer()->isFlushDeferred());
+    EXPECT_EQ(imageAt(10, 10), 0x00FFFFu) << "the recording that was not shown is in the image";
+    hooks.raceMap = nullptr;
 }
 
 } // namespace

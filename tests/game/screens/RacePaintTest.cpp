@@ -251,12 +251,46 @@ TEST_F(RacePaintTest, TheNoticesShowOverTheRaceWhileNothingCoversItAndTheOverlay
     EXPECT_TRUE(quadsOf("banners.png").empty()) << "a form over the race";
 }
 
+// On top the race paints its world every frame, straight into the frame, and leaves the race
+// image as it was; under its menu the world it paints goes into the race image, which a frame
+// may show again without painting the race, and the frame shows the world from there.
+TEST_F(RacePaintTest, UnderItsMenuTheRaceShowsItsWorldFromTheRaceImage) {
+    loadHarbour();
+    RaceForm* r = race();
+    startByHand();
+    r->setState(RaceForm::RACING);
+    frames(2);
+    GLTexture* image = app().offscreenImage->getTexture();
+    const auto imageNow = [image] {
+        return enginetest::readTexture(image->getTextureId(), image->getWidth(), image->getHeight()).pixels;
+    };
+    const std::vector<uint8_t> before = imageNow();
+    frames(2);
+    EXPECT_EQ(imageNow(), before) << "the race image is left as it was";
+    // The share of the view below the menu that is not black: the road, the grass, the stands.
+    const auto litShare = [](const platform::RgbaImage& shot) {
+        int lit = 0, all = 0;
+        for (int y = 160; y < 360; ++y)
+            for (int x = 0; x < 320; ++x, ++all)
+                lit += enginetest::rgbAt(shot, x, y) != 0 ? 1 : 0;
+        return static_cast<double>(lit) / all;
+    };
+    const double onTop = litShare(enginetest::readFrame());
+    EXPECT_GT(onTop, 0.5);
+    press(KeyState::kSoftKey2); // the race menu
+    ASSERT_EQ(top(), r->menuForm);
+    frames(3);
+    EXPECT_NEAR(litShare(enginetest::readFrame()), onTop, 0.02) << "the world under the menu";
+    EXPECT_NE(imageNow(), before) << "the world went into the race image";
+}
+
 TEST_F(RacePaintTest, WithoutAMapTheChampionsCeremonyPaintsTheRaceImagesBlackAndEveryFormAgain) {
     loadHarbour();
     RaceForm* r = race();
     startByHand();
     frames(2);
-    // The race images hold the circuit once it has been painted.
+    // On top, the race draws its circuit straight into the frame; the race images are drawn
+    // on by hand.
     Image* images[] = {app().offscreenImage, app().offscreenImage2};
     // Any pixel of the image's texture that is not black.
     auto lit = [](Image* image) {
@@ -269,12 +303,13 @@ TEST_F(RacePaintTest, WithoutAMapTheChampionsCeremonyPaintsTheRaceImagesBlackAnd
                 if (enginetest::rgbAt(pixels, x, y) != 0) return true;
         return false;
     };
+    for (Graphics* graphics : {app().offscreenGraphics, app().offscreenGraphics2}) {
+        Graphics* g = canvas()->beginGraphics(graphics);
+        g->setColor(255, 255, 255);
+        g->fillRect(0, 0, 64, 64);
+        canvas()->flushGraphics(g);
+    }
     ASSERT_TRUE(lit(images[0]));
-    // The second image drawn on by hand.
-    Graphics* second = canvas()->beginGraphics(app().offscreenGraphics2);
-    second->setColor(255, 255, 255);
-    second->fillRect(0, 0, 64, 64);
-    canvas()->flushGraphics(second);
     ASSERT_TRUE(lit(images[1]));
     frame();
     ASSERT_FALSE(forms()->isPaintAllPending());
