@@ -4,10 +4,11 @@
 //
 // The race day: a new game of the built bundle saved on the rookie cup's
 // race week, its first group lined up with a ready car; the executable
-// loads it headless and plays the day by taps (the room's talks, the travel,
-// the line-up, the practice run, the race, its results and ceremony) back to
-// the room, whose windows it then answers. The bare program draws as many
-// frames.
+// loads it headless and plays the day with the select key of the screen that
+// waits (`answer`: the room's talks, the travel, the line-up, the race, its
+// results and ceremony) back to the room, every frame drawn (a screenshot
+// run: a headless run otherwise draws only what a touch meets). The bare
+// program draws as many frames.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -47,16 +48,8 @@ class RaceWeek : public racefixture::RaceFixture {
     }
 };
 
-// Slot 0 loaded from the title; a tap every 20 frames in the middle of the
-// screen through the room's talks and the race day, "戻る" on the group
-// screen the talks open first; the room's windows answered afterwards.
-std::string raceDayScript() {
-    std::string script = programscript::kLoadSlot0;
-    for (int frame = 30; frame <= 2200; frame += 20)
-        script += std::to_string(frame) + (frame == 250 ? " tap 280 437\n" : " tap 160 282\n");
-    script += "2210 answer 5\n";
-    return script;
-}
+// Slot 0 loaded from the title, then every waiting screen answered.
+std::string raceDayScript() { return std::string(programscript::kLoadSlot0) + "22 answer 5\n"; }
 
 // The forms the run showed, a run of equal lines as one.
 std::vector<std::string> formsOf(const childruns::Run& r) {
@@ -103,7 +96,8 @@ int main(int argc, char** argv) {
         const childruns::Run g = childruns::run({(build / "pitwall").string(), "--headless", "--lang", "ja",
                                                  "--seed", "7", "--frames", std::to_string(kFrames), "--bundle",
                                                  (build / "bundle").string(), "--save-dir", saves.string(),
-                                                 "--input", (work / "day.txt").string()},
+                                                 "--input", (work / "day.txt").string(),
+                                                 "--screenshot", (work / "last.png").string()},
                                                 "form=3");
         if (!childruns::ranWell(b, "raceday_bench", "bare") || !childruns::ranWell(g, "raceday_bench", "race day"))
             return 1;
