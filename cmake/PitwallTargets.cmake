@@ -26,6 +26,10 @@ if(PITWALL_SANITIZE)
       -fno-omit-frame-pointer)
   add_compile_options(${PITWALL_SAN_FLAGS})
   add_link_options(${PITWALL_SAN_FLAGS})
+  # The sanitized build's programs start once per test case: linked at fixed
+  # addresses they have no relocations to apply at each start (a test program
+  # has millions, a tenth of a short case's time).
+  add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
 endif()
 
 # pw_library(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
@@ -54,10 +58,18 @@ function(pw_test name)
   # leak check then crashes at exit reading a block at a bogus address ("Tracer caught
   # signal 11", "DTLS ... at 0x...1190"). Without the record those blocks are not
   # scanned; stacks, static TLS and globals still are.
+  # symbolize=0: matching the leaks of the libraries in lsan.supp against their
+  # names would otherwise read the debug information of a library at every
+  # process exit (a quarter of a short case's time); the launcher runs a
+  # program again with symbols when a sanitizer reported something.
+  # LP_NUM_THREADS=0: Mesa's software rasterizer draws in the thread that flushes. The
+  # tests run side by side on every core, and its default, a thread per core in every
+  # test process, costs a fifth more processor time than it saves; the pixels are the same.
   set(env
-    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:intercept_tls_get_addr=0"
+    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:intercept_tls_get_addr=0:symbolize=0"
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+    "LP_NUM_THREADS=0"
     "TZ=UTC" "LANG=C.UTF-8" "LC_ALL=" "LC_MESSAGES="
     "PITWALL_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
     "PITWALL_BUILD_DIR=${PROJECT_BINARY_DIR}"

@@ -43,8 +43,10 @@ class SampleSavesTest : public ScreensTest {
     }
 
     // The room runs a year frame by frame; every screen the weeks open is
-    // closed at once, which declines each question and each race.
+    // closed at once, which declines each question and each race. What is
+    // saved is the point, not the pictures: the frames paint nothing.
     void playAYear() {
+        paintFrames(FormManager::Painting::kNone);
         auto* room = form<FormBase>(game().roomForm);
         forms()->changeForm(room);
         ASSERT_TRUE(runUntilCurrent(room));

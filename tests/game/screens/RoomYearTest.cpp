@@ -15,6 +15,9 @@ class RoomYearTest : public RoomTest {
 
 TEST_F(RoomYearTest, ANewGameRunsAYearInTheRoom) {
     g().characters.get(2)->fee = 40; // the mechanic's salary
+    // The windows are answered by keys: only the frames that show or close a
+    // form paint, as in a headless run of the executable.
+    paintFrames(FormManager::Painting::kStackChanges);
     showRoom();
     consoleLines.clear();
     const int startStamp = stamp();

@@ -211,6 +211,11 @@ class ScreensTest : public WholeGameFixture {
         return f;
     }
 
+    // Which frames paint from here to the end of the test (every frame, as
+    // each test starts): a test that plays on by keys where no picture is the
+    // point paints none, or only those a form was shown or closed in.
+    static void paintFrames(FormManager::Painting painting) { FormManager::setPainting(painting); }
+
     Canvas* canvas() { return Canvas::getInstance(); }
     AppFormManager* forms() { return AppFormManager::getInstance(); }
     AppData* data() { return AppData::getInstance(); }
@@ -238,6 +243,7 @@ class ScreensTest : public WholeGameFixture {
         IApplication::setFixedOrientation(0);
         setClock({});
         setLanguageHook({});
+        FormManager::setPainting(FormManager::Painting::kEveryFrame);
         // ... and the default currency and speed unit, which the first game of
         // a run takes from its language.
         AppData::defaultSettingsInts = NumArray<int>();
