@@ -44,9 +44,10 @@ endfunction()
 # pw_test(<name> SOURCES ... [DEPS ...] [ENV ...] [PROCESS_RUNS])
 # One GoogleTest executable; its cases are registered with CTest one by one.
 # Besides, a script beside it (NAME.whole) runs the program once whole with its
-# cases in a shuffled order, as the test command's second pass does; a
-# program marked PROCESS_RUNS (its cases run the game's executable in
-# processes of their own, which share no state) has none.
+# cases in a shuffled order, and CTest runs that script as one more test,
+# NAME.whole (tests/run-whole.sh), among the others; a program marked
+# PROCESS_RUNS (its cases run the game's executable in processes of their own,
+# which share no state) has none.
 function(pw_test name)
   cmake_parse_arguments(ARG "PROCESS_RUNS" "" "SOURCES;DEPS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -91,6 +92,10 @@ function(pw_test name)
     file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}.whole
       CONTENT "#!/bin/sh\n# ${name} run whole, its cases shuffled: the extra arguments go to the program.\ncd '${CMAKE_CURRENT_BINARY_DIR}' && exec '${CMAKE_COMMAND}' -E env${quoted} '${PROJECT_SOURCE_DIR}/tests/rerun-on-tracer-crash.sh' '$<TARGET_FILE:${name}>' --gtest_shuffle \"$@\"\n"
       FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    # A whole run is among the longest tests: until CTest has timed it (its
+    # cost data, which then orders the longest first), it starts early.
+    add_test(NAME ${name}.whole COMMAND ${PROJECT_SOURCE_DIR}/tests/run-whole.sh ${CMAKE_CURRENT_BINARY_DIR}/${name}.whole)
+    set_tests_properties(${name}.whole PROPERTIES LABELS whole COST 60)
   endif()
 endfunction()
 

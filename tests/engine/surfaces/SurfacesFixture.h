@@ -57,12 +57,19 @@ class TestForm : public FormBase {
     int updates = 0;
 };
 
-// The pad's and the view's pictures at `scale` times their design widths.
+// The pad's and the view's pictures at `scale` times their design widths,
+// encoded once in a process.
 inline std::vector<PackEntry> systemPictures(int scale = 1) {
-    return {{"keypad01.png", pngBytes(picture(512 * scale, 256, 0x808080FFu))},
-            {"keypad02.png", pngBytes(picture(512 * scale, 256, 0x606060FFu))},
-            {"battery.png", pngBytes(picture(128 * scale, 64, 0xFFFFFFFFu))},
-            {"buttoneffect.png", pngBytes(picture(128 * scale, 128, 0xFFC000FFu))}};
+    static std::map<int, std::vector<PackEntry>> made;
+    auto found = made.find(scale);
+    if (found == made.end())
+        found = made.emplace(scale, std::vector<PackEntry>{
+                                        {"keypad01.png", pngBytes(picture(512 * scale, 256, 0x808080FFu))},
+                                        {"keypad02.png", pngBytes(picture(512 * scale, 256, 0x606060FFu))},
+                                        {"battery.png", pngBytes(picture(128 * scale, 64, 0xFFFFFFFFu))},
+                                        {"buttoneffect.png", pngBytes(picture(128 * scale, 128, 0xFFC000FFu))}})
+                    .first;
+    return found->second;
 }
 
 class SurfacesTest : public EngineTest {

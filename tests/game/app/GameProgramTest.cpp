@@ -42,10 +42,10 @@ constexpr int kSlot0Record = 1;
 class GameProgramTest : public ::testing::Test {
   protected:
     // Runs the game headless on the built bundle with a screenshot of every
-    // frame; the exit status.
-    int run(const std::string& arguments) {
-        return dir.run(saves(),
-                       "--screenshot " + dir.path() + "/frame%d.png --screenshot-every 1 " + arguments);
+    // frame, or of every `every`th (the frames a test looks at); the exit status.
+    int run(const std::string& arguments, int every = 1) {
+        return dir.run(saves(), "--screenshot " + dir.path() + "/frame%d.png --screenshot-every " +
+                                    std::to_string(every) + " " + arguments);
     }
     std::string saves() const { return dir.path() + "/saves"; }
     // The colour at (x, y) of frame n.
@@ -236,7 +236,7 @@ TEST_F(GameProgramTest, ANewGameSavedFromTheRoomThenLoadedFromTheTitle) {
     std::ofstream(dir.path() + "/input.txt") << kSaveThenTitle
                                              << "154 tap 245 265\n"
                                                 "156 answer 3\n";
-    ASSERT_EQ(run("--frames 240 --input " + dir.path() + "/input.txt"), 0) << consoleErrors();
+    ASSERT_EQ(run("--frames 240 --input " + dir.path() + "/input.txt", 2), 0) << consoleErrors();
     // Boot, title, new game and the opening's windows, room, the saving box,
     // room, the menus and the question, title, slot menu (and the loaded
     // game's windows), room: each run of sub-screens one line.
@@ -271,7 +271,7 @@ TEST_F(GameProgramTest, NoSaveIsLostToOneTapAndAFailedLoadSaysWhy) {
                                                 "172 tap 206 269\n"
                                                 "178 tap 245 265\n"
                                                 "180 answer 3\n";
-    ASSERT_EQ(run("--frames 240 --input " + dir.path() + "/input.txt"), 0) << consoleErrors();
+    ASSERT_EQ(run("--frames 240 --input " + dir.path() + "/input.txt", 2), 0) << consoleErrors();
     EXPECT_EQ(dir.forms(), (std::vector<std::string>{"form=0", "form=1", "form=5", "form=2", "form=5",
                                                      "form=2", "form=5", "form=1", "form=5", "form=2"}));
     EXPECT_TRUE(showsTheRoom(238)) << "the slot loaded after both questions were answered no";
@@ -318,7 +318,7 @@ TEST_F(GameProgramTest, NoSaveIsLostToOneTapAndAFailedLoadSaysWhy) {
                                                 "56 tap 160 260\n"
                                                 "62 tap 245 265\n"
                                                 "64 answer 3\n";
-    ASSERT_EQ(run("--frames 140 --input " + dir.path() + "/input.txt"), 0) << consoleErrors();
+    ASSERT_EQ(run("--frames 140 --input " + dir.path() + "/input.txt", 2), 0) << consoleErrors();
     const std::string errors = consoleErrors();
     EXPECT_NE(errors.find("the load of slot 1 failed"), std::string::npos) << errors;
     EXPECT_TRUE(showsTheRoom(138)) << "slot 2 loaded";
@@ -359,7 +359,9 @@ TEST_F(GameProgramTest, AnsweringTapsSelectOnWindowsAndNeverOnTheRoom) {
                                                     "20 tap 160 238\n"
                                                     "22 answer 5\n"
                                                  << answer;
-        EXPECT_EQ(run("--seed 7 --trace-room --frames 300 --input " + dir.path() + "/input.txt"), 0)
+        // The console is the point: no screenshots, so that the run draws only
+        // the frames before its taps.
+        EXPECT_EQ(dir.run(saves(), "--seed 7 --trace-room --frames 300 --input " + dir.path() + "/input.txt"), 0)
             << consoleErrors();
         std::vector<std::string> forms;
         std::vector<std::string> steps;
@@ -385,7 +387,7 @@ TEST_F(GameProgramTest, ANewGameRunsAYearInTheRoomOnTheExecutable) {
                                                 "22 answer 3\n"
                                                 "100 answer 0\n"
                                                 "106 tap 40 437\n";
-    ASSERT_EQ(run("--frames 110 --input " + dir.path() + "/input.txt"), 0) << consoleErrors();
+    ASSERT_EQ(dir.run(saves(), "--frames 110 --input " + dir.path() + "/input.txt"), 0) << consoleErrors();
     // Its speed setting turned to two room steps a frame, read and written
     // back with the game's own record store.
     setSaveFolder(saves());

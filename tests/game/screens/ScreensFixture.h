@@ -81,7 +81,12 @@ class ScreensTest : public WholeGameFixture {
     // The files of a small bundle that the boot form loads completely: the
     // system pictures, empty packs for every data file it reads, and a text
     // archive of the tables of WholeGameFixture with one-entry text lists.
+    // The same bytes for every test: made once in a process.
     static std::map<std::string, std::vector<char>> bootBundle() {
+        static const std::map<std::string, std::vector<char>> made = makeBootBundle();
+        return made;
+    }
+    static std::map<std::string, std::vector<char>> makeBootBundle() {
         std::map<std::string, std::vector<char>> files;
         files["system.dat"] = buildPack(enginetest::systemPictures());
         for (const char* pack : {"com", "room", "race", "chip", "chip2", "road", "tchip", "body", "head",
@@ -119,11 +124,16 @@ class ScreensTest : public WholeGameFixture {
     // The first frame, then frames until the boot form has loaded the bundle
     // and handed over to the title. How many frames that takes depends on the machine (a loader turn ends
     // once one step has used up the frame's wall-clock budget), hence the generous bound.
+    // The loading frames paint only when the stack changes: the boot screen's
+    // own pictures are its tests' point, not the start of every other test.
     void start() {
+        const FormManager::Painting painting = FormManager::painting();
+        if (painting == FormManager::Painting::kEveryFrame) paintFrames(FormManager::Painting::kStackChanges);
         startFrame();
         FormBase* boot = dynamic_cast<FormBase*>(data()->bootForm);
         for (int i = 0; i < 400 && forms()->getCurrentForm() == boot; ++i)
             frame();
+        paintFrames(painting);
     }
     void frame() {
         enginetest::beginFrame();
