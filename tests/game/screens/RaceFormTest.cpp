@@ -777,16 +777,19 @@ TEST_F(RaceFormTest, ACeremonyDayWithoutTheTeamsCarsLoads) {
 // The race day from the room by taps again, in a window under a virtual
 // display: the same test run by this program under xvfb-run, with the
 // screenshots of its moments in the build folder's
-// tests/game/screens/window (qualifying, race, results, podium).
+// tests/game/screens/window (qualifying, race, results, podium). Each run
+// takes them in a folder of its own beside it (the program's whole run and
+// this case's own process may run at once), then puts them there.
 TEST(RaceDayInAWindow, RunsUnderAVirtualDisplayWithScreenshotsOfItsMoments) {
     if (std::getenv(kShotsVariable) != nullptr) GTEST_SKIP() << "the run inside the display";
     if (std::system("command -v xvfb-run > /dev/null && command -v import > /dev/null") != 0)
         GTEST_SKIP() << "xvfb-run and ImageMagick's import are needed for the window run";
     const char* build = std::getenv("PITWALL_BUILD_DIR");
     ASSERT_NE(build, nullptr);
-    const std::filesystem::path dir = std::filesystem::path(build) / "tests/game/screens/window";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const std::filesystem::path shown = std::filesystem::path(build) / "tests/game/screens/window";
+    std::string pattern = shown.string() + "-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr) << pattern;
+    const std::filesystem::path dir = pattern;
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const std::string command =
         std::string("PITWALL_TEST_WINDOW=1 ") + kShotsVariable + "=" + dir.string() +
@@ -812,6 +815,10 @@ TEST(RaceDayInAWindow, RunsUnderAVirtualDisplayWithScreenshotsOfItsMoments) {
                 colours.insert(shot.rgba(x, y));
         EXPECT_GT(colours.size(), 20u) << name;
     }
+    std::filesystem::create_directories(shown);
+    for (const auto& file : std::filesystem::directory_iterator(dir))
+        std::filesystem::rename(file.path(), shown / file.path().filename());
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace
