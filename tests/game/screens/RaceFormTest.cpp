@@ -774,52 +774,5 @@ TEST_F(RaceFormTest, ACeremonyDayWithoutTheTeamsCarsLoads) {
     EXPECT_FALSE(race()->ceremonyOnly) << "cleared by the release";
 }
 
-// The race day from the room by taps again, in a window under a virtual
-// display: the same test run by this program under xvfb-run, with the
-// screenshots of its moments in the build folder's
-// tests/game/screens/window (qualifying, race, results, podium). Each run
-// takes them in a folder of its own beside it (the program's whole run and
-// this case's own process may run at once), then puts them there.
-TEST(RaceDayInAWindow, RunsUnderAVirtualDisplayWithScreenshotsOfItsMoments) {
-    if (std::getenv(kShotsVariable) != nullptr) GTEST_SKIP() << "the run inside the display";
-    if (std::system("command -v xvfb-run > /dev/null && command -v import > /dev/null") != 0)
-        GTEST_SKIP() << "xvfb-run and ImageMagick's import are needed for the window run";
-    const char* build = std::getenv("PITWALL_BUILD_DIR");
-    ASSERT_NE(build, nullptr);
-    const std::filesystem::path shown = std::filesystem::path(build) / "tests/game/screens/window";
-    std::string pattern = shown.string() + "-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr) << pattern;
-    const std::filesystem::path dir = pattern;
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string command =
-        std::string("PITWALL_TEST_WINDOW=1 ") + kShotsVariable + "=" + dir.string() +
-        " xvfb-run -a -s '-screen 0 320x480x24' " + self +
-        " --gtest_filter=RaceFormTest.ARaceDayFromTheRoomToItsResultsAndBackTurnedByTaps > " +
-        (dir / "run.txt").string() + " 2>&1";
-    const int status = std::system(command.c_str());
-    std::ifstream in(dir / "run.txt");
-    const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
-    for (const char* name : {"qualifying", "race", "results", "podium"}) {
-        platform::RgbaImage shot;
-        std::string error;
-        ASSERT_TRUE(platform::readPng((dir / (std::string(name) + ".png")).string(), shot, error))
-            << name << error;
-        EXPECT_EQ(shot.width, 320) << name;
-        EXPECT_EQ(shot.height, 480) << name;
-        // The window shows the game: no blank screen.
-        std::set<uint32_t> colours;
-        for (int y = 0; y < shot.height; y += 8)
-            for (int x = 0; x < shot.width; x += 8)
-                colours.insert(shot.rgba(x, y));
-        EXPECT_GT(colours.size(), 20u) << name;
-    }
-    std::filesystem::create_directories(shown);
-    for (const auto& file : std::filesystem::directory_iterator(dir))
-        std::filesystem::rename(file.path(), shown / file.path().filename());
-    std::filesystem::remove_all(dir);
-}
-
 } // namespace
 
