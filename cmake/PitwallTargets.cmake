@@ -79,7 +79,9 @@ function(pw_test name)
   # as PROPERTIES ENVIRONMENT into separate properties, so only its first entry would hold.
   # It also reruns a program once when LeakSanitizer's
   # tracer crashed at a process exit (tests/rerun-on-tracer-crash.sh).
-  set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env ${env}
+  # (The system's env starts in a fraction of cmake -E env's time, once per case.)
+  find_program(PITWALL_ENV_PROGRAM env REQUIRED)
+  set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${PITWALL_ENV_PROGRAM} ${env}
     ${PROJECT_SOURCE_DIR}/tests/rerun-on-tracer-crash.sh)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
@@ -90,7 +92,7 @@ function(pw_test name)
       string(APPEND quoted " '${entry}'")
     endforeach()
     file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}.whole
-      CONTENT "#!/bin/sh\n# ${name} run whole, its cases shuffled: the extra arguments go to the program.\ncd '${CMAKE_CURRENT_BINARY_DIR}' && exec '${CMAKE_COMMAND}' -E env${quoted} '${PROJECT_SOURCE_DIR}/tests/rerun-on-tracer-crash.sh' '$<TARGET_FILE:${name}>' --gtest_shuffle \"$@\"\n"
+      CONTENT "#!/bin/sh\n# ${name} run whole, its cases shuffled: the extra arguments go to the program.\ncd '${CMAKE_CURRENT_BINARY_DIR}' && exec '${PITWALL_ENV_PROGRAM}'${quoted} '${PROJECT_SOURCE_DIR}/tests/rerun-on-tracer-crash.sh' '$<TARGET_FILE:${name}>' --gtest_shuffle \"$@\"\n"
       FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
     # A whole run is among the longest tests: until CTest has timed it (its
     # cost data, which then orders the longest first), it starts early.
