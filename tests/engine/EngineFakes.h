@@ -240,7 +240,8 @@ class RecordingTarget : public ViewTarget {
 };
 
 // Every test starts from no singletons, fresh device facts, the default
-// clock and no forced orientations, and leaves the same behind.
+// clock, no forced orientations and every frame painted (a view's frame
+// leaves its own choice behind), and leaves the same behind.
 class EngineTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -281,6 +282,7 @@ class EngineTest : public ::testing::Test {
         newerDevice = true;
         setClock({});
         setLanguageHook({});
+        FormManager::setPainting(FormManager::Painting::kEveryFrame);
     }
 };
 
