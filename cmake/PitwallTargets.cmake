@@ -83,8 +83,11 @@ function(pw_test name)
   find_program(PITWALL_ENV_PROGRAM env REQUIRED)
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${PITWALL_ENV_PROGRAM} ${env}
     ${PROJECT_SOURCE_DIR}/tests/rerun-on-tracer-crash.sh)
+  # NO_PRETTY_VALUES: a case's name holds no printed parameter, whose spaces would
+  # keep it out of ctest's cost data, which orders the longest tests first.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    NO_PRETTY_VALUES
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   if(NOT ARG_PROCESS_RUNS)
     set(quoted "")
@@ -94,10 +97,8 @@ function(pw_test name)
     file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}.whole
       CONTENT "#!/bin/sh\n# ${name} run whole, its cases shuffled: the extra arguments go to the program.\ncd '${CMAKE_CURRENT_BINARY_DIR}' && exec '${PITWALL_ENV_PROGRAM}'${quoted} '${PROJECT_SOURCE_DIR}/tests/rerun-on-tracer-crash.sh' '$<TARGET_FILE:${name}>' --gtest_shuffle \"$@\"\n"
       FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-    # A whole run is among the longest tests: until CTest has timed it (its
-    # cost data, which then orders the longest first), it starts early.
     add_test(NAME ${name}.whole COMMAND ${PROJECT_SOURCE_DIR}/tests/run-whole.sh ${CMAKE_CURRENT_BINARY_DIR}/${name}.whole)
-    set_tests_properties(${name}.whole PROPERTIES LABELS whole COST 60)
+    set_tests_properties(${name}.whole PROPERTIES LABELS whole)
   endif()
 endfunction()
 
