@@ -27,11 +27,19 @@ bool Host::setSize(int width, int height) {
 }
 
 RgbaImage Host::readFrame() {
+    RgbaImage image;
+    readFrame(image);
+    return image;
+}
+
+void Host::readFrame(RgbaImage& image) {
     makeCurrent();
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &previous);
     if (gl::glBindFramebufferOES) gl::glBindFramebufferOES(GL_FRAMEBUFFER_OES, frameFramebuffer());
-    RgbaImage image(width_, height_);
+    image.width = width_;
+    image.height = height_;
+    image.pixels.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
     if (gl::glBindFramebufferOES) gl::glBindFramebufferOES(GL_FRAMEBUFFER_OES, static_cast<GLuint>(previous));
@@ -41,11 +49,10 @@ RgbaImage Host::readFrame() {
         std::swap_ranges(image.pixels.begin() + y * row, image.pixels.begin() + (y + 1) * row,
                          image.pixels.begin() + (height_ - 1 - y) * row);
     }
-    return image;
 }
 
 void Host::present() {
-    if (screenshots_) screenshots_->framePresented(frame_, [this] { return readFrame(); });
+    if (screenshots_) screenshots_->framePresented(frame_, [this](RgbaImage& image) { readFrame(image); });
     swapBuffers();
 }
 

@@ -48,6 +48,8 @@ class Host {
     virtual unsigned frameFramebuffer() const = 0;
     // The logical frame as it is now, rows from the top.
     RgbaImage readFrame();
+    // The same into `image`, whose pixel memory is kept when it has the frame's size.
+    void readFrame(RgbaImage& image);
     // Shows the frame: hands it to the screenshot writer, then swaps.
     void present();
 

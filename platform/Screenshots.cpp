@@ -24,11 +24,12 @@ std::string screenshotFileName(std::string_view pattern, int64_t frame) {
     return name;
 }
 
-void ScreenshotWriter::framePresented(int64_t frame, const std::function<RgbaImage()>& read) {
+void ScreenshotWriter::framePresented(int64_t frame, const std::function<void(RgbaImage&)>& read) {
     if (every_ <= 0) {
-        last_ = read();
+        read(last_);
     } else if (frame % every_ == 0) {
-        save(screenshotFileName(file_, frame), read());
+        read(scratch_);
+        save(screenshotFileName(file_, frame), scratch_);
     }
 }
 

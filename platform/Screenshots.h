@@ -22,8 +22,10 @@ class ScreenshotWriter {
   public:
     ScreenshotWriter(std::string file, int64_t every) : file_(std::move(file)), every_(every) {}
 
-    // `read` gives the frame's pixels; it is called only when the frame is wanted.
-    void framePresented(int64_t frame, const std::function<RgbaImage()>& read);
+    // `read` puts the frame's pixels into the image it is given, only when the frame is
+    // wanted. The last frame is read over the one kept before it, in the same memory: a run
+    // that keeps its last frame holds one frame's pixels, not a fresh copy every frame.
+    void framePresented(int64_t frame, const std::function<void(RgbaImage&)>& read);
     // Whether the frame is wanted: with `every` 0 every frame (any may be the last).
     bool wants(int64_t frame) const { return every_ <= 0 || frame % every_ == 0; }
     // Writes the kept frame (every 0). False when any write failed or no frame was shown.
@@ -38,6 +40,7 @@ class ScreenshotWriter {
     std::string file_;
     int64_t every_;
     RgbaImage last_;
+    RgbaImage scratch_; // the frame being written (`every` above 0)
     std::string error_;
     std::vector<std::string> written_;
 };

@@ -140,25 +140,28 @@ void GameView::paint(Graphics* g) {
         layered = f1 || f3;
         keep = !((f1 && !f2 && !f3) || (f3 && top != nullptr && top->getId() == 3));
     }
-    canvas->flushGraphics(g2, keep);
-
     const float vx = getX(), vy = getY(), vw = getWidth(), vh = getHeight();
     GLTexture* picture = offscreen->getTexture();
     Image* map = layered ? hooks.raceMapImage() : nullptr;
+    const float mw = static_cast<float>(raceView.width), mh = static_cast<float>(raceView.height);
+    GLRender* world = map != nullptr && map->getTexture() != nullptr ? map->getTexture()->getRenderer() : nullptr;
+    // This frame's race image goes straight into the view, under the forms, over the frame
+    // that the view target cleared to opaque black. It is drawn before the forms go into their
+    // image: switching to the image's framebuffer then hands the world to the software
+    // renderer's threads, which draw it while the forms are recorded and drawn.
+    const bool worldStraight =
+        picture != nullptr && map != nullptr && world != nullptr && world->isFlushDeferred() && mw > 0 && mh > 0;
+    if (worldStraight) world->drawDeferred(vx, vy, vw, vh, mw, mh, true);
+    canvas->flushGraphics(g2, keep);
+
     if (picture == nullptr) {
         // Nothing to compose without the picture.
     } else if (!layered) {
         composer->drawTexture(picture, vx, vy, vw, vh, 0, 0, static_cast<float>(lw), static_cast<float>(lh));
         composer->flush(true);
     } else if (map != nullptr) {
-        const float mw = static_cast<float>(raceView.width), mh = static_cast<float>(raceView.height);
-        GLRender* world = map->getTexture() != nullptr ? map->getTexture()->getRenderer() : nullptr;
         composer->clear();
-        if (world != nullptr && world->isFlushDeferred() && mw > 0 && mh > 0) {
-            // This frame's race image goes straight into the view, under the forms. The view
-            // paints first, over the frame that the view target cleared to opaque black.
-            world->drawDeferred(vx, vy, vw, vh, mw, mh, true);
-        } else {
+        if (!worldStraight) {
             if (world != nullptr) world->flushDeferred();
             composer->drawTexture(map->getTexture(), vx, vy, vw, vh, 0, 0, mw, mh);
         }

@@ -1,6 +1,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alut.h>
+#include <AL/efx.h>
 
 #include <cstdio>
 
@@ -31,7 +32,11 @@ void openEffectDevice() {
         std::fprintf(stderr, "sound effects: no sound device; effects stay silent\n");
         return;
     }
-    ALCcontext* context = alcCreateContext(device, nullptr);
+    // The effects play straight, through no effect slot: without auxiliary sends each of the
+    // context's 256 voices (made all at once, whatever is played) leaves out its send
+    // state, 0.8 MB of the context's 8.5 MB.
+    const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+    ALCcontext* context = alcCreateContext(device, attributes);
     if (context == nullptr || alcMakeContextCurrent(context) != ALC_TRUE) {
         std::fprintf(stderr, "sound effects: no OpenAL context; effects stay silent\n");
         if (context != nullptr) alcDestroyContext(context);

@@ -67,6 +67,14 @@ TEST(HeadlessHost, ReadsTheFrameTopRowFirst) {
     EXPECT_EQ(frame.rgba(319, 9), 0xff0000ffu);
     EXPECT_EQ(frame.rgba(0, 10), 0x0000ffffu); // the rest: blue
     EXPECT_EQ(frame.rgba(319, 479), 0x0000ffffu);
+
+    // Read again over a frame kept from before (the screenshot of the last frame): the same
+    // pixels, in the memory the kept frame already had.
+    RgbaImage kept(320, 480);
+    const uint8_t* memory = kept.pixels.data();
+    host->readFrame(kept);
+    EXPECT_EQ(kept.pixels.data(), memory);
+    EXPECT_EQ(kept.pixels, frame.pixels);
 }
 
 TEST(HeadlessHost, FramebufferObjectsWorkThroughTheLoadedFunctions) {
@@ -115,7 +123,8 @@ TEST(HeadlessHost, RotationAsksThenTurnsTheSurfaceAndKeepsTheContext) {
     EXPECT_EQ(host->height(), 320);
     EXPECT_TRUE(glIsTexture(texture)); // the same context: textures survive
     paint(*host, 0, 1, 0, 0, 0, 0, 0);
-    RgbaImage frame = host->readFrame();
+    RgbaImage frame(320, 480); // a frame kept from before the turn takes the new size
+    host->readFrame(frame);
     EXPECT_EQ(frame.width, 480);
     EXPECT_EQ(frame.height, 320);
     EXPECT_EQ(frame.rgba(479, 319), 0x00ff00ffu);

@@ -153,11 +153,10 @@ TEST_F(PngFiles, TheLastFrameIsWrittenAtTheEnd) {
     ScreenshotWriter writer(file("last.png"), 0);
     int reads = 0;
     for (int frame = 1; frame <= 3; ++frame) {
-        writer.framePresented(frame, [&] {
+        writer.framePresented(frame, [&](RgbaImage& image) {
             ++reads;
-            RgbaImage image(1, 1);
+            image = RgbaImage(1, 1);
             image.pixels = {static_cast<uint8_t>(frame), 0, 0, 255};
-            return image;
         });
     }
     EXPECT_FALSE(fs::exists(file("last.png")));
@@ -171,7 +170,7 @@ TEST_F(PngFiles, TheLastFrameIsWrittenAtTheEnd) {
     EXPECT_FALSE(nothingShown.finish());
     EXPECT_NE(nothingShown.error().find("none.png"), std::string::npos);
     ScreenshotWriter unwritable(file("no/dir/%d.png"), 1);
-    unwritable.framePresented(1, [] { return RgbaImage(1, 1); });
+    unwritable.framePresented(1, [](RgbaImage& image) { image = RgbaImage(1, 1); });
     EXPECT_FALSE(unwritable.finish());
 }
 
