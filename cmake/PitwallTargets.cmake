@@ -45,7 +45,8 @@ endfunction()
 # One GoogleTest executable; its cases are registered with CTest one by one.
 # Besides, a script beside it (NAME.whole) runs the program once whole with its
 # cases in a shuffled order, and CTest runs that script as one more test,
-# NAME.whole (tests/run-whole.sh), among the others; a program marked
+# NAME.whole (tests/run-whole.sh), among the others (a program of one case
+# passes it at once: its case's own process is the whole run); a program marked
 # PROCESS_RUNS (its cases run the game's executable in processes of their own,
 # which share no state) has none.
 function(pw_test name)
