@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 
 #include "ProgramRun.h"
+#include "SavedRecords.h"
 #include "core/BundleKeys.h"
 #include "core/ByteArray.h"
 #include "core/Checksum.h"
@@ -119,12 +120,7 @@ class DamagedInputRunTest : public racefixture::RaceFixture {
     // checksum.
     void editSave(int record, const std::function<void(Property&)>& edit) {
         useSaveFolder();
-        Property game;
-        game.load(RecordStore::loadRecord(0, record));
-        edit(game);
-        std::unique_ptr<RecordStore> store(RecordStore::openRecordStore(0));
-        ASSERT_TRUE(store->setRecord(record, game.toBytes()));
-        store->closeRecordStore();
+        savedrecords::editRecord(record, edit);
     }
     void expectOneLine(const std::string& start) {
         const std::vector<std::string> found = lines();

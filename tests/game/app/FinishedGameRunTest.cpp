@@ -81,16 +81,6 @@ class FinishedGameRunTest : public TitleFixture {
         return program.run(saveFolder.string(), "--lang ja --seed 11 --frames " + std::to_string(frames) +
                                                     shots + " " + program.script(script));
     }
-    // The saved game of slot 0 read with the game's own record store, changed
-    // and written back.
-    template <class Edit> void editSlot0(Edit edit) {
-        Property game;
-        game.load(RecordStore::loadRecord(0, kSlot0Record));
-        edit(game);
-        std::unique_ptr<RecordStore> store(RecordStore::openRecordStore(0));
-        ASSERT_TRUE(store->setRecord(kSlot0Record, game.toBytes()));
-        store->closeRecordStore();
-    }
 
     ProgramRun program;
     int runs = 0;
@@ -113,7 +103,7 @@ TEST_F(FinishedGameRunTest, ANewGamePlayedToItsEndingThenASecondOneCarriesItsRec
     data()->sponsors.get(0)->level = 14;
     data()->saveGame(false);
     // Then the last weeks of the final year, at two room steps a frame.
-    editSlot0([](Property& game) {
+    savedrecords::editRecord(kSlot0Record, [](Property& game) {
         // Typed text keeps its marker byte: it is never translated.
         EXPECT_EQ(game.strings.at(0).text, "ピットウォール\b");
         game.ints.at(GameInt::YEAR) = 13;

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "ProgramRun.h"
+#include "SavedRecords.h"
 #include "core/BundleKeys.h"
 #include "core/ByteArray.h"
 #include "core/Checksum.h"
@@ -392,16 +393,11 @@ TEST_F(GameProgramTest, ANewGameRunsAYearInTheRoomOnTheExecutable) {
     // back with the game's own record store.
     setSaveFolder(saves());
     setStandardUserDefaults(nullptr);
-    {
-        Property game;
-        // The reading stream owns the record's bytes.
-        game.load(RecordStore::loadRecord(0, kSlot0Record));
+    savedrecords::editRecord(kSlot0Record, [](Property& game) {
         ASSERT_GT(game.ints.size(), static_cast<size_t>(GameInt::RACE_SPEED));
         game.ints[GameInt::RACE_SPEED] = 1;
-        std::unique_ptr<RecordStore> store(RecordStore::openRecordStore(0));
-        ASSERT_TRUE(store->setRecord(kSlot0Record, game.toBytes()));
-        store->closeRecordStore();
-    }
+    });
+    ASSERT_FALSE(HasFatalFailure());
     setStandardUserDefaults(nullptr);
 
     // Loaded from the title ("続きから"), then a year of room steps, traced

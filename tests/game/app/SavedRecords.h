@@ -1,20 +1,34 @@
 #pragma once
 
-// Saved game records of the tests: what differs between two, and the
-// comparison with a committed reference record.
+// Saved game records of the tests: one changed in the save folder, what
+// differs between two, and the comparison with a committed reference record.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ProgramRun.h"
 #include "core/ByteArray.h"
 #include "core/Property.h"
+#include "core/RecordStore.h"
 
 namespace savedrecords {
+
+// A record of the save folder's store read with the game's own record store,
+// changed by edit and written back (behind a good checksum).
+template <class Edit> void editRecord(int record, Edit edit) {
+    Property saved;
+    // The reading stream owns the record's bytes.
+    saved.load(RecordStore::loadRecord(0, record));
+    edit(saved);
+    std::unique_ptr<RecordStore> store(RecordStore::openRecordStore(0));
+    ASSERT_TRUE(store->setRecord(record, saved.toBytes()));
+    store->closeRecordStore();
+}
 
 // What differs between two saved records, slot by slot.
 inline std::string differences(const std::vector<char>& expected, const std::vector<char>& actual) {

@@ -462,9 +462,7 @@ TEST_F(RaceFormTest, DoubleSpeedRunsTwoStepsOnlyInTheRace) {
     const TouchComponent* key = pad->findComponent(8);
     ASSERT_NE(key, nullptr);
     ASSERT_EQ(key->sub, 4);
-    const float k = pad->getScale() / 100.0f;
-    const float x = pad->getX() + static_cast<float>(key->x + key->width / 2) * k;
-    const float y = pad->getY() + static_cast<float>(key->y + key->height / 2) * k;
+    const auto [x, y] = screenCentre(*pad, *key);
     TouchRecord down, up;
     down.add(0, x, y);
     up.add(1, x, y);

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ProbeForm.h"
@@ -28,6 +29,8 @@
 #include "engine/app/MainView.h"
 #include "engine/surfaces/GameView.h"
 #include "engine/surfaces/SurfacesFixture.h"
+#include "engine/touch/SurfaceBase.h"
+#include "engine/touch/TouchComponent.h"
 #include "game/app/GameFormFactory.h"
 #include "game/data/EntryRecord.h"
 #include "game/data/GameInt.h"
@@ -161,6 +164,12 @@ class ScreensTest : public WholeGameFixture {
         canvas()->dispatchTouch(down);
         frame();
         canvas()->dispatchTouch(up);
+    }
+    // The screen point at the centre of a touch area of surface.
+    static std::pair<float, float> screenCentre(SurfaceBase& surface, const TouchComponent& area) {
+        const float k = surface.getScale() / 100.0f;
+        return {surface.getX() + static_cast<float>(area.x + area.width / 2) * k,
+                surface.getY() + static_cast<float>(area.y + area.height / 2) * k};
     }
     // Runs frames until the form is the top form; false after 20 frames.
     bool runUntilCurrent(FormBase* form) {

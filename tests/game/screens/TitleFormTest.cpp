@@ -93,9 +93,7 @@ TEST_F(TitleFormTest, AQuickClickOnHighScoreOpensTheHighScores) {
     GameView* view = GameView::getInstance();
     TouchComponent* line = view->findComponent(0, 1);
     ASSERT_NE(line, nullptr) << "the second menu line";
-    const float k = view->getScale() / 100.0f;
-    const float x = view->getX() + static_cast<float>(line->x + line->width / 2) * k;
-    const float y = view->getY() + static_cast<float>(line->y + line->height / 2) * k;
+    const auto [x, y] = screenCentre(*view, *line);
     TouchRecord down, up;
     down.add(0, x, y);
     up.add(1, x, y);
