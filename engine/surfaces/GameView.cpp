@@ -26,6 +26,13 @@ float displayScale(IApplication* app) {
     return app != nullptr ? app->getScreenScale() : 100.0f;
 }
 
+bool recordsAnything(const GLRender* r) {
+    if (r == nullptr) return false;
+    for (int l = 0; l < GLRender::kLayers; ++l)
+        if (r->getCommandCount(l) > 0) return true;
+    return false;
+}
+
 } // namespace
 
 GameView* GameView::getInstance() {
@@ -152,6 +159,14 @@ void GameView::paint(Graphics* g) {
     const bool worldStraight =
         picture != nullptr && map != nullptr && world != nullptr && world->isFlushDeferred() && mw > 0 && mh > 0;
     if (worldStraight) world->drawDeferred(vx, vy, vw, vh, mw, mh, true);
+    // The pad goes into the frame with the world where nothing drawn after it in the frame
+    // meets it (the view and the texts over it; the screen's own drawing comes after the pad
+    // either way), so that the renderer's threads draw it with the world, not after the
+    // composition that waits for the forms' image.
+    if (worldStraight && !recordsAnything(g->getRenderer()) &&
+        GLRender::overlayWithin(g2->getRenderer(), vw / static_cast<float>(lw) * 100.0f,
+                                vh / static_cast<float>(lh) * 100.0f, vx, vy, vx, vy, vw, vh))
+        GamePad::getInstance()->paintAhead(vx, vy, vw, vh);
     canvas->flushGraphics(g2, keep);
 
     if (picture == nullptr) {
