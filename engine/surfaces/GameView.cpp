@@ -152,10 +152,12 @@ void GameView::paint(Graphics* g) {
     Image* map = layered ? hooks.raceMapImage() : nullptr;
     const float mw = static_cast<float>(raceView.width), mh = static_cast<float>(raceView.height);
     GLRender* world = map != nullptr && map->getTexture() != nullptr ? map->getTexture()->getRenderer() : nullptr;
-    // This frame's race image goes straight into the view, under the forms, over the frame
-    // that the view target cleared to opaque black. It is drawn before the forms go into their
-    // image: switching to the image's framebuffer then hands the world to the software
-    // renderer's threads, which draw it while the forms are recorded and drawn.
+    // The forms go into their image first: the software renderer's threads draw it while the
+    // world is set up, and have it done when the composition reads it (its first read waits for
+    // everything handed to GL before it). This frame's race image then goes straight into the
+    // view, under the forms, over the frame that the view target cleared to opaque black,
+    // handed to GL in parts that the threads draw while the next part is set up.
+    canvas->flushGraphics(g2, keep);
     const bool worldStraight =
         picture != nullptr && map != nullptr && world != nullptr && world->isFlushDeferred() && mw > 0 && mh > 0;
     if (worldStraight) world->drawDeferred(vx, vy, vw, vh, mw, mh, true);
@@ -167,7 +169,6 @@ void GameView::paint(Graphics* g) {
         GLRender::overlayWithin(g2->getRenderer(), vw / static_cast<float>(lw) * 100.0f,
                                 vh / static_cast<float>(lh) * 100.0f, vx, vy, vx, vy, vw, vh))
         GamePad::getInstance()->paintAhead(vx, vy, vw, vh);
-    canvas->flushGraphics(g2, keep);
 
     if (picture == nullptr) {
         // Nothing to compose without the picture.
