@@ -93,6 +93,12 @@ namespace {
 // cache by the next frame; asking early lets the reads overlap instead of waiting one by one.
 constexpr size_t kCommandsAhead = 6;
 
+// How many commands a flush hands to GL before it lets GL start on them. The software
+// renderer's threads draw nothing of a framebuffer's drawing before a flush; a long recording
+// (the race's world, some two hundred commands) handed over in parts is drawn part by part
+// while the next part is still being set up, instead of all of it after the last command.
+constexpr size_t kCommandsPerPart = 64;
+
 // The lines of a pooled command that recording and batching use: from its start to its
 // filter (kForWriting 1 when they are about to be written).
 template <int kForWriting>
@@ -427,6 +433,7 @@ void GLRender::drawCommand(RenderObj* c) {
 void GLRender::batchLayers(bool withTexts, bool blackBeneath) {
     // Over opaque black, the opaque black fills that come before anything else change nothing.
     bool backdrop = blackBeneath;
+    size_t inPart = 0;
     for (int l = 0; l < kLayers; ++l) {
         const size_t n = static_cast<size_t>(commandCount[static_cast<size_t>(l)]);
         if (n == 0) continue;
@@ -445,6 +452,11 @@ void GLRender::batchLayers(bool withTexts, bool blackBeneath) {
                 backdrop = false;
             }
             batchCommand(c);
+            if (++inPart == kCommandsPerPart) {
+                batch.draw();
+                glFlush();
+                inPart = 0;
+            }
         }
     }
     batch.draw();

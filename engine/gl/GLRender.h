@@ -97,6 +97,13 @@ class GLRender : public virtual Object {
     // pixels that a command widened by `margin` pixels reaches, as runs along each row of
     // cells, {x, y, w, h} in target pixels, cut at width and height.
     std::vector<std::array<int, 4>> paintedCells(int cell, int margin, int width, int height) const;
+    // Whether a recorded command (a quad, fill, line or text, where a flush onto the screen
+    // draws it) meets the rectangle (x, y, w, h).
+    bool drawsInto(float x, float y, float w, float h) const;
+    // Whether every text that drawTextOverlay draws of source, with the same arguments, lies
+    // within the rectangle (x, y, w, h) of the frame, the parts of pictures over it included.
+    static bool overlayWithin(const GLRender* source, float scaleXPercent, float scaleYPercent, float offsetX,
+                              float offsetY, float x, float y, float w, float h);
     // Draws source's text lists onto the current framebuffer, where source's target texture
     // is shown at logical position p * percent / 100 + offset.
     static void drawTextOverlay(GLRender* source, float scaleXPercent, float scaleYPercent, float offsetX,

@@ -161,3 +161,67 @@ std::vector<std::array<int, 4>> GLRender::paintedCells(int cell, int margin, int
     }
     return runs;
 }
+
+bool GLRender::drawsInto(float x, float y, float w, float h) const {
+    for (int l = 0; l < kLayers; ++l) {
+        const std::vector<RenderObj*>& pool = pools[static_cast<size_t>(l)];
+        for (int i = 0; i < commandCount[static_cast<size_t>(l)]; ++i) {
+            const RenderObj* c = pool[static_cast<size_t>(i)];
+            float ax = c->x, ay = c->y, bx = c->x + c->w, by = c->y + c->h;
+            // A pixel is drawn when its centre lies inside; a line reaches a pixel further.
+            float margin = 0;
+            switch (c->kind) {
+            case RenderObj::kQuad:
+                if (!(c->w > 0 && c->h > 0)) continue;
+                break;
+            case RenderObj::kText:
+                if (!c->visible || !(c->w > 0 && c->h > 0)) continue;
+                break;
+            case RenderObj::kFill:
+                if (!c->visible) continue;
+                break;
+            case RenderObj::kLine:
+                bx = c->w;
+                by = c->h;
+                margin = 1;
+                break;
+            default:
+                continue;
+            }
+            const float left = std::min(ax, bx) - margin, right = std::max(ax, bx) + margin;
+            const float top = std::min(ay, by) - margin, bottom = std::max(ay, by) + margin;
+            // A corner that is not a number could be drawn anywhere.
+            if (!(left <= right && top <= bottom)) return true;
+            // Rectangles that only share an edge share no pixel.
+            if (left < x + w && x < right && top < y + h && y < bottom) return true;
+        }
+    }
+    return false;
+}
+
+bool GLRender::overlayWithin(const GLRender* source, float sxp, float syp, float ox, float oy, float x, float y,
+                             float w, float h) {
+    if (source == nullptr || source->target == nullptr) return true;
+    const float kx = sxp / 100, ky = syp / 100;
+    for (int l = 0; l < kLayers; ++l) {
+        const std::vector<RenderObj*>& pool = source->pools[static_cast<size_t>(l)];
+        for (int i = 0; i < source->commandCount[static_cast<size_t>(l)]; ++i) {
+            const RenderObj* t = pool[static_cast<size_t>(i)];
+            if (t->kind != RenderObj::kText || !t->visible) continue;
+            // The text at its own size where the overlay puts it, and the parts of pictures
+            // drawn again over it (trimText: within its explicit box, grown by at most the
+            // base-to-explicit ratio, at the scale of the frame).
+            const float grow =
+                t->explicitHeight != 0
+                    ? std::max(static_cast<float>(t->baseHeight) / static_cast<float>(t->explicitHeight), 1.0f)
+                    : 1.0f;
+            const float left = t->x * kx + ox, top = t->y * ky + oy;
+            const float right = std::max(left + std::max(t->w, 0.0f),
+                                         (t->x + static_cast<float>(t->explicitWidth) * grow) * kx + ox);
+            const float bottom = std::max(top + std::max(t->h, 0.0f),
+                                          (t->y + static_cast<float>(t->explicitHeight) * grow) * ky + oy);
+            if (!(left >= x && top >= y && right <= x + w && bottom <= y + h)) return false;
+        }
+    }
+    return true;
+}

@@ -12,6 +12,7 @@
 #include "engine/app/GameHooks.h"
 #include "engine/app/IApplication.h"
 #include "engine/forms/FormManager.h"
+#include "engine/gl/GLRender.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
 #include "engine/surfaces/GameView.h"
@@ -141,6 +142,28 @@ GamePad::~GamePad() {
     if (instance == this) instance = nullptr;
 }
 
+void GamePad::beginPaint(Graphics* g) {
+    SurfaceBase::beginPaint(g);
+    drawnAhead = false;
+}
+
+bool GamePad::paintAhead(float x, float y, float w, float h) {
+    if (aheadRender == nullptr) {
+        aheadRender = std::make_unique<GLRender>();
+        aheadGraphics = std::make_unique<Graphics>(aheadRender.get());
+    }
+    Graphics* g = canvas->beginGraphics(aheadGraphics.get());
+    paint(g);
+    if (aheadRender->drawsInto(x, y, w, h)) {
+        aheadRender->clear();
+        resetComponents();
+        return false;
+    }
+    aheadRender->flush(true);
+    drawnAhead = true;
+    return true;
+}
+
 void GamePad::drawRegion(Graphics* g, float x, float y, int index) {
     const Region& r = region(index);
     drawRegion(g, x, y, static_cast<float>(r[5]), static_cast<float>(r[6]), index);
@@ -187,7 +210,7 @@ void GamePad::softKeys(Graphics* g, bool link, float lx, float ly, float rx, flo
 }
 
 void GamePad::paint(Graphics* g) {
-    if (g == nullptr) return;
+    if (g == nullptr || drawnAhead) return;
     const float s = getScale();
     GameView* view = GameView::getInstance();
     g->setViewport(static_cast<int>(getX()),

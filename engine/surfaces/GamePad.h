@@ -1,11 +1,13 @@
 #pragma once
 
 #include <array>
+#include <memory>
 
 #include "engine/graphics/Font.h"
 #include "engine/touch/SurfaceBase.h"
 
 class Canvas;
+class GLRender;
 class Graphics;
 class IApplication;
 class JarInflater;
@@ -39,7 +41,14 @@ class GamePad : public virtual SurfaceBase {
     int getMode() const { return mode; }
     void setMode(int value) { mode = value; }
     bool resetsOnFormChange() override { return false; }
+    void beginPaint(Graphics* g) override;
     void paint(Graphics* g) override;
+    // Paints the pad into a recording of its own. When nothing of it meets the rectangle
+    // (x, y, w, h) of the frame, the recording is drawn into the current framebuffer at once
+    // and the pad's paint later in this paint phase draws nothing (true); otherwise it is
+    // dropped with the touch areas it registered, and the pad paints as usual (false).
+    bool paintAhead(float x, float y, float w, float h);
+    bool isDrawnAhead() const { return drawnAhead; }
     void handleEvent(TouchEvent& event) override;
 
     void drawKey(Graphics* g, float x, float y, int key, int mask, bool enabled);
@@ -68,4 +77,7 @@ class GamePad : public virtual SurfaceBase {
     TouchEffectManager* effects = nullptr;
     Font font;
     int mode = 0;
+    std::unique_ptr<GLRender> aheadRender;
+    std::unique_ptr<Graphics> aheadGraphics;
+    bool drawnAhead = false;
 };

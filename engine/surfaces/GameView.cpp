@@ -26,6 +26,13 @@ float displayScale(IApplication* app) {
     return app != nullptr ? app->getScreenScale() : 100.0f;
 }
 
+bool recordsAnything(const GLRender* r) {
+    if (r == nullptr) return false;
+    for (int l = 0; l < GLRender::kLayers; ++l)
+        if (r->getCommandCount(l) > 0) return true;
+    return false;
+}
+
 } // namespace
 
 GameView* GameView::getInstance() {
@@ -145,14 +152,23 @@ void GameView::paint(Graphics* g) {
     Image* map = layered ? hooks.raceMapImage() : nullptr;
     const float mw = static_cast<float>(raceView.width), mh = static_cast<float>(raceView.height);
     GLRender* world = map != nullptr && map->getTexture() != nullptr ? map->getTexture()->getRenderer() : nullptr;
-    // This frame's race image goes straight into the view, under the forms, over the frame
-    // that the view target cleared to opaque black. It is drawn before the forms go into their
-    // image: switching to the image's framebuffer then hands the world to the software
-    // renderer's threads, which draw it while the forms are recorded and drawn.
+    // The forms go into their image first: the software renderer's threads draw it while the
+    // world is set up, and have it done when the composition reads it (its first read waits for
+    // everything handed to GL before it). This frame's race image then goes straight into the
+    // view, under the forms, over the frame that the view target cleared to opaque black,
+    // handed to GL in parts that the threads draw while the next part is set up.
+    canvas->flushGraphics(g2, keep);
     const bool worldStraight =
         picture != nullptr && map != nullptr && world != nullptr && world->isFlushDeferred() && mw > 0 && mh > 0;
     if (worldStraight) world->drawDeferred(vx, vy, vw, vh, mw, mh, true);
-    canvas->flushGraphics(g2, keep);
+    // The pad goes into the frame with the world where nothing drawn after it in the frame
+    // meets it (the view and the texts over it; the screen's own drawing comes after the pad
+    // either way), so that the renderer's threads draw it with the world, not after the
+    // composition that waits for the forms' image.
+    if (worldStraight && !recordsAnything(g->getRenderer()) &&
+        GLRender::overlayWithin(g2->getRenderer(), vw / static_cast<float>(lw) * 100.0f,
+                                vh / static_cast<float>(lh) * 100.0f, vx, vy, vx, vy, vw, vh))
+        GamePad::getInstance()->paintAhead(vx, vy, vw, vh);
 
     if (picture == nullptr) {
         // Nothing to compose without the picture.

@@ -296,9 +296,9 @@ TEST_F(GLRenderTest, QuadsMapTheSourceAndMirror) {
     EXPECT_EQ(rgbAt(frame, 65, 10), 0x0000FFu);
 }
 
-// A scene of pictures, fills, lines and texts, drawn as one flush and drawn command by
-// command (each picture as its own four-corner strip): the two frames are the same, byte for
-// byte, whatever the batches gathered.
+// A scene of pictures, fills, lines and texts, drawn as one flush (which hands GL its 150
+// commands in parts) and drawn command by command (each picture as its own four-corner
+// strip): the two frames are the same, byte for byte, whatever the batches gathered.
 TEST_F(GLRenderTest, AFlushDrawsWhatItsCommandsDrawOneByOne) {
     platform::RgbaImage image = picture(8, 8, 0xFF000080);
     for (int y = 0; y < 8; ++y)
@@ -311,7 +311,7 @@ TEST_F(GLRenderTest, AFlushDrawsWhatItsCommandsDrawOneByOne) {
     GLFont font;
     font.setSizeClass(0);
     GLRender r;
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 150; ++i) {
         const float x = static_cast<float>((i * 37) % 90), y = static_cast<float>((i * 23) % 70);
         r.setAlpha(static_cast<uint8_t>(i % 5 == 0 ? 128 : 255));
         r.setFlip(i % 7 == 0 ? 1 : 0);

@@ -109,9 +109,14 @@ TEST_F(GameViewTest, TheRaceMapIsLayeredUnderTheFormsWhileTheRaceAsksForIt) {
 
 // Under the race, the race's recording of its image that waits for the frame goes straight
 // into the view, and the forms' image, cleared for the frame, is composed only where it was
-// painted: the frame is the one that the two images composed whole give. The race image
-// keeps what it held; a waiting recording that the frame did not show goes into it.
-TEST_F(GameViewTest, TheRaceRecordingGoesStraightIntoTheViewAndTheFormsOnlyWhereTheyPainted) {
+// painted; the pad, apart from the view, goes into the frame with the world: the frame is the
+// one that the two images composed whole give, with either pad (setting 1, the compact one
+// with its strip over the view; 0, the full one under it). The race image keeps what it held;
+// a waiting recording that the frame did not show goes into it.
+class GameViewRaceTest : public GameViewTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(GameViewRaceTest, TheRaceRecordingGoesStraightIntoTheViewAndTheFormsOnlyWhereTheyPainted) {
+    hooks.settings[18] = GetParam();
     start();
     std::unique_ptr<Image> map(Image::createImage(64, 64, String("map")));
     Graphics* world = map->getGraphics();
@@ -152,6 +157,7 @@ TEST_F(GameViewTest, TheRaceRecordingGoesStraightIntoTheViewAndTheFormsOnlyWhere
     for (size_t i = 0; i < parts.pixels.size(); ++i)
         worst = std::max(worst, std::abs(parts.pixels[i] - whole.pixels[i]));
     EXPECT_LE(worst, 1);
+    EXPECT_TRUE(pad()->isDrawnAhead());
 
     const auto imageAt = [&](int x, int y) {
         GLTexture* t = map->getTexture();
@@ -167,6 +173,8 @@ TEST_F(GameViewTest, TheRaceRecordingGoesStraightIntoTheViewAndTheFormsOnlyWhere
     EXPECT_EQ(imageAt(10, 10), 0x00FFFFu) << "the recording that was not shown is in the image";
     hooks.raceMap = nullptr;
 }
+
+INSTANTIATE_TEST_SUITE_P(Pads, GameViewRaceTest, ::testing::Values(1, 0));
 
 } // namespace
 } // namespace enginetest
