@@ -11,7 +11,7 @@
 
 namespace {
 
-// A bundle with one piece of music and one effect; the music plays on SDL's dummy device.
+// A bundle with one piece of music and one effect; the music plays on OpenAL Soft's null device.
 class MusicTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
