@@ -30,6 +30,11 @@ if(PITWALL_SANITIZE)
   # addresses they have no relocations to apply at each start (a test program
   # has millions, a tenth of a short case's time).
   add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
+  # Nor do they load libraries that none of their code calls: a test program that
+  # links the bundle tool's writers for its packs would otherwise load the SVG and
+  # sound encoders' hundred libraries at every start, and look its symbols up
+  # through all of them.
+  add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:LINKER:--as-needed>)
 endif()
 
 # pw_library(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
@@ -41,16 +46,21 @@ function(pw_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# pw_test(<name> SOURCES ... [DEPS ...] [ENV ...] [PROCESS_RUNS])
+# pw_test(<name> SOURCES ... [DEPS ...] [ENV ...] [PROCESS_RUNS] [ONE_CASE])
 # One GoogleTest executable; its cases are registered with CTest one by one.
 # Besides, a script beside it (NAME.whole) runs the program once whole with its
 # cases in a shuffled order, and CTest runs that script as one more test,
-# NAME.whole (tests/run-whole.sh), among the others (a program of one case
-# passes it at once: its case's own process is the whole run); a program marked
+# NAME.whole (tests/run-whole.sh), among the others; a program marked
 # PROCESS_RUNS (its cases run the game's executable in processes of their own,
 # which share no state) has none.
+# The leak check runs once for every case: in the whole run, which runs every
+# case, and not again in each case's own process (its start and its scan at exit
+# are a fifth of a short case's time). The processes that are a program's only
+# run check their leaks themselves: the cases of a PROCESS_RUNS program, and the
+# case of a program marked ONE_CASE, whose whole run then passes at once while
+# the program holds one case (its case's own process is the whole run).
 function(pw_test name)
-  cmake_parse_arguments(ARG "PROCESS_RUNS" "" "SOURCES;DEPS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "PROCESS_RUNS;ONE_CASE" "" "SOURCES;DEPS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_compile_options(${name} PRIVATE ${PITWALL_WARNINGS})
@@ -67,8 +77,14 @@ function(pw_test name)
   # LP_NUM_THREADS=0: Mesa's software rasterizer draws in the thread that flushes. The
   # tests run side by side on every core, and its default, a thread per core in every
   # test process, costs a fifth more processor time than it saves; the pixels are the same.
+  set(asan "abort_on_error=0:strict_string_checks=1:intercept_tls_get_addr=0:symbolize=0")
+  if(ARG_PROCESS_RUNS OR ARG_ONE_CASE)
+    set(case_leaks 1)
+  else()
+    set(case_leaks 0)
+  endif()
   set(env
-    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:intercept_tls_get_addr=0:symbolize=0"
+    "ASAN_OPTIONS=detect_leaks=${case_leaks}:${asan}"
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
     "LP_NUM_THREADS=0"
@@ -93,12 +109,20 @@ function(pw_test name)
   if(NOT ARG_PROCESS_RUNS)
     set(quoted "")
     foreach(entry IN LISTS env)
+      if(entry MATCHES "^ASAN_OPTIONS=")
+        set(entry "ASAN_OPTIONS=detect_leaks=1:${asan}")
+      endif()
       string(APPEND quoted " '${entry}'")
     endforeach()
     file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}.whole
       CONTENT "#!/bin/sh\n# ${name} run whole, its cases shuffled: the extra arguments go to the program.\ncd '${CMAKE_CURRENT_BINARY_DIR}' && exec '${PITWALL_ENV_PROGRAM}'${quoted} '${PROJECT_SOURCE_DIR}/tests/rerun-on-tracer-crash.sh' '$<TARGET_FILE:${name}>' --gtest_shuffle \"$@\"\n"
       FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-    add_test(NAME ${name}.whole COMMAND ${PROJECT_SOURCE_DIR}/tests/run-whole.sh ${CMAKE_CURRENT_BINARY_DIR}/${name}.whole)
+    set(one_case "")
+    if(ARG_ONE_CASE)
+      set(one_case one-case-checked)
+    endif()
+    add_test(NAME ${name}.whole COMMAND ${PROJECT_SOURCE_DIR}/tests/run-whole.sh ${CMAKE_CURRENT_BINARY_DIR}/${name}.whole
+      ${one_case})
     set_tests_properties(${name}.whole PROPERTIES LABELS whole)
   endif()
 endfunction()
