@@ -75,19 +75,22 @@ class OpenAlMusicOutput final : public MusicOutput {
             return;
         }
         queued_.emplace_back(buffer, bytes);
-        // A source that ran dry has stopped: it plays again from what is queued now.
-        ALint state = AL_STOPPED;
+        // A source not started yet, or one that ran dry (taken back to its start above),
+        // plays from what is queued now.
+        ALint state = AL_INITIAL;
         alGetSourcei(source_, AL_SOURCE_STATE, &state);
-        if (playing_ && state != AL_PLAYING) {
-            takeBackPlayed(); // what it played up to its stop does not play again
-            alSourcePlay(source_);
-        }
+        if (playing_ && state != AL_PLAYING) alSourcePlay(source_);
         alGetError();
     }
 
   private:
-    // Moves the buffers the source has played from its queue to the spares.
+    // Moves the buffers the source has played from its queue to the spares. A source that
+    // ran dry has stopped, and has played all it holds: it goes back to its start, where
+    // what is queued next starts it again.
     void takeBackPlayed() const {
+        ALint state = AL_INITIAL;
+        alGetSourcei(source_, AL_SOURCE_STATE, &state);
+        if (state == AL_INITIAL) return; // nothing played yet
         ALint processed = 0;
         alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
         for (; processed > 0 && !queued_.empty(); --processed) {
@@ -97,12 +100,14 @@ class OpenAlMusicOutput final : public MusicOutput {
             queued_.pop_front();
             spare_.push_back(buffer);
         }
+        if (state == AL_STOPPED) alSourceRewind(source_);
         alGetError();
     }
     // Stops the source and takes back every buffer it holds.
     void dropQueue() {
         alSourceStop(source_);
         alSourcei(source_, AL_BUFFER, 0); // a stopped source lets go of its whole queue
+        alSourceRewind(source_);           // and waits at its start for what comes next
         for (const auto& q : queued_)
             spare_.push_back(q.first);
         queued_.clear();
