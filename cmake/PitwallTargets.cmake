@@ -26,6 +26,14 @@ if(PITWALL_SANITIZE)
       -fno-omit-frame-pointer)
   add_compile_options(${PITWALL_SAN_FLAGS})
   add_link_options(${PITWALL_SAN_FLAGS})
+  # Compiled with -O1, as the sanitizers' own guides advise (debug information kept): the
+  # checks stay the same and the test programs take a third less processor time.
+  add_compile_options(-O1)
+  # GCC 12 then warns of an uninitialized std::function inside std::regex's own
+  # automaton under the sanitizers, a false alarm of that compiler's library.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    list(APPEND PITWALL_WARNINGS -Wno-maybe-uninitialized)
+  endif()
   # The sanitized build's programs start once per test case: linked at fixed
   # addresses they have no relocations to apply at each start (a test program
   # has millions, a tenth of a short case's time).
