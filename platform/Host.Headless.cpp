@@ -117,6 +117,7 @@ class HeadlessHost final : public Host {
         glFinish();
     }
     void applyScreenSaver(bool) override {}
+    bool keepsFrameAfterSwap() const override { return true; }
 
   private:
     bool makeSurface(int w, int h, std::string& error) {

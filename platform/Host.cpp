@@ -19,6 +19,7 @@ Host::~Host() = default;
 bool Host::setSize(int width, int height) {
     if (width <= 0 || height <= 0) return false;
     if (width == width_ && height == height_) return true;
+    readUnreadFrame();
     if (!resizeFrame(width, height)) return false;
     width_ = width;
     height_ = height;
@@ -52,8 +53,17 @@ void Host::readFrame(RgbaImage& image) {
 }
 
 void Host::present() {
-    if (screenshots_) screenshots_->framePresented(frame_, [this](RgbaImage& image) { readFrame(image); });
+    if (screenshots_) {
+        frameUnread_ = screenshots_->keepsLastOnly() && keepsFrameAfterSwap();
+        if (!frameUnread_) screenshots_->framePresented(frame_, [this](RgbaImage& image) { readFrame(image); });
+    }
     swapBuffers();
+}
+
+void Host::readUnreadFrame() {
+    if (!frameUnread_) return;
+    frameUnread_ = false;
+    if (screenshots_) screenshots_->framePresented(frame_, [this](RgbaImage& image) { readFrame(image); });
 }
 
 bool Host::screenshotWanted(int64_t frame) const {

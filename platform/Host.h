@@ -50,8 +50,13 @@ class Host {
     RgbaImage readFrame();
     // The same into `image`, whose pixel memory is kept when it has the frame's size.
     void readFrame(RgbaImage& image);
-    // Shows the frame: hands it to the screenshot writer, then swaps.
+    // Shows the frame: hands it to the screenshot writer, then swaps. A host whose frame
+    // stays as it is after the swap (headless) reads a run's last frame only once the run
+    // is over (readUnreadFrame): not every frame, the one kept at the end.
     void present();
+    // Hands the screenshot writer the last presented frame when present left it unread;
+    // called when the frame loop ends, and before the frame target is made anew.
+    void readUnreadFrame();
 
     // The frame being run, for the screenshot names; the frame loop sets it.
     void setFrameNumber(int64_t frame) { frame_ = frame; }
@@ -107,6 +112,9 @@ class Host {
 
     virtual bool resizeFrame(int width, int height) = 0;
     virtual void swapBuffers() = 0;
+    // Whether the frame's pixels stay as they are after swapBuffers until the next frame
+    // draws (a pbuffer's do; a window's back buffer may be anything).
+    virtual bool keepsFrameAfterSwap() const { return false; }
     virtual void applyScreenSaver(bool enabled) = 0;
 
     HostListener& listener() { return *listener_; }
@@ -123,6 +131,7 @@ class Host {
     HostListener idle_;
     HostListener* listener_ = &idle_;
     ScreenshotWriter* screenshots_ = nullptr;
+    bool frameUnread_ = false; // the last presented frame is still to be read
     std::shared_ptr<UrlOpener> urlOpener_;
 };
 

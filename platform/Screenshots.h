@@ -28,6 +28,8 @@ class ScreenshotWriter {
     void framePresented(int64_t frame, const std::function<void(RgbaImage&)>& read);
     // Whether the frame is wanted: with `every` 0 every frame (any may be the last).
     bool wants(int64_t frame) const { return every_ <= 0 || frame % every_ == 0; }
+    // Whether only the last presented frame is written (`every` 0).
+    bool keepsLastOnly() const { return every_ <= 0; }
     // Writes the kept frame (every 0). False when any write failed or no frame was shown.
     bool finish();
 

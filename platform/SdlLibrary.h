@@ -6,12 +6,9 @@
 
 // SDL2 is loaded at run time, not linked: the program's own thread then does not spend its
 // start mapping the libraries SDL2 brings (sound servers, X11, Wayland, D-Bus). The load runs
-// on a thread of its own (startLoadingSdl), or when a window, the music output or a battery
-// reading first needs SDL.
+// on a thread of its own (startLoadingSdl) for a window, or when a window or a battery reading
+// first needs SDL.
 #define PITWALL_SDL_FUNCTIONS(X)                                                                             \
-    X(SDL_ClearError)                                                                                        \
-    X(SDL_ClearQueuedAudio)                                                                                  \
-    X(SDL_CloseAudioDevice)                                                                                  \
     X(SDL_CreateWindow)                                                                                      \
     X(SDL_DestroyWindow)                                                                                     \
     X(SDL_DisableScreenSaver)                                                                                \
@@ -29,15 +26,10 @@
     X(SDL_GetDisplayUsableBounds)                                                                            \
     X(SDL_GetError)                                                                                          \
     X(SDL_GetPowerInfo)                                                                                      \
-    X(SDL_GetQueuedAudioSize)                                                                                \
     X(SDL_GetWindowSize)                                                                                     \
     X(SDL_InitSubSystem)                                                                                     \
     X(SDL_Log)                                                                                               \
-    X(SDL_OpenAudioDevice)                                                                                   \
-    X(SDL_PauseAudioDevice)                                                                                  \
     X(SDL_PollEvent)                                                                                         \
-    X(SDL_QueueAudio)                                                                                        \
-    X(SDL_QuitSubSystem)                                                                                     \
     X(SDL_SetHint)                                                                                           \
     X(SDL_SetTextInputRect)                                                                                  \
     X(SDL_SetWindowSize)                                                                                     \

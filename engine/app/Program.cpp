@@ -111,9 +111,12 @@ int runProgram(const platform::ProgramOptions& options, GameHooks& hooks, const 
     installDeviceFacts(&facts);
     setGameHooks(&hooks);
 
-    // Fontconfig sets itself up, and SDL is loaded, while the GL context is made.
+    // Fontconfig sets itself up, and SDL is loaded for the window, while the GL context is
+    // made. A headless run has no use for SDL (its music and effects go through OpenAL): the
+    // library and the 41 it brings (about 4 MB resident) stay out of it unless the battery
+    // is read.
     prepareTextEngine();
-    platform::startLoadingSdl();
+    if (!options.headless) platform::startLoadingSdl();
     platform::HostConfig config;
     std::string note;
     std::string error;
@@ -146,6 +149,7 @@ int runProgram(const platform::ProgramOptions& options, GameHooks& hooks, const 
         platform::FrameLoop loop(*host, delegate, settings, clock ? &*clock : nullptr,
                                  script ? &*script : nullptr);
         loop.run();
+        host->readUnreadFrame();
     } catch (...) {
         err << "pitwall: " << exceptionText(std::current_exception()) << " (bundle " << bundle << ")\n";
         status = 1;

@@ -111,8 +111,10 @@ bool GLTexture::upload(const uint8_t* pixels, int w, int h) {
 
 bool GLTexture::decode(const uint8_t* bytes, size_t size) {
     const GLuint previous = currentTexture();
-    // One buffer for every picture: GL keeps its own copy once the picture is handed over.
-    thread_local std::vector<uint8_t> pixels;
+    // GL keeps its own copy once the picture is handed over: the decoded pixels go with the
+    // call (pictures are decoded at a phase's start, and a buffer kept for them would hold
+    // the largest one's megabyte through the race).
+    std::vector<uint8_t> pixels;
     std::string error;
     width = height = 0;
     opaque = false;
@@ -139,8 +141,6 @@ bool GLTexture::decode(const uint8_t* bytes, size_t size) {
     glGenTextures(1, &textureId);
     glBindTexture(GL_TEXTURE_2D, textureId);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, decoded);
-    // A rare large picture does not keep its room.
-    if (pixels.capacity() > (8u << 20)) std::vector<uint8_t>().swap(pixels);
     setParameters(GL_LINEAR);
     glBindTexture(GL_TEXTURE_2D, previous);
     return true;

@@ -21,7 +21,7 @@ struct MusicBufferPlan {
 MusicBufferPlan deriveMusicBufferSize(double sampleRate, std::uint32_t framesPerPacket,
                                       std::uint32_t maxPacketSize);
 
-// Where a stream gets its file and its sound device; the default is the MP4 file decoded by FAAD2, and SDL.
+// Where a stream gets its file and its sound device; the default is the MP4 file decoded by FAAD2, and OpenAL.
 struct MusicDevice {
     std::function<std::unique_ptr<MusicDecoder>(const std::string& path)> openFile;
     std::function<MusicOutput*()> openOutput;

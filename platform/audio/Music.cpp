@@ -98,7 +98,7 @@ void releaseBackGroundMusic() {
 }
 
 void releaseBackGroundMusicAtExit() {
-    music().currentMusic.reset();
+    releaseBackGroundMusic();
 }
 
 void setBackGroundMusicVolume(int level) {

@@ -20,9 +20,8 @@ void pauseBackGroundMusic();
 void resumeBackGroundMusic();
 // Stops and deletes the music and closes the music device.
 void releaseBackGroundMusic();
-// Stops and deletes the music at the program's end (termination). The music device stays
-// open and ends with the process: closing it holds the caller until SDL's audio thread has
-// slept out its period and drained the device (46 ms and more with the dummy driver).
+// Stops and deletes the music at the program's end (termination) and closes the music
+// device: OpenAL Soft would otherwise say at the exit that a device was left open.
 void releaseBackGroundMusicAtExit();
 // Gain from the level (soundLevelToGain) for the current music.
 void setBackGroundMusicVolume(int level);

@@ -19,8 +19,9 @@ class MusicOutput {
     virtual void queue(const std::int16_t* samples, std::size_t count) = 0;
 };
 
-// The process's music device (SDL's audio queue), opened on the first call. Null when
-// there is no sound device; that answer is kept, so later calls do not try again.
+// The process's music device (a streaming source on the OpenAL context the effects share),
+// opened on the first call. Null when there is no sound device; that answer is kept, so
+// later calls do not try again.
 MusicOutput* sharedMusicOutput();
 // Closes the device (at termination); a later sharedMusicOutput opens it anew.
 void closeSharedMusicOutput();

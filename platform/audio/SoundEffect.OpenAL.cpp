@@ -1,19 +1,17 @@
 #include <AL/al.h>
-#include <AL/alc.h>
 #include <AL/alut.h>
-#include <AL/efx.h>
 
 #include <cstdio>
 
-#include "platform/audio/AlsaMessages.h"
 #include "platform/audio/AudioFiles.h"
+#include "platform/audio/OpenAlDevice.h"
 #include "platform/audio/SoundEffect.h"
 
 namespace {
 
 struct EffectDevice {
     int effectCount = 0;
-    ALCcontext* effectContext = nullptr;
+    bool holding = false; // a hold on the shared OpenAL context
     bool alutReady = false;
     int openAttempts = 0;
 };
@@ -26,36 +24,20 @@ EffectDevice& effects() {
 void openEffectDevice() {
     EffectDevice& d = effects();
     ++d.openAttempts;
-    quietAlsaMessages();
-    ALCdevice* device = alcOpenDevice(nullptr);
-    if (device == nullptr) {
+    d.holding = holdOpenAlContext();
+    if (!d.holding) {
         std::fprintf(stderr, "sound effects: no sound device; effects stay silent\n");
         return;
     }
-    // The effects play straight, through no effect slot: without auxiliary sends each of the
-    // context's 256 voices (made all at once, whatever is played) leaves out its send
-    // state, 0.8 MB of the context's 8.5 MB.
-    const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
-    ALCcontext* context = alcCreateContext(device, attributes);
-    if (context == nullptr || alcMakeContextCurrent(context) != ALC_TRUE) {
-        std::fprintf(stderr, "sound effects: no OpenAL context; effects stay silent\n");
-        if (context != nullptr) alcDestroyContext(context);
-        alcCloseDevice(device);
-        return;
-    }
-    d.effectContext = context;
     // freealut loads files only after this, once per process.
     if (!d.alutReady) d.alutReady = alutInitWithoutContext(nullptr, nullptr) == AL_TRUE;
 }
 
 void closeEffectDevice() {
     EffectDevice& d = effects();
-    if (d.effectContext == nullptr) return;
-    alcMakeContextCurrent(nullptr);
-    ALCdevice* device = alcGetContextsDevice(d.effectContext);
-    alcDestroyContext(d.effectContext);
-    d.effectContext = nullptr;
-    alcCloseDevice(device);
+    if (!d.holding) return;
+    d.holding = false;
+    releaseOpenAlContext();
 }
 
 } // namespace
@@ -65,7 +47,7 @@ class SoundEffect::Impl {
     Impl(const std::string& name, const std::string& extension) {
         EffectDevice& d = effects();
         if (++d.effectCount == 1) openEffectDevice();
-        if (d.effectContext == nullptr || !d.alutReady) return;
+        if (!d.holding || !d.alutReady) return;
 
         std::string path = resolveAudioFile(name + "." + extension);
         if (path.empty()) return; // not in the bundle: silent
@@ -141,7 +123,7 @@ int soundEffectCount() {
 }
 
 bool hasSoundEffectContext() {
-    return effects().effectContext != nullptr;
+    return effects().holding;
 }
 
 int soundEffectDeviceOpenAttempts() {

@@ -4,8 +4,9 @@
 
 #include <boost/shared_ptr.hpp>
 
-// One sound effect loaded from a bundle file into an OpenAL buffer and source. The
-// OpenAL device and context are open while at least one effect is loaded. A file that is
+// One sound effect loaded from a bundle file into an OpenAL buffer and source. The effects
+// hold the OpenAL device and context (which the music shares) while at least one effect is
+// loaded. A file that is
 // missing or cannot be decoded, or a run without a sound device, gives a silent effect.
 class SoundEffect {
   public:
@@ -25,8 +26,8 @@ class SoundEffect {
     boost::shared_ptr<Impl> impl;
 };
 
-// Loaded effects, and whether the OpenAL context is open (it is while that count is
-// above 0 and a device could be opened).
+// Loaded effects, and whether the effects hold the OpenAL context (they do while that count
+// is above 0 and a device could be opened).
 int soundEffectCount();
 bool hasSoundEffectContext();
 // How often a device was opened or tried: once per stretch of loaded effects.

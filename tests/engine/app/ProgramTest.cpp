@@ -255,16 +255,18 @@ TEST(Program, WithoutSoundOrDisplayTheConsoleHoldsOnlyTheGamesOwnLines) {
 TEST(Program, TheMusicOfTheFramesReachesTheSoundDevice) {
     TempDir dir;
     writeBundleWithMusic(dir);
-    const std::string out = dir.path() + "/music.raw";
+    const std::string out = dir.path() + "/music.wav";
+    // OpenAL Soft's wave writer as the sound device.
+    dir.write("alsoft.conf", "[general]\ndrivers=wave\n[wave]\nfile=" + out + "\n");
     // The device plays in real time: the frames are drawn (the last kept as
     // a screenshot), so that the run lasts long enough for it to play what
     // they queued; a headless run leaves frames nobody sees undrawn.
     Outcome r = run({program(), "--headless", "--demo-form", "boot", "--frames", "40", "--bundle",
                      dir.path() + "/bundle", "--save-dir", dir.path() + "/saves", "--screenshot",
                      dir.path() + "/last.png"},
-                    dir, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + out});
+                    dir, {"ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + dir.path() + "/alsoft.conf"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_GT(soxRmsAmplitude("-t raw -r 44100 -e signed -b 16 -c 2 " + out), 0.05);
+    EXPECT_GT(soxRmsAmplitude(out), 0.05);
 }
 
 TEST(Program, AMissingOrDamagedPackStopsWithItsName) {

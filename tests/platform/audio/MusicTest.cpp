@@ -2,16 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 #include "platform/audio/AudioFiles.h"
 #include "platform/audio/AudioSession.h"
 #include "platform/audio/AudioTestFiles.h"
+#include "platform/audio/MusicDecoder.h"
+#include "platform/audio/MusicOutput.h"
 #include "platform/audio/SoundEffects.h"
 
 namespace {
 
-// A bundle with one piece of music and one effect; the music plays on SDL's dummy device.
+// A bundle with one piece of music and one effect; the music plays on OpenAL Soft's null device.
 class MusicTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -133,6 +139,36 @@ TEST_F(MusicTest, SuspendReleasesEffectsAndPausesMusicResumeRestartsIt) {
     terminateAudio();
     EXPECT_EQ(getBackGroundMusic(), nullptr);
     EXPECT_FALSE(isBackGroundMusicPlaying());
+}
+
+// The device's queue, as the music's stream sees it: what is queued counts until the device
+// has played it, and after the device ran dry what comes next plays as well.
+TEST(MusicOutputTest, WhatIsQueuedCountsUntilPlayedAlsoAfterTheDeviceRanDry) {
+    using namespace std::chrono_literals;
+    releaseBackGroundMusic(); // a device of this test's own
+    MusicOutput* out = sharedMusicOutput();
+    ASSERT_NE(out, nullptr);
+    const std::vector<std::int16_t> tenth(kMusicOutputRate / 10 * kMusicOutputChannels, 1000);
+    const std::size_t tenthBytes = tenth.size() * sizeof(std::int16_t);
+    auto playedOut = [out] {
+        for (auto until = std::chrono::steady_clock::now() + 3s;
+             out->queuedBytes() > 0 && std::chrono::steady_clock::now() < until;)
+            std::this_thread::sleep_for(10ms);
+        return out->queuedBytes() == 0;
+    };
+    out->start();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        out->queue(tenth.data(), tenth.size());
+        out->queue(tenth.data(), tenth.size());
+        EXPECT_GT(out->queuedBytes(), tenthBytes);
+        EXPECT_LE(out->queuedBytes(), 2 * tenthBytes);
+        EXPECT_TRUE(playedOut());
+    }
+    out->queue(tenth.data(), tenth.size());
+    out->stop();
+    EXPECT_EQ(out->queuedBytes(), 0u);
+    closeSharedMusicOutput();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "platform/audio/AudioFiles.h"
 #include "platform/audio/AudioTestFiles.h"
+#include "platform/audio/Music.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ class SoundEffectsTest : public ::testing::Test {
     }
     void SetUp() override {
         setAudioPathResolver(bundleDirectoryResolver(folder->file("bundle")));
+        releaseBackGroundMusic(); // the music shares the context: here the effects alone hold it
         clearSoundEffects();
     }
     void TearDown() override {
