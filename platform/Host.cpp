@@ -54,8 +54,8 @@ void Host::readFrame(RgbaImage& image) {
 
 void Host::present() {
     if (screenshots_) {
-        frameUnread_ = screenshots_->keepsLastOnly() && keepsFrameAfterSwap();
-        if (!frameUnread_) screenshots_->framePresented(frame_, [this](RgbaImage& image) { readFrame(image); });
+        frameUnread_ = true;
+        if (!(screenshots_->keepsLastOnly() && keepsFrameAfterSwap())) readUnreadFrame();
     }
     swapBuffers();
 }

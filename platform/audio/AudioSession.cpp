@@ -59,5 +59,5 @@ void suspendAudio() {
 
 void terminateAudio() {
     releaseAllSoundEffects();
-    releaseBackGroundMusicAtExit();
+    releaseBackGroundMusic();
 }

@@ -97,10 +97,6 @@ void releaseBackGroundMusic() {
     closeSharedMusicOutput();
 }
 
-void releaseBackGroundMusicAtExit() {
-    releaseBackGroundMusic();
-}
-
 void setBackGroundMusicVolume(int level) {
     MusicState& s = music();
     if (s.currentMusic) s.currentMusic->setVolume(soundLevelToGain(level));

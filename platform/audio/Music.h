@@ -18,11 +18,9 @@ void stopBackGroundMusic();
 void pauseBackGroundMusic();
 // Plays the remembered music again from its start when none plays (becoming active).
 void resumeBackGroundMusic();
-// Stops and deletes the music and closes the music device.
+// Stops and deletes the music and closes the music device (termination: OpenAL Soft would
+// otherwise say at the exit that a device was left open).
 void releaseBackGroundMusic();
-// Stops and deletes the music at the program's end (termination) and closes the music
-// device: OpenAL Soft would otherwise say at the exit that a device was left open.
-void releaseBackGroundMusicAtExit();
 // Gain from the level (soundLevelToGain) for the current music.
 void setBackGroundMusicVolume(int level);
 bool isBackGroundMusicPlaying();

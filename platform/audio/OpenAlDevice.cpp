@@ -57,7 +57,3 @@ void releaseOpenAlContext() {
     d.holds = 0;
     alcCloseDevice(device);
 }
-
-bool openAlContextOpen() {
-    return shared().context != nullptr;
-}

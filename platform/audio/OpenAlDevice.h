@@ -10,5 +10,3 @@
 bool holdOpenAlContext();
 // Ends a hold taken by holdOpenAlContext; the last one closes the context and the device.
 void releaseOpenAlContext();
-// Whether a context is open (some hold is taken).
-bool openAlContextOpen();

@@ -6,8 +6,8 @@
 
 // One sound effect loaded from a bundle file into an OpenAL buffer and source. The effects
 // hold the OpenAL device and context (which the music shares) while at least one effect is
-// loaded. A file that is
-// missing or cannot be decoded, or a run without a sound device, gives a silent effect.
+// loaded. A file that is missing or cannot be decoded, or a run without a sound device,
+// gives a silent effect.
 class SoundEffect {
   public:
     class Impl;
