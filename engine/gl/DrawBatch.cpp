@@ -10,19 +10,25 @@
 bool DrawBatch::quadCorners(GLTexture* tex, float x, float y, float w, float h, float sx, float sy, float sw,
                             float sh, int flip, float xy[8], float uv[8]) {
     if (w <= 0 || h <= 0 || tex == nullptr) return false;
-    // A render target not made yet is clear: drawing it leaves every pixel as it was.
-    if (!tex->isMade() && tex->getRenderer() != nullptr) return false;
+    // A render target not made yet is clear unless it keeps fills: drawing it leaves every
+    // pixel as it was.
+    if (!tex->isMade() && tex->getRenderer() != nullptr && !tex->keepsFills()) return false;
     // A picture without a texture (a failed load) draws nothing.
     if (tex->getTextureId() == 0 || tex->getWidth() <= 0 || tex->getHeight() <= 0) return false;
     const float W = static_cast<float>(tex->getWidth());
     const float H = static_cast<float>(tex->getHeight());
     if (sw == 0) sw = W;
     if (sh == 0) sh = H;
-    const float u0 = sx / W;
-    const float u1 = u0 + sw / W;
-    // Texture rows run bottom-up: the picture's top is at t = 1.
-    const float vTop = (H - sy) / H;
-    const float vBottom = (H - sy - sh) / H;
+    if (tex->inAtlas() && (sx < 0 || sy < 0 || sx + sw > W || sy + sh > H)) tex->leaveAtlas();
+    // In the GL texture's own texels, where the picture may lie inside a larger page.
+    const float SW = static_cast<float>(tex->getStorageWidth());
+    const float SH = static_cast<float>(tex->getStorageHeight());
+    const float ox = static_cast<float>(tex->getTexelX()), oy = static_cast<float>(tex->getTexelY());
+    const float u0 = (ox + sx) / SW;
+    const float u1 = u0 + sw / SW;
+    // Texture rows run bottom-up: the picture's top is at its last row.
+    const float vTop = (oy + H - sy) / SH;
+    const float vBottom = (oy + H - sy - sh) / SH;
     float xl = x;
     float xr = x + w;
     if (flip == 1) std::swap(xl, xr);

@@ -377,22 +377,54 @@ void GLRender::settleTexts() {
 }
 
 void GLRender::flushToTarget(bool clearFirst) {
-    // A target not made yet is clear, and is made when something is drawn into it.
+    // A target not made yet is clear (with the fills it keeps), and is made when something
+    // other than opaque fills is drawn into it.
     if (clearFirst && (target == nullptr || target->isMade())) {
         beginTarget();
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
         endTarget();
+    } else if (clearFirst) {
+        target->dropFills();
     }
     bool any = false;
     for (int l = 0; l < kLayers && !any; ++l)
         any = commandCount[static_cast<size_t>(l)] > 0;
+    if (any && target != nullptr && !target->isMade() && keepFillsOnly()) any = false;
     if (any) {
         beginTarget();
         batchLayers(false);
         endTarget();
     }
     trimTargetTexts();
+}
+
+bool GLRender::keepFillsOnly() {
+    // Texts never reach the target; fills the clip took away whole paint nothing.
+    for (int l = 0; l < kLayers; ++l) {
+        const std::vector<RenderObj*>& pool = pools[static_cast<size_t>(l)];
+        for (int i = 0; i < commandCount[static_cast<size_t>(l)]; ++i) {
+            const RenderObj* c = pool[static_cast<size_t>(i)];
+            if (c->kind == RenderObj::kText || (c->kind == RenderObj::kFill && !c->visible)) continue;
+            if (c->kind != RenderObj::kFill || c->alpha != 255 || !GLTexture::wholePixels(c->x, c->y, c->w, c->h))
+                return false;
+        }
+    }
+    // The fills are kept, and each layer lists its texts as a flush lists them.
+    for (int l = 0; l < kLayers; ++l) {
+        const std::vector<RenderObj*>& pool = pools[static_cast<size_t>(l)];
+        const int n = commandCount[static_cast<size_t>(l)];
+        if (n == 0) continue;
+        std::vector<RenderObj*>& texts = textLists[static_cast<size_t>(l)];
+        texts.clear();
+        for (int i = 0; i < n; ++i) {
+            RenderObj* c = pool[static_cast<size_t>(i)];
+            if (c->kind == RenderObj::kText) texts.push_back(c);
+            if (c->kind == RenderObj::kFill && c->visible)
+                target->keepFill(c->x, c->y, c->w, c->h, static_cast<uint32_t>(c->colour));
+        }
+    }
+    return true;
 }
 
 void GLRender::beginTarget() {

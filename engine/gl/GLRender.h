@@ -135,6 +135,9 @@ class GLRender : public virtual Object {
 
     // Adds the command to the batch of draws (a line draws at once, after the batch).
     void batchCommand(RenderObj* c);
+    // For a target not made yet: when the recording paints only whole-pixel opaque fills, the
+    // target keeps them (true) and is not made.
+    bool keepFillsOnly();
     // Every recorded command to the batch in layer order (the texts only when withTexts),
     // then the batch to GL; each layer that recorded something lists its texts on the way.
     // blackBeneath leaves out the opaque black fills that come first.

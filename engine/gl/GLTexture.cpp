@@ -10,6 +10,8 @@
 #include "platform/GL.h"
 #include "platform/Png.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -85,8 +87,50 @@ void GLTexture::make() {
         bytes.swap(encoded);
         decode(bytes.data(), bytes.size());
     } else if (what == Pending::Target) {
+        GLfloat clearColour[4] = {};
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour);
         createFramebuffer(width, height);
+        fillKept();
+        glClearColor(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
     }
+}
+
+bool GLTexture::wholePixels(float x, float y, float w, float h) {
+    const auto whole = [](float v) { return std::floor(v) == v && std::fabs(v) < (1 << 24); };
+    return w > 0 && h > 0 && whole(x) && whole(y) && whole(w) && whole(h);
+}
+
+bool GLTexture::keepFill(float x, float y, float w, float h, uint32_t colour) {
+    if (pending != Pending::Target || !wholePixels(x, y, w, h)) return false;
+    // Only the part within the target is filled.
+    const int x0 = std::max(0, static_cast<int>(x)), y0 = std::max(0, static_cast<int>(y));
+    const int x1 = std::min(width, static_cast<int>(x + w)), y1 = std::min(height, static_cast<int>(y + h));
+    if (x0 < x1 && y0 < y1) fills.push_back({x0, y0, x1 - x0, y1 - y0, colour & 0xFFFFFF});
+    return true;
+}
+
+void GLTexture::fillKept() {
+    if (fills.empty()) return;
+    // The target is bound only while it is filled; the frame's scissor stays.
+    GLint previousFramebuffer = 0, box[4] = {};
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &previousFramebuffer);
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    const GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST);
+    glBindFramebufferOES(GL_FRAMEBUFFER_OES, framebuffer);
+    glEnable(GL_SCISSOR_TEST);
+    for (const Fill& f : fills) {
+        // The target's rows are drawn top first (its projection turns y over): row y is GL's
+        // height - 1 - y.
+        glScissor(f.x, height - f.y - f.h, f.w, f.h);
+        glClearColor(static_cast<GLfloat>(f.colour >> 16 & 0xFF) / 255.0f,
+                     static_cast<GLfloat>(f.colour >> 8 & 0xFF) / 255.0f, static_cast<GLfloat>(f.colour & 0xFF) / 255.0f,
+                     1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    fills.clear();
+    glScissor(box[0], box[1], box[2], box[3]);
+    if (!scissored) glDisable(GL_SCISSOR_TEST);
+    glBindFramebufferOES(GL_FRAMEBUFFER_OES, static_cast<GLuint>(previousFramebuffer));
 }
 
 GLTexture* GLTexture::createFromText(GLFont* font, const String& text) {
@@ -100,6 +144,7 @@ GLTexture* GLTexture::createFromText(GLFont* font, const String& text) {
 }
 
 bool GLTexture::upload(const uint8_t* pixels, int w, int h) {
+    if (TextureAtlas::instance().put(pixels, w, h, place)) return true;
     glGenTextures(1, &textureId);
     const GLuint previous = currentTexture();
     glBindTexture(GL_TEXTURE_2D, textureId);
@@ -138,12 +183,43 @@ bool GLTexture::decode(const uint8_t* bytes, size_t size) {
     } else {
         width = height = 0;
     }
+    if (decoded != nullptr && TextureAtlas::instance().put(decoded, width, height, place)) return true;
     glGenTextures(1, &textureId);
     glBindTexture(GL_TEXTURE_2D, textureId);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, decoded);
     setParameters(GL_LINEAR);
     glBindTexture(GL_TEXTURE_2D, previous);
     return true;
+}
+
+void GLTexture::leaveAtlas() {
+    if (place.page < 0) return;
+    const GLuint previous = currentTexture();
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &framebuffer);
+    GLuint reading = 0;
+    glGenFramebuffersOES(1, &reading);
+    glBindFramebufferOES(GL_FRAMEBUFFER_OES, reading);
+    glFramebufferTexture2DOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_TEXTURE_2D,
+                              TextureAtlas::instance().textureOf(place), 0);
+    glGenTextures(1, &textureId);
+    glBindTexture(GL_TEXTURE_2D, textureId);
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, place.x, place.y, width, height, 0);
+    setParameters(GL_LINEAR);
+    glBindFramebufferOES(GL_FRAMEBUFFER_OES, static_cast<GLuint>(framebuffer));
+    glDeleteFramebuffersOES(1, &reading);
+    glBindTexture(GL_TEXTURE_2D, previous);
+    // Draws of this flush may still use the page.
+    TextureAtlas::instance().remove(place, true);
+    place = {};
+}
+
+int GLTexture::getStorageWidth() const {
+    return place.page >= 0 ? TextureAtlas::kPageWidth : width;
+}
+
+int GLTexture::getStorageHeight() const {
+    return place.page >= 0 ? TextureAtlas::kPageHeight : height;
 }
 
 void GLTexture::createFramebuffer(int w, int h) {
@@ -174,7 +250,13 @@ void GLTexture::createFramebuffer(int w, int h) {
 
 void GLTexture::release() {
     pending = Pending::None;
+    fills.clear();
     std::vector<uint8_t>().swap(encoded);
+    if (place.page >= 0) {
+        TextureAtlas::instance().remove(place);
+        place = {};
+        textureId = 0;
+    }
     if (textureId != 0) {
         glStateTextureDeleted(textureId);
         glDeleteTextures(1, &textureId);
@@ -191,3 +273,5 @@ void GLTexture::release() {
         framebuffer = 0;
     }
 }
+
+

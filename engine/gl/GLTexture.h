@@ -2,6 +2,7 @@
 
 #include "core/Object.h"
 #include "core/String.h"
+#include "engine/gl/TextureAtlas.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -40,7 +41,7 @@ class GLTexture : public virtual Object {
     // Both make the GL objects first when they are still to be made.
     unsigned getTextureId() {
         if (pending != Pending::None) make();
-        return textureId;
+        return place.page >= 0 ? TextureAtlas::instance().textureOf(place) : textureId;
     }
     unsigned getFramebuffer() {
         if (pending != Pending::None) make();
@@ -48,11 +49,33 @@ class GLTexture : public virtual Object {
     }
     // False while the GL objects are still to be made.
     bool isMade() const { return pending == Pending::None; }
+    // A render target not made yet keeps the opaque rectangles filled into it (whole pixels,
+    // colour 0xRRGGBB) rather than being made for them, and fills them when it is made: an
+    // image that is only ever blacked out takes no memory. False (and nothing kept) for a
+    // target already made or a rectangle that is not a whole-pixel one.
+    bool keepFill(float x, float y, float w, float h, uint32_t colour);
+    bool keepsFills() const { return !fills.empty(); }
+    // A rectangle of a size whose sides lie on whole pixels.
+    static bool wholePixels(float x, float y, float w, float h);
+    // What the target was to be filled with goes (it is to be clear).
+    void dropFills() { fills.clear(); }
     // A decoded picture none of whose pixels lets anything through (known once it is made);
     // false for every other texture.
     bool isOpaque() const { return opaque; }
     int getWidth() const { return width; }
     int getHeight() const { return height; }
+    // Where the texels lie in the GL texture (getTextureId): the first texel's column and row
+    // (rows in GL's order) and the GL texture's size. A decoded picture may share a page of
+    // the atlas with others (TextureAtlas); every other texture is a GL texture of its own.
+    int getTexelX() const { return place.x; }
+    int getTexelY() const { return place.y; }
+    int getStorageWidth() const;
+    int getStorageHeight() const;
+    // A picture on a page of the atlas moves to a GL texture of its own (copied from the page),
+    // for draws that reach outside it: those take the edge texels a clamped texture repeats,
+    // where a page has its neighbours.
+    void leaveAtlas();
+    bool inAtlas() const { return place.page >= 0; }
     GLRender* getRenderer() const { return renderer; }
     const String& getName() const { return name; }
     void setName(const String& value) { name = value; }
@@ -71,7 +94,15 @@ class GLTexture : public virtual Object {
     enum class Pending { None, Picture, Target };
     void make();
 
+    struct Fill {
+        int x, y, w, h;
+        uint32_t colour;
+    };
+    void fillKept();
+
     Pending pending = Pending::None;
+    std::vector<Fill> fills; // kept while a target is still to be made
+    TextureAtlas::Place place; // page -1: a GL texture of its own
     std::vector<uint8_t> encoded; // a picture still to decode
     GLRender* renderer = nullptr;
     unsigned textureId = 0;

@@ -8,6 +8,7 @@
 #include "core/ByteArray.h"
 #include "engine/Console.h"
 #include "engine/gl/GLState.h"
+#include "engine/gl/GLTexture.h"
 #include "engine/gl/TextEngine.h"
 #include "platform/GL.h"
 #include "platform/Host.h"
@@ -95,6 +96,18 @@ inline platform::RgbaImage readTexture(unsigned texture, int w, int h) {
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
     glBindFramebufferOES(GL_FRAMEBUFFER_OES, static_cast<GLuint>(previous));
     glDeleteFramebuffersOES(1, &fb);
+    return out;
+}
+
+// The texels of a texture (made first), in GL's row order, wherever they lie in its GL
+// texture (a picture may share a page of the atlas).
+inline platform::RgbaImage readPicture(GLTexture* t) {
+    const unsigned id = t->getTextureId();
+    const platform::RgbaImage all = readTexture(id, t->getStorageWidth(), t->getStorageHeight());
+    platform::RgbaImage out(t->getWidth(), t->getHeight());
+    for (int y = 0; y < out.height; ++y)
+        std::copy_n(all.pixel(t->getTexelX(), t->getTexelY() + y), static_cast<size_t>(out.width) * 4,
+                    out.pixel(0, y));
     return out;
 }
 

@@ -87,7 +87,7 @@ TEST_F(GLTextureTest, DecodedPicturesArePremultipliedWithTheTopRowLast) {
     ASSERT_EQ(texture->getWidth(), 100); // any size, not rounded
     ASSERT_EQ(texture->getHeight(), 37);
     EXPECT_EQ(texture->getName().text, "picture");
-    platform::RgbaImage stored = readTexture(texture->getTextureId(), 100, 37);
+    platform::RgbaImage stored = readPicture(texture.get());
     EXPECT_EQ(stored.rgba(0, 36), 0x80000080u); // (255 * 128 + 127) / 255 = 128
     EXPECT_EQ(stored.rgba(0, 0), 0x00FF00FFu);
     EXPECT_EQ(boundTexture(), 0u); // the binding found is restored
@@ -152,7 +152,7 @@ TEST_F(GLTextureTest, TextTexturesArePowersOfTwoOfTheBaseSize) {
     EXPECT_EQ(t->getHeight(), 16);
     EXPECT_EQ(t->getName().text, "fifty");
     // White coverage, the text's top row in the last row.
-    platform::RgbaImage stored = readTexture(t->getTextureId(), 64, 16);
+    platform::RgbaImage stored = readPicture(t.get());
     EXPECT_EQ(stored.rgba(0, 15), 0xFFFFFFFFu);
     EXPECT_EQ(stored.rgba(49, 0), 0xFFFFFFFFu);
     EXPECT_EQ(stored.rgba(50, 15), 0u);
@@ -210,14 +210,99 @@ TEST_F(GLTextureTest, ARenderTargetIsMadeWhenSomethingIsDrawnIntoIt) {
     r->flush(false);             // a clear of a clear target: nothing to make
     drawQuadAt(target.get(), 0); // drawing it shows nothing and makes nothing
     EXPECT_FALSE(target->isMade());
-    r->setColor(0x0000FF);
-    r->fillRect(0, 0, 4, 4);
+    auto blue = decoded(picture(4, 4, 0x0000FFFF));
+    r->drawTexture(blue.get(), 0, 0, 4, 4, 0, 0, 0, 0);
     r->flush(false);
     EXPECT_TRUE(target->isMade());
     drawQuadAt(target.get(), 10);
     const platform::RgbaImage frame = readFrame();
     EXPECT_EQ(rgbAt(frame, 1, 1), 0x000000u);
     EXPECT_EQ(rgbAt(frame, 10, 0), 0x0000FFu); // the target's top-left corner
+}
+
+// Draws the target's whole 8 x 8 texture at (x, 0), one frame pixel a texel.
+void drawTargetAt(GLTexture* t, float x) {
+    GLRender r;
+    r.drawTexture(t, x, 0, 8, 8, 0, 0, 8, 8);
+    r.flush(true);
+}
+
+TEST_F(GLTextureTest, OpaqueFillsWaitInATargetNotMadeUntilItIsShownOrDrawnInto) {
+    // The same recordings into a target made at once (by a line off its edge) and into one
+    // that keeps its fills show the same pixels.
+    const auto record = [](GLTexture* t, bool line) {
+        GLRender* r = t->getRenderer();
+        r->setColor(0xFFFFFF);
+        r->fillRect(0, 0, 6, 6);
+        r->flush(false);
+        r->setColor(0x0000FF);
+        r->fillRect(-2, 2, 4, 9); // reaches outside: only its part within is filled
+        r->setColor(0x00FF00);
+        r->fillRect(4, 0, 2, 1);
+        if (line) r->drawLine(20, 20, 21, 20);
+        r->flush(true);
+    };
+    std::unique_ptr<GLTexture> made(GLTexture::createRenderTarget(8, 8, "made"));
+    std::unique_ptr<GLTexture> kept(GLTexture::createRenderTarget(8, 8, "kept"));
+    record(made.get(), true);
+    record(kept.get(), false);
+    EXPECT_TRUE(made->isMade());
+    EXPECT_FALSE(kept->isMade());
+    EXPECT_TRUE(kept->keepsFills());
+
+    // Shown with the frame's scissor on: making the target leaves the scissor and the clear
+    // colour as they were.
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(viewport[0], viewport[1], viewport[2], viewport[3]);
+    glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
+    drawTargetAt(made.get(), 0);
+    drawTargetAt(kept.get(), 20);
+    EXPECT_TRUE(kept->isMade());
+    EXPECT_FALSE(kept->keepsFills());
+    EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+    GLint box[4] = {};
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    EXPECT_EQ(box[2], viewport[2]);
+    GLfloat clear[4] = {};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    EXPECT_FLOAT_EQ(clear[1], 0.4f);
+    glDisable(GL_SCISSOR_TEST);
+
+    const platform::RgbaImage frame = readFrame();
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(rgbAt(frame, 20 + x, y), rgbAt(frame, x, y)) << x << ", " << y;
+    EXPECT_EQ(rgbAt(frame, 20 + 0, 0), 0xFFFFFFu);
+    EXPECT_EQ(rgbAt(frame, 20 + 1, 3), 0x0000FFu);
+    EXPECT_EQ(rgbAt(frame, 20 + 4, 0), 0x00FF00u);
+    EXPECT_EQ(rgbAt(frame, 20 + 7, 7), 0x000000u); // clear over the frame's black
+}
+
+TEST_F(GLTextureTest, AClearTargetDropsTheFillsItKeptAndFillsOffWholePixelsMakeIt) {
+    std::unique_ptr<GLTexture> target(GLTexture::createRenderTarget(8, 8, "t"));
+    GLRender* r = target->getRenderer();
+    r->setColor(0xFF0000);
+    r->fillRect(0, 0, 8, 8);
+    r->flush(true);
+    EXPECT_TRUE(target->keepsFills());
+    r->clear();
+    r->flush(false); // cleared
+    EXPECT_FALSE(target->keepsFills());
+    drawTargetAt(target.get(), 0);
+    EXPECT_FALSE(target->isMade());
+    EXPECT_EQ(rgbAt(readFrame(), 1, 1), 0x000000u);
+
+    // A fill of half pixels, or one that lets something through, is drawn as ever.
+    for (const auto& [x, alpha] : {std::pair{0.5f, 255}, std::pair{0.0f, 128}}) {
+        std::unique_ptr<GLTexture> t(GLTexture::createRenderTarget(8, 8, "t"));
+        t->getRenderer()->setColor(0xFF0000);
+        t->getRenderer()->setAlpha(static_cast<uint8_t>(alpha));
+        t->getRenderer()->fillRect(x, 0, 4, 4);
+        t->getRenderer()->flush(true);
+        EXPECT_TRUE(t->isMade()) << x << " " << alpha;
+    }
 }
 
 } // namespace

@@ -161,7 +161,7 @@ TEST_P(GameViewRaceTest, TheRaceRecordingGoesStraightIntoTheViewAndTheFormsOnlyW
 
     const auto imageAt = [&](int x, int y) {
         GLTexture* t = map->getTexture();
-        return rgbAt(readTexture(t->getTextureId(), t->getWidth(), t->getHeight()), x, t->getHeight() - 1 - y);
+        return rgbAt(readPicture(t), x, t->getHeight() - 1 - y);
     };
     worldColour = 0x00FFFF;
     frame();

@@ -89,7 +89,7 @@ class PictureCache {
         auto it = pictures_.find(key);
         if (it == pictures_.end())
             it = pictures_
-                     .emplace(key, enginetest::readTexture(t->getTextureId(), t->getWidth(), t->getHeight()))
+                     .emplace(key, enginetest::readPicture(t))
                      .first;
         const platform::RgbaImage& image = it->second;
         const float sw = c->srcW != 0 ? c->srcW : static_cast<float>(image.width);

@@ -1,0 +1,166 @@
+#include "engine/gl/TextureAtlas.h"
+
+#include "engine/gl/GLState.h"
+#include "platform/GL.h"
+
+#include <algorithm>
+
+namespace {
+
+// A picture's rows and columns with its border.
+int bordered(int n) {
+    return n + 2;
+}
+
+// Shelves are an even number of rows high (two rows of a page fill one memory page) and
+// take pictures up to a quarter less high than themselves.
+int shelfHeightFor(int h) {
+    return (bordered(h) + 1) / 2 * 2;
+}
+
+bool shelfTakes(int shelfHeight, int h) {
+    const int need = bordered(h);
+    return shelfHeight >= need && shelfHeight <= need + need / 4 + 2;
+}
+
+GLuint boundTexture() {
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    return static_cast<GLuint>(bound);
+}
+
+} // namespace
+
+TextureAtlas& TextureAtlas::instance() {
+    static TextureAtlas atlas;
+    return atlas;
+}
+
+bool TextureAtlas::fits(int w, int h) {
+    return w > 0 && h > 0 && bordered(w) <= kPageWidth && shelfHeightFor(h) <= kPageHeight / 2;
+}
+
+bool TextureAtlas::takeSpan(Shelf& shelf, int w, int& x) {
+    for (size_t i = 0; i < shelf.free.size(); ++i) {
+        auto& [at, width] = shelf.free[i];
+        if (width < w) continue;
+        x = at;
+        at += w;
+        width -= w;
+        if (width == 0) shelf.free.erase(shelf.free.begin() + static_cast<std::ptrdiff_t>(i));
+        return true;
+    }
+    return false;
+}
+
+bool TextureAtlas::placeOn(Page& page, int w, int h, int& x, int& y) {
+    // The lowest shelf that takes the picture, else a new shelf on top.
+    for (Shelf& shelf : page.shelves) {
+        if (!shelfTakes(shelf.height, h)) continue;
+        if (takeSpan(shelf, bordered(w), x)) {
+            y = shelf.y;
+            return true;
+        }
+    }
+    const int height = shelfHeightFor(h);
+    if (page.top + height > kPageHeight) return false;
+    Shelf shelf;
+    shelf.y = page.top;
+    shelf.height = height;
+    shelf.free.emplace_back(0, kPageWidth);
+    page.top += height;
+    page.shelves.push_back(shelf);
+    y = shelf.y;
+    return takeSpan(page.shelves.back(), bordered(w), x);
+}
+
+bool TextureAtlas::put(const uint8_t* pixels, int w, int h, Place& out) {
+    if (pixels == nullptr || !fits(w, h)) return false;
+    int index = -1, x = 0, y = 0;
+    for (size_t i = 0; i < pages.size() && index < 0; ++i)
+        if (pages[i].texture != 0 && placeOn(pages[i], w, h, x, y)) index = static_cast<int>(i);
+    const GLuint previous = boundTexture();
+    if (index < 0) {
+        // A new page; GL takes its memory as pictures are put on it.
+        auto spare = std::find_if(pages.begin(), pages.end(), [](const Page& p) { return p.texture == 0; });
+        if (spare == pages.end()) spare = pages.insert(pages.end(), Page{});
+        index = static_cast<int>(spare - pages.begin());
+        Page& page = *spare;
+        page = Page{};
+        glGenTextures(1, &page.texture);
+        glBindTexture(GL_TEXTURE_2D, page.texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kPageWidth, kPageHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        placeOn(page, w, h, x, y); // a picture that fits goes on an empty page
+    }
+    Page& page = pages[static_cast<size_t>(index)];
+    // The picture with its border: the edge rows and columns once more around it.
+    const int bw = bordered(w), bh = bordered(h);
+    std::vector<uint8_t> block(static_cast<size_t>(bw) * static_cast<size_t>(bh) * 4);
+    for (int row = 0; row < bh; ++row) {
+        const int from = std::clamp(row - 1, 0, h - 1);
+        const uint8_t* src = pixels + static_cast<size_t>(from) * static_cast<size_t>(w) * 4;
+        uint8_t* dst = block.data() + static_cast<size_t>(row) * static_cast<size_t>(bw) * 4;
+        std::copy_n(src, 4, dst);
+        std::copy_n(src, static_cast<size_t>(w) * 4, dst + 4);
+        std::copy_n(src + static_cast<size_t>(w - 1) * 4, 4, dst + static_cast<size_t>(w + 1) * 4);
+    }
+    glBindTexture(GL_TEXTURE_2D, page.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, bw, bh, GL_RGBA, GL_UNSIGNED_BYTE, block.data());
+    glBindTexture(GL_TEXTURE_2D, previous);
+    page.pictures += 1;
+    out = {index, x + 1, y + 1, w, h};
+    return true;
+}
+
+void TextureAtlas::remove(const Place& place, bool keepEmptyPage) {
+    if (place.page < 0 || place.page >= static_cast<int>(pages.size())) return;
+    Page& page = pages[static_cast<size_t>(place.page)];
+    if (page.texture == 0) return;
+    const int x = place.x - 1, y = place.y - 1, w = bordered(place.w);
+    auto shelf = std::find_if(page.shelves.begin(), page.shelves.end(), [y](const Shelf& s) { return s.y == y; });
+    if (shelf != page.shelves.end()) {
+        // The span goes back among the free ones, joined with its neighbours.
+        auto& spans = shelf->free;
+        auto at = std::lower_bound(spans.begin(), spans.end(), std::pair{x, 0});
+        at = spans.insert(at, {x, w});
+        if (at + 1 != spans.end() && at->first + at->second == (at + 1)->first) {
+            at->second += (at + 1)->second;
+            spans.erase(at + 1);
+        }
+        if (at != spans.begin() && (at - 1)->first + (at - 1)->second == at->first) {
+            (at - 1)->second += at->second;
+            spans.erase(at);
+        }
+        // Empty shelves at the top give their rows back to the page.
+        while (!page.shelves.empty() && page.shelves.back().free.size() == 1 &&
+               page.shelves.back().free.front().second == kPageWidth) {
+            page.top = page.shelves.back().y;
+            page.shelves.pop_back();
+        }
+    }
+    if (--page.pictures > 0 || keepEmptyPage) return;
+    glStateTextureDeleted(page.texture);
+    glDeleteTextures(1, &page.texture);
+    page = Page{};
+}
+
+unsigned TextureAtlas::textureOf(const Place& place) const {
+    if (place.page < 0 || place.page >= static_cast<int>(pages.size())) return 0;
+    return pages[static_cast<size_t>(place.page)].texture;
+}
+
+int TextureAtlas::pageCount() const {
+    return static_cast<int>(std::count_if(pages.begin(), pages.end(), [](const Page& p) { return p.texture != 0; }));
+}
+
+int TextureAtlas::pictureCount() const {
+    int n = 0;
+    for (const Page& p : pages)
+        n += p.pictures;
+    return n;
+}
