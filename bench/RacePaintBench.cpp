@@ -47,11 +47,11 @@ class BenchRace : public racefixture::RaceFixture {
     // The whole frame, as the executable draws it.
     void wholeFrame() { framebench::drawExecutableFrame(enginetest::glHost(), *forms()); }
     // The race form's own drawing: painted into a screen renderer, the world into the race
-    // image (the form leaves it for the view to draw), flushed.
+    // image (the form leaves its recording for the view to draw), flushed.
     void ownDrawing() {
         HostViewTarget(enginetest::glHost()).beginFrame(getScreenWidth(), getScreenHeight());
         race()->paint(&g);
-        app().offscreenGraphics->getRenderer()->flushDeferred();
+        app().offscreenGraphics->getRenderer()->flush(true);
         screen.flush(false);
         screen.clear();
     }

@@ -69,8 +69,10 @@ void GLRender::clearClip() {
 }
 
 void GLRender::clear() {
-    // A recording that waited for the frame and was not shown goes where it belongs first.
+    // A recording that waited for the frame and was not shown goes where it belongs first;
+    // a retained one is only replaced.
     flushDeferred();
+    deferred = retained = false;
     for (int i = 0; i < kLayers; ++i) {
         commandCount[static_cast<size_t>(i)] = 0;
         textCount[static_cast<size_t>(i)] = 0;
@@ -312,7 +314,7 @@ void GLRender::drawString(GLFont* font, const String& text, float x, float y, in
 }
 
 void GLRender::flush(bool keepTarget) {
-    deferred = false;
+    deferred = retained = false;
     if (target == nullptr) {
         batchLayers(true);
     } else {
@@ -322,12 +324,12 @@ void GLRender::flush(bool keepTarget) {
 }
 
 void GLRender::flushDeferred() {
-    if (deferred) flush(true);
+    if (deferred && !retained) flush(true);
 }
 
 void GLRender::drawDeferred(float x, float y, float w, float h, float sourceW, float sourceH, bool blackBeneath) {
     if (!deferred) return;
-    deferred = false;
+    deferred = retained;
     if (target == nullptr || !(w > 0 && h > 0 && sourceW > 0 && sourceH > 0)) {
         settleTexts();
         return;

@@ -84,8 +84,20 @@ class GLRender : public virtual Object {
     // (deferFlush): it is drawn straight into the frame (drawDeferred, and the target keeps
     // what it held) or into the target (flushDeferred, as flush(true) draws it). A recording
     // still waiting when it is cleared goes into the target first.
-    void deferFlush() { deferred = target != nullptr; }
+    void deferFlush() {
+        deferred = target != nullptr;
+        retained = false;
+    }
+    // The recording stands for the target's picture until the next one: it is drawn straight
+    // into every frame that shows the target (drawDeferred, as often as frames show it) and
+    // never goes into the target, which is not made for it. A target whose picture a frame
+    // may show without painting it again (the race under its menu) then takes no memory.
+    void retainFlush() {
+        deferred = target != nullptr;
+        retained = deferred;
+    }
     bool isFlushDeferred() const { return deferred; }
+    bool isFlushRetained() const { return retained; }
     void flushDeferred();
     // The waiting recording straight into the current framebuffer, as the target's region
     // (0, 0, sourceW, sourceH) drawn over (x, y, w, h) would show it, texts left to the
@@ -171,6 +183,7 @@ class GLRender : public virtual Object {
     int flip = 0;
     GLTexture* target = nullptr;
     bool deferred = false;
+    bool retained = false;
     int savedFramebuffer = 0;
     int savedViewport[4] = {0, 0, 0, 0};
     DrawBatch batch;

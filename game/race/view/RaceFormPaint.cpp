@@ -168,11 +168,12 @@ void RaceForm::paintRaceView(Graphics* g, bool overlays) {
         }
         world->clearClip();
         world->setOrigin(0, 0);
-        // On top and outside the ceremony the race paints its world every frame, so that no
-        // later frame shows this one's race image: the game view draws it straight into the
-        // frame. Otherwise it goes into the image, which later frames show as it is.
-        if (appData->isCurrentForm(this) && state != CEREMONY && world->getRenderer() != nullptr) {
-            world->getRenderer()->deferFlush();
+        // The recording stands for the race image: the game view draws it straight into
+        // every frame that shows the image, those in which the race paints again (on top,
+        // outside the ceremony) and those that show it as it was (under a menu, behind the
+        // ceremony), and the image itself is never made for it.
+        if (world->getRenderer() != nullptr) {
+            world->getRenderer()->retainFlush();
         } else {
             canvas->flushGraphics(world);
         }

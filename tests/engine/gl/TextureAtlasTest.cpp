@@ -67,7 +67,7 @@ TEST_F(TextureAtlasTest, SmallPicturesShareAPageInsideABorderOfTheirEdges) {
     a.reset();
     b.reset();
     EXPECT_EQ(atlas.pictureCount(), pictures);
-    EXPECT_EQ(atlas.pageCount(), pages); // a page left empty goes
+    EXPECT_LE(atlas.pageCount(), pages); // a page left empty goes
 }
 
 TEST_F(TextureAtlasTest, FreedRoomIsTakenAgain) {

@@ -251,22 +251,17 @@ TEST_F(RacePaintTest, TheNoticesShowOverTheRaceWhileNothingCoversItAndTheOverlay
     EXPECT_TRUE(quadsOf("banners.png").empty()) << "a form over the race";
 }
 
-// On top the race paints its world every frame, straight into the frame, and leaves the race
-// image as it was; under its menu the world it paints goes into the race image, which a frame
-// may show again without painting the race, and the frame shows the world from there.
-TEST_F(RacePaintTest, UnderItsMenuTheRaceShowsItsWorldFromTheRaceImage) {
+// On top the race paints its world every frame, straight into the frame; under its menu the
+// frames show the world it painted last, drawn straight from that recording again. The race
+// image is never made for either.
+TEST_F(RacePaintTest, UnderItsMenuTheRaceShowsTheWorldItPaintedLast) {
     loadHarbour();
     RaceForm* r = race();
     startByHand();
     r->setState(RaceForm::RACING);
     frames(2);
     GLTexture* image = app().offscreenImage->getTexture();
-    const auto imageNow = [image] {
-        return enginetest::readTexture(image->getTextureId(), image->getWidth(), image->getHeight()).pixels;
-    };
-    const std::vector<uint8_t> before = imageNow();
-    frames(2);
-    EXPECT_EQ(imageNow(), before) << "the race image is left as it was";
+    EXPECT_FALSE(image->isMade());
     // The share of the view below the menu that is not black: the road, the grass, the stands.
     const auto litShare = [](const platform::RgbaImage& shot) {
         int lit = 0, all = 0;
@@ -281,7 +276,10 @@ TEST_F(RacePaintTest, UnderItsMenuTheRaceShowsItsWorldFromTheRaceImage) {
     ASSERT_EQ(top(), r->menuForm);
     frames(3);
     EXPECT_NEAR(litShare(enginetest::readFrame()), onTop, 0.02) << "the world under the menu";
-    EXPECT_NE(imageNow(), before) << "the world went into the race image";
+    const platform::RgbaImage underMenu = enginetest::readFrame();
+    frames(2);
+    EXPECT_EQ(enginetest::readFrame().pixels, underMenu.pixels) << "the same world, frame after frame";
+    EXPECT_FALSE(image->isMade());
 }
 
 TEST_F(RacePaintTest, WithoutAMapTheChampionsCeremonyPaintsTheRaceImagesBlackAndEveryFormAgain) {
