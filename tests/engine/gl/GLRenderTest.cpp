@@ -442,6 +442,34 @@ TEST_F(GLRenderTest, AWaitingRecordingGoesIntoTheFrameOrIntoItsTarget) {
     EXPECT_EQ(targetAt(2, 2), 0xFFFFFFu);
 }
 
+// A retained recording is drawn straight as often as frames show it, and never goes into its
+// target, which stays unmade: not at the frame's end nor when the next recording replaces it.
+TEST_F(GLRenderTest, ARetainedRecordingIsDrawnEveryTimeAndNeverMakesItsTarget) {
+    std::unique_ptr<GLTexture> target(GLTexture::createRenderTarget(64, 64, "target"));
+    GLRender* r = target->getRenderer();
+    r->setColor(0xFF0000);
+    r->fillRect(4, 4, 8, 8);
+    r->drawLine(0, 30.5f, 60, 30.5f); // not a fill: the target would be made for it
+    r->retainFlush();
+    for (int frame = 0; frame < 2; ++frame) {
+        beginFrame();
+        r->drawDeferred(10, 20, 64, 64, 64, 64, true);
+        EXPECT_TRUE(r->isFlushDeferred() && r->isFlushRetained());
+        r->flushDeferred(); // the end of a frame that showed it
+        EXPECT_EQ(rgbAt(readFrame(), 16, 26), 0xFF0000u) << frame;
+    }
+    r->clear();
+    EXPECT_FALSE(r->isFlushDeferred());
+    EXPECT_FALSE(target->isMade());
+    // Deferred again only for one frame: drawn once, then the recording waits no more.
+    r->setColor(0x00FF00);
+    r->fillRect(0, 0, 4, 4);
+    r->drawLine(0, 30.5f, 60, 30.5f);
+    r->deferFlush();
+    r->drawDeferred(10, 20, 64, 64, 64, 64, true);
+    EXPECT_FALSE(r->isFlushDeferred());
+}
+
 // A frame of many quads, then one of two: the second shows its two and nothing of the
 // quads the batch held room for.
 TEST_F(GLRenderTest, AFrameDrawsOnlyItsOwnQuads) {
