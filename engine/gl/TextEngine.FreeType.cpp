@@ -8,6 +8,7 @@
 #include FT_SYNTHESIS_H
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <future>
@@ -102,6 +103,52 @@ std::string matchFont(const std::string& pattern, int& index) {
     return file;
 }
 
+// A font file that FreeType reads as it needs it, through the file rather than mapped into
+// memory: a Japanese face is megabytes, and a mapping keeps every page that a glyph was read
+// from resident for the rest of the run, where reads leave only the tables FreeType keeps.
+struct FontFile {
+    FT_StreamRec stream{};
+    std::FILE* file = nullptr;
+};
+
+unsigned long readFontFile(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
+    std::FILE* file = static_cast<FontFile*>(stream->descriptor.pointer)->file;
+    // A read of nothing is a seek, which answers 0 when it succeeds.
+    if (std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0) return count == 0 ? 1 : 0;
+    return count == 0 ? 0 : std::fread(buffer, 1, count, file);
+}
+
+void closeFontFile(FT_Stream stream) {
+    auto* font = static_cast<FontFile*>(stream->descriptor.pointer);
+    std::fclose(font->file);
+    delete font;
+}
+
+// The face of the file, read through a stream of its own (null when it does not open).
+FT_Face openStreamedFace(FT_Library library, const std::string& path, int index) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return nullptr;
+    long size = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
+    if (size <= 0) {
+        std::fclose(file);
+        return nullptr;
+    }
+    auto* font = new FontFile;
+    font->file = file;
+    font->stream.size = static_cast<unsigned long>(size);
+    font->stream.descriptor.pointer = font;
+    font->stream.read = readFontFile;
+    font->stream.close = closeFontFile;
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = &font->stream;
+    FT_Face face = nullptr;
+    // FreeType closes the stream (and so the file) when the face goes, or when it fails to open.
+    if (FT_Open_Face(library, &args, index, &face) != 0) return nullptr;
+    return face;
+}
+
 class FreeTypeEngine final : public TextEngine {
   public:
     float measure(const std::string& text, int pixelSize) override {
@@ -180,8 +227,8 @@ class FreeTypeEngine final : public TextEngine {
         int index = 0;
         const std::string file = matchFont(pattern, index);
         if (file.empty()) return face_ != nullptr;
-        FT_Face face = nullptr;
-        if (FT_New_Face(library_, file.c_str(), index, &face) != 0) return face_ != nullptr;
+        FT_Face face = openStreamedFace(library_, file, index);
+        if (face == nullptr) return face_ != nullptr;
         if (face_ != nullptr) FT_Done_Face(face_);
         face_ = face;
         info_.file = file;

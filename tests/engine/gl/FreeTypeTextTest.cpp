@@ -2,6 +2,8 @@
 
 #include "engine/gl/TextEngine.h"
 
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -39,6 +41,18 @@ TEST_F(FreeTypeTextTest, TheFaceCoversKana) {
     ASSERT_TRUE(info.loaded);
     EXPECT_TRUE(info.coversKana) << info.file;
     EXPECT_GT(engine.measure("あア", 16), 16.0f);
+}
+
+// The face is read from its file as glyphs need it: none of the file is mapped into the
+// process, where every page a glyph came from would stay resident.
+TEST_F(FreeTypeTextTest, TheFaceFileIsReadNotMapped) {
+    const TextFaceInfo info = textFaceInfo();
+    ASSERT_TRUE(info.loaded);
+    raster("ピットウォール Pitwall", 16, 256, 32);
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        EXPECT_EQ(line.find(info.file), std::string::npos) << line;
 }
 
 TEST_F(FreeTypeTextTest, MeasuringAgreesWithDrawing) {
