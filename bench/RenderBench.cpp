@@ -111,9 +111,9 @@ BENCHMARK(BM_SheetSwitchAtEveryQuad)->Unit(benchmark::kMillisecond)->UseRealTime
 // run of quads on one sheet (the vertices built each frame, as a game's moving quads need).
 // The two take turns frame by frame; the ratio is that of their median frame times. Each
 // frame starts with a clear and ends with glFinish. The engine's state cache is set up once,
-// as the GL view does for its context; the raw frame leaves GL in the states the cache holds
-// after an engine frame (texturing and blending on, the last sheet bound with its filter,
-// white), which is checked after every raw frame.
+// as the GL view does for its context; the raw frame draws the same pictures from textures of
+// its own and leaves GL in the states the cache holds after an engine frame (texturing and
+// blending on, white), the engine's last texture bound again after it.
 struct Quad {
     float x, y, sx;
     size_t sheet;
@@ -129,8 +129,8 @@ std::vector<Quad> quadsOf(int count, int sheets, bool switchEveryQuad) {
     return quads;
 }
 
-void rawFrame(const std::vector<Quad>& quads, const std::vector<std::unique_ptr<GLTexture>>& sheets,
-              std::vector<GLfloat>& v, std::vector<GLfloat>& t) {
+void rawFrame(const std::vector<Quad>& quads, const std::vector<GLuint>& sheets, std::vector<GLfloat>& v,
+              std::vector<GLfloat>& t) {
     v.clear();
     t.clear();
     for (const Quad& q : quads) {
@@ -152,7 +152,7 @@ void rawFrame(const std::vector<Quad>& quads, const std::vector<std::unique_ptr<
         size_t end = first + 1;
         while (end < quads.size() && quads[end].sheet == quads[first].sheet)
             ++end;
-        glBindTexture(GL_TEXTURE_2D, sheets[quads[first].sheet]->getTextureId());
+        glBindTexture(GL_TEXTURE_2D, sheets[quads[first].sheet]);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first * 6), static_cast<GLsizei>((end - first) * 6));
@@ -181,6 +181,17 @@ void engineAgainstRaw(benchmark::State& state, int count, int sheetCount, bool s
     std::vector<std::unique_ptr<GLTexture>> sheets;
     for (int i = 0; i < sheetCount; ++i)
         sheets.emplace_back(GLTexture::create("sheet", pixels.data(), 64, 64));
+    // Raw GL draws the same pictures from textures of their own (the engine's may share a
+    // page of its atlas).
+    std::vector<GLuint> rawSheets(static_cast<size_t>(sheetCount));
+    glGenTextures(sheetCount, rawSheets.data());
+    for (GLuint sheet : rawSheets) {
+        glBindTexture(GL_TEXTURE_2D, sheet);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 64, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
     const std::vector<Quad> quads = quadsOf(count, sheetCount, switchEveryQuad);
     GLRender r;
     std::vector<GLfloat> v, t;
@@ -201,16 +212,13 @@ void engineAgainstRaw(benchmark::State& state, int count, int sheetCount, bool s
         glFinish();
         Clock::time_point between = Clock::now();
         beginFrame();
-        rawFrame(quads, sheets, v, t);
+        rawFrame(quads, rawSheets, v, t);
         engineMs.push_back(ms(start, between));
         rawMs.push_back(ms(between, Clock::now()));
-        GLint bound = 0;
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-        if (static_cast<GLuint>(bound) != glStateSnapshot().boundTexture) {
-            state.SkipWithError("the raw frame left another texture bound than the engine's state cache holds");
-            break;
-        }
+        // The engine's state cache holds its own last texture: bound again for its next frame.
+        glBindTexture(GL_TEXTURE_2D, glStateSnapshot().boundTexture);
     }
+    glDeleteTextures(sheetCount, rawSheets.data());
     const double engine = medianOf(engineMs), raw = medianOf(rawMs);
     state.counters["engine_ms"] = engine;
     state.counters["raw_ms"] = raw;

@@ -95,10 +95,12 @@ namespace {
 // cache by the next frame; asking early lets the reads overlap instead of waiting one by one.
 constexpr size_t kCommandsAhead = 6;
 
-// How many commands a flush hands to GL before it lets GL start on them. The software
-// renderer's threads draw nothing of a framebuffer's drawing before a flush; a long recording
-// (the race's world, some two hundred commands) handed over in parts is drawn part by part
-// while the next part is still being set up, instead of all of it after the last command.
+// How many commands a render target's recording hands to GL before it lets GL start on them.
+// The software renderer's threads draw nothing of a framebuffer's drawing before a flush; a
+// long recording (the race's world, some two hundred commands) handed over in parts is drawn
+// part by part while the next part is still being set up, instead of all of it after the last
+// command. A flush onto the screen is the frame's last drawing, which nothing waits to follow,
+// and goes whole: each part is a scene of its own for the renderer to set up.
 constexpr size_t kCommandsPerPart = 64;
 
 // The lines of a pooled command that recording and batching use: from its start to its
@@ -316,7 +318,7 @@ void GLRender::drawString(GLFont* font, const String& text, float x, float y, in
 void GLRender::flush(bool keepTarget) {
     deferred = retained = false;
     if (target == nullptr) {
-        batchLayers(true);
+        batchLayers(true, false, false);
     } else {
         flushToTarget(!keepTarget);
     }
@@ -464,7 +466,7 @@ void GLRender::drawCommand(RenderObj* c) {
     batch.draw();
 }
 
-void GLRender::batchLayers(bool withTexts, bool blackBeneath) {
+void GLRender::batchLayers(bool withTexts, bool blackBeneath, bool inParts) {
     // Over opaque black, the opaque black fills that come before anything else change nothing.
     bool backdrop = blackBeneath;
     size_t inPart = 0;
@@ -486,7 +488,7 @@ void GLRender::batchLayers(bool withTexts, bool blackBeneath) {
                 backdrop = false;
             }
             batchCommand(c);
-            if (++inPart == kCommandsPerPart) {
+            if (inParts && ++inPart == kCommandsPerPart) {
                 batch.draw();
                 glFlush();
                 inPart = 0;

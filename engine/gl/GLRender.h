@@ -152,8 +152,9 @@ class GLRender : public virtual Object {
     bool keepFillsOnly();
     // Every recorded command to the batch in layer order (the texts only when withTexts),
     // then the batch to GL; each layer that recorded something lists its texts on the way.
-    // blackBeneath leaves out the opaque black fills that come first.
-    void batchLayers(bool withTexts, bool blackBeneath = false);
+    // blackBeneath leaves out the opaque black fills that come first; inParts hands the
+    // commands to GL in parts (kCommandsPerPart).
+    void batchLayers(bool withTexts, bool blackBeneath = false, bool inParts = true);
     // The end of a flush: the text caches cut back, the idle layers' text lists settled.
     void settleTexts();
 
