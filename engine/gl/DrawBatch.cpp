@@ -82,7 +82,8 @@ DrawBatch::Run& DrawBatch::runFor(const State& state, const float xy[8]) {
 }
 
 void DrawBatch::grow(Run& run) {
-    const std::size_t size = std::max<std::size_t>(run.quads * 24, 12 * 64);
+    // Twice the quads it holds, from room for eight: most lists hold a few quads.
+    const std::size_t size = std::max<std::size_t>(run.quads * 24, 12 * 8);
     run.xy.resize(size);
     run.uv.resize(size);
 }
