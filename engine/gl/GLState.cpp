@@ -122,6 +122,19 @@ void glStateTextureDeleted(unsigned texture) {
     }
 }
 
+unsigned glBoundTexture() {
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    return static_cast<unsigned>(bound);
+}
+
+void glSetTextureParameters(int filter) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+}
+
 GLStateSnapshot glStateSnapshot() {
     return {cache.vertexArrayOn, cache.textureOn,   cache.blendOn,
             cache.boundTexture,  cache.boundFilter, cache.colour};

@@ -38,6 +38,11 @@ void glStateResyncTexture();
 // texture 0 and the cache forgets the binding.
 void glStateTextureDeleted(unsigned texture);
 
+// Outside the cache: the texture GL has bound now, and the clamped edges and filter that
+// every texture of the renderer has, set on the texture bound now.
+unsigned glBoundTexture();
+void glSetTextureParameters(int filter);
+
 // The cached values, for tests and diagnostics.
 struct GLStateSnapshot {
     bool vertexArrayOn;

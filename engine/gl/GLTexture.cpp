@@ -18,23 +18,6 @@
 
 using namespace platform::gl;
 
-namespace {
-
-GLuint currentTexture() {
-    GLint bound = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    return static_cast<GLuint>(bound);
-}
-
-void setParameters(GLint filter) {
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-}
-
-} // namespace
-
 int nextPowerOfTwo(int n) {
     if (n < 1) return 0;
     int p = 1;
@@ -87,11 +70,7 @@ void GLTexture::make() {
         bytes.swap(encoded);
         decode(bytes.data(), bytes.size());
     } else if (what == Pending::Target) {
-        GLfloat clearColour[4] = {};
-        glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour);
         createFramebuffer(width, height);
-        fillKept();
-        glClearColor(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
     }
 }
 
@@ -111,12 +90,10 @@ bool GLTexture::keepFill(float x, float y, float w, float h, uint32_t colour) {
 
 void GLTexture::fillKept() {
     if (fills.empty()) return;
-    // The target is bound only while it is filled; the frame's scissor stays.
-    GLint previousFramebuffer = 0, box[4] = {};
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &previousFramebuffer);
+    // Into the target's framebuffer, bound; the frame's scissor stays.
+    GLint box[4] = {};
     glGetIntegerv(GL_SCISSOR_BOX, box);
     const GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST);
-    glBindFramebufferOES(GL_FRAMEBUFFER_OES, framebuffer);
     glEnable(GL_SCISSOR_TEST);
     for (const Fill& f : fills) {
         // The target's rows are drawn top first (its projection turns y over): row y is GL's
@@ -130,7 +107,6 @@ void GLTexture::fillKept() {
     fills.clear();
     glScissor(box[0], box[1], box[2], box[3]);
     if (!scissored) glDisable(GL_SCISSOR_TEST);
-    glBindFramebufferOES(GL_FRAMEBUFFER_OES, static_cast<GLuint>(previousFramebuffer));
 }
 
 GLTexture* GLTexture::createFromText(GLFont* font, const String& text) {
@@ -146,16 +122,16 @@ GLTexture* GLTexture::createFromText(GLFont* font, const String& text) {
 bool GLTexture::upload(const uint8_t* pixels, int w, int h) {
     if (TextureAtlas::instance().put(pixels, w, h, place)) return true;
     glGenTextures(1, &textureId);
-    const GLuint previous = currentTexture();
+    const GLuint previous = glBoundTexture();
     glBindTexture(GL_TEXTURE_2D, textureId);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    setParameters(GL_NEAREST);
+    glSetTextureParameters(GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, previous);
     return true;
 }
 
 bool GLTexture::decode(const uint8_t* bytes, size_t size) {
-    const GLuint previous = currentTexture();
+    const GLuint previous = glBoundTexture();
     // GL keeps its own copy once the picture is handed over: the decoded pixels go with the
     // call (pictures are decoded at a phase's start, and a buffer kept for them would hold
     // the largest one's megabyte through the race).
@@ -183,18 +159,18 @@ bool GLTexture::decode(const uint8_t* bytes, size_t size) {
     } else {
         width = height = 0;
     }
-    if (decoded != nullptr && TextureAtlas::instance().put(decoded, width, height, place)) return true;
+    if (TextureAtlas::instance().put(decoded, width, height, place)) return true;
     glGenTextures(1, &textureId);
     glBindTexture(GL_TEXTURE_2D, textureId);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, decoded);
-    setParameters(GL_LINEAR);
+    glSetTextureParameters(GL_LINEAR);
     glBindTexture(GL_TEXTURE_2D, previous);
     return true;
 }
 
 void GLTexture::leaveAtlas() {
     if (place.page < 0) return;
-    const GLuint previous = currentTexture();
+    const GLuint previous = glBoundTexture();
     GLint framebuffer = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &framebuffer);
     GLuint reading = 0;
@@ -205,7 +181,7 @@ void GLTexture::leaveAtlas() {
     glGenTextures(1, &textureId);
     glBindTexture(GL_TEXTURE_2D, textureId);
     glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, place.x, place.y, width, height, 0);
-    setParameters(GL_LINEAR);
+    glSetTextureParameters(GL_LINEAR);
     glBindFramebufferOES(GL_FRAMEBUFFER_OES, static_cast<GLuint>(framebuffer));
     glDeleteFramebuffersOES(1, &reading);
     glBindTexture(GL_TEXTURE_2D, previous);
@@ -224,6 +200,8 @@ int GLTexture::getStorageHeight() const {
 
 void GLTexture::createFramebuffer(int w, int h) {
     glEnable(GL_TEXTURE_2D);
+    GLfloat clearColour[4] = {};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour);
     GLint previousFramebuffer = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &previousFramebuffer);
     glGenFramebuffersOES(1, &framebuffer);
@@ -231,11 +209,13 @@ void GLTexture::createFramebuffer(int w, int h) {
     glGenTextures(1, &textureId);
     glBindTexture(GL_TEXTURE_2D, textureId);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    setParameters(GL_LINEAR);
+    glSetTextureParameters(GL_LINEAR);
     glBindTexture(GL_TEXTURE_2D, 0);
     glFramebufferTexture2DOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_TEXTURE_2D, textureId, 0);
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
+    fillKept();
+    glClearColor(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
     const GLenum status = glCheckFramebufferStatusOES(GL_FRAMEBUFFER_OES);
     if (status != GL_FRAMEBUFFER_COMPLETE_OES) {
         char line[96];
@@ -273,5 +253,3 @@ void GLTexture::release() {
         framebuffer = 0;
     }
 }
-
-

@@ -23,12 +23,6 @@ bool shelfTakes(int shelfHeight, int h) {
     return shelfHeight >= need && shelfHeight <= need + need / 4 + 2;
 }
 
-GLuint boundTexture() {
-    GLint bound = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    return static_cast<GLuint>(bound);
-}
-
 } // namespace
 
 TextureAtlas& TextureAtlas::instance() {
@@ -79,7 +73,7 @@ bool TextureAtlas::put(const uint8_t* pixels, int w, int h, Place& out) {
     int index = -1, x = 0, y = 0;
     for (size_t i = 0; i < pages.size() && index < 0; ++i)
         if (pages[i].texture != 0 && placeOn(pages[i], w, h, x, y)) index = static_cast<int>(i);
-    const GLuint previous = boundTexture();
+    const GLuint previous = glBoundTexture();
     if (index < 0) {
         // A new page; GL takes its memory as pictures are put on it.
         auto spare = std::find_if(pages.begin(), pages.end(), [](const Page& p) { return p.texture == 0; });
@@ -90,10 +84,7 @@ bool TextureAtlas::put(const uint8_t* pixels, int w, int h, Place& out) {
         glGenTextures(1, &page.texture);
         glBindTexture(GL_TEXTURE_2D, page.texture);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kPageWidth, kPageHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glSetTextureParameters(GL_LINEAR);
         placeOn(page, w, h, x, y); // a picture that fits goes on an empty page
     }
     Page& page = pages[static_cast<size_t>(index)];
