@@ -87,11 +87,10 @@ void BackGroundMusic::Impl::stop() {
     if (queue == nullptr) return;
     queue->stop();
     queue = nullptr;
-    for (Buffer& buffer : buffers) {
-        buffer.samples = {};
-        buffer.handed = 0;
-    }
+    buffers = {};
     enqueued.clear();
+    sound = {};
+    handed = 0;
     recent.clear();
     file.reset();
 }
@@ -118,14 +117,24 @@ void BackGroundMusic::Impl::update() {
     while (queue != nullptr && !enqueued.empty()) {
         std::size_t queued = queue->queuedBytes() / sizeof(std::int16_t);
         if (queued >= kLeadSamples) break;
-        Buffer& buffer = buffers[enqueued.front()];
         std::size_t room = kLeadSamples - queued;
         room -= room % kMusicOutputChannels;
         if (room == 0) break;
-        std::size_t count = std::min(room, buffer.samples.size() - buffer.handed);
-        handToOutput(buffer.samples.data() + buffer.handed, count);
-        buffer.handed += count;
-        if (buffer.handed < buffer.samples.size()) continue;
+        if (handed < sound.size()) {
+            const std::size_t count = std::min(room, sound.size() - handed);
+            handToOutput(sound.data() + handed, count);
+            handed += count;
+            continue;
+        }
+        Buffer& buffer = buffers[enqueued.front()];
+        if (buffer.decoded < buffer.packets) {
+            sound.clear();
+            handed = 0;
+            const MusicPacketRead read = file->read(buffer.first + buffer.decoded, 1, UINT32_MAX, sound);
+            // A packet the file no longer gives ends the buffer.
+            buffer.decoded = read.packets == 0 ? buffer.packets : buffer.decoded + 1;
+            continue;
+        }
         // Each buffer comes back at most once a call, so packets without sound cannot
         // keep the loop going.
         if (refills == kBufferCount) break;
@@ -159,15 +168,13 @@ void BackGroundMusic::Impl::fillRest() {
 void BackGroundMusic::Impl::fillBuffer(int index) {
     deriveBufferSize();
     Buffer& buffer = buffers[index];
-    buffer.samples.clear();
-    buffer.handed = 0;
-    MusicPacketRead read = file->read(currentPacket, packetsPerRead, bufferSize, buffer.samples);
+    buffer = {};
+    MusicPacketRead read = file->measure(currentPacket, packetsPerRead, bufferSize);
     if (read.packets == 0) {
         // At the end: without looping the buffer stays out and the stream falls silent.
         if (!loop) return;
         currentPacket = 0;
-        buffer.samples.clear();
-        read = file->read(0, packetsPerRead, bufferSize, buffer.samples);
+        read = file->measure(0, packetsPerRead, bufferSize);
         if (read.packets == 0) {
             // Nothing to loop over any more: the stream stops once the output has played
             // what it holds, rather than reading for ever.
@@ -175,6 +182,8 @@ void BackGroundMusic::Impl::fillBuffer(int index) {
             return;
         }
     }
+    buffer.first = currentPacket;
+    buffer.packets = read.packets;
     enqueued.push_back(index);
     currentPacket += read.packets;
 }

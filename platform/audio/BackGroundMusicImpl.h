@@ -32,6 +32,9 @@ struct MusicDevice {
 // from the main loop. A buffer the output has taken whole comes back and is filled with
 // the next packets. Starting a piece fills the first buffer; the other two are filled when
 // it first comes back, before it is filled again: the same reads in the same order.
+// A buffer holds its packets' place in the file; they are decoded one by one as the output
+// takes their sound, so that only the packet being handed over is held decoded (a buffer of
+// a low bit rate's packets holds seconds of sound, most of a megabyte decoded).
 class BackGroundMusic::Impl {
   public:
     static constexpr int kBufferCount = 3;
@@ -55,9 +58,11 @@ class BackGroundMusic::Impl {
     std::uint32_t getPacketsPerRead() const { return packetsPerRead; }
 
   private:
+    // Packets first .. first + packets - 1 of the file, decoded up to first + decoded.
     struct Buffer {
-        std::vector<std::int16_t> samples;
-        std::size_t handed = 0;
+        std::uint32_t first = 0;
+        std::uint32_t packets = 0;
+        std::uint32_t decoded = 0;
     };
 
     void deriveBufferSize();
@@ -74,6 +79,9 @@ class BackGroundMusic::Impl {
     MusicOutput* queue = nullptr; // set while the stream runs
     std::array<Buffer, kBufferCount> buffers;
     std::deque<int> enqueued; // buffers holding sound, oldest first
+    // The sound of the oldest buffer's packet last decoded, handed over up to `handed`.
+    std::vector<std::int16_t> sound;
+    std::size_t handed = 0;
     std::unique_ptr<MusicDecoder> file;
     std::uint32_t currentPacket = 0;
     int primed = 0; // buffers filled since the piece started, at most kBufferCount

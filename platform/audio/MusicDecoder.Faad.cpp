@@ -73,19 +73,24 @@ class FaadMusicDecoder final : public MusicDecoder {
 
     MusicFormat format() const override { return format_; }
 
+    MusicPacketRead measure(std::uint32_t first, std::uint32_t count, std::uint32_t maxBytes) const override {
+        MusicPacketRead done;
+        for (std::size_t p = first; done.packets < count && p < track_.packets.size(); ++p) {
+            const std::uint32_t size = track_.packets[p].size;
+            // Whole packets only; the one that does not fit stays for the next read.
+            if (done.packets > 0 && done.bytes + size > maxBytes) break;
+            ++done.packets;
+            done.bytes += size;
+        }
+        return done;
+    }
+
     MusicPacketRead read(std::uint32_t first, std::uint32_t count, std::uint32_t maxBytes,
                          std::vector<std::int16_t>& samples) override {
-        MusicPacketRead done;
-        if (first != position_ && !seekTo(first)) return done;
-        while (done.packets < count && position_ < track_.packets.size()) {
-            const Mp4AudioTrack::Packet& packet = track_.packets[position_];
-            // Whole packets only; the one that does not fit stays for the next read.
-            if (done.packets > 0 && done.bytes + packet.size > maxBytes) break;
-            decode(packet, samples);
-            ++position_;
-            ++done.packets;
-            done.bytes += packet.size;
-        }
+        if (first != position_ && !seekTo(first)) return {};
+        const MusicPacketRead done = measure(first, count, maxBytes);
+        for (std::uint32_t n = 0; n < done.packets; ++n, ++position_)
+            decode(track_.packets[position_], samples);
         return done;
     }
 

@@ -28,6 +28,9 @@ class MusicDecoder {
   public:
     virtual ~MusicDecoder() = default;
     virtual MusicFormat format() const = 0;
+    // The packets (and their bytes) that read would take with the same arguments, found in
+    // the file's index without decoding them.
+    virtual MusicPacketRead measure(std::uint32_t first, std::uint32_t count, std::uint32_t maxBytes) const = 0;
     // Reads up to `count` whole packets from packet number `first` on, no more than
     // `maxBytes` of them unless a single packet is larger, and appends their sound to
     // `samples`. At the end of the file it reads nothing.

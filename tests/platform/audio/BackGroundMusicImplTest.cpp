@@ -12,12 +12,14 @@ namespace {
 
 // A file of `packets` packets; packet i decodes to `samplesPerPacket` samples of value
 // 1000 × (i + 1). After `passes` reads through the whole file it reads nothing any more.
+// `reads` lists the buffers' reads of packets (first, count), `decoded` the packets decoded.
 struct FakeFile {
     std::uint32_t packets = 0;
     std::size_t samplesPerPacket = 3000;
     int passes = 1000;
     MusicFormat format{44100.0, 0, 163840}; // two packets per read
     std::vector<std::pair<std::uint32_t, std::uint32_t>> reads;
+    std::vector<std::uint32_t> decoded;
     int open = 0;
 };
 
@@ -26,12 +28,21 @@ class FakeDecoder : public MusicDecoder {
     explicit FakeDecoder(std::shared_ptr<FakeFile> file) : file_(std::move(file)) { ++file_->open; }
     ~FakeDecoder() override { --file_->open; }
     MusicFormat format() const override { return file_->format; }
-    MusicPacketRead read(std::uint32_t first, std::uint32_t count, std::uint32_t,
-                         std::vector<std::int16_t>& samples) override {
+    MusicPacketRead measure(std::uint32_t first, std::uint32_t count, std::uint32_t) const override {
         file_->reads.emplace_back(first, count);
         if (first == 0 && file_->passes-- <= 0) return {};
         MusicPacketRead done;
         for (std::uint32_t p = first; p < file_->packets && done.packets < count; ++p) {
+            ++done.packets;
+            done.bytes += 100;
+        }
+        return done;
+    }
+    MusicPacketRead read(std::uint32_t first, std::uint32_t count, std::uint32_t,
+                         std::vector<std::int16_t>& samples) override {
+        MusicPacketRead done;
+        for (std::uint32_t p = first; p < file_->packets && done.packets < count; ++p) {
+            file_->decoded.push_back(p);
             samples.insert(samples.end(), file_->samplesPerPacket, static_cast<std::int16_t>(1000 * (p + 1)));
             ++done.packets;
             done.bytes += 100;
@@ -265,6 +276,24 @@ TEST_F(BackGroundMusicImplTest, StartingAPieceFillsOneBufferTheNextFramesTheOthe
     for (int p = 1; p <= 30; ++p)
         expected.push_back(p);
     EXPECT_EQ(heard, expected);
+}
+
+// A buffer keeps its packets undecoded until the output takes their sound: starting a piece
+// decodes what the lead needs, and every packet is decoded once, in order.
+TEST_F(BackGroundMusicImplTest, PacketsAreDecodedAsTheOutputTakesThem) {
+    file->packets = 12;
+    file->samplesPerPacket = 10000; // three packets fill the quarter-second lead
+    file->format = MusicFormat{44100.0, 0, 65536}; // five packets a buffer
+    auto music = makeMusic();
+    music->play(false);
+    EXPECT_EQ(file->reads, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{0u, 5u}}));
+    EXPECT_EQ(file->decoded, (std::vector<std::uint32_t>{0, 1, 2}));
+    runFrames(*music, 20);
+    std::vector<std::uint32_t> all;
+    for (std::uint32_t p = 0; p < 12; ++p)
+        all.push_back(p);
+    EXPECT_EQ(file->decoded, all);
+    EXPECT_EQ(output.played.size(), 12u * 10000);
 }
 
 struct PlanCase {

@@ -73,9 +73,15 @@ TEST(MusicDecoderTest, ReadsWholePacketsWithinTheByteLimit) {
     // One packet is read even when it alone is over the limit.
     MusicPacketRead one = decoder->read(0, 10, 1, samples);
     EXPECT_EQ(one.packets, 1u);
-    MusicPacketRead some = decoder->read(1, 10, 2 * decoder->format().maxPacketSize, samples);
+    const std::uint32_t limit = 2 * decoder->format().maxPacketSize;
+    const MusicPacketRead measured = decoder->measure(1, 10, limit);
+    MusicPacketRead some = decoder->read(1, 10, limit, samples);
     EXPECT_GE(some.packets, 2u);
-    EXPECT_LE(some.bytes, 2 * decoder->format().maxPacketSize);
+    EXPECT_LE(some.bytes, limit);
+    // Measuring takes the same packets without decoding them, at the end too.
+    EXPECT_EQ(measured.packets, some.packets);
+    EXPECT_EQ(measured.bytes, some.bytes);
+    EXPECT_EQ(decoder->measure(1u << 20, 10, limit).packets, 0u);
 }
 
 TEST(MusicDecoderTest, MonoAtAnotherRateComesOutAsStereoAt44100) {
