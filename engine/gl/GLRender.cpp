@@ -5,6 +5,7 @@
 #include "engine/gl/GLFont.h"
 #include "engine/gl/GLState.h"
 #include "engine/gl/GLTexture.h"
+#include "engine/gl/TextureAtlas.h"
 #include "platform/GL.h"
 #include "platform/Language.h"
 
@@ -100,8 +101,10 @@ constexpr size_t kCommandsAhead = 6;
 // long recording (the race's world, some two hundred commands) handed over in parts is drawn
 // part by part while the next part is still being set up, instead of all of it after the last
 // command. A flush onto the screen is the frame's last drawing, which nothing waits to follow,
-// and goes whole: each part is a scene of its own for the renderer to set up.
-constexpr size_t kCommandsPerPart = 64;
+// and goes whole: each part is a scene of its own for the renderer to set up. With a course's
+// chips and surroundings on one page, the race's ground is a few draws: a race frame measured
+// best with its world in two parts (64 commands a part made it 7 % slower).
+constexpr size_t kCommandsPerPart = 128;
 
 // The lines of a pooled command that recording and batching use: from its start to its
 // filter (kForWriting 1 when they are about to be written).
@@ -319,6 +322,8 @@ void GLRender::flush(bool keepTarget) {
     deferred = retained = false;
     if (target == nullptr) {
         batchLayers(true, false, false);
+        // The frame's last batch has gone to GL: pages that went or grew may go now.
+        TextureAtlas::instance().dropRetired();
     } else {
         flushToTarget(!keepTarget);
     }

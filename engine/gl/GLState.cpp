@@ -135,6 +135,22 @@ void glSetTextureParameters(int filter) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
 }
 
+void glCopyFromTexture(unsigned source, int x, int y, int w, int h, bool allocate) {
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &framebuffer);
+    GLuint reading = 0;
+    platform::gl::glGenFramebuffersOES(1, &reading);
+    platform::gl::glBindFramebufferOES(GL_FRAMEBUFFER_OES, reading);
+    platform::gl::glFramebufferTexture2DOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_TEXTURE_2D, source, 0);
+    if (allocate) {
+        glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, x, y, w, h, 0);
+    } else {
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, w, h);
+    }
+    platform::gl::glBindFramebufferOES(GL_FRAMEBUFFER_OES, static_cast<GLuint>(framebuffer));
+    platform::gl::glDeleteFramebuffersOES(1, &reading);
+}
+
 GLStateSnapshot glStateSnapshot() {
     return {cache.vertexArrayOn, cache.textureOn,   cache.blendOn,
             cache.boundTexture,  cache.boundFilter, cache.colour};

@@ -42,6 +42,9 @@ void glStateTextureDeleted(unsigned texture);
 // every texture of the renderer has, set on the texture bound now.
 unsigned glBoundTexture();
 void glSetTextureParameters(int filter);
+// Copies the w x h texels at (x, y) of texture `source` to the origin of the texture bound
+// now, or (allocate) as that texture's whole new storage. The framebuffer binding is kept.
+void glCopyFromTexture(unsigned source, int x, int y, int w, int h, bool allocate);
 
 // The cached values, for tests and diagnostics.
 struct GLStateSnapshot {

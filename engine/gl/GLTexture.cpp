@@ -171,22 +171,12 @@ bool GLTexture::decode(const uint8_t* bytes, size_t size) {
 void GLTexture::leaveAtlas() {
     if (place.page < 0) return;
     const GLuint previous = glBoundTexture();
-    GLint framebuffer = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &framebuffer);
-    GLuint reading = 0;
-    glGenFramebuffersOES(1, &reading);
-    glBindFramebufferOES(GL_FRAMEBUFFER_OES, reading);
-    glFramebufferTexture2DOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_TEXTURE_2D,
-                              TextureAtlas::instance().textureOf(place), 0);
     glGenTextures(1, &textureId);
     glBindTexture(GL_TEXTURE_2D, textureId);
-    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, place.x, place.y, width, height, 0);
+    glCopyFromTexture(TextureAtlas::instance().textureOf(place), place.x, place.y, width, height, true);
     glSetTextureParameters(GL_LINEAR);
-    glBindFramebufferOES(GL_FRAMEBUFFER_OES, static_cast<GLuint>(framebuffer));
-    glDeleteFramebuffersOES(1, &reading);
     glBindTexture(GL_TEXTURE_2D, previous);
-    // Draws of this flush may still use the page.
-    TextureAtlas::instance().remove(place, true);
+    TextureAtlas::instance().remove(place);
     place = {};
 }
 
@@ -195,7 +185,7 @@ int GLTexture::getStorageWidth() const {
 }
 
 int GLTexture::getStorageHeight() const {
-    return place.page >= 0 ? TextureAtlas::kPageHeight : height;
+    return place.page >= 0 ? TextureAtlas::instance().pageHeight(place) : height;
 }
 
 void GLTexture::createFramebuffer(int w, int h) {

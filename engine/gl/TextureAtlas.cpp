@@ -7,9 +7,19 @@
 
 namespace {
 
-// A picture's rows and columns with its border.
+// A picture's rows with its border.
 int bordered(int n) {
     return n + 2;
+}
+
+// The border at each side of a picture w wide: none for one as wide as a page.
+int sideBorder(int w) {
+    return w == TextureAtlas::kPageWidth ? 0 : 1;
+}
+
+// A picture's columns with its border.
+int spanOf(int w) {
+    return w + 2 * sideBorder(w);
 }
 
 // Shelves are an even number of rows high (two rows of a page fill one memory page) and
@@ -23,6 +33,11 @@ bool shelfTakes(int shelfHeight, int h) {
     return shelfHeight >= need && shelfHeight <= need + need / 4 + 2;
 }
 
+// A picture that needs a shelf of more than half a page.
+bool tall(int h) {
+    return shelfHeightFor(h) > TextureAtlas::kPageHeight / 2;
+}
+
 } // namespace
 
 TextureAtlas& TextureAtlas::instance() {
@@ -31,7 +46,7 @@ TextureAtlas& TextureAtlas::instance() {
 }
 
 bool TextureAtlas::fits(int w, int h) {
-    return w > 0 && h > 0 && bordered(w) <= kPageWidth && shelfHeightFor(h) <= kPageHeight / 2;
+    return w > 0 && h > 0 && spanOf(w) <= kPageWidth && h <= kTallestPicture;
 }
 
 bool TextureAtlas::takeSpan(Shelf& shelf, int w, int& x) {
@@ -51,13 +66,13 @@ bool TextureAtlas::placeOn(Page& page, int w, int h, int& x, int& y) {
     // The lowest shelf that takes the picture, else a new shelf on top.
     for (Shelf& shelf : page.shelves) {
         if (!shelfTakes(shelf.height, h)) continue;
-        if (takeSpan(shelf, bordered(w), x)) {
+        if (takeSpan(shelf, spanOf(w), x)) {
             y = shelf.y;
             return true;
         }
     }
     const int height = shelfHeightFor(h);
-    if (page.top + height > kPageHeight) return false;
+    if (page.top + height > page.height) return false;
     Shelf shelf;
     shelf.y = page.top;
     shelf.height = height;
@@ -65,7 +80,35 @@ bool TextureAtlas::placeOn(Page& page, int w, int h, int& x, int& y) {
     page.top += height;
     page.shelves.push_back(shelf);
     y = shelf.y;
-    return takeSpan(page.shelves.back(), bordered(w), x);
+    return takeSpan(page.shelves.back(), spanOf(w), x);
+}
+
+unsigned TextureAtlas::newPageTexture(int height) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kPageWidth, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glSetTextureParameters(GL_LINEAR);
+    return texture;
+}
+
+void TextureAtlas::resize(Page& page, int height) {
+    const GLuint previous = glBoundTexture();
+    const GLuint texture = newPageTexture(height);
+    const int rows = std::min(page.top, height);
+    if (rows > 0) glCopyFromTexture(page.texture, 0, 0, kPageWidth, rows, false);
+    glBindTexture(GL_TEXTURE_2D, previous);
+    retired.push_back(page.texture);
+    page.texture = texture;
+    page.height = height;
+}
+
+void TextureAtlas::dropRetired() {
+    for (const unsigned texture : retired) {
+        glStateTextureDeleted(texture);
+        glDeleteTextures(1, &texture);
+    }
+    retired.clear();
 }
 
 bool TextureAtlas::put(const uint8_t* pixels, int w, int h, Place& out) {
@@ -74,6 +117,15 @@ bool TextureAtlas::put(const uint8_t* pixels, int w, int h, Place& out) {
     for (size_t i = 0; i < pages.size() && index < 0; ++i)
         if (pages[i].texture != 0 && placeOn(pages[i], w, h, x, y)) index = static_cast<int>(i);
     const GLuint previous = glBoundTexture();
+    if (index < 0 && tall(h) && lastPage >= 0 && pages[static_cast<size_t>(lastPage)].texture != 0) {
+        // A shelf of its own on top of the page the last picture went to.
+        Page& page = pages[static_cast<size_t>(lastPage)];
+        const int height = page.top + shelfHeightFor(h);
+        if (height <= kTallestPage) {
+            resize(page, height);
+            if (placeOn(page, w, h, x, y)) index = lastPage;
+        }
+    }
     if (index < 0) {
         // A new page; GL takes its memory as pictures are put on it.
         auto spare = std::find_if(pages.begin(), pages.end(), [](const Page& p) { return p.texture == 0; });
@@ -81,22 +133,22 @@ bool TextureAtlas::put(const uint8_t* pixels, int w, int h, Place& out) {
         index = static_cast<int>(spare - pages.begin());
         Page& page = *spare;
         page = Page{};
-        glGenTextures(1, &page.texture);
-        glBindTexture(GL_TEXTURE_2D, page.texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kPageWidth, kPageHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glSetTextureParameters(GL_LINEAR);
+        page.height = std::max(kPageHeight, shelfHeightFor(h));
+        page.texture = newPageTexture(page.height);
         placeOn(page, w, h, x, y); // a picture that fits goes on an empty page
     }
     Page& page = pages[static_cast<size_t>(index)];
     // The picture with its border: the edge rows and columns once more around it.
-    const int bw = bordered(w), bh = bordered(h);
+    const int side = sideBorder(w);
+    const int bw = spanOf(w), bh = bordered(h);
     std::vector<uint8_t> block(static_cast<size_t>(bw) * static_cast<size_t>(bh) * 4);
     for (int row = 0; row < bh; ++row) {
         const int from = std::clamp(row - 1, 0, h - 1);
         const uint8_t* src = pixels + static_cast<size_t>(from) * static_cast<size_t>(w) * 4;
         uint8_t* dst = block.data() + static_cast<size_t>(row) * static_cast<size_t>(bw) * 4;
+        std::copy_n(src, static_cast<size_t>(w) * 4, dst + side * 4);
+        if (side == 0) continue;
         std::copy_n(src, 4, dst);
-        std::copy_n(src, static_cast<size_t>(w) * 4, dst + 4);
         std::copy_n(src + static_cast<size_t>(w - 1) * 4, 4, dst + static_cast<size_t>(w + 1) * 4);
     }
     glBindTexture(GL_TEXTURE_2D, page.texture);
@@ -104,15 +156,16 @@ bool TextureAtlas::put(const uint8_t* pixels, int w, int h, Place& out) {
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, bw, bh, GL_RGBA, GL_UNSIGNED_BYTE, block.data());
     glBindTexture(GL_TEXTURE_2D, previous);
     page.pictures += 1;
-    out = {index, x + 1, y + 1, w, h};
+    lastPage = index;
+    out = {index, x + side, y + 1, w, h};
     return true;
 }
 
-void TextureAtlas::remove(const Place& place, bool keepEmptyPage) {
+void TextureAtlas::remove(const Place& place) {
     if (place.page < 0 || place.page >= static_cast<int>(pages.size())) return;
     Page& page = pages[static_cast<size_t>(place.page)];
     if (page.texture == 0) return;
-    const int x = place.x - 1, y = place.y - 1, w = bordered(place.w);
+    const int x = place.x - sideBorder(place.w), y = place.y - 1, w = spanOf(place.w);
     auto shelf = std::find_if(page.shelves.begin(), page.shelves.end(), [y](const Shelf& s) { return s.y == y; });
     if (shelf != page.shelves.end()) {
         // The span goes back among the free ones, joined with its neighbours.
@@ -134,15 +187,24 @@ void TextureAtlas::remove(const Place& place, bool keepEmptyPage) {
             page.shelves.pop_back();
         }
     }
-    if (--page.pictures > 0 || keepEmptyPage) return;
-    glStateTextureDeleted(page.texture);
-    glDeleteTextures(1, &page.texture);
+    if (--page.pictures > 0) {
+        // Its tall shelves gone, a page that grew is a page again.
+        if (page.height > kPageHeight && page.top <= kPageHeight) resize(page, kPageHeight);
+        return;
+    }
+    // Draws batched before may still name the page: it goes with the frame.
+    retired.push_back(page.texture);
     page = Page{};
 }
 
 unsigned TextureAtlas::textureOf(const Place& place) const {
     if (place.page < 0 || place.page >= static_cast<int>(pages.size())) return 0;
     return pages[static_cast<size_t>(place.page)].texture;
+}
+
+int TextureAtlas::pageHeight(const Place& place) const {
+    if (place.page < 0 || place.page >= static_cast<int>(pages.size())) return kPageHeight;
+    return pages[static_cast<size_t>(place.page)].height;
 }
 
 int TextureAtlas::pageCount() const {

@@ -9,14 +9,25 @@
 // chips, cars and figures would otherwise change texture a hundred times.
 //
 // Each picture lies inside a border of one texel that repeats its edge texels, so that a
-// filtered draw reads at its edges what a clamped texture of its own would give. Pictures are
-// put on shelves (rows of equal height) from the bottom of a page up. GL holds the whole of a
-// texture in memory, its unused rows too, so the pages are small; a page goes when its last
-// picture goes.
+// filtered draw reads at its edges what a clamped texture of its own would give; a picture as
+// wide as a page needs no border at its sides, where the page's own clamping gives the same.
+// Pictures are put on shelves (rows of equal height) from the bottom of a page up. GL holds
+// the whole of a texture in memory, its unused rows too, so the pages are small; a page goes
+// when its last picture goes.
+//
+// A picture taller than half a page (a strip of a course's surroundings, a sheet of poses)
+// goes on a shelf of its own that the page of the picture put last grows by: pictures put
+// one after another are mostly drawn together (a course's chips, then its surroundings).
+// A page grows into a new GL texture; the old one goes once the frame is drawn
+// (dropRetired), since draws already batched may still name it. It shrinks back once its
+// tall shelves are empty.
 class TextureAtlas {
   public:
     static constexpr int kPageWidth = 256;
     static constexpr int kPageHeight = 512;
+    // The tallest picture a page takes, and the most a page grows to.
+    static constexpr int kTallestPicture = 1022;
+    static constexpr int kTallestPage = 2048;
 
     // A picture's place: the GL texture of its page and its first texel there.
     struct Place {
@@ -34,10 +45,14 @@ class TextureAtlas {
     // Puts the picture (w x h RGBA, rows in GL's order) on a page; false when it does not fit.
     // The GL texture binding is left as it was.
     bool put(const uint8_t* pixels, int w, int h, Place& out);
-    // Frees the place; a page left empty is deleted, unless draws of this flush may still use
-    // it (keepEmptyPage: it waits, empty, for the next picture).
-    void remove(const Place& place, bool keepEmptyPage = false);
+    // Frees the place. A page left empty goes, its texture with the frame (dropRetired).
+    void remove(const Place& place);
     unsigned textureOf(const Place& place) const;
+    // The rows of the place's page: kPageHeight, or more for a page that grew.
+    int pageHeight(const Place& place) const;
+    // Deletes the textures of pages that went, grew or shrank. The screen's flush calls it,
+    // once every batch of the frame has gone to GL.
+    void dropRetired();
 
     // What is in use, for the tests.
     int pageCount() const;
@@ -52,6 +67,7 @@ class TextureAtlas {
     };
     struct Page {
         unsigned texture = 0;
+        int height = kPageHeight;
         int top = 0; // the first row above the highest shelf
         int pictures = 0;
         std::vector<Shelf> shelves;
@@ -59,6 +75,12 @@ class TextureAtlas {
 
     bool placeOn(Page& page, int w, int h, int& x, int& y);
     static bool takeSpan(Shelf& shelf, int w, int& x);
+    // A new page's texture, of `height` rows.
+    static unsigned newPageTexture(int height);
+    // The page's rows below its top in a new texture of `height` rows; the old one is retired.
+    void resize(Page& page, int height);
 
     std::vector<Page> pages; // a deleted page's entry stays, with texture 0, for reuse
+    int lastPage = -1;       // where the last picture went
+    std::vector<unsigned> retired;
 };

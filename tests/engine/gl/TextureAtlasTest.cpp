@@ -58,14 +58,20 @@ TEST_F(TextureAtlasTest, SmallPicturesShareAPageInsideABorderOfTheirEdges) {
         EXPECT_EQ(page.rgba(x + 5, y + row), page.rgba(x + 4, y + inside)) << row;
     }
 
-    // A picture wider than a page keeps a texture of its own.
-    auto wide = decodedPicture(picture(TextureAtlas::kPageWidth, 4, 0xFF0000FF));
+    // A picture as wide as a page lies on one without a border at its sides; a wider one
+    // keeps a texture of its own.
+    auto pageWide = decodedPicture(picture(TextureAtlas::kPageWidth, 4, 0xFF0000FF));
+    EXPECT_EQ(pageWide->getStorageWidth(), TextureAtlas::kPageWidth);
+    EXPECT_TRUE(pageWide->inAtlas());
+    EXPECT_EQ(pageWide->getTexelX(), 0);
+    auto wide = decodedPicture(picture(TextureAtlas::kPageWidth + 1, 4, 0xFF0000FF));
     EXPECT_NE(wide->getTextureId(), a->getTextureId());
     EXPECT_EQ(wide->getStorageWidth(), wide->getWidth());
     EXPECT_EQ(wide->getTexelX(), 0);
 
     a.reset();
     b.reset();
+    pageWide.reset();
     EXPECT_EQ(atlas.pictureCount(), pictures);
     EXPECT_LE(atlas.pageCount(), pages); // a page left empty goes
 }
@@ -82,6 +88,38 @@ TEST_F(TextureAtlasTest, FreedRoomIsTakenAgain) {
     EXPECT_EQ(row[2]->getTexelX(), x);
     EXPECT_EQ(row[2]->getTexelY(), y);
     EXPECT_EQ(atlas.pageCount(), pages);
+}
+
+// A picture taller than half a page goes on a shelf that the page of the picture put last
+// grows by: the two share one texture, and what the page held before stays in its place. The
+// page's old texture goes with the frame; the page shrinks back once the tall picture goes.
+TEST_F(TextureAtlasTest, ATallPictureGrowsThePageOfTheLastPictureAndLeavesItAgain) {
+    auto small = decodedPicture(checkered(5, 3));
+    const unsigned before = small->getTextureId();
+    const platform::RgbaImage smallTexels = readPicture(small.get());
+    auto strip = decodedPicture(checkered(30, 700));
+    EXPECT_TRUE(strip->inAtlas());
+    EXPECT_EQ(strip->getTextureId(), small->getTextureId());
+    EXPECT_NE(small->getTextureId(), before);
+    EXPECT_GT(small->getStorageHeight(), TextureAtlas::kPageHeight);
+    EXPECT_EQ(readPicture(small.get()).pixels, smallTexels.pixels);
+    platform::RgbaImage stripTexels(30, 700); // rows in GL's order: top last
+    const platform::RgbaImage source = checkered(30, 700);
+    for (int y = 0; y < 700; ++y)
+        std::copy_n(source.pixel(0, 699 - y), 30 * 4, stripTexels.pixel(0, y));
+    EXPECT_EQ(readPicture(strip.get()).pixels, stripTexels.pixels);
+
+    EXPECT_TRUE(glIsTexture(before));
+    GLRender screen;
+    screen.flush(true);
+    EXPECT_FALSE(glIsTexture(before));
+
+    strip.reset();
+    EXPECT_EQ(small->getStorageHeight(), TextureAtlas::kPageHeight);
+    EXPECT_EQ(readPicture(small.get()).pixels, smallTexels.pixels);
+    // Taller than any page: a texture of its own.
+    auto tallest = decodedPicture(picture(4, TextureAtlas::kTallestPicture + 1, 0xFF0000FF));
+    EXPECT_FALSE(tallest->inAtlas());
 }
 
 TEST_F(TextureAtlasTest, APictureOnAPageDrawsAsItsOwnTextureDoes) {
@@ -111,9 +149,30 @@ TEST_F(TextureAtlasTest, APictureOnAPageDrawsAsItsOwnTextureDoes) {
         x += 16;
     }
     EXPECT_FALSE(onPage->inAtlas());
+
+    // A picture as wide as a page, its side columns enlarged: the page's clamping stands for
+    // the border.
+    const platform::RgbaImage wideSource = checkered(TextureAtlas::kPageWidth, 3);
+    auto wideOnPage = decodedPicture(wideSource);
+    ASSERT_TRUE(wideOnPage->inAtlas());
+    platform::RgbaImage wideTurned(TextureAtlas::kPageWidth, 3);
+    for (int y = 0; y < 3; ++y)
+        std::copy_n(wideSource.pixel(0, 2 - y), TextureAtlas::kPageWidth * 4, wideTurned.pixel(0, y));
+    std::unique_ptr<GLTexture> wideOwn(
+        GLTexture::create("wide", wideTurned.pixels.data(), TextureAtlas::kPageWidth, 3));
+    const float edges[] = {0, TextureAtlas::kPageWidth - 3};
+    for (const float sx : edges) {
+        GLRender r;
+        r.drawTexture(wideOnPage.get(), x, 0, 13, 7, sx, 0, 3, 3);
+        r.drawTexture(wideOwn.get(), x, 20, 13, 7, sx, 0, 3, 3);
+        r.flush(true);
+        x += 16;
+    }
+    EXPECT_TRUE(wideOnPage->inAtlas());
+
     const platform::RgbaImage frame = readFrame();
     for (int py = 0; py < 10; ++py)
-        for (int px = 0; px < 80; ++px)
+        for (int px = 0; px < static_cast<int>(x); ++px)
             for (int k = 0; k < 4; ++k)
                 EXPECT_NEAR(frame.pixel(px, py)[k], frame.pixel(px, py + 20)[k], 1) << px << ", " << py;
 }
