@@ -9,4 +9,8 @@ void keepRendererMemory() {
     mallopt(M_MXFAST, 0);
 }
 
+void releaseFreedMemory() {
+    malloc_trim(0);
+}
+
 } // namespace platform
