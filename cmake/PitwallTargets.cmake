@@ -85,6 +85,10 @@ function(pw_test name)
   # LP_NUM_THREADS=0: Mesa's software rasterizer draws in the thread that flushes. The
   # tests run side by side on every core, and its default, a thread per core in every
   # test process, costs a fifth more processor time than it saves; the pixels are the same.
+  # DBUS_SESSION_BUS_ADDRESS: SDL asks for the desktop's message bus when it opens a window.
+  # Where there is none (a virtual X server), libdbus would fork the program to start a
+  # bus of its own; under the address sanitizer that child can hang in its first
+  # allocation, when another thread held the allocator's lock at the fork.
   set(asan "abort_on_error=0:strict_string_checks=1:intercept_tls_get_addr=0:symbolize=0")
   if(ARG_PROCESS_RUNS OR ARG_ONE_CASE)
     set(case_leaks 1)
@@ -96,6 +100,7 @@ function(pw_test name)
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
     "LP_NUM_THREADS=0"
+    "DBUS_SESSION_BUS_ADDRESS=disabled:"
     "TZ=UTC" "LANG=C.UTF-8" "LC_ALL=" "LC_MESSAGES="
     "PITWALL_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
     "PITWALL_BUILD_DIR=${PROJECT_BINARY_DIR}"
