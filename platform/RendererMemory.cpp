@@ -9,8 +9,4 @@ void keepRendererMemory() {
     mallopt(M_MXFAST, 0);
 }
 
-void releaseFreedMemory() {
-    malloc_trim(0);
-}
-
 } // namespace platform

@@ -15,10 +15,4 @@ namespace platform {
 // draws without one (a bench) calls it at its start.
 void keepRendererMemory();
 
-// Hands back to the kernel the freed memory that glibc keeps (the above, and the holes that
-// the frames' churn leaves below the heap's top), at a change of screen: the screen that went
-// let go of its pictures and recordings, and the next frames' churn settles anew. About half
-// a millisecond on a race day's heap.
-void releaseFreedMemory();
-
 } // namespace platform

@@ -1,7 +1,6 @@
 #include "engine/forms/FormManager.h"
 
 #include "engine/forms/FormStackServices.h"
-#include "platform/RendererMemory.h"
 
 namespace {
 
@@ -46,7 +45,6 @@ int FormManager::step() {
         if (f->release() != 0 && f->state == FormBase::kClosing) {
             const int at = forms.indexOf(f);
             if (at >= 0) forms.removeElementAt(at);
-            platform::releaseFreedMemory();
         }
         activeForm = nullptr;
         services.resetSurfacesOnFormChange();
@@ -57,11 +55,7 @@ int FormManager::step() {
         FormBase* f = forms.elementAt(i);
         if (f->state != FormBase::kCreated) continue;
         activeForm = f;
-        if (f->init() != 0 && f->state == FormBase::kCreated) {
-            f->state = FormBase::kReady;
-            // What the set-up read and let go (packs, decoded pictures) goes back too.
-            platform::releaseFreedMemory();
-        }
+        if (f->init() != 0 && f->state == FormBase::kCreated) f->state = FormBase::kReady;
         activeForm = nullptr;
         services.resetSurfacesOnFormChange();
         return 0;
