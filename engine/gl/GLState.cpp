@@ -1,5 +1,6 @@
 #include "engine/gl/GLState.h"
 
+#include "engine/gl/TextureAtlas.h"
 #include "platform/GL.h"
 
 #include <type_traits>
@@ -89,6 +90,7 @@ void glStateSetColor(uint32_t argb) {
 
 void glStateInit() {
     cache = Cache{};
+    TextureAtlas::instance().forgetRetired();
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisable(GL_TEXTURE_2D);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);

@@ -176,7 +176,8 @@ void GLTexture::leaveAtlas() {
     glCopyFromTexture(TextureAtlas::instance().textureOf(place), place.x, place.y, width, height, true);
     glSetTextureParameters(GL_LINEAR);
     glBindTexture(GL_TEXTURE_2D, previous);
-    TextureAtlas::instance().remove(place);
+    // Draws of this flush may still use the page.
+    TextureAtlas::instance().remove(place, true);
     place = {};
 }
 

@@ -161,7 +161,7 @@ bool TextureAtlas::put(const uint8_t* pixels, int w, int h, Place& out) {
     return true;
 }
 
-void TextureAtlas::remove(const Place& place) {
+void TextureAtlas::remove(const Place& place, bool keepEmptyPage) {
     if (place.page < 0 || place.page >= static_cast<int>(pages.size())) return;
     Page& page = pages[static_cast<size_t>(place.page)];
     if (page.texture == 0) return;
@@ -187,13 +187,13 @@ void TextureAtlas::remove(const Place& place) {
             page.shelves.pop_back();
         }
     }
-    if (--page.pictures > 0) {
+    if (--page.pictures > 0 || keepEmptyPage) {
         // Its tall shelves gone, a page that grew is a page again.
         if (page.height > kPageHeight && page.top <= kPageHeight) resize(page, kPageHeight);
         return;
     }
-    // Draws batched before may still name the page: it goes with the frame.
-    retired.push_back(page.texture);
+    glStateTextureDeleted(page.texture);
+    glDeleteTextures(1, &page.texture);
     page = Page{};
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/ByteArray.h"
 #include "engine/gl/GLRender.h"
+#include "engine/gl/GLState.h"
 #include "engine/gl/GLTexture.h"
 #include "engine/gl/TextureAtlas.h"
 
@@ -120,6 +121,20 @@ TEST_F(TextureAtlasTest, ATallPictureGrowsThePageOfTheLastPictureAndLeavesItAgai
     // Taller than any page: a texture of its own.
     auto tallest = decodedPicture(picture(4, TextureAtlas::kTallestPicture + 1, 0xFF0000FF));
     EXPECT_FALSE(tallest->inAtlas());
+}
+
+// The state cache starts with a context: the old textures of pages that grew in another
+// context are that context's, and a flush in this one leaves them alone.
+TEST_F(TextureAtlasTest, AStartingContextForgetsTheTexturesLeftToDelete) {
+    auto small = decodedPicture(checkered(5, 3));
+    const GLuint before = small->getTextureId();
+    auto strip = decodedPicture(checkered(30, 700));
+    ASSERT_NE(small->getTextureId(), before);
+    glStateInit();
+    GLRender screen;
+    screen.flush(true);
+    EXPECT_TRUE(glIsTexture(before));
+    glDeleteTextures(1, &before);
 }
 
 TEST_F(TextureAtlasTest, APictureOnAPageDrawsAsItsOwnTextureDoes) {
