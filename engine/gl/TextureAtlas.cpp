@@ -161,7 +161,7 @@ bool TextureAtlas::put(const uint8_t* pixels, int w, int h, Place& out) {
     return true;
 }
 
-void TextureAtlas::remove(const Place& place, bool keepEmptyPage) {
+void TextureAtlas::remove(const Place& place, bool duringFlush) {
     if (place.page < 0 || place.page >= static_cast<int>(pages.size())) return;
     Page& page = pages[static_cast<size_t>(place.page)];
     if (page.texture == 0) return;
@@ -187,13 +187,17 @@ void TextureAtlas::remove(const Place& place, bool keepEmptyPage) {
             page.shelves.pop_back();
         }
     }
-    if (--page.pictures > 0 || keepEmptyPage) {
+    if (--page.pictures > 0) {
         // Its tall shelves gone, a page that grew is a page again.
         if (page.height > kPageHeight && page.top <= kPageHeight) resize(page, kPageHeight);
         return;
     }
-    glStateTextureDeleted(page.texture);
-    glDeleteTextures(1, &page.texture);
+    if (duringFlush) {
+        retired.push_back(page.texture);
+    } else {
+        glStateTextureDeleted(page.texture);
+        glDeleteTextures(1, &page.texture);
+    }
     page = Page{};
 }
 

@@ -45,14 +45,14 @@ class TextureAtlas {
     // Puts the picture (w x h RGBA, rows in GL's order) on a page; false when it does not fit.
     // The GL texture binding is left as it was.
     bool put(const uint8_t* pixels, int w, int h, Place& out);
-    // Frees the place; a page left empty is deleted, unless draws of this flush may still use
-    // it (keepEmptyPage: it waits, empty, for the next picture).
-    void remove(const Place& place, bool keepEmptyPage = false);
+    // Frees the place. A page left empty is deleted at once, or (duringFlush: draws of this
+    // flush may still name it) with the frame's end, as an old texture is (dropRetired).
+    void remove(const Place& place, bool duringFlush = false);
     unsigned textureOf(const Place& place) const;
     // The rows of the place's page: kPageHeight, or more for a page that grew.
     int pageHeight(const Place& place) const;
-    // Deletes the old textures of pages that grew or shrank. The screen's flush calls it,
-    // once every batch of the frame has gone to GL.
+    // Deletes the old textures of pages that grew or shrank, and of pages left empty during a
+    // flush. The screen's flush calls it, once every batch of the frame has gone to GL.
     void dropRetired();
     // Forgets them unasked: the state cache starts with a context (glStateInit), and names
     // left by another context are not this one's to delete.
