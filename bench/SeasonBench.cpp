@@ -73,6 +73,9 @@ void BM_WholeGameWithEveryRaceDay(benchmark::State& state) {
         raceDays = player.raceDays;
         weeks = player.weeks;
         frames = player.framesRun;
+        std::printf("%s", player.balanceReport().c_str());
+        for (const std::string& f : player.faults)
+            std::printf("fault: %s\n", f.c_str());
         const std::string faults = player.faults.empty() ? "" : player.faults.front();
         const int count = static_cast<int>(player.faults.size());
         run.reset();

@@ -39,6 +39,9 @@ class CarScreens {
     static int updateGarage(SubForm& form);
     // The machine card of 52, 54 and 77.
     static void paintMachineCard(SubForm& form, Graphics* g);
+    // How much of its bar the card fills for a driving value, per mille:
+    // 400 fills 70 per cent, 900 and more all of it.
+    static int barFill(int value);
 
     // --- The finance report (64): the month and the year page.
     static int updateFinance(SubForm& form);

@@ -35,13 +35,6 @@ constexpr int kFacing = 3;
 constexpr int kDurability = 3;
 constexpr int kOnRoad = 11;
 
-// The bar of a driving value: 400 fills 70 per cent, 900 and more all of it.
-int barFill(int v) {
-    const long long f = v < 400 ? static_cast<long long>(v) * 700 / 400
-                                : (static_cast<long long>(v) * 300 - 120000) / 500 + 700;
-    return static_cast<int>(std::clamp<long long>(f, 0, 1000));
-}
-
 const char* analysisGrade(int percent) {
     if (percent >= 100) return "非常に高い";
     if (percent >= 70) return "高い";
@@ -106,7 +99,7 @@ void paintDrivingValues(const Card& c) {
         const int v = c.car->getParam(k);
         c.app->drawNumber(c.g, kDigitBank, v, 147, y, 0, 4);
         CardDrawing::drawAt(c.g, c.app->comPack, kBarBank, 0, 152, y);
-        CardDrawing::drawCropped(c.g, c.app, c.app->comPack, kBarBank, 1, 152, y, barFill(v));
+        CardDrawing::drawCropped(c.g, c.app, c.app->comPack, kBarBank, 1, 152, y, CarScreens::barFill(v));
     }
 }
 
@@ -256,6 +249,12 @@ void paintFoot(const Card& c, int page) {
 }
 
 } // namespace
+
+int CarScreens::barFill(int v) {
+    const long long f = v < 400 ? static_cast<long long>(v) * 700 / 400
+                                : (static_cast<long long>(v) * 300 - 120000) / 500 + 700;
+    return static_cast<int>(std::clamp<long long>(f, 0, 1000));
+}
 
 void CarScreens::paintMachineCard(SubForm& form, Graphics* g) {
     AppData* app = form.appData;

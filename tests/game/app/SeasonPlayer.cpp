@@ -3,9 +3,11 @@
 #include "SavedRecords.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <limits>
 #include <memory>
 
 #include "core/ByteArray.h"
@@ -16,7 +18,9 @@
 #include "engine/app/ExceptionText.h"
 #include "engine/app/Main.h"
 #include "engine/forms/FormManager.h"
+#include "game/data/CarData.h"
 #include "game/data/Character.h"
+#include "game/data/CircuitData.h"
 #include "game/data/EntryRecord.h"
 #include "game/data/GameInt.h"
 #include "game/data/Group.h"
@@ -24,8 +28,10 @@
 #include "game/data/PartsData.h"
 #include "game/data/RaceRecord.h"
 #include "game/data/SponsorData.h"
+#include "game/menus/CarScreens.h"
 #include "game/menus/MenuLabels.h"
 #include "game/menus/SubForm.h"
+#include "game/race/RaceDay.h"
 #include "game/race/view/RaceForm.h"
 #include "game/screens/RoomForm.h"
 
@@ -93,6 +99,10 @@ constexpr int kCaptionMenu = 7;
 // The cost of a car body with a drive (-1: the body alone), as the
 // development screen checks it.
 constexpr int kCostParam = 14;
+// A car below this share of its durability is worn: it is repaired before
+// the groups take new work.
+constexpr int kDurability = 3;
+constexpr int kWornPercent = 35;
 // Frames a goal may take before the player backs out of it.
 constexpr int kGoalFrames = 1500;
 // Frames the date may stand still, and one screen stay on top, outside a
@@ -158,6 +168,9 @@ void SeasonPlayer::startNewGame(int seed) {
     booked = lastYearBalance;
     startMoney = money() - booked;
     lastYear = data()->gameRecord->ints.at(GameInt::YEAR);
+    for (EntryData* entry : data()->entries.data)
+        if (entry != nullptr) balance.firstPrizes.emplace_back(entry->id, entry->getPrize(0));
+    balanceYear();
 }
 
 void SeasonPlayer::playFrame() {
@@ -177,9 +190,15 @@ void SeasonPlayer::playFrame() {
     const long long balance = data()->ledgerBalance(1);
     const int year = data()->gameRecord->ints.at(GameInt::YEAR);
     booked += year != lastYear ? balance : balance - lastYearBalance;
-    if (year != lastYear) yearToCheck = lastYear;
+    if (year != lastYear) {
+        yearToCheck = lastYear;
+        for (SeasonBalance::Year& y : this->balance.years)
+            if (y.year == lastYear) y.ledger = lastLedger;
+    }
     lastYear = year;
     lastYearBalance = balance;
+    if (data()->ledger.size() > 1) lastLedger = data()->ledger[1];
+    watchBalance();
 }
 
 int SeasonPlayer::press(int key) {
@@ -300,6 +319,10 @@ long long SeasonPlayer::deedCount(Goal g) {
         for (ItemData* item : app->items.data)
             if (item != nullptr && item->kind == 1 && item->state != ItemData::RESEARCHABLE) ++n;
         return n;
+    case kSellCar:
+        for (Car* car : app->cars.data)
+            if (car != nullptr) ++n;
+        return n;
     case kFitPart:
         for (Car* car : app->cars.data)
             for (const std::vector<int>& slot : car != nullptr ? car->parts : std::vector<std::vector<int>>{})
@@ -348,6 +371,9 @@ bool SeasonPlayer::wanted(Goal g) {
     case kFitPart:
         target = chooseFitting(target2, target3);
         return target != -1 && freeGroup() != -1;
+    case kSellCar:
+        target = chooseSale();
+        return target != -1 && freeGroup() != -1;
     default:
         return false;
     }
@@ -367,9 +393,15 @@ int SeasonPlayer::chooseEntry(bool ofSeries) {
 
 int SeasonPlayer::freeGroup() {
     AppData* app = data();
+    // A worn car is repaired before new work starts: the idle groups take
+    // it up themselves.
+    for (Car* car : app->cars.data)
+        if (car != nullptr && car->state == Car::READY &&
+            car->durability * 100 < car->getParam(kDurability) * kWornPercent)
+            return -1;
     for (int g = 0; g < app->groups.length; ++g) {
         Group* group = app->groups.get(g);
-        if (group != nullptr && group->getMemberCount() > 0 && !group->isBusy()) return g;
+        if (group != nullptr && group->getMemberCount() > 0 && group->task == Group::IDLE) return g;
     }
     return -1;
 }
@@ -389,7 +421,7 @@ int SeasonPlayer::chooseBody(int& drive) {
     if (drive == -1) return -1;
     for (int b = 0; b < app->carBodies.length; ++b) {
         CarData* body = app->carBodies.get(b);
-        if (body == nullptr || body->state != 1) continue;
+        if (body == nullptr || body->state != 1 || !withinReach(body)) continue;
         const int cost = body->getParam(drive, kCostParam);
         if (cost <= money() && body->getParam(-1, kCostParam) <= money() && cost > bestCost) {
             best = b;
@@ -430,6 +462,57 @@ Character* SeasonPlayer::chooseHire(int& group) {
     }
     target = chosen != nullptr ? chosen->id : -1;
     return chosen;
+}
+
+namespace {
+
+int drivingSum(CarData* body, int drive) {
+    return body->getParam(drive, 0) + body->getParam(drive, 1) + body->getParam(drive, 2);
+}
+
+int drivingSum(Car* car) {
+    return car->getParam(0, true, false) + car->getParam(1, true, false) + car->getParam(2, true, false);
+}
+
+} // namespace
+
+bool SeasonPlayer::withinReach(CarData* body) {
+    // A body the groups' forecast says they build as designed or better.
+    for (Group* group : data()->groups.data)
+        if (group != nullptr && group->getMemberCount() > 0 && group->getForecastLevel(body->rank, false) >= 3)
+            return true;
+    return false;
+}
+
+int SeasonPlayer::chooseSale() {
+    AppData* app = data();
+    Car* weakest = nullptr;
+    int slot = -1;
+    int ready = 0;
+    for (int s = 0; s < app->cars.length && s < app->getGarageCapacity(); ++s) {
+        Car* car = app->cars.get(s);
+        if (car == nullptr) return -1;
+        if (car->state != Car::READY) continue;
+        ++ready;
+        if (weakest == nullptr || drivingSum(car) < drivingSum(weakest)) {
+            weakest = car;
+            slot = s;
+        }
+    }
+    if (weakest == nullptr || ready < 2) return -1;
+    // The body the development would choose with the sale's money, a tenth
+    // better than the weakest car.
+    int drive = -1;
+    for (int d = 0; d < app->drives.length && drive == -1; ++d)
+        if (app->drives.get(d) != nullptr && app->drives.get(d)->state == 1) drive = d;
+    if (drive == -1) return -1;
+    const long long budget = money() + weakest->getSellPrice();
+    for (CarData* body : app->carBodies.data) {
+        if (body == nullptr || body->state != 1 || !withinReach(body) || body->getParam(drive, kCostParam) > budget)
+            continue;
+        if (drivingSum(body, drive) * 10 >= drivingSum(weakest) * 11) return slot;
+    }
+    return -1;
 }
 
 int SeasonPlayer::chooseResearch() {
@@ -476,8 +559,10 @@ int SeasonPlayer::keyForWindow(SubForm& window) {
     if (goal != kNoGoal) {
         goalOpened = true;
         if (++goalFrames > kGoalFrames) {
-            // Stuck in the goal's screens: out of them.
+            // Stuck in the goal's screens: out of them, answering what the
+            // game opened over them meanwhile.
             if (answeredBySelect(mode)) return press(KeyState::kSelect);
+            if (mode == kModeContract) return keyForContract(window);
             return backKey(window);
         }
         if (const int key = keyForGoal(window)) return key;
@@ -501,7 +586,8 @@ int SeasonPlayer::keyForBox(SubForm& box) {
     const int count = forms()->getFormCount();
     auto* opener = count > 1 ? dynamic_cast<SubForm*>(forms()->getForm(count - 2)) : nullptr;
     const bool yes = opener != nullptr && (opener->mode == kModeContract ||
-                                           (opener->mode == kModeDismissal && goal == kHire));
+                                           (opener->mode == kModeDismissal && goal == kHire) ||
+                                           (opener->mode == kModeGarage && goal == kSellCar));
     if (yes && box.choices.size() > 1) return press(box.cursor != 0 ? KeyState::kLeft : KeyState::kSelect);
     return press(KeyState::kSelect);
 }
@@ -536,6 +622,7 @@ int SeasonPlayer::keyForGoal(SubForm& window) {
                                                MenuLabels::kStaff,
                                                MenuLabels::kHeadquarters,
                                                MenuLabels::kResearch,
+                                               MenuLabels::kGarage,
                                                MenuLabels::kGarage};
         return menuKey(window, labels[goal]);
     }
@@ -551,16 +638,19 @@ int SeasonPlayer::keyForGoal(SubForm& window) {
         return pageKey(window, window.values, target, window.tab);
     }
     case kModeGarage: {
-        if (goal != kDevelopCar && goal != kFitPart) return 0;
+        if (goal != kDevelopCar && goal != kFitPart && goal != kSellCar) return 0;
         const int slots = static_cast<int>(window.values.size());
         int page = -1;
         for (int i = 0; i < slots && page == -1; ++i) {
-            Car* car = app->cars.get(window.values[static_cast<size_t>(i)]);
-            if (goal == kDevelopCar ? car == nullptr : window.values[static_cast<size_t>(i)] == target) page = i;
+            const int slot = window.values[static_cast<size_t>(i)];
+            Car* car = app->cars.get(slot);
+            if (goal == kDevelopCar ? car == nullptr : slot == target && car != nullptr) page = i;
         }
         if (page == -1 || window.childForm != nullptr) return backKey(window);
         if (page != window.tab) return press(across(window.tab, page, slots));
-        if (goal == kFitPart && window.cursor != 0) return press(KeyState::kUp);
+        // The fitting on the card's first page, the sale on its second.
+        const int action = goal == kSellCar ? 1 : 0;
+        if (goal != kDevelopCar && window.cursor != action) return press(upDown(window.cursor, action));
         return press(KeyState::kSelect);
     }
     case kModeDevelopment: {
@@ -651,6 +741,7 @@ bool SeasonPlayer::playWeek() {
         }
         if (data()->gameRecord->ints.at(GameInt::GAME_CLEARED) != 0) {
             ended = true;
+            closeBalanceYear(data()->gameRecord->ints.at(GameInt::YEAR));
             break;
         }
         if (raceNow || ++idleFrames < kStuckFrames) continue;
@@ -706,6 +797,7 @@ void SeasonPlayer::checkYear(int year) {
     // from there, as a game continued from the title does), saved again.
     AppData* app = data();
     ++yearsChecked;
+    closeBalanceYear(year);
     try {
         app->saveGame(false);
         const std::vector<char> saved = stored("SAVE_" + std::to_string(1 + app->currentSlot));
@@ -766,4 +858,251 @@ void SeasonPlayer::finish() {
               std::to_string(scoreSheet[10]));
     if (settings.ints.at(RoomForm::SETTINGS_CLEARED) != 1) fault("the settings do not hold the ending");
     if (settings.byteArrays.at(1).empty()) fault("no carry-over records stored");
+}
+
+// ----- The balance of the game.
+
+SeasonBalance::Year& SeasonPlayer::balanceYear() {
+    const int year = data()->gameRecord->ints.at(GameInt::YEAR);
+    if (balance.years.empty() || balance.years.back().year != year) {
+        balance.years.emplace_back();
+        balance.years.back().year = year;
+    }
+    return balance.years.back();
+}
+
+Car* SeasonPlayer::bestCar() {
+    Car* best = nullptr;
+    int bestSum = -1;
+    for (Car* car : data()->cars.data) {
+        if (car == nullptr || car->state == Car::UNDER_DEVELOPMENT) continue;
+        const int sum = drivingSum(car);
+        if (sum > bestSum) {
+            best = car;
+            bestSum = sum;
+        }
+    }
+    return best;
+}
+
+void SeasonPlayer::watchBalance() {
+    AppData* app = data();
+    auto* window = dynamic_cast<SubForm*>(top());
+    // A race day starts with its line-up (once more after a withdrawal).
+    const bool lineUp = window != nullptr && window->mode == kModeLineUp;
+    if (lineUp && !lineUpShown) raceDayStart = frameIndex;
+    lineUpShown = lineUp;
+    auto* race = form<RaceForm>(app->raceForm);
+    if (race != nullptr && forms()->indexOf(race) >= 0) {
+        if (race->state == RaceForm::START || race->state == RaceForm::RACING) {
+            SeasonBalance::Year& y = balanceYear();
+            for (Human* h : race->day.core.players) {
+                if (h == nullptr || h->car == nullptr) continue;
+                if (std::none_of(startDurability.begin(), startDurability.end(),
+                                 [h](const auto& c) { return c.first == h->car; }))
+                    startDurability.emplace_back(h->car, h->car->durability);
+                if (race->state == RaceForm::RACING && !h->finished && !h->wrecked) {
+                    y.topGear = std::max(y.topGear, h->getGear());
+                    y.topSpeed = std::max(y.topSpeed, h->speed);
+                }
+            }
+        } else if (race->state == RaceForm::RESULTS && !raceRecorded) {
+            recordRace(*race);
+            raceRecorded = true;
+        }
+        return;
+    }
+    std::vector<std::pair<Car*, int>> now;
+    for (Car* car : app->cars.data)
+        if (car != nullptr) now.emplace_back(car, car->durability);
+    for (const auto& [car, d] : now)
+        for (const auto& [before, was] : lastDurability)
+            if (before == car && d > was) balanceYear().repaired += d - was;
+    lastDurability = std::move(now);
+    if (raceRecorded && top() == roomForm()) {
+        SeasonBalance::Year& y = balanceYear();
+        ++y.raceDays;
+        if (raceDayStart != -1) y.longestRaceDay = std::max(y.longestRaceDay, static_cast<int>(frameIndex - raceDayStart));
+        raceRecorded = false;
+        startDurability.clear();
+        raceDayStart = -1;
+    }
+}
+
+void SeasonPlayer::recordRace(RaceForm& race) {
+    AppData* app = data();
+    SeasonBalance::Year& y = balanceYear();
+    RaceDay& day = race.day;
+    if (day.circuit == nullptr || day.event == nullptr) return;
+    SeasonBalance::Race r;
+    r.circuit = day.circuit->id;
+    r.cars = static_cast<int>(day.resultRows.size());
+    r.playerTime = -1;
+    Human* best = nullptr;
+    r.rivalFastest = -1;
+    for (const std::vector<int>& row : day.resultRows) {
+        const int time = row.at(RaceDay::QUALIFYING_TIME);
+        if (row.at(RaceDay::TEAM) == 0) {
+            if (r.playerTime == -1 || time < r.playerTime) {
+                r.playerTime = time;
+                best = RaceDay::figureOf(*app, row);
+            }
+        } else {
+            if (r.rivalFastest == -1 || time < r.rivalFastest) r.rivalFastest = time;
+            r.rivalSlowest = std::max(r.rivalSlowest, time);
+            y.estimates[r.circuit].push_back(time);
+        }
+    }
+    for (const std::vector<int>& row : day.resultRows) {
+        if (row.at(RaceDay::QUALIFYING_TIME) < r.playerTime) ++r.place;
+        if (row.at(RaceDay::TEAM) == 0 && row.at(RaceDay::POSITION) == 0) ++y.wins;
+    }
+    if (best != nullptr && best->car != nullptr) {
+        for (int k = 0; k < 3; ++k) {
+            r.ownSum += best->car->getParam(k, true, false);
+            r.setSum += best->car->getParam(k, true, true);
+        }
+    }
+    for (const std::vector<int>& rival : day.event->rivals)
+        r.rivalSum += rival.at(3) + rival.at(4) + rival.at(5);
+    if (!day.event->rivals.empty()) r.rivalSum /= static_cast<int>(day.event->rivals.size());
+    y.races.push_back(r);
+    // The rivals' laps: their race times (the standing start included, an
+    // unfinished race's extrapolated as the results do) over the laps.
+    const int laps = day.event->getCurrentRace() != nullptr ? day.event->getCurrentRace()->at(2) : 1;
+    for (const std::vector<int>& row : day.resultRows)
+        if (row.at(RaceDay::TEAM) != 0 && row.at(RaceDay::RACE_TIME) != std::numeric_limits<int>::max())
+            y.laps[r.circuit].push_back(row.at(RaceDay::RACE_TIME) / std::max(laps, 1));
+    for (Human* h : day.core.players) {
+        if (h == nullptr || h->car == nullptr) continue;
+        const int grade = AppData::gradeOf(h->car->getParam(11 + day.circuit->surface));
+        ++y.roadGrades[static_cast<size_t>(grade)];
+        if (h == best) y.races.back().grade = grade;
+        if (h->wrecked) ++y.wrecks;
+        const int full = std::max(h->car->getParam(3), 1);
+        for (const auto& [car, before] : startDurability) {
+            if (car != h->car) continue;
+            const int lost = (h->wrecked ? before : before - h->car->durability) * 1000 / full;
+            y.lowestStart = std::min(y.lowestStart, before * 1000 / full);
+            if (before * 100 / full < 30) ++y.slowStarts;
+            y.wearMost = std::max(y.wearMost, lost);
+            y.wearSum += lost;
+            ++y.wornRacers;
+        }
+    }
+}
+
+void SeasonPlayer::closeBalanceYear(int year) {
+    SeasonBalance::Year* y = nullptr;
+    for (SeasonBalance::Year& each : balance.years)
+        if (each.year == year) y = &each;
+    if (y == nullptr) {
+        balance.years.emplace_back();
+        y = &balance.years.back();
+        y->year = year;
+    }
+    y->moneyAtEnd = money();
+    if (Car* car = bestCar()) {
+        for (size_t k = 0; k < 3; ++k) {
+            y->bestValues[k] = car->getParam(static_cast<int>(k), true, false);
+            y->bestFills[k] = CarScreens::barFill(y->bestValues[k]);
+        }
+    }
+    for (Group* group : data()->groups.data)
+        if (group != nullptr) y->bestTech = std::max(y->bestTech, group->getSkill(8));
+    y->places = data()->getGarageCapacity();
+    y->groups = data()->groups.length;
+    y->cars = 0;
+    for (Car* car : data()->cars.data)
+        if (car != nullptr) ++y->cars;
+    y->researchData = data()->gameRecord->ints.at(GameInt::RESEARCH_DATA);
+    balance.entries.clear();
+    for (EntryData* entry : data()->entries.data)
+        if (entry != nullptr) balance.entries.push_back({entry->id, entry->entryCount, entry->wins, entry->bestResult});
+    y->itemsDone = 0;
+    for (ItemData* item : data()->items.data)
+        if (item != nullptr && item->state == ItemData::RESEARCHED) ++y->itemsDone;
+    y->appealGrades = {};
+    y->repairGrades = {};
+    for (CarData* body : data()->carBodies.data) {
+        if (body == nullptr || body->state != 1) continue;
+        ++y->appealGrades[static_cast<size_t>(AppData::gradeOf(body->getParam(-1, 5)))];
+        ++y->repairGrades[static_cast<size_t>(AppData::gradeOf(body->getParam(-1, 6)))];
+    }
+}
+
+int SeasonPlayer::median(std::vector<int> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+std::string SeasonPlayer::balanceReport() const {
+    static const char* const marks[4] = {"×", "△", "○", "◎"};
+    auto counts = [](const std::array<int, 4>& c) {
+        std::string out;
+        for (size_t g = 0; g < 4; ++g)
+            out += std::string(g > 0 ? " " : "") + marks[g] + std::to_string(c[g]);
+        return out;
+    };
+    auto seconds = [](int ms) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f", ms / 1000.0);
+        return std::string(text);
+    };
+    std::string out;
+    for (const SeasonBalance::Year& y : balance.years) {
+        out += "year " + std::to_string(y.year + 1) + ": money " + std::to_string(y.moneyAtEnd) + " at its end; " +
+               std::to_string(y.raceDays) + " race days, the longest " + seconds(y.longestRaceDay * 50) +
+               " s from the line-up to the room; " + std::to_string(y.cars) + " cars in " +
+               std::to_string(y.places) + " places, " + std::to_string(y.groups) + " groups; research data " +
+               std::to_string(y.researchData) + ", " + std::to_string(y.itemsDone) + " items researched\n";
+        out += "  best car " + std::to_string(y.bestValues[0]) + "/" + std::to_string(y.bestValues[1]) + "/" +
+               std::to_string(y.bestValues[2]) + ", bars " + std::to_string(y.bestFills[0] / 10) + "/" +
+               std::to_string(y.bestFills[1] / 10) + "/" + std::to_string(y.bestFills[2] / 10) +
+               " %; raced on roads graded " + counts(y.roadGrades) + "; bodies' appeal " + counts(y.appealGrades) +
+               ", repair " + counts(y.repairGrades) + "\n";
+        int poles = 0;
+        int within = 0;
+        int behind = 0;
+        for (const SeasonBalance::Race& r : y.races) {
+            if (r.place == 0) ++poles;
+            if (r.playerTime >= r.rivalFastest && r.playerTime <= r.rivalSlowest) ++within;
+            if (r.playerTime > r.rivalSlowest) ++behind;
+        }
+        out += "  qualifying: pole " + std::to_string(poles) + ", within the rivals' spread " +
+               std::to_string(within) + ", behind it " + std::to_string(behind) + " of " +
+               std::to_string(y.races.size()) + " races; places";
+        for (const SeasonBalance::Race& r : y.races)
+            out += " " + std::to_string(r.place + 1) + "/" + std::to_string(r.cars) + "(" +
+                   std::to_string(r.ownSum) + "+" + std::to_string(r.setSum - r.ownSum) + ":" +
+                   std::to_string(r.rivalSum) + ")";
+        out += "\n  laps against the rivals' estimate:";
+        for (const auto& [circuit, estimates] : y.estimates) {
+            const auto laps = y.laps.find(circuit);
+            const int lap = laps != y.laps.end() ? median(laps->second) : 0;
+            const int estimate = median(estimates);
+            out += " circuit " + std::to_string(circuit) + " " + seconds(lap) + "/" + seconds(estimate) + " s";
+        }
+        out += "\n  top gear " + std::to_string(y.topGear) + " (speed " + seconds(static_cast<int>(y.topSpeed * 1000)) +
+               "); wins " + std::to_string(y.wins) + "; wrecks " + std::to_string(y.wrecks) + "; a race took at most " + std::to_string(y.wearMost / 10) +
+               " % of a car's durability, " +
+               std::to_string(y.wornRacers > 0 ? y.wearSum / y.wornRacers / 10 : 0) + " % on average, the lowest start " + std::to_string(y.lowestStart / 10) + " % (" +
+               std::to_string(y.slowStarts) + " below 30 %); repaired " +
+               std::to_string(y.repaired) + "; the best group's Tech " + std::to_string(y.bestTech) + "\n";
+        if (y.ledger.size() == 2) {
+            out += "  ledger in/out:";
+            for (size_t c = 0; c < y.ledger[0].size(); ++c)
+                out += " " + std::to_string(y.ledger[0][c]) + "/" + std::to_string(y.ledger[1][c]);
+            out += "\n";
+        }
+    }
+    out += "entries (entered, won, best place):";
+    for (const std::array<int, 4>& e : balance.entries)
+        out += " " + std::to_string(e[0]) + ":" + std::to_string(e[1]) + "," + std::to_string(e[2]) + "," +
+               std::to_string(e[3] + 1);
+    out += "\nfirst places:";
+    for (const auto& [entry, prize] : balance.firstPrizes)
+        out += " entry " + std::to_string(entry) + " " + std::to_string(prize);
+    return out + "\n";
 }

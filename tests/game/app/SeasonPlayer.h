@@ -5,7 +5,8 @@
 // process through the game's own screens and keys, frame by frame on the
 // game's frame loop, with nothing painted. It answers every window as the
 // select key would, develops a car when the garage has an empty place and
-// the money, hires when a seat is empty (and names who leaves when the game
+// the money (selling its weakest car when the garage is full and a clearly
+// better body is in reach), hires when a seat is empty (and names who leaves when the game
 // asks for room), renews the contracts it can pay, fits and researches parts,
 // signs the sponsors offered, enters every race and series the team may
 // enter and plays every race day through to its results and ceremony. Its
@@ -24,17 +25,104 @@
 //     player.finish();                 // score sheet, carry-over list, title
 #include <array>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "game/screens/TitleFixture.h"
 #include "platform/Clock.h"
 
+class Car;
+class CarData;
 class Character;
 class Group;
 class RaceForm;
 class RoomForm;
 class SubForm;
+
+// What a game played by the season player tells its player, year by year:
+// the numbers of the balance report (SeasonPlayer::balanceReport).
+struct SeasonBalance {
+    // One race of a race day as the player's best car met it.
+    struct Race {
+        int circuit = -1;
+        // The player's best qualifying place (0 pole) among cars, the
+        // player's time and the rivals' fastest and slowest, in ms.
+        int place = 0;
+        int cars = 0;
+        int playerTime = 0;
+        int rivalFastest = 0;
+        int rivalSlowest = 0;
+        // The speed, acceleration and cornering of the player's best car
+        // with its parts (own) and with the practice run's setting on top
+        // (set), and the rivals' average of theirs.
+        int ownSum = 0;
+        int setSum = 0;
+        int rivalSum = 0;
+        // The grade (0 "×" to 3 "◎") of the best car on the race's road.
+        int grade = 0;
+    };
+    struct Year {
+        int year = 0;
+        long long moneyAtEnd = 0;
+        int raceDays = 0;
+        // The longest race day, line-up to the room, in frames.
+        int longestRaceDay = 0;
+        // The best car at the year's end (speed + acceleration + cornering,
+        // with its parts): its three values and their bars in per mille.
+        std::array<int, 3> bestValues{};
+        std::array<int, 3> bestFills{};
+        // The grades (0 "×" to 3 "◎") the player's cars raced with on their
+        // races' road, counted by grade; the grades of appeal and repair of
+        // the bodies the player could build this year.
+        std::array<int, 4> roadGrades{};
+        std::array<int, 4> appealGrades{};
+        std::array<int, 4> repairGrades{};
+        std::vector<Race> races;
+        // Per circuit: the rivals' qualifying estimates and race laps, ms.
+        std::map<int, std::vector<int>> estimates;
+        std::map<int, std::vector<int>> laps;
+        // The highest gear and speed a car of the player's reached.
+        int topGear = 0;
+        float topSpeed = 0;
+        // Races the player's best car won.
+        int wins = 0;
+        // The player's cars wrecked, and the durability a race took of a
+        // car (per mille of its full durability): the most and the sum
+        // over racers.
+        int wrecks = 0;
+        int wearMost = 0;
+        long long wearSum = 0;
+        int wornRacers = 0;
+        // The lowest durability a car of the player's started a race with
+        // (per mille of its full), and the starts below 30 per cent, where
+        // a car drives slower.
+        int lowestStart = 1000;
+        int slowStarts = 0;
+        // Durability the groups repaired, and the best group's Tech at the
+        // year's end.
+        long long repaired = 0;
+        int bestTech = 0;
+        // The garage's places, the cars in it and the work groups at the
+        // year's end.
+        int places = 0;
+        int cars = 0;
+        int groups = 0;
+        // Research data held and research items done at the year's end.
+        int researchData = 0;
+        int itemsDone = 0;
+        // The year's ledger: income and expense by category (prizes,
+        // sponsors, drivers, mechanics, development, other).
+        std::vector<std::vector<long long>> ledger;
+    };
+    std::vector<Year> years;
+    // Every entry's first place: {entry, prize} (the series' champion prize
+    // for a Dozad Dovu).
+    std::vector<std::pair<int, int>> firstPrizes;
+    // Every entry as the last year ended: {entry, times entered, times won,
+    // best final place (0 first, -1 none)}.
+    std::vector<std::array<int, 4>> entries;
+};
 
 class SeasonPlayer : public TitleFixture {
   public:
@@ -67,8 +155,9 @@ class SeasonPlayer : public TitleFixture {
     long long framesRun = 0;
     // What the player did (the indexes are Deed): entries entered, cars put
     // under development, people hired, sponsors signed, research started,
-    // parts fitted, contracts renewed.
-    std::array<int, 7> done{};
+    // parts fitted, cars sold to make room for a better one, contracts
+    // renewed.
+    std::array<int, 8> done{};
     // Called after each game year's closing checks with the year that
     // ended (0 for the first).
     std::function<void(int)> onYearEnd;
@@ -77,8 +166,15 @@ class SeasonPlayer : public TitleFixture {
     // The score sheet's rows as they ended the game.
     std::vector<long long> scoreSheet;
 
+    // The balance of the game played so far, one entry per year begun,
+    // and its report: a few lines a year.
+    SeasonBalance balance;
+    std::string balanceReport() const;
+    // The median of values (0 when empty).
+    static int median(std::vector<int> values);
+
     // The indexes of done.
-    enum Deed { kEntered, kCarDeveloped, kHired, kSponsorSigned, kResearched, kFitted, kRenewed };
+    enum Deed { kEntered, kCarDeveloped, kHired, kSponsorSigned, kResearched, kFitted, kSold, kRenewed };
 
   protected:
     void SetUp() override;
@@ -86,7 +182,7 @@ class SeasonPlayer : public TitleFixture {
 
   private:
     // What the player is about between the room and the screens it opens.
-    enum Goal { kNoGoal, kEnterRace, kDevelopCar, kHire, kSponsor, kResearch, kFitPart, kGoalCount };
+    enum Goal { kNoGoal, kEnterRace, kDevelopCar, kHire, kSponsor, kResearch, kFitPart, kSellCar, kGoalCount };
 
     // One frame: the key this frame asks for, the game's frame, the
     // money's watch.
@@ -120,6 +216,13 @@ class SeasonPlayer : public TitleFixture {
     // Every other frame: a key held for one latch is taken once.
     int press(int key);
 
+    // The balance's watch over a frame, and what a year's end adds.
+    void watchBalance();
+    void recordRace(RaceForm& race);
+    void closeBalanceYear(int year);
+    SeasonBalance::Year& balanceYear();
+    Car* bestCar();
+
     bool wanted(Goal goal);
     // A count from the game that the goal's deed raises.
     long long deedCount(Goal goal);
@@ -129,6 +232,12 @@ class SeasonPlayer : public TitleFixture {
     Character* chooseHire(int& group);
     int chooseResearch();
     int chooseFitting(int& slot, int& part);
+    // The garage slot of a car to sell for a clearly better new one, -1
+    // none.
+    int chooseSale();
+    // The development forecast of some group for the body is "as
+    // designed" or better.
+    bool withinReach(CarData* body);
     int freeGroup();
     long long money();
 
@@ -165,6 +274,17 @@ class SeasonPlayer : public TitleFixture {
     bool series = false;
     long long deedsBefore = 0;
     SubForm* answeredContract = nullptr;
+    // The race day under way for the balance: the frame its line-up
+    // opened (-1 none), whether its race is recorded, and the cars'
+    // durability at its start.
+    long long raceDayStart = -1;
+    bool lineUpShown = false;
+    bool raceRecorded = false;
+    std::vector<std::pair<Car*, int>> startDurability;
+    // The year's ledger as the last frame left it.
+    std::vector<std::vector<long long>> lastLedger;
+    // The cars' durability at the last frame, for the repairs.
+    std::vector<std::pair<Car*, int>> lastDurability;
 };
 
 // The player outside a test, for a benchmark: set up when made, torn down
