@@ -24,7 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kFrames = 2600;
+// The day of a one-lap race of the rookie cup, back in the room, fits.
+constexpr int kFrames = 4000;
 
 // The save of the race week, written by the race tests' fixture.
 class RaceWeek : public racefixture::RaceFixture {

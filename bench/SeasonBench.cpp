@@ -2,9 +2,11 @@
 // (tests/game/app/SeasonPlayer.h): a new game from the title's new-game
 // window through fourteen game years, every race day played through its
 // race, results and ceremony, to the ending, the score sheet and the
-// carry-over list, with the weekly checks; nothing is painted. Reported:
+// carry-over list, with the weekly checks; nothing is painted. The season
+// player's balance report of the game is printed first. Reported:
 // seconds_per_game (this thread's processor time, which the machine's other
-// work moves little), race_days, and the peak resident memory after the
+// work moves little) against its goal (10 s for every 871,000 frames),
+// race_days, frames, and the peak resident memory after the
 // first game year and at the ending (growth_MB, their difference, which must
 // be 0). The software GL driver runs without its rendering threads and its
 // shader cache on disk (LP_NUM_THREADS=0, MESA_SHADER_CACHE_DISABLE): nothing
@@ -35,14 +37,22 @@ long peakKilobytes() {
     return usage.ru_maxrss;
 }
 
+// The goal's processor time for a game of so many frames: 10 s for the
+// 871,000 frames of the sample game before its race days grew to the
+// length of its laps, and as much again for as many frames more.
+constexpr double kGoalSeconds = 10;
+constexpr double kGoalFrames = 871000;
+
 // The figures of the last run, said once as the program ends.
 double gameSeconds = -1;
+double gameFrames = 0;
 double growthMegabytes = 0;
 
 void sayGoals() {
     if (gameSeconds < 0) return;
-    std::printf("goal: a whole game of fourteen years with every race day <= 10 s: %.2f s of processor time\n",
-                gameSeconds);
+    std::printf("goal: a whole game of fourteen years with every race day <= %.1f s (10 s for every 871,000 frames; "
+                "%.0f frames): %.2f s of processor time\n",
+                kGoalSeconds * gameFrames / kGoalFrames, gameFrames, gameSeconds);
     std::printf("goal: peak memory at the ending = after the first game year (growth_MB 0): %.3f MB\n",
                 growthMegabytes);
 }
@@ -86,6 +96,7 @@ void BM_WholeGameWithEveryRaceDay(benchmark::State& state) {
     }
     const double games = static_cast<double>(state.iterations());
     gameSeconds = seconds / games;
+    gameFrames = static_cast<double>(frames);
     growthMegabytes = static_cast<double>(atTheEnding - afterFirstYear) / 1024;
     state.counters["seconds_per_game"] = gameSeconds;
     state.counters["race_days"] = raceDays;
@@ -94,7 +105,8 @@ void BM_WholeGameWithEveryRaceDay(benchmark::State& state) {
     state.counters["peak_MB_year1"] = static_cast<double>(afterFirstYear) / 1024;
     state.counters["peak_MB_ending"] = static_cast<double>(atTheEnding) / 1024;
     state.counters["growth_MB"] = growthMegabytes;
-    state.SetLabel("seconds_per_game goal <= 10, growth_MB goal 0");
+    state.counters["goal_seconds"] = kGoalSeconds * static_cast<double>(frames) / kGoalFrames;
+    state.SetLabel("seconds_per_game goal <= goal_seconds (10 s for every 871,000 frames), growth_MB goal 0");
 }
 
 const bool registered = [] {

@@ -472,7 +472,10 @@ public:
     SubFormRequest* runStep(std::vector<int>* step, const String& values, const std::vector<int>* params);
     // The whole script runs after delay room steps.
     void scheduleScript(Script* script, const String& values, const std::vector<int>* params, int delay);
-    // Picks and runs one of the events 231 to 239 after a race day.
+    // Picks and runs one of the driver's remarks, events 231 to 239, as the
+    // line-up starts a race day (the remark of the car's grade on the
+    // circuit's road, of the driver's stamina, of the series' first or last
+    // race).
     void runRaceDayEvent(EntryData* entry, CircuitData* circuit, Car* car, Group* group);
     // The delayed-event pass of one room step. Events parked during the pass
     // wait for the next one.

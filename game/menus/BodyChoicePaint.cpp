@@ -99,13 +99,11 @@ void CarScreens::paintBodyChoice(SubForm& form, Graphics* g) {
         const int ry = T + 54 + 17 * r;
         const int base = body->getParam(-1, k);
         const int value = body->getParam(driveIndex, k);
-        if (english) {
-            MyFormBase::setEnglishFontSize(g, 12);
-            CardDrawing::text(g, shortName(k), L + 4, ry, CardDrawing::kCaption);
-            MyFormBase::restoreFontSize(g);
-        } else {
-            CardDrawing::text(g, shortName(k), L + 10, ry, CardDrawing::kCaption);
-        }
+        // The captions start at L + 4 in every language (English in size
+        // 12): the values reach three digits.
+        if (english) MyFormBase::setEnglishFontSize(g, 12);
+        CardDrawing::text(g, shortName(k), L + 4, ry, CardDrawing::kCaption);
+        if (english) MyFormBase::restoreFontSize(g);
         const int colour = value > base ? kRise : value < base ? kFall : CardDrawing::kValue;
         CardDrawing::text(g, String(std::to_string(value)), L + 56, ry, colour, CardDrawing::kRight);
         drawArrow(g, app, base, value, L + 57, ry);

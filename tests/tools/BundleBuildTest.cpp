@@ -79,7 +79,7 @@ TEST_F(BundleBuild, FaultySourcesStopTheBuildNamingFileLineAndReason) {
     };
     std::string elevenRivals = "rivals = ";
     for (int i = 0; i < 9; ++i) {
-        elevenRivals += "1,0,6,40,45,48,-1,-1,-1,-1,-1,-1,-1&";
+        elevenRivals += "1,0,6,210,220,220,-1,-1,-1,-1,-1,-1,-1&";
     }
     const Case cases[] = {
         // A missing column.
@@ -88,22 +88,29 @@ TEST_F(BundleBuild, FaultySourcesStopTheBuildNamingFileLineAndReason) {
         // A record number given twice.
         {"tables/circuits.txt", "[2]", "[1]", "tables/circuits.txt:42: record 1 was given on line 29"},
         // A team id beyond what the save format keeps in a byte.
-        {"tables/entries.txt", "rivals = 1,0,6,40", "rivals = 200,0,6,40",
+        {"tables/entries.txt", "rivals = 1,0,6,210", "rivals = 200,0,6,210",
          "tables/entries.txt:20: rival team 200 is no rival team"},
         // A second set of a pack's pictures and banks under the first set's index.
         {"packs/chart.txt", "index img2.inf seb2.inf", "index img1.inf seb2.inf",
          "packs/chart.txt:36: the index files img1.inf and seb2.inf are named by an earlier index line"},
         // A car that cannot wear or brake: its body, and every rival row that
         // races it.
-        {"tables/carBodies.txt", "baseParams = 40,45,50,60,", "baseParams = 40,45,50,0,",
+        {"tables/carBodies.txt", "baseParams = 160,170,180,700,", "baseParams = 160,170,180,0,",
          "tables/carBodies.txt:18: the car body has no durability: parameter 3 is 0, not above 0"},
-        {"tables/carBodies.txt", "60,2,10,10,10,10,10,20,50", "60,2,10,10,10,10,10,0,50",
+        {"tables/carBodies.txt", "700,2,60,60,100,100,20,100,84", "700,2,60,60,100,100,20,0,84",
          "tables/entries.txt:20: the rival car of body 0 has no brake: parameter 10 is 0, not above 0"},
+        // Road values the grades and the race's grip cannot read: a body's,
+        // and a rival row's own (-1 keeps the body's).
+        {"tables/carBodies.txt", "20,100,84,70,55,1200", "20,100,250,70,55,1200",
+         "tables/carBodies.txt:18: the car body's on-road value 250 is outside 0 to 200"},
+        {"tables/entries.txt", "4,1,9,235,240,230,-1,115,-1", "4,1,9,235,240,230,-1,-5,-1",
+         "tables/entries.txt:32: the rival car of team 4: its off-road value -5 is outside 0 to 200 (-1 keeps the "
+         "body's)"},
         // A grid slot on the grass beside the road.
-        {"maps/course00.txt", "slot 14,1\n", "slot 14,0\n",
-         "maps/course00.txt: grid slot 0 at cell 14,0 is not on the road (map.dat/course00.mab)"},
+        {"maps/course00.txt", "slot 41,2\n", "slot 41,1\n",
+         "maps/course00.txt: grid slot 0 at cell 41,1 is not on the road (map.dat/course00.mab)"},
         // A second edge on the line of the first: a straight without width.
-        {"maps/course02.txt", "edge 29,3 29,29", "edge 26,3 26,29",
+        {"maps/course02.txt", "edge 11,5 11,33", "edge 8,5 8,33",
          "maps/course02.txt: the race cannot read and build the course: IllegalFileException(course02.mab: straight "},
         // An event scene's page without its picture.
         {"texts/messages.txt", "page = 1&優勝賞金", "page = 優勝賞金",
@@ -112,13 +119,13 @@ TEST_F(BundleBuild, FaultySourcesStopTheBuildNamingFileLineAndReason) {
         {"packs/com.txt", "index img1.inf seb1.inf", "index img3.inf seb3.inf",
          "packs/com.txt: the pack has no index img1.inf or seb1.inf (com.dat)"},
         // More rival rows than the save format counts (3 + 8 = 11).
-        {"tables/entries.txt", "rivals = 1,0,6,40,45,48,-1,-1,-1,-1,-1,-1,-1&", elevenRivals.c_str(),
+        {"tables/entries.txt", "rivals = 1,0,6,210,220,220,-1,-1,-1,-1,-1,-1,-1&", elevenRivals.c_str(),
          "tables/entries.txt:20: an entry has 1 to 10 rival rows"},
         // A circuit raced with two lap counts.
-        {"tables/entries.txt", "races = 0,2,3,0,0", "races = 0,2,5,0,0",
-         "circuit 0 is raced with 3 laps here and 5 in entry 0: one lap count per circuit"},
+        {"tables/entries.txt", "races = 0,4,1,0,0", "races = 0,4,5,0,0",
+         "circuit 0 is raced with 1 lap here and 5 in entry 0: one lap count per circuit"},
         // A series race bringing six cars to a course of five grid slots.
-        {"maps/course03.txt", "slot 19,1\nslot 19,2\nslot 19,3\nslot 18,1\nslot 18,2\nslot 18,3\nslot 17,1\n", "",
+        {"maps/course03.txt", "slot 45,2\nslot 45,3\nslot 45,4\nslot 44,2\nslot 44,3\nslot 44,4\nslot 43,2\n", "",
          "a race on circuit 3 brings 6 cars (the rivals and two of the team) to 5 grid slots"},
         // A tile set and a circuit set of pictures that the packs lack.
         {"maps/course03.txt", "header 0 1", "header 0 7",

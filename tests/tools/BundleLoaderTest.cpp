@@ -52,7 +52,7 @@ TEST_P(BundleLoaderTest, TheBuiltBundleBootsAndPlays) {
     EXPECT_FALSE(game.newsKeys.empty());
     EXPECT_GE(game.soundNames.size(), 18u);
     ASSERT_EQ(game.courseInfo.size(), 4u) << "a course for each circuit";
-    EXPECT_EQ(game.courseInfo[0], (std::vector<int>{42, 0, 0, 64, 32}));
+    EXPECT_EQ(game.courseInfo[0], (std::vector<int>{13, 0, 0, 64, 32}));
     ASSERT_EQ(game.courseImages.length, 4);
     for (int course = 0; course < 4; ++course) {
         EXPECT_NE(game.courseImages.get(course), nullptr);
@@ -202,7 +202,9 @@ TEST_F(BuiltCourses, EveryCourseIsARaceTrack) {
         EXPECT_GT(map.blockColumns * map.blockRows, 0);
     }
     EXPECT_EQ(mirrored, 2) << "course00 and the harbour circuit run the mirrored way";
-    EXPECT_EQ(turns, (std::set<int>{1, 2, 3}));
+    // Gentle corners and right angles; none of three sectors, which the
+    // fastest cars take only by a wall.
+    EXPECT_EQ(turns, (std::set<int>{1, 2}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, BundleLoaderTest, testing::Values(true, false),

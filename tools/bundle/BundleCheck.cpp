@@ -73,6 +73,11 @@ constexpr int kEntryCount = 4;
 constexpr int kTalkCount = 72;
 constexpr int kManualPages = 32;
 constexpr int kParameterCount = 15;
+// The road values of a car (parameters 11 to 13) grade the car on the
+// circuits' roads and give the race its grip: 0 to 200.
+constexpr int kFirstRoadParameter = 11;
+constexpr int kMaxRoadValue = 200;
+const char* const kRoadNames[3] = {"on-road", "off-road", "icy-road"};
 constexpr int kMaxSavedIndex = 127;
 constexpr int kParamRef = -2147483647 - 1;
 
@@ -1114,6 +1119,14 @@ void Checker::checkEntries(const Table& t) {
                 if (rival[3] + rival[4] + rival[5] <= 0) {
                     fail(t.where, r, "a rival car's speed, acceleration and cornering add up to more than 0");
                 }
+                for (int road = 0; road < 3; ++road) {
+                    const int v = rival[static_cast<size_t>(6 + road)];
+                    if (v != -1 && (v < 0 || v > kMaxRoadValue)) {
+                        fail(t.where, r,
+                             "the rival car of team " + str(rival[0]) + ": its " + kRoadNames[road] + " value " +
+                                 str(v) + " is outside 0 to " + str(kMaxRoadValue) + " (-1 keeps the body's)");
+                    }
+                }
             }
         }
         checkConditions(t, i, "unlockConditions");
@@ -1143,7 +1156,8 @@ void Checker::checkRaceFields(const Table& t) {
             const auto [first, added] = laps.emplace(race[0], std::make_pair(race[2], r));
             if (!added && first->second.first != race[2]) {
                 fail(t.where, r,
-                     "circuit " + str(race[0]) + " is raced with " + str(race[2]) + " laps here and " +
+                     "circuit " + str(race[0]) + " is raced with " + str(race[2]) + (race[2] == 1 ? " lap" : " laps") +
+                         " here and " +
                          str(first->second.first) + " in entry " + str(first->second.second) +
                          ": one lap count per circuit");
             }
@@ -1172,6 +1186,16 @@ void Checker::checkRaceParameters(const Table& bodies, size_t row, const char* w
             fail(at != nullptr ? at->where : bodies.where, at != nullptr ? atRow : static_cast<int>(row),
                  std::string(what) + " has no " + name + ": parameter " + str(index) + " is " +
                      str((*params)[static_cast<size_t>(index)]) + ", not above 0");
+        }
+    }
+    if (at == nullptr) {
+        for (int road = 0; road < 3; ++road) {
+            const int v = (*params)[static_cast<size_t>(kFirstRoadParameter + road)];
+            if (v < 0 || v > kMaxRoadValue) {
+                fail(bodies.where, static_cast<int>(row),
+                     std::string(what) + "'s " + kRoadNames[road] + " value " + str(v) + " is outside 0 to " +
+                         str(kMaxRoadValue));
+            }
         }
     }
 }

@@ -106,11 +106,11 @@ TEST_F(RaceWeekTest, ARaceDayFromTheRoomToItsResultsAndBackByTaps) {
         for (int frame = from; frame <= to; frame += 20)
             script += std::to_string(frame) + " tap 160 282\n";
     };
-    taps(30, 1590);
-    script += "1610 tap 280 437\n";
-    taps(1630, 1670);
-    script += "1690 tap 40 437\n1696 tap 160 269\n";
-    ASSERT_EQ(play(script, 1710, "--seed 1"), 0) << program.consoleErrors();
+    taps(30, 1990);
+    script += "2010 tap 280 437\n";
+    taps(2030, 2070);
+    script += "2090 tap 40 437\n2096 tap 160 269\n";
+    ASSERT_EQ(play(script, 2110, "--seed 1"), 0) << program.consoleErrors();
     EXPECT_EQ(program.consoleErrors(), "");
 
     // The room, the race day (its own sub-screens between), the room.

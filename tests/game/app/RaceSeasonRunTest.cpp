@@ -88,10 +88,10 @@ TEST_F(RaceSeasonRunTest, ANewTeamDevelopsItsCarEntersASingleRaceAndRacesItByTap
     // then "セーブ" and "了解". The fixed seed keeps the frames of the race
     // and its windows.
     std::string raceDay = kLoadSlot0;
-    for (int frame = 30; frame <= 1470; frame += 20)
+    for (int frame = 30; frame <= 1850; frame += 20)
         raceDay += std::to_string(frame) + " tap 160 282\n";
-    raceDay += "1500 tap 280 437\n1510 answer 5\n1620 answer 0\n1630 tap 40 437\n1636 tap 160 269\n";
-    ASSERT_EQ(play(raceDay, 1660), 0) << program.consoleErrors();
+    raceDay += "1870 tap 280 437\n1880 answer 5\n1990 answer 0\n2000 tap 40 437\n2010 tap 160 269\n";
+    ASSERT_EQ(play(raceDay, 2030), 0) << program.consoleErrors();
     EXPECT_EQ(program.consoleErrors(), "");
     EXPECT_EQ(roomAndRaceForms(), (std::vector<std::string>{"form=2", "form=3", "form=2"}));
 

@@ -1,9 +1,12 @@
 // The sub-screens' static texts and drawings on the bundle the build makes:
 // every menu caption and the yes/no buttons have their English in its text
-// table, and the level gauge draws the room pack's segments.
+// table, the level gauge draws the room pack's segments, and the sample cars
+// read their grades and bars at the scale of the rules.
 
 #include "SubFormFixture.h"
 #include "core/StringUtils.h"
+#include "game/data/CarData.h"
+#include "game/menus/CarScreens.h"
 
 namespace {
 
@@ -55,6 +58,56 @@ TEST_F(BuiltBundleTest, TheLevelGaugeDrawsTheRoomPacksSegments) {
     screen.flush(true);
     enginetest::expectMatchesGolden(enginetest::cropFrame(enginetest::readFrame(), 120, 60), "level-gauge",
                                     "tests/game/menus/golden");
+}
+
+// The grades of the body page and the machine card ("×" to 69, "△" to 90,
+// "○" to 100, "◎" above) and the bars of the driving values (400 fills 70 per
+// cent, 900 all) on the sample bundle's own cars: a grade on each side of
+// its edges, the first car of a game a quarter to a half full, the best body
+// fully improved three quarters full or more.
+TEST_F(BuiltBundleTest, TheSampleCarsReadTheirGradesAndBarsAtTheRulesScale) {
+    constexpr int kNone = -1, kFR = 0, kFF = 1, kLightKart = 0, kTourer = 1, kSedan = 2, kSprinter = 4,
+                  kSuperRacer = 6, kClassic = 7;
+    struct Grade {
+        int body, drive, param, value, grade;
+    };
+    const Grade grades[] = {
+        {kSprinter, kNone, 13, 64, 0},  // icy road
+        {kLightKart, kNone, 12, 70, 1}, // off-road
+        {kTourer, kFR, 11, 86, 1},      // on-road with the FR's
+        {kClassic, kFR, 11, 94, 2},
+        {kSuperRacer, kNone, 6, 100, 2}, // repair
+        {kSedan, kFR, 11, 104, 3},
+        {kLightKart, kFF, 13, 63, 0},
+    };
+    for (const Grade& c : grades) {
+        CarData* body = data()->carBodies.get(c.body);
+        SCOPED_TRACE(body->name.text + " parameter " + std::to_string(c.param));
+        EXPECT_EQ(body->getParam(c.drive, c.param), c.value);
+        EXPECT_EQ(AppData::gradeOf(body->getParam(c.drive, c.param)), c.grade);
+    }
+
+    // The bar's own edges.
+    EXPECT_EQ(CarScreens::barFill(-5), 0);
+    EXPECT_EQ(CarScreens::barFill(400), 700);
+    EXPECT_EQ(CarScreens::barFill(899), 999);
+    EXPECT_EQ(CarScreens::barFill(2000), 1000);
+    // The first car of a game: a body of the start with the first drive, as
+    // designed.
+    for (const int body : {kLightKart, kTourer, kClassic}) {
+        for (int k = 0; k < 3; ++k) {
+            const int fill = CarScreens::barFill(data()->carBodies.get(body)->getParam(kFR, k));
+            EXPECT_GE(fill, 250) << "body " << body << " value " << k;
+            EXPECT_LE(fill, 500) << "body " << body << " value " << k;
+        }
+    }
+    // The best body with every upgrade and experience level.
+    CarData* best = data()->carBodies.get(kSuperRacer);
+    for (int k = 0; k < 3; ++k) {
+        const int full = best->getParam(kFR, k) + best->upgradeGains.at(static_cast<size_t>(k)) +
+                         best->levelGains.at(static_cast<size_t>(k));
+        EXPECT_GE(CarScreens::barFill(full), 750) << "value " << k;
+    }
 }
 
 } // namespace

@@ -86,7 +86,7 @@ TEST_F(RaceFormTest, ARaceDayLoadsToItsPreRaceStateWithItsFieldTablesAndView) {
 
     // The view: course00 starts towards sector 2 from its marker cell; the
     // view stands at the first waypoint, within the map.
-    const std::vector<int> centre = app().toIsoCentre(15, 10);
+    const std::vector<int> centre = app().toIsoCentre(40, 9);
     const std::array<int, 2> w2 = {centre[0] - 80, centre[1] - 50};
     EXPECT_EQ(day.viewWaypoints[2], w2);
     EXPECT_EQ(day.viewWaypoints[1], (std::array<int, 2>{w2[0] + 80, w2[1]}));
@@ -294,7 +294,7 @@ TEST_F(RaceFormTest, TheLoaderRunsSixteenStagesUnderTheLoadingBar) {
     EXPECT_EQ(bars.back(), 74) << "between the last stage and the call that ends the loader";
     EXPECT_TRUE(searchDensityFolders);
     EXPECT_EQ(r->state, RaceForm::PRE_RACE);
-    EXPECT_EQ(app().map->getColumnCount(), 36) << "course03";
+    EXPECT_EQ(app().map->getColumnCount(), 96) << "course03";
     EXPECT_EQ(app().offscreenImage->getWidth(), 721) << "480 x 150 / 100 + 1";
 }
 
