@@ -335,13 +335,19 @@ class Course:
             return 'M' + ' L'.join('%.1f,%.1f' % pt(*p) for p in points) + ' Z'
         sx, sy = self.start_point
         ground = {0: '#2c6e2a', 10: '#dfe8ef'}.get(self.ground, '#2c6e2a')
-        road = {1: '#5a5a60', 2: '#8a7350', 3: '#a9d3ea'}[self.road]
+        road = {1: '#a4a4ac', 2: '#c89c5c', 3: '#4f9fd0'}[self.road]
+        # The road a little wider than its scale makes it, along the middle
+        # of the two edges, so that it reads at 64 pixels.
+        middle = [((a[0] + b[0]) / 2, (a[1] + b[1]) / 2) for a, b in zip(self.points, self.second)]
         svg = ['<?xml version="1.0" encoding="UTF-8"?>',
-               '<!-- The mini-map of course%02d (written by maps/courses.py): the road between the two '
+               '<!-- The mini-map of course%02d (written by maps/courses.py): the road along the middle of its two '
                'edges, the start marked. -->' % self.number,
-               '<svg xmlns="http://www.w3.org/2000/svg" width="64" height="32" viewBox="0 0 64 32">',
+               # The race's panel sets the lap list below the picture's
+               # 58 rows; the map fills the top 32.
+               '<svg xmlns="http://www.w3.org/2000/svg" width="64" height="58" viewBox="0 0 64 58">',
                '  <rect x="0" y="0" width="64" height="32" fill="%s"/>' % ground,
-               '  <path d="%s %s" fill="%s" fill-rule="evenodd"/>' % (path(self.points), path(self.second), road),
+               '  <path d="%s" fill="none" stroke="%s" stroke-width="2" stroke-linejoin="round"/>' %
+               (path(middle), road),
                '  <circle cx="%.1f" cy="%.1f" r="1.5" fill="#ffffff"/>' % ((sx - left) * scale / 1000,
                                                                         sy * scale / 1000),
                '  <rect x="0.5" y="0.5" width="63" height="31" fill="none" stroke="#121c2a" '

@@ -95,9 +95,9 @@ TEST_F(BundleBuild, FaultySourcesStopTheBuildNamingFileLineAndReason) {
          "packs/chart.txt:36: the index files img1.inf and seb2.inf are named by an earlier index line"},
         // A car that cannot wear or brake: its body, and every rival row that
         // races it.
-        {"tables/carBodies.txt", "baseParams = 160,170,180,700,", "baseParams = 160,170,180,0,",
+        {"tables/carBodies.txt", "baseParams = 160,170,180,640,", "baseParams = 160,170,180,0,",
          "tables/carBodies.txt:18: the car body has no durability: parameter 3 is 0, not above 0"},
-        {"tables/carBodies.txt", "700,2,60,60,100,100,20,100,84", "700,2,60,60,100,100,20,0,84",
+        {"tables/carBodies.txt", "640,2,60,60,100,100,20,100,84", "640,2,60,60,100,100,20,0,84",
          "tables/entries.txt:20: the rival car of body 0 has no brake: parameter 10 is 0, not above 0"},
         // Road values the grades and the race's grip cannot read: a body's,
         // and a rival row's own (-1 keeps the body's).

@@ -84,14 +84,14 @@ TEST_F(RaceSeasonRunTest, ANewTeamDevelopsItsCarEntersASingleRaceAndRacesItByTap
     // Loaded, a tap every 20 frames in the middle of the screen through the
     // race day (its talks, "出発する", the line-up's start, the practice
     // run, the race, its results and the talks back in the room); "戻る" on
-    // the group screen the last talk opens, the further windows answered,
-    // then "セーブ" and "了解". The fixed seed keeps the frames of the race
+    // the group screen the last talk opens, the further windows answered
+    // (the next month's openings among them), then "セーブ" and "了解". The fixed seed keeps the frames of the race
     // and its windows.
     std::string raceDay = kLoadSlot0;
     for (int frame = 30; frame <= 1850; frame += 20)
         raceDay += std::to_string(frame) + " tap 160 282\n";
-    raceDay += "1870 tap 280 437\n1880 answer 5\n1990 answer 0\n2000 tap 40 437\n2010 tap 160 269\n";
-    ASSERT_EQ(play(raceDay, 2030), 0) << program.consoleErrors();
+    raceDay += "1870 tap 280 437\n1880 answer 5\n2280 answer 0\n2290 tap 40 437\n2300 tap 160 269\n";
+    ASSERT_EQ(play(raceDay, 2320), 0) << program.consoleErrors();
     EXPECT_EQ(program.consoleErrors(), "");
     EXPECT_EQ(roomAndRaceForms(), (std::vector<std::string>{"form=2", "form=3", "form=2"}));
 

@@ -130,7 +130,9 @@ TEST_F(SeasonBalanceTest, TheSeededGameReadsAsItPlays) {
     }
 
     // Every entry's first place pays; the staff are paid through the first
-    // three years and the money is not gone.
+    // three years and the money is not gone; contracts are renewed.
+    EXPECT_GE(done[kRenewed], 1);
+    EXPECT_GE(done[kSold], 1) << "a car sold for a better one";
     for (const auto& [entry, prize] : balance.firstPrizes)
         EXPECT_GT(prize, 0) << "entry " << entry;
     for (size_t y = 0; y < 3; ++y) {

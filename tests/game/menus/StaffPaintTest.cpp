@@ -87,21 +87,21 @@ TEST_F(StaffPaintTest, TheTrainingListGreysWhatCannotBeTakenAndShowsEarningsInBl
     ASSERT_EQ(game().trainings.length, 6);
     Character* driver = game().characters.get(game().groups.get(0)->getDriverId());
     driver->stamina = 20;
-    cash() = 30;
+    cash() = 36;
     auto* window = new SubForm(41);
     window->subIndex = 0;
     shown(window);
     const std::vector<Drawn> texts = textsOf(window);
     auto name = [&](int i) { return game().trainings.get(i)->name.text; };
     EXPECT_TRUE(drawsText(texts, "訓練 1/2"));
-    EXPECT_TRUE(drawsText(texts, name(0), 0x1e1e1e)) << "30 paid, 20 stamina: just enough";
+    EXPECT_TRUE(drawsText(texts, name(0), 0x1e1e1e)) << "36 paid, 20 stamina: just enough";
     EXPECT_TRUE(drawsText(texts, name(1), 0x808080)) << "too dear and too tiring";
     EXPECT_TRUE(drawsText(texts, name(4), 0x808080));
     EXPECT_TRUE(drawsText(texts, name(3), 0x1e1e1e)) << "free";
     window->cursor = 5;
     const std::vector<Drawn> second = textsOf(window);
     EXPECT_TRUE(drawsText(second, "訓練 2/2"));
-    EXPECT_TRUE(drawsText(second, "+" + MyFormBase::formatMoney(String("万"), 10).text, 0x0000ff));
+    EXPECT_TRUE(drawsText(second, "+" + MyFormBase::formatMoney(String("万"), 12).text, 0x0000ff));
 }
 
 class StaffEnglishTest : public StaffPaintTest {
