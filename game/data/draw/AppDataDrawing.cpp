@@ -2,6 +2,7 @@
 // and the isometric floor of the game state.
 #include "game/data/AppData.h"
 
+#include "engine/gl/GLRender.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
@@ -232,6 +233,25 @@ void AppData::drawNumber(Graphics* g, int bank, const String& prefix, long long 
         return;
     }
     Ary<Image>* images = &comPack->images;
+    // What the digits read, for the tests that read a screen's texts.
+    GLRender* renderer = g != nullptr && GLRender::keepsRuns() ? g->getRenderer() : nullptr;
+    if (renderer != nullptr) {
+        renderer->beginRun();
+    }
+    struct RunEnd {
+        GLRender* renderer;
+        std::string text;
+        ~RunEnd()
+        {
+            if (renderer != nullptr) {
+                renderer->endRun(text);
+            }
+        }
+    } runEnd{renderer, renderer != nullptr ? prefix.text + (value < 0 ? "-" : "") +
+                                                 std::to_string(value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                                                                          : static_cast<unsigned long long>(value)) +
+                                                 suffix.text
+                                           : std::string()};
     const Seb::Record& cell = seb->evaluateTrack(0, 0);
     const int cellWidth = cell.size() >= Seb::kFields ? cell[Seb::kWidth] : 0;
     const int cellHeight = cell.size() >= Seb::kFields ? cell[Seb::kHeight] : 0;
