@@ -73,8 +73,9 @@ void paintHeadings(const List& c) {
                               CardDrawing::kRight);
         break;
     case 3:
+        // Six columns 29 apart: in English at 9 pixels ("Appeal" at 10 fills one).
         for (int i = 0; i < 6; ++i) {
-            MyFormBase::setEnglishFontSize(g, 10);
+            MyFormBase::setEnglishFontSize(g, 9);
             const int slot = kAllSlots[i];
             const int shift = !english ? 0 : slot == 6 ? 3 : slot == 8 ? 4 : 0;
             CardDrawing::text(g, caption(slot), c.R + 11 - 29 * (6 - i) + shift, h, CardDrawing::kCaption,

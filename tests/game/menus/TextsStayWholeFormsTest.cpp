@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "TextsStayWhole.h"
+#include "game/data/Character.h"
 #include "game/data/EntryRecord.h"
 #include "game/data/Human.h"
 #include "game/data/ItemData.h"
@@ -130,16 +131,19 @@ TEST_P(TextsStayWhole, RoomNoticesPanelsAndBalloons) {
     auto* room = form<RoomForm>(app().roomForm);
     frames(5);
     // The notices the game queues with the names they take: every item that
-    // can be researched and every entry.
+    // can be researched, every driver's contract renewal.
     std::vector<std::string> notices;
     const String pattern = MyFormBase::localize(String("『<co=0,0,200><0></co>』が研究出来ます"));
     for (ItemData* item : app().items.data)
         if (item != nullptr && !item->name.text.empty())
             notices.push_back(MyFormBase::format(pattern, MyFormBase::localize(item->name)).text);
-    for (int e = 0; e < app().entries.length; ++e)
-        notices.push_back(
-            MyFormBase::format(String("来月は<co=000080><0></co>選手の契約更新"), app().entries.get(e)->name)
-                .text);
+    for (int id = 0; id < app().characters.length; ++id) {
+        Character* person = app().characters.get(id);
+        if (person != nullptr && person->hasFlag(Character::FLAG_DRIVER))
+            notices.push_back(MyFormBase::format(String("来月は<co=000080><0></co>選手の契約更新"),
+                                                 MyFormBase::localize(person->name))
+                                  .text);
+    }
     for (size_t n = 0; n < notices.size(); ++n) {
         app().notices.removeAllElements();
         app().queueMessage(0, String(notices[n]));

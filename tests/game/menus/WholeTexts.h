@@ -289,7 +289,19 @@ inline Box panelOf(const std::vector<Piece>& pieces, const Piece& text, const Bo
     *found = nullptr;
     for (const Piece& p : pieces)
         if (canBackText(p, text) && holds(p.box, cx, cy)) *found = &p;
-    return *found != nullptr ? (*found)->box : screen;
+    if (*found == nullptr) return screen;
+    // A box drawn in pieces of one picture (its ends apart from its middle)
+    // is the whole of them.
+    Box box = (*found)->box;
+    for (const Piece& p : pieces) {
+        if (&p == *found || p.kind != Piece::kPicture || p.text != (*found)->text || p.order > text.order) continue;
+        const bool beside = std::fabs(p.box.right() - box.x) <= 1.0f || std::fabs(p.box.x - box.right()) <= 1.0f;
+        if (!beside || overlap({0, p.box.y, 1, p.box.h}, {0, box.y, 1, box.h}).h < 0.5f * box.h) continue;
+        const float right = std::max(box.right(), p.box.right());
+        box.x = std::min(box.x, p.box.x);
+        box.w = right - box.x;
+    }
+    return box;
 }
 
 // The faults of one paint, one line each: what is wrong and the pieces
@@ -439,9 +451,25 @@ inline std::vector<std::string> paintedFaults(GLRender& screen, Graphics& g, Pic
         for (char& c : name)
             if (c == ' ' || c == '/' || c == '\'') c = '_';
         std::string error;
-        platform::writePng(std::string(shots) + "/" + std::to_string(shot++) + "-" + name + ".png",
+        platform::writePng(std::string(shots) + "/" + std::to_string(shot) + "-" + name + ".png",
                            enginetest::cropFrame(enginetest::readFrame(), std::min(w, 320), std::min(h, 480)),
                            error);
+        if (w > 320) {
+            // The right of a wide view, painted once more moved left.
+            screen.clear();
+            enginetest::beginFrame();
+            g.setOrigin(320 - w, 0);
+            paint();
+            g.setOrigin(0, 0);
+            g.setLayer(GLRender::kLayers - 1, false);
+            g.setColor(0xff00ff);
+            for (const Piece& p : on.pad)
+                g.drawRect(p.box.x + static_cast<float>(320 - w), p.box.y, p.box.w, p.box.h);
+            screen.flush(true);
+            platform::writePng(std::string(shots) + "/" + std::to_string(shot) + "-" + name + "-right.png",
+                               enginetest::cropFrame(enginetest::readFrame(), 320, std::min(h, 480)), error);
+        }
+        ++shot;
     }
     screen.clear();
     std::vector<std::string> faults =
