@@ -148,9 +148,11 @@ void paintPlace(const Layout& l, int s) {
         // In English the name runs up to the remove button.
         MyFormBase::setEnglishFontSize(g, 11);
         Font* font = g->getFont();
-        const int removeLeft = l.R - 8 - (font != nullptr ? font->stringWidth(MyFormBase::localize(String("外す"))) : 0);
+        const int removeLeft =
+            l.R - 8 - (font != nullptr ? font->stringWidth(MyFormBase::localize(String("外す"))) : 0);
         MyFormBase::restoreFontSize(g);
-        paintValueButton(l, value, ly, row, onRow && form.values[0] == 0, std::min(kNameWidth, removeLeft - 6 - 110));
+        paintValueButton(l, value, ly, row, onRow && form.values[0] == 0,
+                         std::min(kNameWidth, removeLeft - 6 - 110));
         const bool set = place[static_cast<size_t>(line)] != -1;
         const bool removeOn = onRow && form.values[0] == 1;
         MyFormBase::setEnglishFontSize(g, 11);

@@ -29,7 +29,11 @@ std::string placeText(int place) {
     if (engineHooks().isJapaneseLanguage()) return n;
     const int tens = place % 100;
     const int last = place % 10;
-    const char* suffix = tens >= 11 && tens <= 13 ? "th" : last == 1 ? "st" : last == 2 ? "nd" : last == 3 ? "rd" : "th";
+    const char* suffix = tens >= 11 && tens <= 13 ? "th"
+                         : last == 1              ? "st"
+                         : last == 2              ? "nd"
+                         : last == 3              ? "rd"
+                                                  : "th";
     return n + suffix;
 }
 
@@ -368,7 +372,8 @@ void RaceResults::writeRecords() {
     }
     const std::string money = screen.moneyText(prize).text;
     if (players.size() == 1) {
-        app.runEvent(ONE_CAR_PRIZE_EVENT, String(placeText(players[0]->position + 1) + "\t" + money), nullptr);
+        app.runEvent(ONE_CAR_PRIZE_EVENT, String(placeText(players[0]->position + 1) + "\t" + money),
+                     nullptr);
     } else {
         app.runEvent(TWO_CARS_PRIZE_EVENT,
                      String(placeText(players[0]->position + 1) + "\t" + placeText(players[1]->position + 1) +

@@ -233,32 +233,20 @@ void AppData::drawNumber(Graphics* g, int bank, const String& prefix, long long 
         return;
     }
     Ary<Image>* images = &comPack->images;
-    // What the digits read, for the tests that read a screen's texts.
+    // The digits are one run of the recording, for the tests that read a screen's texts.
     GLRender* renderer = g != nullptr && GLRender::keepsRuns() ? g->getRenderer() : nullptr;
     if (renderer != nullptr) {
         renderer->beginRun();
     }
-    struct RunEnd {
-        GLRender* renderer;
-        std::string text;
-        ~RunEnd()
-        {
-            if (renderer != nullptr) {
-                renderer->endRun(text);
-            }
-        }
-    } runEnd{renderer, renderer != nullptr ? prefix.text + (value < 0 ? "-" : "") +
-                                                 std::to_string(value < 0 ? 0ULL - static_cast<unsigned long long>(value)
-                                                                          : static_cast<unsigned long long>(value)) +
-                                                 suffix.text
-                                           : std::string()};
     const Seb::Record& cell = seb->evaluateTrack(0, 0);
     const int cellWidth = cell.size() >= Seb::kFields ? cell[Seb::kWidth] : 0;
     const int cellHeight = cell.size() >= Seb::kFields ? cell[Seb::kHeight] : 0;
 
     const bool negative = value < 0;
     // The magnitude of the smallest value still fits unsigned.
-    unsigned long long v = negative ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    const unsigned long long magnitude =
+        negative ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    unsigned long long v = magnitude;
     int digits = 1;
     unsigned long long divisor = 1;
     while (v / divisor >= 10) {
@@ -313,6 +301,9 @@ void AppData::drawNumber(Graphics* g, int bank, const String& prefix, long long 
         x += step;
     }
     drawText(suffix);
+    if (renderer != nullptr) {
+        renderer->endRun(prefix.text + (negative ? "-" : "") + std::to_string(magnitude) + suffix.text);
+    }
 }
 
 int AppData::getLabelY(int y, int kind, int tick)

@@ -43,7 +43,7 @@ struct Piece {
     std::string text; // a text's characters, a picture's file name
     bool cut = false; // a text the clip took part of
     bool number = false; // a text drawn as pictures from a digit bank
-    bool pad = false; // a picture or caption of the pad's keys, over the view
+    bool pad = false;    // a picture or caption of the pad's keys, over the view
     size_t order = 0; // drawing order (layers bottom up)
 };
 
@@ -294,8 +294,10 @@ inline Box panelOf(const std::vector<Piece>& pieces, const Piece& text, const Bo
     // is the whole of them.
     Box box = (*found)->box;
     for (const Piece& p : pieces) {
-        if (&p == *found || p.kind != Piece::kPicture || p.text != (*found)->text || p.order > text.order) continue;
-        const bool beside = std::fabs(p.box.right() - box.x) <= 1.0f || std::fabs(p.box.x - box.right()) <= 1.0f;
+        if (&p == *found || p.kind != Piece::kPicture || p.text != (*found)->text || p.order > text.order)
+            continue;
+        const bool beside =
+            std::fabs(p.box.right() - box.x) <= 1.0f || std::fabs(p.box.x - box.right()) <= 1.0f;
         if (!beside || overlap({0, p.box.y, 1, p.box.h}, {0, box.y, 1, box.h}).h < 0.5f * box.h) continue;
         const float right = std::max(box.right(), p.box.right());
         box.x = std::min(box.x, p.box.x);
@@ -361,9 +363,10 @@ inline std::vector<std::string> faultsOf(const std::vector<Piece>& pieces, bool 
             const float gap = right.box.x - left.box.right();
             const Box rows = overlap({0, left.box.y, 1, left.box.h}, {0, right.box.y, 1, right.box.h});
             if (gap < 2.0f && gap > -2.0f && rows.h >= 0.5f * std::min(left.box.h, right.box.h) &&
-                (right.number ? !left.number : (!left.text.empty() && !right.text.empty() &&
-                                                 std::isalnum(static_cast<unsigned char>(left.text.back())) &&
-                                                 std::isalnum(static_cast<unsigned char>(right.text.front())))))
+                (right.number ? !left.number
+                              : (!left.text.empty() && !right.text.empty() &&
+                                 std::isalnum(static_cast<unsigned char>(left.text.back())) &&
+                                 std::isalnum(static_cast<unsigned char>(right.text.front())))))
                 faults.push_back(describe(right) + " runs against " + describe(left));
         }
         for (const Piece& p : pieces) {

@@ -72,21 +72,26 @@ TEST(WholeTextsCheck, NumbersViewEdgesAndThePadKeys) {
         {"an icon drawn over a number",
          {panel(card), number("108", {100, 40, 24, 10}), picture("icon", {118, 38, 14, 14})},
          "is covered by picture icon"},
-        {"an icon beside a number", {panel(card), number("108", {100, 40, 24, 10}), picture("icon", {128, 38, 14, 14})},
+        {"an icon beside a number",
+         {panel(card), number("108", {100, 40, 24, 10}), picture("icon", {128, 38, 14, 14})},
          nullptr},
         {"a number against the label before it",
          {panel(card), text("Term left", {40, 40, 60, 12}), number("10", {100.5f, 41, 12, 10})},
          "number '10' (100.5,41 12x10) runs against 'Term left'"},
-        {"a unit right after its number", {panel(card), number("40", {40, 41, 12, 10}), text("%", {52, 40, 12, 12})},
+        {"a unit right after its number",
+         {panel(card), number("40", {40, 41, 12, 10}), text("%", {52, 40, 12, 12})},
          nullptr},
-        {"two words with no gap", {panel(card), text("Steer", {40, 40, 30, 12}), text("Appeal", {71, 40, 36, 12})},
+        {"two words with no gap",
+         {panel(card), text("Steer", {40, 40, 30, 12}), text("Appeal", {71, 40, 36, 12})},
          "'Appeal' (71,40 36x12) runs against 'Steer'"},
-        {"two words apart", {panel(card), text("Steer", {40, 40, 30, 12}), text("Appeal", {76, 40, 36, 12})},
+        {"two words apart",
+         {panel(card), text("Steer", {40, 40, 30, 12}), text("Appeal", {76, 40, 36, 12})},
          nullptr},
         {"a text on a panel past the view's right edge",
          {panel({300, 10, 100, 40}), text("R3", {345, 20, 20, 12})},
          "'R3' (345,20 20x12) leaves the view"},
-        {"a number past the view's left edge", {panel({-20, 10, 100, 40}), number("7", {-4, 20, 8, 10})},
+        {"a number past the view's left edge",
+         {panel({-20, 10, 100, 40}), number("7", {-4, 20, 8, 10})},
          "leaves the view"},
         {"a text under a soft key",
          {panel({0, 200, 360, 40}), text("Menu bar", {300, 210, 50, 12}), padKey({297, 205, 64, 35})},
@@ -94,9 +99,11 @@ TEST(WholeTextsCheck, NumbersViewEdgesAndThePadKeys) {
         {"a number under a soft key",
          {panel({0, 200, 360, 40}), number("13", {290, 221, 16, 12}), padKey({297, 205, 64, 35})},
          "is covered by the pad's key"},
-        {"an icon under a soft key", {picture("icon", {280, 200, 30, 30}), padKey({297, 205, 64, 35})},
+        {"an icon under a soft key",
+         {picture("icon", {280, 200, 30, 30}), padKey({297, 205, 64, 35})},
          "picture icon (280,200 30x30) lies under the pad's key"},
-        {"the background under a soft key", {picture("floor", {0, 0, 360, 240}), padKey({297, 205, 64, 35})},
+        {"the background under a soft key",
+         {picture("floor", {0, 0, 360, 240}), padKey({297, 205, 64, 35})},
          nullptr},
         {"a text clear of the soft keys",
          {panel({0, 200, 360, 40}), text("Menu bar", {100, 210, 50, 12}), padKey({297, 205, 64, 35})},
@@ -131,7 +138,8 @@ TEST(WholeTextsCheck, ARunOfDigitsIsOneText) {
     EXPECT_EQ(wholetexts::describe(pieces[1].box), "(50,20 16x10)");
     const std::vector<std::string> faults = wholetexts::faultsOf(pieces, true, {0, 0, 240, 240});
     ASSERT_EQ(faults.size(), 1u) << joined(faults);
-    EXPECT_NE(faults[0].find("number '12' (50,20 16x10) is covered by picture"), std::string::npos) << faults[0];
+    EXPECT_NE(faults[0].find("number '12' (50,20 16x10) is covered by picture"), std::string::npos)
+        << faults[0];
     // Runs are a recording's: clear forgets them.
     r.clear();
     EXPECT_TRUE(r.getRuns().empty());
