@@ -58,10 +58,22 @@ std::string environment(const char* name) {
     return value != nullptr ? value : "";
 }
 
-// Every test labelled whole, from ctest's own listing of the build folder.
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Every test labelled whole, from ctest's own listing of the build folder. The
+// listing runs in a folder of its own that takes the build folder's tests in:
+// ctest writes its log of every run, a listing's too, into the folder it runs
+// in, and the test command reads the log of the run this test is part of.
 std::vector<WholeRun> registeredWholeRuns() {
-    const Outcome listing = shell(quoted(environment("PITWALL_CTEST")) + " --test-dir " +
-                                  quoted(environment("PITWALL_BUILD_DIR")) + " --show-only=json-v1 -L whole");
+    TempDir folder;
+    folder.write("CTestTestfile.cmake", "subdirs(\"" + environment("PITWALL_BUILD_DIR") + "\")\n");
+    const Outcome listing = shell(quoted(environment("PITWALL_CTEST")) + " --test-dir " + quoted(folder.path()) +
+                                  " --show-only=json-v1 -L whole");
     EXPECT_EQ(listing.status, 0) << listing.output;
     boost::property_tree::ptree root;
     std::istringstream in(listing.output);
@@ -113,13 +125,6 @@ std::vector<std::string> casesRun(const std::string& output) {
     return cases;
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::vector<WholeRun> shardsOf(const std::string& program) {
     std::vector<WholeRun> shards;
     for (const WholeRun& run : registeredWholeRuns())
@@ -128,6 +133,8 @@ std::vector<WholeRun> shardsOf(const std::string& program) {
 }
 
 TEST(WholeRuns, EachProgramsWholeRunIsOneTestOrItsShardsOneToN) {
+    const std::string log = environment("PITWALL_BUILD_DIR") + "/Testing/Temporary/LastTest.log";
+    const std::string logBefore = readFile(log);
     std::map<std::string, std::vector<WholeRun>> byScript;
     for (const WholeRun& run : registeredWholeRuns()) {
         ASSERT_GE(run.command.size(), 2u) << run.name;
@@ -154,6 +161,8 @@ TEST(WholeRuns, EachProgramsWholeRunIsOneTestOrItsShardsOneToN) {
         for (size_t k = 1; k <= runs.size(); ++k)
             EXPECT_EQ(shards.count(std::to_string(k)), 1u) << script << ": shard " << k << " of " << runs.size();
     }
+    // ctest may go on writing the log meanwhile, but only at its end.
+    EXPECT_TRUE(readFile(log).starts_with(logBefore)) << "the listing leaves the log of the run this test is part of";
 }
 
 TEST(WholeRuns, AProgramsShardsRunEachCaseOnceEachShardShuffled) {
