@@ -113,9 +113,14 @@ TEST_P(TextsStayWhole, MenusAndSettings) {
     paintMenus("");
     enterFirstRaces(11, 11, 1);
     paintMenus(", races entered");
+    // Each row chosen, the arrows at either end of their swing.
     for (int row = 0; row < 7; ++row)
-        expectWholeWindow(new SubForm(9), "settings row " + std::to_string(row),
-                          [row](SubForm* s) { s->cursor = row; });
+        for (int tick : {0, 15})
+            expectWholeWindow(new SubForm(9), "settings row " + std::to_string(row) + " at tick " + std::to_string(tick),
+                              [row, tick](SubForm* s) {
+                                  s->cursor = row;
+                                  s->frameCount = tick;
+                              });
 }
 
 // ----- Staff screens
