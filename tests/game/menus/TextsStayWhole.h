@@ -154,6 +154,9 @@ class TextsStayWhole : public racefixture::RaceFixture, public testing::WithPara
         r->day.standingsTable = r->day.standingRows;
         // What the sponsors and the experience pages count up.
         r->results.sponsorGains.assign(static_cast<size_t>(app().contractedSponsors.size()), 4);
+        // The experience of a car body and two parts, whatever the cars
+        // raced with.
+        r->results.expItems = {{0, 0}, {1, 0}, {1, 1}};
         r->results.expGains.assign(r->results.expItems.size(), 3);
         for (int phase : {RaceResults::PHASE_QUALIFYING, RaceResults::PHASE_RACE_RESULT,
                           RaceResults::PHASE_PRIZE, RaceResults::PHASE_POINTS, RaceResults::PHASE_STANDINGS,
