@@ -107,21 +107,21 @@ TEST_P(TextsStayWhole, RoomBandsBannersAndNotices) {
     app().queueNotice(0, String("新しいレースが追加されました"), -1, 0, 60, 0);
     frames(12);
     expectWholeBothWays(room, "the room with a notice");
-    // The championship panel, browsing each race, and the race day's.
+    // The championship panel with its chart, browsing each race, and the
+    // race day's.
+    room->loadEntryAssets();
     for (int race = 0; race < 3; ++race) {
-        room->state = 1;
         room->selectedRace = race;
         expectWholeBothWays(room, "the championship panel on race " + std::to_string(race));
     }
     // The race day's map, of the single race and of a series' race.
     for (const auto& [entry, race] : {std::pair{kRookieCup, 0}, std::pair{kJuniorSeries, 0}}) {
         raceDayOf(entry, race);
-        room->state = 2;
-        room->selectedRace = race;
+        room->startRaceDeparture();
         room->panelCounter = 60;
         expectWholeBothWays(room, "the race day's map of entry " + std::to_string(entry));
     }
-    room->state = 0;
+    room->setState(0);
 }
 
 TEST_P(TextsStayWhole, RoomNoticesPanelsAndBalloons) {

@@ -412,7 +412,8 @@ struct View {
 
 // The faults of what paint draws into g (recording into screen) on the view,
 // each naming what was painted, the language and the orientation.
-// PITWALL_WHOLE_TEXTS_DUMP set: a paint with faults also lists its pieces;
+// PITWALL_WHOLE_TEXTS_DUMP set: a paint with faults also lists its pieces
+// (=all: every paint);
 // PITWALL_WHOLE_TEXTS_SHOTS=FOLDER: every paint is saved there as a picture.
 // console: the lines the console got, where a text's layout says that a run
 // of it fell past its box (developer lines on).
@@ -483,7 +484,8 @@ inline std::vector<std::string> paintedFaults(GLRender& screen, Graphics& g, Pic
             faults.push_back("'" + console[i].substr(lost.size()) + "' falls past its box");
     const std::string where =
         what + (english ? ", English" : ", Japanese") + (w > h ? ", landscape" : ", portrait");
-    if (!faults.empty() && std::getenv("PITWALL_WHOLE_TEXTS_DUMP") != nullptr)
+    const char* dump = std::getenv("PITWALL_WHOLE_TEXTS_DUMP");
+    if (dump != nullptr && (!faults.empty() || std::string(dump) == "all"))
         std::printf("%s\n%s\n", where.c_str(), listing(pieces).c_str());
     for (std::string& fault : faults)
         fault = where + ": " + fault;
