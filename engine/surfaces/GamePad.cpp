@@ -36,9 +36,9 @@ const char* const kSpeedKeyCaption = "×2";
 constexpr int kCaptionColour = 0x1E1E1E;
 constexpr int kPadModeSetting = 18;
 // The width of a corner of the side layout (mode 2), its soft key 1 unit in:
-// within the margin the forms leave the pad at each side
-// (GameView::getPadMargin, 82 units) less the 5 units the room's Dozad Dovu
-// sign reaches into it.
+// within the 82-unit margin the forms leave the pad at each side
+// (GameView::getPadMargin), clear of the room's Dozad Dovu sign, which
+// reaches 7 units into it.
 constexpr float kSideKeyWidth = 75;
 const char* const kLinkCaptions[] = {"ｻｲﾄ", "site", "web"};
 

@@ -63,7 +63,8 @@ void armLineBox(Graphics* g) {
 }
 
 // The value button of a line: centred in Japanese; in English a name
-// fitted by size and shortened below 80 pixels, from x 110.
+// from x 110, fitted by size (not below 9 pixels) and shortened to less
+// than room pixels.
 void paintValueButton(const Layout& l, const String& text, int y, int row, bool highlighted, int room) {
     Graphics* g = l.g;
     AppData::setNextButtonKeys(SubForm::KEY_VALUE_0, row);

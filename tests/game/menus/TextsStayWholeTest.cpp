@@ -116,12 +116,14 @@ TEST_P(TextsStayWhole, MenusAndSettings) {
     // The room menu's rows of the races entered, with every entry's name.
     for (int entry = 0; entry < app().entries.length; ++entry) {
         EntryData* e = app().entries.get(entry);
-        const int slot = e->kind == EntryData::SINGLE ? GameInt::SINGLE_ENTRY_ID : GameInt::DOZAD_DOVU_ENTRY_ID;
+        const int slot =
+            e->kind == EntryData::SINGLE ? GameInt::SINGLE_ENTRY_ID : GameInt::DOZAD_DOVU_ENTRY_ID;
         const int entered = gameInt(slot);
         const int raceIndex = e->raceIndex;
         gameInt(slot) = entry;
         e->raceIndex = static_cast<int>(e->races.size()) - 1;
-        expectWholeWindow(new SubForm(2, 5, 25), "the room menu with entry " + std::to_string(entry) + " entered",
+        expectWholeWindow(new SubForm(2, 5, 25),
+                          "the room menu with entry " + std::to_string(entry) + " entered",
                           [](SubForm* menu) { menu->animStep = 3; });
         gameInt(slot) = entered;
         e->raceIndex = raceIndex;
@@ -129,7 +131,8 @@ TEST_P(TextsStayWhole, MenusAndSettings) {
     // Each row chosen, the arrows at either end of their swing.
     for (int row = 0; row < 7; ++row)
         for (int tick : {0, 15})
-            expectWholeWindow(new SubForm(9), "settings row " + std::to_string(row) + " at tick " + std::to_string(tick),
+            expectWholeWindow(new SubForm(9),
+                              "settings row " + std::to_string(row) + " at tick " + std::to_string(tick),
                               [row, tick](SubForm* s) {
                                   s->cursor = row;
                                   s->frameCount = tick;
