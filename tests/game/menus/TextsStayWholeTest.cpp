@@ -217,6 +217,29 @@ TEST_P(TextsStayWhole, StaffScreens) {
     auto* group = new SubForm(43);
     group->subIndex = 0;
     expectWholeWindow(group, "group screen, skilled");
+    // Every driver and mechanic of the bundle on the team, the longest
+    // names among them, on the lists of the team's staff.
+    for (Character* person : app().characters.data)
+        if (person != nullptr &&
+            (person->hasFlag(Character::FLAG_DRIVER) || person->hasFlag(Character::FLAG_MECHANIC))) {
+            person->team = 0;
+            person->contractMonths = 10;
+        }
+    for (int purpose : {0, 1, 2})
+        for (int page : {0, 1, 2, 3})
+            for (int top : {0, 5, 10}) {
+                auto* staff = new SubForm(57);
+                staff->targetIndex = -1;
+                staff->targetIndex2 = purpose;
+                expectWholeWindow(staff,
+                                  "staff list for purpose " + std::to_string(purpose) + " page " +
+                                      std::to_string(page) + " from row " + std::to_string(top) +
+                                      ", everybody on the team",
+                                  [page, top](SubForm* w) {
+                                      w->tab = page;
+                                      w->scrollTop = top;
+                                  });
+            }
 }
 
 // ----- Car screens

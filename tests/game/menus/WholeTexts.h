@@ -355,14 +355,14 @@ inline std::vector<std::string> faultsOf(const std::vector<Piece>& pieces, bool 
                 faults.push_back(describe(t) + " overlaps " + describe(u));
                 continue;
             }
-            // Two texts of one line with no gap between them read as one
-            // word: a number right after a label, or two words of letters
-            // and digits.
+            // Two texts of one line less than a blank apart (3 pixels) read
+            // as one word: a number right after a label, or two words of
+            // letters and digits.
             const Piece& left = t.box.x <= u.box.x ? t : u;
             const Piece& right = &left == &t ? u : t;
             const float gap = right.box.x - left.box.right();
             const Box rows = overlap({0, left.box.y, 1, left.box.h}, {0, right.box.y, 1, right.box.h});
-            if (gap < 2.0f && gap > -2.0f && rows.h >= 0.5f * std::min(left.box.h, right.box.h) &&
+            if (gap < 3.0f && gap > -2.0f && rows.h >= 0.5f * std::min(left.box.h, right.box.h) &&
                 (right.number ? !left.number
                               : (!left.text.empty() && !right.text.empty() &&
                                  std::isalnum(static_cast<unsigned char>(left.text.back())) &&
