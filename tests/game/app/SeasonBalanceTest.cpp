@@ -14,15 +14,7 @@
 
 namespace {
 
-class SeasonBalanceTest : public SeasonPlayer {
-  protected:
-    static std::string joined(const std::vector<std::string>& lines) {
-        std::string out;
-        for (const std::string& line : lines)
-            out += line + "\n";
-        return out;
-    }
-};
+class SeasonBalanceTest : public SeasonPlayer {};
 
 // A race day of the first season at normal speed: 20 frames a second.
 constexpr int kFiveMinutes = 5 * 60 * 20;

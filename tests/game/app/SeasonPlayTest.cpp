@@ -11,15 +11,7 @@
 
 namespace {
 
-class SeasonPlayTest : public SeasonPlayer {
-  protected:
-    static std::string joined(const std::vector<std::string>& lines) {
-        std::string out;
-        for (const std::string& line : lines)
-            out += line + "\n";
-        return out;
-    }
-};
+class SeasonPlayTest : public SeasonPlayer {};
 
 TEST_F(SeasonPlayTest, TwoGameYearsWithEveryRaceDayHoldEveryWeeklyCheck) {
     startNewGame(7);

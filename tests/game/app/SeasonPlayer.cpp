@@ -1031,6 +1031,13 @@ void SeasonPlayer::closeBalanceYear(int year) {
     }
 }
 
+std::string SeasonPlayer::joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& line : lines)
+        out += line + "\n";
+    return out;
+}
+
 int SeasonPlayer::median(std::vector<int> values) {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());

@@ -145,8 +145,9 @@ class SeasonPlayer : public TitleFixture {
 
     // The game's date now, as stampOf.
     int stamp();
-    // What went wrong, in the order found.
+    // What went wrong, in the order found; joined, one a line.
     std::vector<std::string> faults;
+    static std::string joined(const std::vector<std::string>& lines);
     // Race days of the team run to their results, weeks played and years
     // whose save was loaded back.
     int raceDays = 0;
