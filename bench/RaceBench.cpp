@@ -1,5 +1,5 @@
 // The race without a screen: twelve racers (two of the player's team) on the
-// longest sample circuit, a race of three laps set up afresh for each batch
+// longest of the four sample circuits, a race of three laps set up afresh for each batch
 // of frames, stepped frame by frame. Reported: race frames a second and the
 // time of one racer's frame, both by the thread's processor time, so that
 // other work on the machine does not count. The race runs on one thread. The goal line
@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kRacers = 12;
 constexpr int kFramesPerRace = 1500;
-constexpr int kSampleCircuits = 3;
+constexpr int kSampleCircuits = 4;
 
 double threadSeconds() {
     timespec t{};
