@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -67,7 +68,7 @@ void GLTexture::make() {
     pending = Pending::None;
     if (what == Pending::Picture) {
         std::vector<uint8_t> bytes;
-        bytes.swap(encoded);
+        takeBytes(bytes);
         decode(bytes.data(), bytes.size());
     } else if (what == Pending::Target) {
         createFramebuffer(width, height);
@@ -130,42 +131,83 @@ bool GLTexture::upload(const uint8_t* pixels, int w, int h) {
     return true;
 }
 
-bool GLTexture::decode(const uint8_t* bytes, size_t size) {
-    const GLuint previous = glBoundTexture();
-    // GL keeps its own copy once the picture is handed over: the decoded pixels go with the
-    // call (pictures are decoded at a phase's start, and a buffer kept for them would hold
-    // the largest one's megabyte through the race).
-    std::vector<uint8_t> pixels;
+void GLTexture::takeBytes(std::vector<uint8_t>& bytes) {
+    if (keepsBytes)
+        bytes = encoded;
+    else
+        bytes.swap(encoded);
+}
+
+GLTexture::Decoded GLTexture::decodePixels(const uint8_t* bytes, size_t size) {
+    Decoded d;
     std::string error;
-    width = height = 0;
-    opaque = false;
-    const uint8_t* decoded = nullptr;
     // Picture bytes all come from bundle files, whose checksums cover them when a table is set.
-    if (platform::decodePngBottomUp(bytes, size, pixels, width, height, error, bundleFilesChecked())) {
-        uint8_t* p = pixels.data();
-        unsigned alphas = 255;
-        const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-        for (size_t n = count; n > 0; --n, p += 4) {
-            // (c * a + 127) / 255, as (t + t / 256) / 256 with t = c * a + 128 gives it.
-            const unsigned a = p[3];
-            alphas &= a;
-            for (int k = 0; k < 3; ++k) {
-                const unsigned t = p[k] * a + 128;
-                p[k] = static_cast<uint8_t>((t + (t >> 8)) >> 8);
-            }
-        }
-        opaque = count > 0 && alphas == 255;
-        decoded = pixels.data();
-    } else {
-        width = height = 0;
+    if (!platform::decodePngBottomUp(bytes, size, d.pixels, d.width, d.height, error, bundleFilesChecked())) {
+        d.width = d.height = 0;
+        d.pixels.clear();
+        return d;
     }
-    if (TextureAtlas::instance().put(decoded, width, height, place)) return true;
+    uint8_t* p = d.pixels.data();
+    unsigned alphas = 255;
+    const size_t count = static_cast<size_t>(d.width) * static_cast<size_t>(d.height);
+    for (size_t n = count; n > 0; --n, p += 4) {
+        // (c * a + 127) / 255, as (t + t / 256) / 256 with t = c * a + 128 gives it.
+        const unsigned a = p[3];
+        alphas &= a;
+        for (int k = 0; k < 3; ++k) {
+            const unsigned t = p[k] * a + 128;
+            p[k] = static_cast<uint8_t>((t + (t >> 8)) >> 8);
+        }
+    }
+    d.opaque = count > 0 && alphas == 255;
+    d.ok = true;
+    return d;
+}
+
+bool GLTexture::decode(const uint8_t* bytes, size_t size) {
+    take(decodePixels(bytes, size));
+    return true;
+}
+
+void GLTexture::take(const Decoded& d) {
+    // GL keeps its own copy once the picture is handed over: the decoded pixels go with the
+    // caller (pictures are decoded at a phase's start, and a buffer kept for them would hold
+    // the largest one's megabyte through the race).
+    width = d.width;
+    height = d.height;
+    opaque = d.opaque;
+    const uint8_t* pixels = d.ok ? d.pixels.data() : nullptr;
+    if (TextureAtlas::instance().put(pixels, width, height, place)) return;
+    const GLuint previous = glBoundTexture();
     glGenTextures(1, &textureId);
     glBindTexture(GL_TEXTURE_2D, textureId);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, decoded);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     glSetTextureParameters(GL_LINEAR);
     glBindTexture(GL_TEXTURE_2D, previous);
-    return true;
+}
+
+void GLTexture::makePictures(const std::vector<GLTexture*>& textures) {
+    // A few at a time: each holds its decoded pixels until GL has them.
+    constexpr size_t kAtOnce = 4;
+    std::vector<GLTexture*> pending;
+    for (GLTexture* t : textures)
+        if (t != nullptr && t->pending == Pending::Picture &&
+            std::find(pending.begin(), pending.end(), t) == pending.end())
+            pending.push_back(t);
+    if (pending.size() < 2) return; // made when drawn, as ever
+    for (size_t first = 0; first < pending.size(); first += kAtOnce) {
+        const size_t end = std::min(pending.size(), first + kAtOnce);
+        std::vector<std::vector<uint8_t>> bytes(end - first);
+        std::vector<std::future<Decoded>> decoding;
+        for (size_t i = first; i < end; ++i) {
+            pending[i]->pending = Pending::None;
+            pending[i]->takeBytes(bytes[i - first]);
+            const std::vector<uint8_t>& b = bytes[i - first];
+            decoding.push_back(std::async(std::launch::async, [&b] { return decodePixels(b.data(), b.size()); }));
+        }
+        for (size_t i = first; i < end; ++i)
+            pending[i]->take(decoding[i - first].get());
+    }
 }
 
 void GLTexture::leaveAtlas() {
@@ -217,6 +259,25 @@ void GLTexture::createFramebuffer(int w, int h) {
     glBindFramebufferOES(GL_FRAMEBUFFER_OES, static_cast<GLuint>(previousFramebuffer));
     // Texture 0 is bound now and GL_TEXTURE_2D is on: the state cache is told.
     glStateResyncTexture();
+}
+
+bool GLTexture::unmake() {
+    if (!keepsBytes || pending != Pending::None || encoded.empty() || renderer != nullptr) return false;
+    const bool held = place.page >= 0 || textureId != 0;
+    if (place.page >= 0) {
+        TextureAtlas::instance().remove(place);
+        place = {};
+        textureId = 0;
+    }
+    if (textureId != 0) {
+        glStateTextureDeleted(textureId);
+        glDeleteTextures(1, &textureId);
+        textureId = 0;
+    }
+    // The size stays what the bytes say, as before the first decode.
+    platform::readPngSize(encoded.data(), encoded.size(), width, height);
+    pending = Pending::Picture;
+    return held;
 }
 
 void GLTexture::release() {

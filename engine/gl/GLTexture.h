@@ -49,6 +49,12 @@ class GLTexture : public virtual Object {
     }
     // False while the GL objects are still to be made.
     bool isMade() const { return pending == Pending::None; }
+    // A picture that keeps its encoded bytes once decoded can give its GL memory back
+    // (unmake) and be decoded again when next drawn; others drop the bytes once decoded.
+    void setKeepsBytes(bool keeps) { keepsBytes = keeps; }
+    // A decoded picture that kept its bytes goes back to them: its texture or place on a page
+    // goes, and it is decoded again on its next use. False when there was nothing to give back.
+    bool unmake();
     // A render target not made yet keeps the opaque rectangles filled into it (whole pixels,
     // colour 0xRRGGBB) rather than being made for them, and fills them when it is made: an
     // image that is only ever blacked out takes no memory. False (and nothing kept) for a
@@ -85,6 +91,12 @@ class GLTexture : public virtual Object {
     // rows turned so that the top row is last, opaque when every alpha is 255. Always true; a
     // failure leaves 0 x 0.
     bool decode(const uint8_t* bytes, size_t size);
+    // Makes the pictures still to be decoded among these, in their order: their bytes are
+    // decoded on threads of their own, a few at a time, and handed to GL here as each is
+    // done. A flush makes the pictures its draws need this way (a screen's first frame needs
+    // many), so that the decoding does not hold the program's own thread one picture after
+    // another. The same textures, in the same order, as making each when first drawn.
+    static void makePictures(const std::vector<GLTexture*>& textures);
     void createFramebuffer(int w, int h);
     // Deletes the GL texture, the owned renderer and the framebuffer (and what was still to
     // be made).
@@ -92,6 +104,20 @@ class GLTexture : public virtual Object {
 
   private:
     enum class Pending { None, Picture, Target };
+    // A picture decoded (premultiplied, rows in GL's order), not yet handed to GL.
+    struct Decoded {
+        std::vector<uint8_t> pixels;
+        int width = 0;
+        int height = 0;
+        bool ok = false;
+        bool opaque = false;
+    };
+    // Any thread.
+    static Decoded decodePixels(const uint8_t* bytes, size_t size);
+    // The decoded picture into the texture (its place on a page or a texture of its own).
+    void take(const Decoded& decoded);
+    // The bytes a pending picture decodes from; dropped once made unless kept.
+    void takeBytes(std::vector<uint8_t>& bytes);
     void make();
 
     struct Fill {
@@ -103,7 +129,8 @@ class GLTexture : public virtual Object {
     Pending pending = Pending::None;
     std::vector<Fill> fills; // kept while a target is still to be made
     TextureAtlas::Place place; // page -1: a GL texture of its own
-    std::vector<uint8_t> encoded; // a picture still to decode
+    std::vector<uint8_t> encoded; // a picture still to decode, or one that keeps its bytes
+    bool keepsBytes = false;
     GLRender* renderer = nullptr;
     unsigned textureId = 0;
     int width = 0;
