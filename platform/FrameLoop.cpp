@@ -6,7 +6,6 @@
 #include "platform/FrameTimer.h"
 #include "platform/Host.h"
 #include "platform/InputScript.h"
-#include "platform/RendererMemory.h"
 
 namespace platform {
 
@@ -43,7 +42,6 @@ int64_t FrameLoop::run() {
         host_.setFrameDrawn(!host_.isHeadless() || host_.screenshotWanted(frame_) ||
                             (player && player->touchesBefore(frame_ + 1)));
         listener_.onTick(frame_);
-        frameDoneForFreedMemory();
         if (settings_.paced) timer.fired(firedAt);
         if (settings_.frameLimit > 0 && frame_ >= settings_.frameLimit) break;
     }

@@ -15,13 +15,4 @@ namespace platform {
 // draws without one (a bench) calls it at its start.
 void keepRendererMemory();
 
-// Once a screen has let go of a large share of the heap (a race day: its pictures, and the
-// driver's memory for its larger frames), the freed memory kept above would stay resident for
-// the rest of the run. The screen asks for it to go back to the kernel after the frames still
-// under way (the driver deletes textures once their last draw is done); the frame loop does it
-// then, once (a trim takes about a millisecond: never per frame or at every change of screen).
-void returnFreedMemoryAfter(int frames);
-// The frame loop's call after every frame: the asked return, once its frames are done.
-void frameDoneForFreedMemory();
-
 } // namespace platform

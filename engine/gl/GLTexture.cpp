@@ -68,7 +68,7 @@ void GLTexture::make() {
     pending = Pending::None;
     if (what == Pending::Picture) {
         std::vector<uint8_t> bytes;
-        takeBytes(bytes);
+        bytes.swap(encoded);
         decode(bytes.data(), bytes.size());
     } else if (what == Pending::Target) {
         createFramebuffer(width, height);
@@ -131,13 +131,6 @@ bool GLTexture::upload(const uint8_t* pixels, int w, int h) {
     return true;
 }
 
-void GLTexture::takeBytes(std::vector<uint8_t>& bytes) {
-    if (keepsBytes)
-        bytes = encoded;
-    else
-        bytes.swap(encoded);
-}
-
 GLTexture::Decoded GLTexture::decodePixels(const uint8_t* bytes, size_t size) {
     Decoded d;
     std::string error;
@@ -187,8 +180,9 @@ void GLTexture::take(const Decoded& d) {
 }
 
 void GLTexture::makePictures(const std::vector<GLTexture*>& textures) {
-    // A few at a time: each holds its decoded pixels until GL has them.
-    constexpr size_t kAtOnce = 4;
+    // Two at a time: each holds its decoded pixels until GL has them (more at once raised a
+    // race day's peak, when the race's pictures are made in its first frames).
+    constexpr size_t kAtOnce = 2;
     std::vector<GLTexture*> pending;
     for (GLTexture* t : textures)
         if (t != nullptr && t->pending == Pending::Picture &&
@@ -201,9 +195,11 @@ void GLTexture::makePictures(const std::vector<GLTexture*>& textures) {
         std::vector<std::future<Decoded>> decoding;
         for (size_t i = first; i < end; ++i) {
             pending[i]->pending = Pending::None;
-            pending[i]->takeBytes(bytes[i - first]);
+            bytes[i - first].swap(pending[i]->encoded);
             const std::vector<uint8_t>& b = bytes[i - first];
-            decoding.push_back(std::async(std::launch::async, [&b] { return decodePixels(b.data(), b.size()); }));
+            // Decoded here, at the wait, should no thread be had.
+            decoding.push_back(std::async(std::launch::async | std::launch::deferred,
+                                          [&b] { return decodePixels(b.data(), b.size()); }));
         }
         for (size_t i = first; i < end; ++i)
             pending[i]->take(decoding[i - first].get());
@@ -259,25 +255,6 @@ void GLTexture::createFramebuffer(int w, int h) {
     glBindFramebufferOES(GL_FRAMEBUFFER_OES, static_cast<GLuint>(previousFramebuffer));
     // Texture 0 is bound now and GL_TEXTURE_2D is on: the state cache is told.
     glStateResyncTexture();
-}
-
-bool GLTexture::unmake() {
-    if (!keepsBytes || pending != Pending::None || encoded.empty() || renderer != nullptr) return false;
-    const bool held = place.page >= 0 || textureId != 0;
-    if (place.page >= 0) {
-        TextureAtlas::instance().remove(place);
-        place = {};
-        textureId = 0;
-    }
-    if (textureId != 0) {
-        glStateTextureDeleted(textureId);
-        glDeleteTextures(1, &textureId);
-        textureId = 0;
-    }
-    // The size stays what the bytes say, as before the first decode.
-    platform::readPngSize(encoded.data(), encoded.size(), width, height);
-    pending = Pending::Picture;
-    return held;
 }
 
 void GLTexture::release() {

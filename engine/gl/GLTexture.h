@@ -49,12 +49,6 @@ class GLTexture : public virtual Object {
     }
     // False while the GL objects are still to be made.
     bool isMade() const { return pending == Pending::None; }
-    // A picture that keeps its encoded bytes once decoded can give its GL memory back
-    // (unmake) and be decoded again when next drawn; others drop the bytes once decoded.
-    void setKeepsBytes(bool keeps) { keepsBytes = keeps; }
-    // A decoded picture that kept its bytes goes back to them: its texture or place on a page
-    // goes, and it is decoded again on its next use. False when there was nothing to give back.
-    bool unmake();
     // A render target not made yet keeps the opaque rectangles filled into it (whole pixels,
     // colour 0xRRGGBB) rather than being made for them, and fills them when it is made: an
     // image that is only ever blacked out takes no memory. False (and nothing kept) for a
@@ -92,7 +86,7 @@ class GLTexture : public virtual Object {
     // failure leaves 0 x 0.
     bool decode(const uint8_t* bytes, size_t size);
     // Makes the pictures still to be decoded among these, in their order: their bytes are
-    // decoded on threads of their own, a few at a time, and handed to GL here as each is
+    // decoded on threads of their own, two at a time, and handed to GL here as each is
     // done. A flush makes the pictures its draws need this way (a screen's first frame needs
     // many), so that the decoding does not hold the program's own thread one picture after
     // another. The same textures, in the same order, as making each when first drawn.
@@ -116,8 +110,7 @@ class GLTexture : public virtual Object {
     static Decoded decodePixels(const uint8_t* bytes, size_t size);
     // The decoded picture into the texture (its place on a page or a texture of its own).
     void take(const Decoded& decoded);
-    // The bytes a pending picture decodes from; dropped once made unless kept.
-    void takeBytes(std::vector<uint8_t>& bytes);
+
     void make();
 
     struct Fill {
@@ -129,8 +122,7 @@ class GLTexture : public virtual Object {
     Pending pending = Pending::None;
     std::vector<Fill> fills; // kept while a target is still to be made
     TextureAtlas::Place place; // page -1: a GL texture of its own
-    std::vector<uint8_t> encoded; // a picture still to decode, or one that keeps its bytes
-    bool keepsBytes = false;
+    std::vector<uint8_t> encoded; // a picture still to decode
     GLRender* renderer = nullptr;
     unsigned textureId = 0;
     int width = 0;

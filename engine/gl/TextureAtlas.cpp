@@ -49,10 +49,6 @@ bool TextureAtlas::fits(int w, int h) {
     return w > 0 && h > 0 && spanOf(w) <= kPageWidth && h <= kTallestPicture;
 }
 
-bool TextureAtlas::empty(const Shelf& shelf) {
-    return shelf.free.size() == 1 && shelf.free.front().second == kPageWidth;
-}
-
 bool TextureAtlas::takeSpan(Shelf& shelf, int w, int& x) {
     for (size_t i = 0; i < shelf.free.size(); ++i) {
         auto& [at, width] = shelf.free[i];
@@ -67,8 +63,7 @@ bool TextureAtlas::takeSpan(Shelf& shelf, int w, int& x) {
 }
 
 bool TextureAtlas::placeOn(Page& page, int w, int h, int& x, int& y) {
-    // The lowest shelf that takes the picture, else the lowest empty shelf high enough, cut to
-    // the picture's height (what is left above stays an empty shelf), else a new shelf on top.
+    // The lowest shelf that takes the picture, else a new shelf on top.
     for (Shelf& shelf : page.shelves) {
         if (!shelfTakes(shelf.height, h)) continue;
         if (takeSpan(shelf, spanOf(w), x)) {
@@ -77,20 +72,6 @@ bool TextureAtlas::placeOn(Page& page, int w, int h, int& x, int& y) {
         }
     }
     const int height = shelfHeightFor(h);
-    for (size_t i = 0; i < page.shelves.size(); ++i) {
-        Shelf& shelf = page.shelves[i];
-        if (!empty(shelf) || shelf.height < height) continue;
-        if (shelf.height > height) {
-            Shelf rest;
-            rest.y = shelf.y + height;
-            rest.height = shelf.height - height;
-            rest.free.emplace_back(0, kPageWidth);
-            shelf.height = height;
-            page.shelves.insert(page.shelves.begin() + static_cast<std::ptrdiff_t>(i) + 1, rest);
-        }
-        y = page.shelves[i].y;
-        return takeSpan(page.shelves[i], spanOf(w), x);
-    }
     if (page.top + height > page.height) return false;
     Shelf shelf;
     shelf.y = page.top;
@@ -199,28 +180,16 @@ void TextureAtlas::remove(const Place& place, bool duringFlush) {
             (at - 1)->second += at->second;
             spans.erase(at);
         }
-        // An emptied shelf joins the empty shelves beside it, and empty shelves at the top give
-        // their rows back to the page.
-        if (empty(*shelf)) {
-            if (shelf + 1 != page.shelves.end() && empty(*(shelf + 1))) {
-                shelf->height += (shelf + 1)->height;
-                page.shelves.erase(shelf + 1);
-            }
-            if (shelf != page.shelves.begin() && empty(*(shelf - 1))) {
-                (shelf - 1)->height += shelf->height;
-                page.shelves.erase(shelf);
-            }
-        }
-        while (!page.shelves.empty() && empty(page.shelves.back())) {
+        // Empty shelves at the top give their rows back to the page.
+        while (!page.shelves.empty() && page.shelves.back().free.size() == 1 &&
+               page.shelves.back().free.front().second == kPageWidth) {
             page.top = page.shelves.back().y;
             page.shelves.pop_back();
         }
     }
     if (--page.pictures > 0) {
-        // A page that grew gives back the rows above its top: a page again once its tall
-        // shelves are gone.
-        const int height = std::max(kPageHeight, page.top);
-        if (page.height > height) resize(page, height);
+        // Its tall shelves gone, a page that grew is a page again.
+        if (page.height > kPageHeight && page.top <= kPageHeight) resize(page, kPageHeight);
         return;
     }
     if (duringFlush) {

@@ -19,12 +19,8 @@
 // goes on a shelf of its own that the page of the picture put last grows by: pictures put
 // one after another are mostly drawn together (a course's chips, then its surroundings).
 // A page grows into a new GL texture; the old one goes once the frame is drawn
-// (dropRetired), since draws already batched may still name it. It shrinks back to its
-// highest shelf in use once the shelves above are empty (to a page's height once its tall
-// shelves are). A shelf emptied joins the empty shelves beside it, and a picture that finds
-// no shelf of its height takes the lowest empty shelf high enough, cut to its height: the
-// rows a race day's tall pictures leave between the room's are taken again, rather than a
-// page growing on top of them.
+// (dropRetired), since draws already batched may still name it. It shrinks back once its
+// tall shelves are empty.
 class TextureAtlas {
   public:
     static constexpr int kPageWidth = 256;
@@ -82,7 +78,6 @@ class TextureAtlas {
     };
 
     bool placeOn(Page& page, int w, int h, int& x, int& y);
-    static bool empty(const Shelf& shelf);
     static bool takeSpan(Shelf& shelf, int w, int& x);
     // A new page's texture, of `height` rows.
     static unsigned newPageTexture(int height);

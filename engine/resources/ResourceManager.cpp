@@ -9,8 +9,6 @@
 #include "core/StringUtils.h"
 #include "core/Thread.h"
 #include "engine/Console.h"
-#include "engine/gl/GLTexture.h"
-#include "engine/graphics/Image.h"
 
 #include <boost/lexical_cast.hpp>
 
@@ -329,7 +327,6 @@ bool ResourceManager::imageStep(JarInflater* source, bool async) {
                     }
                     images.set(static_cast<int>(i), image);
                     image->setSourceName(String(name.text + "/" + file));
-                    if (keepsPictureBytes && image->getTexture() != nullptr) image->getTexture()->setKeepsBytes(true);
                 },
                 reason);
             if (!ok) failImage(file);
@@ -338,15 +335,6 @@ bool ResourceManager::imageStep(JarInflater* source, bool async) {
         if (async && chunkBytes > kChunkBytes) return false;
     }
     return true;
-}
-
-int ResourceManager::unmakePictures() {
-    int count = 0;
-    for (int i = 0; i < images.length; ++i) {
-        Image* image = images.get(i);
-        if (image != nullptr && image->getTexture() != nullptr && image->getTexture()->unmake()) ++count;
-    }
-    return count;
 }
 
 void ResourceManager::sebStep(JarInflater* source) {

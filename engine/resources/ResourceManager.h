@@ -66,11 +66,6 @@ class ResourceManager : public virtual Runnable {
     // The banks' image parts name pictures of their own coding (the figure packs): only
     // their frames are checked at load.
     void setCodedParts(bool coded) { codedParts = coded; }
-    // The group's pictures keep their encoded bytes once decoded (set before it is opened), so
-    // that unmakePictures can give their GL memory back; they are decoded again when drawn.
-    void setKeepsPictureBytes(bool keeps) { keepsPictureBytes = keeps; }
-    // Every decoded picture that kept its bytes goes back to them; how many did.
-    int unmakePictures();
 
     const std::vector<String>& getEntries(int table) const { return entries.at(static_cast<size_t>(table)); }
     const std::vector<int>& getIds(int table) const { return ids.at(static_cast<size_t>(table)); }
@@ -106,5 +101,4 @@ class ResourceManager : public virtual Runnable {
     bool loaded = false;
     bool pictureIndexSkipped = false;
     bool codedParts = false;
-    bool keepsPictureBytes = false;
 };

@@ -118,11 +118,6 @@ bool AppData::isFigurePack(const std::string& pack)
     return pack == "body" || pack == "head" || pack == "caps" || pack == "vehicle";
 }
 
-bool AppData::holdsRaceDayPictures(const std::string& pack)
-{
-    return pack == "chip" || pack == "body";
-}
-
 void AppData::buildTables()
 {
     if (nameTables.length == 0) {

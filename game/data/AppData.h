@@ -227,14 +227,6 @@ public:
     // parts name the figure's own pictures by codes (body, head, caps,
     // vehicle), not pictures of the pack.
     static bool isFigurePack(const std::string& pack);
-    // Whether the named long-lived pack holds pictures that a race day draws and the room
-    // does not (a course's surroundings and chips, the rivals' cars in their team colours):
-    // its pictures keep their bytes, and the race day gives them back at its end.
-    static bool holdsRaceDayPictures(const std::string& pack);
-    // The pictures of those packs and the team-coloured figures that a race day decoded go
-    // back to their bytes, to be decoded again when next drawn, rather than held through the
-    // room after the day.
-    void unmakeRaceDayPictures();
     static NumArray<int> defaultSettingsInts;
     static NumArray<long long> defaultSettingsLongs;
     static std::vector<NumArray<int>> bodyAnimTable;

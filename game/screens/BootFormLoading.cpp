@@ -118,7 +118,6 @@ void BootForm::loadGroupStep(int step) {
     }
     // The figure packs' bank parts name the figure's own pictures by codes.
     group->setCodedParts(AppData::isFigurePack(s.name));
-    group->setKeepsPictureBytes(AppData::holdsRaceDayPictures(s.name));
     group->open(bytes, false);
 
     auto replace = [&group](ResourceManager*& slot) {

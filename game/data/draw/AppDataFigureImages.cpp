@@ -7,9 +7,7 @@
 #include "core/JarInflater.h"
 #include "core/RecordStore.h"
 #include "core/StreamFunctions.h"
-#include "engine/gl/GLTexture.h"
 #include "engine/graphics/Image.h"
-#include "engine/resources/ResourceManager.h"
 
 #include <algorithm>
 #include <array>
@@ -171,8 +169,6 @@ void AppData::prepareFigureImages(Vector<Human>* figures)
                         continue;
                     }
                     Image* image = Image::createImage(png.get(), String(name));
-                    // A race day's rivals show colours the room does not: unmakeRaceDayPictures.
-                    if (image->getTexture() != nullptr) image->getTexture()->setKeepsBytes(true);
                     const auto [_, set, colour] = p;
                     Ary<Ary<Image>>& cache = *caches[static_cast<size_t>(part)];
                     if (cache.get(set) == nullptr) {
@@ -213,24 +209,4 @@ void AppData::prepareFigureImages(Vector<Human>* figures)
     }
     searchDensityFolders = true;
     figureImagesPrepared = true;
-}
-
-void AppData::unmakeRaceDayPictures()
-{
-    for (ResourceManager* pack : {chipPacks.empty() ? nullptr : chipPacks[0], bodyPack}) {
-        if (pack != nullptr) {
-            pack->unmakePictures();
-        }
-    }
-    for (Ary<Ary<Image>>* cache : {&carImages, &bodyImages, &headImages}) {
-        for (int set = 0; set < cache->length; ++set) {
-            Ary<Image>* colours = cache->get(set);
-            for (int colour = 0; colours != nullptr && colour < colours->length; ++colour) {
-                Image* image = colours->get(colour);
-                if (image != nullptr && image->getTexture() != nullptr) {
-                    image->getTexture()->unmake();
-                }
-            }
-        }
-    }
 }

@@ -12,7 +12,6 @@
 #include "game/race/Map.h"
 #include "game/screens/AppFormManager.h"
 #include "game/screens/StateCaptions.h"
-#include "platform/RendererMemory.h"
 
 namespace {
 
@@ -108,7 +107,6 @@ void RaceForm::freeRaceResources() {
         freeGroup(appData->chipPacks[1]);
         freeGroup(appData->chipPacks[2]);
     }
-    appData->unmakeRaceDayPictures();
     deleteAndClear(appData->raceImage);
     deleteAndClear(appData->raceImagePack);
     deleteAndClear(appData->prizePack);
@@ -122,8 +120,6 @@ void RaceForm::freeRaceResources() {
 int RaceForm::release() {
     MyFormBase::release();
     freeRaceDay();
-    // The room that comes back need not keep the day's peak.
-    platform::returnFreedMemoryAfter(2);
     return 1;
 }
 

@@ -123,40 +123,6 @@ TEST_F(TextureAtlasTest, ATallPictureGrowsThePageOfTheLastPictureAndLeavesItAgai
     EXPECT_FALSE(tallest->inAtlas());
 }
 
-// A tall picture that goes leaves its rows between others: a later tall one takes them, cut to
-// its height, rather than growing the page on top, and the page gives back the rows above its
-// highest shelf in use.
-TEST_F(TextureAtlasTest, TheRowsATallPictureLeavesAreTakenAgainAndThePageShrinksToItsTop) {
-    auto small = decodedPicture(checkered(5, 3));
-    auto first = decodedPicture(checkered(30, 700));
-    auto second = decodedPicture(checkered(30, 300));
-    ASSERT_EQ(first->getTextureId(), small->getTextureId());
-    ASSERT_EQ(second->getTextureId(), small->getTextureId());
-    const int grown = small->getStorageHeight();
-    const int hole = first->getTexelY();
-
-    first.reset();
-    EXPECT_EQ(small->getStorageHeight(), grown) << "the second one is still on top";
-    auto third = decodedPicture(checkered(30, 400));
-    EXPECT_EQ(third->getTextureId(), small->getTextureId());
-    EXPECT_EQ(third->getTexelY(), hole);
-    EXPECT_EQ(small->getStorageHeight(), grown);
-    const platform::RgbaImage source = checkered(30, 400);
-    platform::RgbaImage thirdTexels(30, 400); // rows in GL's order: top last
-    for (int y = 0; y < 400; ++y)
-        std::copy_n(source.pixel(0, 399 - y), 30 * 4, thirdTexels.pixel(0, y));
-    EXPECT_EQ(readPicture(third.get()).pixels, thirdTexels.pixels);
-
-    second.reset();
-    EXPECT_LT(small->getStorageHeight(), grown);
-    EXPECT_GE(small->getStorageHeight(), hole + 400);
-    EXPECT_EQ(readPicture(third.get()).pixels, thirdTexels.pixels);
-    third.reset();
-    EXPECT_EQ(small->getStorageHeight(), TextureAtlas::kPageHeight);
-    GLRender screen;
-    screen.flush(true);
-}
-
 // The state cache starts with a context: the old textures of pages that grew in another
 // context are that context's, and a flush in this one leaves them alone.
 TEST_F(TextureAtlasTest, AStartingContextForgetsTheTexturesLeftToDelete) {
