@@ -1,4 +1,3 @@
-
 #include <cstdio>
 #include <deque>
 #include <utility>
