@@ -2002,6 +2002,13 @@ std::vector<BundleProblem> loadTablesWithTheGame(const std::string& folder) {
     std::vector<BundleProblem> problems;
     withTextArchive(folder, problems, [](JarInflater& xls) {
         AppData& game = *AppData::getInstance();
+        // The text lists the tables' scripts name, then the tables.
+        for (const char* list : {"talk.txt", "news.txt", "evtmsgs.txt"}) {
+            std::unique_ptr<ByteArray> bytes(xls.getBytes(String(list)));
+            if (bytes != nullptr) {
+                game.loadTextEntry(String(list), String(bytes.get()));
+            }
+        }
         for (const char* table : AppData::tableFileNames) {
             game.loadTable(String(table), readLines(&xls, String(table), false));
         }
