@@ -295,9 +295,9 @@ public:
     // a missing team, person, car body or circuit, and a part of a missing
     // part type, with a plain text naming the file, the line and the values.
     // The boot loader calls it after the thirteenth table. Every step of the
-    // tables' scripts that names a talk, a news text, an event message or a
-    // record (a sponsor, a part, ...) must find it, and every talk the next
-    // talk it names.
+    // tables' scripts that names a talk, a news text, an event message, a line
+    // of the string table or a record (a sponsor, a part, ...) must find it,
+    // and every talk its speaker and the next talk it names.
     void validateTables();
     // Whether a script step's value is a reference to the values its run is
     // given, known only then.

@@ -120,6 +120,15 @@ void AppData::checkScripts(const Fail& fail)
         auto inTable = [&](const char* list, auto& table) {
             return hasRecord(table, value) ? std::string() : lacks(list, table.length, value);
         };
+        // A talk's and a message's further values name the lines of the
+        // string table that fill their places.
+        if (step[0] == 2 || step[0] == 4 || step[0] == 17) {
+            for (size_t k = 2; k < step.size(); ++k) {
+                if (!isScriptParameter(step[k]) && !hasRecord(EventData::stringTable, step[k])) {
+                    return lacks("strtbl.txt", EventData::stringTable.length, step[k]);
+                }
+            }
+        }
         switch (step[0]) {
         case 2:
         case 17:

@@ -26,7 +26,7 @@ struct BundleProblem {
 // table) afterwards.
 std::vector<BundleProblem> checkBundle(const std::string& folder);
 
-// Loads the talk, news and event message lists and the thirteen tables of the
+// Loads the talk, news, event message and string lists and the thirteen tables of the
 // bundle's text archive through the game's own loader (AppData::loadTextEntry,
 // AppData::loadTable, then AppData::validateTables, as the boot loader does) into a game state made for the purpose, which is removed with
 // the global object pool afterwards; a refusal becomes a problem naming the

@@ -170,6 +170,20 @@ TEST_F(DamagedInputRunTest, ABankThatCannotBeLoadedRefusesItsPackByNameAndEntry)
     expectOneLine("loading stopped at step 3 (chip.dat): the sprite bank broken\\x1b[31m\\xff.seb: no entry");
 }
 
+TEST_F(DamagedInputRunTest, AChipBankOfNoFramesIsNamedWhereTheChipTableFindsItShort) {
+    // grass11.seb zeroed: a bank of no frames, short of the frames that
+    // chips.txt flags.
+    BundleCopy bundle;
+    bundle.editPack("chip.dat", [](std::vector<PackEntry>& e) {
+        for (PackEntry& entry : e)
+            if (entry.name == "grass11.seb") std::fill(entry.content.begin(), entry.content.end(), 0);
+    });
+    EXPECT_EQ(play("", 10, bundle.path()), 1);
+    expectOneLine("loading stopped at step 22 (chips.txt): chips.txt line ");
+    const std::string line = lines().empty() ? "" : lines()[0];
+    EXPECT_NE(line.find(" frames of bank 11 (grass11.seb of the pack chip)"), std::string::npos) << line;
+}
+
 TEST_F(DamagedInputRunTest, ATextListCutShortOfWhatAScriptNamesIsRefusedAtTheStart) {
     // The text archive's lists (talks, event messages, sponsors) emptied or
     // cut to their first half: a script or a talk of the tables names what
