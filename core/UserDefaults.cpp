@@ -1,5 +1,7 @@
 #include "core/UserDefaults.h"
 
+#include "core/Utf8.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -228,11 +230,12 @@ void FileUserDefaults::checkHeldPath()
     char now[4096] = {};
     const std::string link = "/proc/self/fd/" + std::to_string(held);
     const ssize_t n = ::readlink(link.c_str(), now, sizeof now - 1);
+    const std::string path = escapedText(dir);
+    const std::string where = n > 0 ? ", now " + escapedText(std::string_view(now, static_cast<size_t>(n))) : "";
     std::fprintf(stderr,
                  "save store: the save folder %s is no longer the folder this run holds (moved, removed or "
-                 "replaced); the games are saved in the held folder%s%s while it lasts, never at %s\n",
-                 dir.c_str(), n > 0 ? ", now " : "", n > 0 ? std::string(now, static_cast<size_t>(n)).c_str() : "",
-                 dir.c_str());
+                 "replaced); the games are saved in the held folder%s while it lasts, never at %s\n",
+                 path.c_str(), where.c_str(), path.c_str());
 }
 
 bool FileUserDefaults::validKey(const std::string& key)

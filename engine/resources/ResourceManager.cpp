@@ -462,7 +462,7 @@ void ResourceManager::checkReferences() const {
     for (int id = 0; id < sebs.length; ++id) {
         const Seb* seb = sebs.data[static_cast<size_t>(id)];
         if (seb == nullptr) continue;
-        const std::string bank = "sprite bank " + std::to_string(id) + " (" + seb->getName().text + ")";
+        const std::string bank = "sprite bank " + std::to_string(id) + " (" + escapedText(seb->getName().text) + ")";
         const int frames = seb->getFrameCount();
         for (int t = 0; t < seb->getTrackCount(); ++t) {
             int previous = 0;
@@ -491,7 +491,7 @@ void ResourceManager::checkReferences() const {
                     const int piece = cell[k];
                     if (piece < -1 || piece >= pictures)
                         refuse("the chip table of picture " + std::to_string(id) + " (" +
-                               image->getSourceName().text + ") names picture " + std::to_string(piece) +
+                               escapedText(image->getSourceName().text) + ") names picture " + std::to_string(piece) +
                                ", which the pack does not have (" + std::to_string(pictures) + " pictures)");
                 }
             }

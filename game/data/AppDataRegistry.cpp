@@ -163,7 +163,8 @@ void AppData::checkScripts(const Fail& fail)
         for (size_t k = 0; k < script.size(); ++k) {
             const std::string what = problem(script[k]);
             if (!what.empty()) {
-                fail(file, index, "step " + std::to_string(k + 1) + " " + listText(script[k]) + " of its script " + what);
+                fail(file, index,
+                     "step " + std::to_string(k + 1) + " (" + listText(script[k]) + ") of its script " + what);
             }
         }
     };
