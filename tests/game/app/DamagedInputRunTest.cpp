@@ -3,7 +3,10 @@
 // course map the race cannot use gives its race day up with one line and the
 // game goes on in the room; a damaged save is refused at its load with one
 // line and the game goes on at the title; a save folder that takes no writes
-// plays without saving and says so once.
+// plays without saving and says so once; a save folder replaced while a run
+// plays is written only by the run that holds it (two processes); a run
+// stopped between a game and its settings leaves the title's line agreeing
+// with the game.
 #include <gtest/gtest.h>
 
 #include <algorithm>
