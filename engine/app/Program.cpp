@@ -28,6 +28,7 @@
 #include "platform/Language.h"
 #include "platform/Screenshots.h"
 #include "platform/SdlLoading.h"
+#include "platform/audio/OpenAlDevice.h"
 
 namespace {
 
@@ -68,6 +69,11 @@ int runProgram(const platform::ProgramOptions& options, GameHooks& hooks, const 
     // records the first one writes. A folder that takes no writes needs no
     // lock: the run plays without saving and says so once.
     SaveFolderLock saveLock;
+    // The store works in the folder the lock holds, whatever comes to stand
+    // at its path; the setting goes with the lock.
+    struct HeldFolder {
+        ~HeldFolder() { setHeldSaveFolder(-1); }
+    } heldFolder;
     bool readOnlySaves = false;
     if (hooks.writesSaves()) {
         std::string why;
@@ -83,6 +89,7 @@ int runProgram(const platform::ProgramOptions& options, GameHooks& hooks, const 
         }
     }
     setSaveFolderReadOnly(readOnlySaves);
+    setHeldSaveFolder(saveLock.descriptor());
     platform::setLanguageSetting(options.language);
     if (options.seed) std::srand(static_cast<unsigned>(*options.seed));
 
@@ -116,6 +123,8 @@ int runProgram(const platform::ProgramOptions& options, GameHooks& hooks, const 
     // library and the 41 it brings (about 4 MB resident) stay out of it unless the battery
     // is read.
     prepareTextEngine();
+    // The sound device and its context are opened meanwhile too: the title's music takes them.
+    startOpeningOpenAl();
     if (!options.headless) platform::startLoadingSdl();
     platform::HostConfig config;
     std::string note;

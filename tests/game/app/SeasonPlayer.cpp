@@ -183,6 +183,7 @@ void SeasonPlayer::playFrame() {
         fault("the frame failed: " + exceptionText(std::current_exception()));
         stopped = true;
     }
+    if (onFrame) onFrame();
     if (data()->gameRecord == nullptr) return;
     // The money moves with the year's ledger, which starts again in the
     // frame the year changes: what it holds then is what that frame booked
