@@ -54,13 +54,19 @@ function(pw_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# pw_test(<name> SOURCES ... [DEPS ...] [ENV ...] [PROCESS_RUNS] [ONE_CASE])
+# pw_test(<name> SOURCES ... [DEPS ...] [ENV ...] [PROCESS_RUNS] [ONE_CASE] [WHOLE_SHARDS n])
 # One GoogleTest executable; its cases are registered with CTest one by one.
 # Besides, a script beside it (NAME.whole) runs the program once whole with its
 # cases in a shuffled order, and CTest runs that script as one more test,
 # NAME.whole (tests/run-whole.sh), among the others; a program marked
 # PROCESS_RUNS (its cases run the game's executable in processes of their own,
 # which share no state) has none.
+# WHOLE_SHARDS n splits the whole run into n tests, NAME.whole.1 to NAME.whole.n:
+# each one process that runs its share of the cases (GoogleTest's sharding: case
+# i of the program's list goes to shard i mod n) in a shuffled order, so that
+# together they run every case once and none is the test command's long tail.
+# Choose n from the whole run's time in ctest's cost data, a shard's share
+# staying well under 15 s.
 # The leak check runs once for every case: in the whole run, which runs every
 # case, and not again in each case's own process (its start and its scan at exit
 # are a fifth of a short case's time). The processes that are a program's only
@@ -68,7 +74,16 @@ endfunction()
 # case of a program marked ONE_CASE, whose whole run then passes at once while
 # the program holds one case (its case's own process is the whole run).
 function(pw_test name)
-  cmake_parse_arguments(ARG "PROCESS_RUNS;ONE_CASE" "" "SOURCES;DEPS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "PROCESS_RUNS;ONE_CASE" "WHOLE_SHARDS" "SOURCES;DEPS;ENV" ${ARGN})
+  if(NOT DEFINED ARG_WHOLE_SHARDS)
+    set(ARG_WHOLE_SHARDS 1)
+  endif()
+  if(NOT ARG_WHOLE_SHARDS MATCHES "^[1-9][0-9]*$")
+    message(FATAL_ERROR "pw_test(${name}): WHOLE_SHARDS wants a whole number of 1 or more")
+  endif()
+  if(ARG_WHOLE_SHARDS GREATER 1 AND (ARG_PROCESS_RUNS OR ARG_ONE_CASE))
+    message(FATAL_ERROR "pw_test(${name}): a program without a whole run of its own has no shards")
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_compile_options(${name} PRIVATE ${PITWALL_WARNINGS})
@@ -134,9 +149,16 @@ function(pw_test name)
     if(ARG_ONE_CASE)
       set(one_case one-case-checked)
     endif()
-    add_test(NAME ${name}.whole COMMAND ${PROJECT_SOURCE_DIR}/tests/run-whole.sh ${CMAKE_CURRENT_BINARY_DIR}/${name}.whole
-      ${one_case})
-    set_tests_properties(${name}.whole PROPERTIES LABELS whole)
+    set(run_whole ${PROJECT_SOURCE_DIR}/tests/run-whole.sh ${CMAKE_CURRENT_BINARY_DIR}/${name}.whole)
+    if(ARG_WHOLE_SHARDS EQUAL 1)
+      add_test(NAME ${name}.whole COMMAND ${run_whole} ${one_case})
+      set_tests_properties(${name}.whole PROPERTIES LABELS whole)
+    else()
+      foreach(shard RANGE 1 ${ARG_WHOLE_SHARDS})
+        add_test(NAME ${name}.whole.${shard} COMMAND ${run_whole} shard ${shard} ${ARG_WHOLE_SHARDS})
+        set_tests_properties(${name}.whole.${shard} PROPERTIES LABELS whole)
+      endforeach()
+    endif()
   endif()
 endfunction()
 

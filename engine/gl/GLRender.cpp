@@ -79,6 +79,20 @@ void GLRender::clear() {
         textCount[static_cast<size_t>(i)] = 0;
     }
     layer = 0;
+    runs.clear();
+    runLayer = -1;
+}
+
+void GLRender::beginRun() {
+    runLayer = layer;
+    runFirst = commandCount[static_cast<size_t>(layer)];
+}
+
+void GLRender::endRun(const std::string& text) {
+    // A run that changed layers on the way is none.
+    if (runLayer == layer && commandCount[static_cast<size_t>(layer)] > runFirst)
+        runs.push_back({layer, runFirst, commandCount[static_cast<size_t>(layer)], text});
+    runLayer = -1;
 }
 
 RenderObj* GLRender::getCommand(int l, int index) const {

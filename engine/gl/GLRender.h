@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class GLFont;
@@ -132,6 +133,23 @@ class GLRender : public virtual Object {
         return textLists[static_cast<size_t>(layer)];
     }
 
+    // A run of commands that reads as one text though drawn as pictures (a number from a
+    // digit bank): the commands [first, end) of its layer and what it reads. Runs are kept
+    // only while keepRuns is on (the tests that read what a screen shows); clear forgets them.
+    struct Run {
+        int layer = 0;
+        int first = 0;
+        int end = 0;
+        std::string text;
+    };
+    static void keepRuns(bool on) { runsKept = on; }
+    static bool keepsRuns() { return runsKept; }
+    // The run starts with the next command of the current layer.
+    void beginRun();
+    // ... and ends after the last one recorded, reading text.
+    void endRun(const std::string& text);
+    const std::vector<Run>& getRuns() const { return runs; }
+
     // Internal steps, public for the overlay and the tests.
     RenderObj* allocCommand();
     // Draws the command at once.
@@ -188,4 +206,8 @@ class GLRender : public virtual Object {
     int savedFramebuffer = 0;
     int savedViewport[4] = {0, 0, 0, 0};
     DrawBatch batch;
+    std::vector<Run> runs;
+    int runLayer = -1;
+    int runFirst = 0;
+    static inline bool runsKept = false;
 };

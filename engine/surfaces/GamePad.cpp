@@ -30,6 +30,11 @@ constexpr int kSoftKey1 = 1 << 21;
 constexpr int kSoftKey2 = 1 << 22;
 constexpr int kCaptionColour = 0x1E1E1E;
 constexpr int kPadModeSetting = 18;
+// The width of a corner of the side layout (mode 2), its soft key 1 unit in:
+// within the 82-unit margin the forms leave the pad at each side
+// (GameView::getPadMargin), clear of the room's Dozad Dovu sign, which
+// reaches 7 units into it.
+constexpr float kSideKeyWidth = 75;
 const char* const kLinkCaptions[] = {"ｻｲﾄ", "site", "web"};
 
 std::vector<GamePad::Region> buildRegions() {
@@ -250,9 +255,11 @@ void GamePad::paint(Graphics* g) {
             drawKey(g, 122, static_cast<float>(gapBottom), 12, 0);
     } else if (mode == 2) {
         const auto w = static_cast<float>(W), h = static_cast<float>(H);
-        drawRegion(g, 0, h - 46, 21);
-        drawRegion(g, w - 85, h - 46, 22);
-        softKeys(g, link, 3, h - 39, w - 76, h - 39, 13, h - 59);
+        // The corners' 85-unit pictures narrowed to their soft keys, so that
+        // they lie over none of a form's panels.
+        drawRegion(g, 0, h - 46, kSideKeyWidth, 46, 21);
+        drawRegion(g, w - kSideKeyWidth, h - 46, kSideKeyWidth, 46, 22);
+        softKeys(g, link, 1, h - 39, w - kSideKeyWidth + 1, h - 39, 13, h - 59);
         FormManager* forms = gameHooks().formManager();
         FormBase* current = forms != nullptr ? forms->getCurrentForm() : nullptr;
         if (current != nullptr && current->getId() == 5 && gameHooks().isModeFlagSet(current)) {

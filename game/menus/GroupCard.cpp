@@ -273,7 +273,7 @@ void paintSkills(const Card& c) {
         const int slot = kSkillSlots[i];
         const std::vector<int> span = c.app->getColumnSpan(c.L + 10, c.R - 10, 10, 3, i % 3);
         const int y = c.B + 4 + 18 * (i / 3);
-        MyFormBase::setEnglishFontSize(g, 11);
+        MyFormBase::setEnglishFontSize(g, 10); // clear of a three-digit value ("Appeal 180")
         CardDrawing::text(g, *Character::skillNames.slots.at(static_cast<size_t>(slot)),
                           span[0] - (english && i % 3 == 0 ? 4 : 0), y, CardDrawing::kCaption);
         MyFormBase::restoreFontSize(g);

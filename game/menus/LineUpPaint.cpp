@@ -3,6 +3,7 @@
 // acceleration and cornering, the racer's driving, the car's grade on the
 // course's road and its durability gauge, then the car and racer lines
 // with their "設定する" and "外す" buttons; "出発する" at the foot.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -62,8 +63,9 @@ void armLineBox(Graphics* g) {
 }
 
 // The value button of a line: centred in Japanese; in English a name
-// fitted by size and shortened below 80 pixels, from x 110.
-void paintValueButton(const Layout& l, const String& text, int y, int row, bool highlighted) {
+// from x 110, fitted by size (not below 9 pixels) and shortened to less
+// than room pixels.
+void paintValueButton(const Layout& l, const String& text, int y, int row, bool highlighted, int room) {
     Graphics* g = l.g;
     AppData::setNextButtonKeys(SubForm::KEY_VALUE_0, row);
     g->setColor(CardDrawing::kValue);
@@ -76,9 +78,9 @@ void paintValueButton(const Layout& l, const String& text, int y, int row, bool 
     const int size = font != nullptr ? font->getSize() : 0;
     String shown = MyFormBase::localize(text);
     if (font != nullptr) {
-        const NameFit fit = NameFit::of(font, shown);
-        if (fit.size != size) font->setSize(fit.size);
-        while (!shown.text.empty() && font->stringWidth(shown) >= kNameWidth)
+        const int fitted = NameFit::sizeWithin(font, shown, room);
+        if (fitted != size) font->setSize(fitted);
+        while (!shown.text.empty() && font->stringWidth(shown) >= room)
             shown = withoutLastCharacter(shown);
     }
     armLineBox(g);
@@ -144,7 +146,14 @@ void paintPlace(const Layout& l, int s) {
         String value("設定する");
         if (line == 0 && car != nullptr) value = car->name;
         if (line == 1 && driver != nullptr) value = driver->name;
-        paintValueButton(l, value, ly, row, onRow && form.values[0] == 0);
+        // In English the name runs up to the remove button.
+        MyFormBase::setEnglishFontSize(g, 11);
+        Font* font = g->getFont();
+        const int removeLeft =
+            l.R - 8 - (font != nullptr ? font->stringWidth(MyFormBase::localize(String("外す"))) : 0);
+        MyFormBase::restoreFontSize(g);
+        paintValueButton(l, value, ly, row, onRow && form.values[0] == 0,
+                         std::min(kNameWidth, removeLeft - 6 - 110));
         const bool set = place[static_cast<size_t>(line)] != -1;
         const bool removeOn = onRow && form.values[0] == 1;
         MyFormBase::setEnglishFontSize(g, 11);

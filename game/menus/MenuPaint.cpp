@@ -156,7 +156,10 @@ void paintComingRaces(SubForm& form, Graphics* g) {
             g->drawString(String("R" + std::to_string(entry->raceIndex + 1) + "/" +
                                  std::to_string(entry->races.size())),
                           static_cast<float>(x0 + 8 - nameShift), static_cast<float>(y));
-            g->drawString(entry->name, static_cast<float>(x0 + 38 - nameShift), static_cast<float>(y));
+            // In English a blank wider after the round: "R2/3" at this size
+            // runs up to 38.
+            g->drawString(entry->name, static_cast<float>(x0 + (english ? 42 : 38) - nameShift),
+                          static_cast<float>(y));
         } else {
             g->drawString(entry->name, static_cast<float>(x0 + 8 - nameShift), static_cast<float>(y));
         }

@@ -62,9 +62,13 @@ void PartScreens::drawPartDetails(SubForm& form, Graphics* g, PartsData* part, c
         const int value = BaseData::valueAt(values, k);
         const std::string digits = std::to_string(value);
         int needed = mbLength(1, digits) * 6 + (value > 0 ? 6 : 0);
-        if (font != nullptr) needed += font->stringWidth(MyFormBase::localize(name));
-        if (x2 - x1 < needed) x2 = x1 + needed;
+        const int nameWidth = font != nullptr ? font->stringWidth(MyFormBase::localize(name)) : 0;
+        needed += nameWidth;
         if (road) MyFormBase::restoreFontSize(g);
+        // A face whose digits are wider than 6 pixels still leaves a blank
+        // between the name and its value.
+        if (font != nullptr) needed = std::max(needed, nameWidth + font->stringWidth(String(digits)) + 3);
+        if (x2 - x1 < needed) x2 = x1 + needed;
         CardDrawing::text(g, String(digits), x2, y, value < 0 ? CardDrawing::kRed : CardDrawing::kValue,
                           CardDrawing::kRight);
     }

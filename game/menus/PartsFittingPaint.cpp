@@ -64,9 +64,12 @@ void PartScreens::paintFitting(SubForm& form, Graphics* g) {
     Group* group =
         form.subIndex >= 0 && form.subIndex < app->groups.length ? app->groups.get(form.subIndex) : nullptr;
 
+    // In English a size smaller: "Difficulty" reaches the frame at the full size.
+    MyFormBase::setEnglishFontSize(g, 10);
     CardDrawing::text(g, String("パーツ"), Xi, Yh, CardDrawing::kCaption);
     CardDrawing::text(g, String("性能比"), Xr, Yh, CardDrawing::kCaption, CardDrawing::kCentre);
     CardDrawing::text(g, String("難易度"), Xd, Yh, CardDrawing::kCaption, CardDrawing::kCentre);
+    MyFormBase::restoreFontSize(g);
     CardDrawing::line(g, L + 7, Yh + 13, R - 8, Yh + 13, CardDrawing::kRule);
 
     long long cost = 0;

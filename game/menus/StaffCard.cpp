@@ -139,7 +139,7 @@ void paintSkills(const Card& c) {
         if (mechanic && value == 0) continue;
         const std::vector<int> span = c.app->getColumnSpan(c.L + 10, c.R - 10, 10, 3, i % 3);
         const int y = c.B - 54 + (i / 3) * 16;
-        MyFormBase::setEnglishFontSize(g, 11);
+        MyFormBase::setEnglishFontSize(g, 10); // clear of a three-digit value ("Appeal 108")
         CardDrawing::text(g, *Character::skillNames.slots.at(static_cast<size_t>(slot)),
                           span[0] - (english && i % 3 == 0 ? 4 : 0), y, CardDrawing::kCaption);
         MyFormBase::restoreFontSize(g);

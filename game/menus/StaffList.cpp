@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/surfaces/GameView.h"
 #include "engine/touch/TouchOption.h"
@@ -14,6 +15,7 @@
 #include "game/menus/CardDrawing.h"
 #include "game/menus/StaffScreens.h"
 #include "game/menus/SubForm.h"
+#include "game/screens/NameFit.h"
 
 namespace {
 
@@ -59,9 +61,11 @@ void paintHeadings(const List& c) {
     if (c.kind != 3) CardDrawing::text(g, String("名前"), c.L + 30, h, CardDrawing::kCaption);
     switch (c.kind) {
     case 1:
+        // In English moved apart from "Appeal", which is wider than a column.
         for (int i = 0; i < 3; ++i) {
             MyFormBase::setEnglishFontSize(g, 10);
-            const int shift = english && kMechanicSlots[i] == 8 ? 3 : 0;
+            constexpr int kEnglishShifts[] = {-3, 2, 6};
+            const int shift = english ? kEnglishShifts[i] : 0;
             CardDrawing::text(g, caption(kMechanicSlots[i]), c.R + 11 - 29 * (3 - i) + shift, h,
                               CardDrawing::kCaption, CardDrawing::kCentre);
             MyFormBase::restoreFontSize(g);
@@ -73,10 +77,13 @@ void paintHeadings(const List& c) {
                               CardDrawing::kRight);
         break;
     case 3:
+        // Six columns 29 apart: in English the headings moved apart from
+        // "Appeal", which is wider than a column, a blank between each two.
         for (int i = 0; i < 6; ++i) {
             MyFormBase::setEnglishFontSize(g, 10);
             const int slot = kAllSlots[i];
-            const int shift = !english ? 0 : slot == 6 ? 3 : slot == 8 ? 4 : 0;
+            constexpr int kEnglishShifts[] = {-4, -3, -2, 3, 8, 6};
+            const int shift = english ? kEnglishShifts[i] : 0;
             CardDrawing::text(g, caption(slot), c.R + 11 - 29 * (6 - i) + shift, h, CardDrawing::kCaption,
                               CardDrawing::kCentre);
             MyFormBase::restoreFontSize(g);
@@ -121,9 +128,24 @@ void paintPersonRow(const List& c, Character* p, int y, int t) {
     const bool driver = p->hasFlag(Character::FLAG_DRIVER);
     const bool mechanic = p->hasFlag(Character::FLAG_MECHANIC);
     const int x = c.L + 30;
+    // The name, fitted by size (not below 9 pixels) into the room left of the
+    // caption right-aligned at R - 58.
+    auto name = [&](const char* caption) {
+        Font* font = g->getFont();
+        const String shown = MyFormBase::localize(p->name);
+        if (font == nullptr || caption == nullptr) {
+            CardDrawing::text(g, shown, x, t, CardDrawing::kValue);
+            return;
+        }
+        const int size = font->getSize();
+        const int room = R - 58 - font->stringWidth(MyFormBase::localize(String(caption))) - 4 - x;
+        font->setSize(NameFit::sizeWithin(font, shown, room));
+        CardDrawing::text(g, shown, x, t, CardDrawing::kValue);
+        font->setSize(size);
+    };
     switch (c.kind) {
     case 0:
-        CardDrawing::text(g, p->name, x, t, CardDrawing::kValue);
+        name(driver ? "残り" : "月給");
         if (driver) {
             CardDrawing::text(g, String("残り"), R - 58, t, CardDrawing::kCaption, CardDrawing::kRight);
             CardDrawing::text(g, MyFormBase::format(String("<0>ヶ月"), p->contractMonths), R - 10, t,
@@ -170,7 +192,7 @@ void paintPersonRow(const List& c, Character* p, int y, int t) {
         }
         break;
     case 5:
-        CardDrawing::text(g, p->name, x, t, CardDrawing::kValue);
+        name(p->fee < 0 ? "持込" : c.form.targetIndex <= 1 && mechanic ? "月給" : nullptr);
         if (p->fee < 0) {
             CardDrawing::text(g, String("持込"), R - 58, t, CardDrawing::kBlue, CardDrawing::kRight);
             CardDrawing::text(g, amount(-static_cast<long long>(p->fee)), R - 10, t, CardDrawing::kBlue,

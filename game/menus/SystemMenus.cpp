@@ -79,7 +79,7 @@ int MenuScreens::updateSystemMenu(SubForm& form) {
         app->closeFlaggedSubForms();
         return 1;
     case kToTitle: {
-        const char* question = MyFormBase::isEnglish() ? "Quit the game and\ngo to title screen?"
+        const char* question = MyFormBase::isEnglish() ? "Quit the game and\nreturn to the title?"
                                                        : "ゲームを終了して\nタイトルへ戻ります";
         ask(form, String(question))->exitCode = kToTitleQuestion;
         return 1;

@@ -22,6 +22,21 @@ constexpr int TROPHY_SOUND = 8;
 constexpr int CHAMPION_EVENT = 161;
 constexpr int ONE_CAR_PRIZE_EVENT = 163;
 constexpr int TWO_CARS_PRIZE_EVENT = 164;
+// A finishing place as the prize messages read it: the number before "位" in
+// Japanese, an ordinal in English ("We finished 1st").
+std::string placeText(int place) {
+    const std::string n = std::to_string(place);
+    if (engineHooks().isJapaneseLanguage()) return n;
+    const int tens = place % 100;
+    const int last = place % 10;
+    const char* suffix = tens >= 11 && tens <= 13 ? "th"
+                         : last == 1              ? "st"
+                         : last == 2              ? "nd"
+                         : last == 3              ? "rd"
+                                                  : "th";
+    return n + suffix;
+}
+
 // The game record's int64 slot of the prize-money total.
 constexpr size_t PRIZE_TOTAL = 2;
 // Group skills: appeal.
@@ -357,12 +372,12 @@ void RaceResults::writeRecords() {
     }
     const std::string money = screen.moneyText(prize).text;
     if (players.size() == 1) {
-        app.runEvent(ONE_CAR_PRIZE_EVENT, String(std::to_string(players[0]->position + 1) + "\t" + money),
+        app.runEvent(ONE_CAR_PRIZE_EVENT, String(placeText(players[0]->position + 1) + "\t" + money),
                      nullptr);
     } else {
         app.runEvent(TWO_CARS_PRIZE_EVENT,
-                     String(std::to_string(players[0]->position + 1) + "\t" +
-                            std::to_string(players[1]->position + 1) + "\t" + money),
+                     String(placeText(players[0]->position + 1) + "\t" + placeText(players[1]->position + 1) +
+                            "\t" + money),
                      nullptr);
     }
 }

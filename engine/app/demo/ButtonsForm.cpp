@@ -7,11 +7,11 @@
 ButtonsForm::ButtonsForm(std::ostream& out) : FormBase(91), out_(out) {}
 
 ButtonsForm::~ButtonsForm() {
-    out_ << "buttons: updates " << updates_ << "\n";
+    out_ << "buttons: updates " << updates_ << std::endl;
 }
 
 int ButtonsForm::init() {
-    out_ << "buttons: init\n";
+    out_ << "buttons: init" << std::endl;
     Canvas::getInstance()->updateKeys();
     return 1;
 }
@@ -19,14 +19,14 @@ int ButtonsForm::init() {
 int ButtonsForm::update() {
     ++updates_;
     if (Canvas::getInstance()->isKeyPressed(KeyState::kSelect))
-        out_ << "buttons: select at update " << updates_ << "\n";
+        out_ << "buttons: select at update " << updates_ << std::endl;
     return 1;
 }
 
 void ButtonsForm::setValue(int key, int value) {
     if (key != kValueKey) return;
     value_ = value;
-    out_ << "buttons: value " << value << " at update " << updates_ << "\n";
+    out_ << "buttons: value " << value << " at update " << updates_ << std::endl;
 }
 
 void ButtonsForm::button(Graphics* g, const int (&box)[4], int sub) {

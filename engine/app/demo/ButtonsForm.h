@@ -6,7 +6,8 @@
 
 // A test form with two buttons of the game view: one writes a value into the
 // form, the other taps the select key. It reports on its stream what reached
-// it.
+// it, a line at a time as it happens (one watching the run sees each line at
+// once).
 class ButtonsForm : public FormBase {
   public:
     static constexpr unsigned kBackground = 0x183048;

@@ -2,6 +2,7 @@
 // and the isometric floor of the game state.
 #include "game/data/AppData.h"
 
+#include "engine/gl/GLRender.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
@@ -232,13 +233,20 @@ void AppData::drawNumber(Graphics* g, int bank, const String& prefix, long long 
         return;
     }
     Ary<Image>* images = &comPack->images;
+    // The digits are one run of the recording, for the tests that read a screen's texts.
+    GLRender* renderer = g != nullptr && GLRender::keepsRuns() ? g->getRenderer() : nullptr;
+    if (renderer != nullptr) {
+        renderer->beginRun();
+    }
     const Seb::Record& cell = seb->evaluateTrack(0, 0);
     const int cellWidth = cell.size() >= Seb::kFields ? cell[Seb::kWidth] : 0;
     const int cellHeight = cell.size() >= Seb::kFields ? cell[Seb::kHeight] : 0;
 
     const bool negative = value < 0;
     // The magnitude of the smallest value still fits unsigned.
-    unsigned long long v = negative ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    const unsigned long long magnitude =
+        negative ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    unsigned long long v = magnitude;
     int digits = 1;
     unsigned long long divisor = 1;
     while (v / divisor >= 10) {
@@ -293,6 +301,9 @@ void AppData::drawNumber(Graphics* g, int bank, const String& prefix, long long 
         x += step;
     }
     drawText(suffix);
+    if (renderer != nullptr) {
+        renderer->endRun(prefix.text + (negative ? "-" : "") + std::to_string(magnitude) + suffix.text);
+    }
 }
 
 int AppData::getLabelY(int y, int kind, int tick)

@@ -350,13 +350,17 @@ TEST(Program, UnderAVirtualDisplayAClickInTheWindowReachesAButton) {
         GTEST_SKIP() << "xvfb-run and xdotool are needed to click into the window under a virtual X server";
     TempDir dir;
     // The window shows the 320 x 480 frame at its own size; the click goes to
-    // the value button's middle, in window coordinates. The run lasts 15 s of
-    // frames, so that a busy machine's slow window search still clicks in time.
+    // the value button's middle, in window coordinates. The game ends (SDL turns
+    // SIGTERM into a quit) once it has written the value; its 600 frames are
+    // 30 s, so that a busy machine's slow window search still clicks in time.
     const std::string script =
-        "\"$0\" --demo-form buttons --frames 300 --save-dir \"$1\" > \"$2\" & game=$!; "
+        "\"$0\" --demo-form buttons --frames 600 --save-dir \"$1\" > \"$2\" & game=$!; "
         "window=$(xdotool search --sync --onlyvisible --name Pitwall | head -n 1); sleep 1; "
         "xdotool mousemove --window \"$window\" " +
-        std::to_string(kValueButton[0]) + " " + std::to_string(kValueButton[1]) + " click 1; wait $game";
+        std::to_string(kValueButton[0]) + " " + std::to_string(kValueButton[1]) +
+        " click 1; "
+        "while kill -0 $game 2>/dev/null && ! grep -q 'buttons: value' \"$2\"; do sleep 0.1; done; "
+        "kill -TERM $game 2>/dev/null; wait $game";
     Outcome r = run({"xvfb-run", "-a", "-s", "-screen 0 640x480x24", "sh", "-c", script, program(),
                      dir.path() + "/saves", dir.path() + "/game.txt"},
                     dir);

@@ -2,6 +2,7 @@
 
 #include "core/JarInflater.h"
 #include "engine/gl/GLRender.h"
+#include "engine/gl/GLTexture.h"
 #include "engine/surfaces/SurfacesFixture.h"
 
 namespace enginetest {
@@ -211,6 +212,32 @@ TEST_F(GamePadTest, PicturesOfAnotherSizeAreCutInTheirOwnPixels) {
         ASSERT_FALSE(quads().empty());
         EXPECT_EQ(quads().back(), expected) << "k = " << scaleTimesTwo / 2.0;
     }
+}
+
+// The side layout's corners and soft keys keep within the margins the forms
+// leave the pad at each side (GameView::getPadMargin, 82 units): no panel a
+// form draws within the narrowed view lies under them.
+TEST_F(GamePadTest, TheSideLayoutKeepsWithinThePadMargins) {
+    hooks.systemLoaded = true;
+    hooks.settings = std::vector<int>(19, 0);
+    facts->setScreenSize(480, 320);
+    facts->setOrientation(1);
+    start();
+    hooks.formManager()->getCurrentForm()->setSoftLabels(String("戻る"), String("OK"));
+    frame();
+    ASSERT_EQ(pad()->getMode(), 2);
+    GLRender* r = canvas()->getScreenRender();
+    int keyPictures = 0;
+    for (int layer = 0; layer < GLRender::kLayers; ++layer)
+        for (int i = 0; i < r->getCommandCount(layer); ++i) {
+            RenderObj* c = r->getCommand(layer, i);
+            if (c->kind != RenderObj::kQuad || c->texture == nullptr ||
+                c->texture->getName().text.rfind("keypad", 0) != 0)
+                continue;
+            ++keyPictures;
+            EXPECT_TRUE(c->x + c->w <= 82 || c->x >= 480 - 82) << c->x << " + " << c->w;
+        }
+    EXPECT_GE(keyPictures, 4) << "both corners and both soft keys";
 }
 
 } // namespace

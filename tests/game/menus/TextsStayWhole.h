@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "WholeTexts.h"
+#include "engine/app/IApplication.h"
+#include "engine/surfaces/GamePad.h"
+#include "engine/surfaces/SurfaceManager.h"
 #include "game/data/Car.h"
 #include "game/data/CarData.h"
 #include "game/data/Group.h"
@@ -30,27 +33,57 @@ class TextsStayWhole : public racefixture::RaceFixture, public testing::WithPara
     }
     void TearDown() override {
         facts->setOrientation(0);
+        facts->setScreenSize(320, 480);
         setConsoleDebug(false);
         RaceFixture::TearDown();
     }
 
     bool english() const { return GetParam(); }
 
-    // One paint of form on the view of the device upright (240 x 360 design
-    // units) or turned (360 x 240), the device turned first, as the race
-    // asks the application.
+    // One paint of form on the view of the device upright or turned, the
+    // device turned first, as the race asks the application.
     void expectWhole(FormBase* form, const std::string& what, bool landscape) {
-        facts->setOrientation(landscape ? 1 : 0);
+        const wholetexts::View on = viewFor(landscape);
         for (const std::string& fault : wholetexts::paintedFaults(
-                 screen, g, pictures, english(), what, landscape ? 360 : 240, landscape ? 240 : 360,
-                 [&] { form->paint(&g); }, consoleLines))
+                 screen, g, pictures, english(), what, on, [&] { form->paint(&g); }, consoleLines))
             ADD_FAILURE() << fault;
+    }
+    // The view as the window lays it out for the device upright (with the
+    // pad the settings name) or turned, and the pad's pictures and captions
+    // where the pad paints them over it.
+    wholetexts::View viewFor(bool landscape) {
+        facts->setOrientation(landscape ? 1 : 0);
+        // The window turns with the device.
+        facts->setScreenSize(landscape ? 480 : 320, landscape ? 320 : 480);
+        GameView* view = GameView::getInstance();
+        view->setScale(IApplication::getCurrentApp()->getScreenScale());
+        SurfaceManager::getInstance()->update();
+        wholetexts::View on;
+        on.scale = view->getScale();
+        on.w = view->getLogicalWidth();
+        on.h = view->getLogicalHeight();
+        GLRender padScreen;
+        Graphics padGraphics(&padScreen);
+        GamePad* pad = GamePad::getInstance();
+        pad->beginPaint(&padGraphics);
+        pad->paint(&padGraphics);
+        const float k = on.scale / 100;
+        const wholetexts::Box shown{0, 0, static_cast<float>(on.w), static_cast<float>(on.h)};
+        for (wholetexts::Piece p : wholetexts::piecesOf(padScreen, pictures)) {
+            p.kind = wholetexts::Piece::kPicture;
+            p.pad = true;
+            p.box = {(p.box.x - view->getX()) / k, (p.box.y - view->getY()) / k, p.box.w / k, p.box.h / k};
+            if (wholetexts::overlap(p.box, shown).w > 0) on.pad.push_back(p);
+        }
+        pad->resetComponents();
+        return on;
     }
     // ... upright and turned, the device upright again afterwards.
     void expectWholeBothWays(FormBase* form, const std::string& what) {
         expectWhole(form, what, false);
         expectWhole(form, what, true);
         facts->setOrientation(0);
+        facts->setScreenSize(320, 480);
     }
     // window shown and set up as after its first update, changed by ready,
     // painted both ways, then closed.
@@ -121,6 +154,9 @@ class TextsStayWhole : public racefixture::RaceFixture, public testing::WithPara
         r->day.standingsTable = r->day.standingRows;
         // What the sponsors and the experience pages count up.
         r->results.sponsorGains.assign(static_cast<size_t>(app().contractedSponsors.size()), 4);
+        // The experience of a car body and two parts, whatever the cars
+        // raced with.
+        r->results.expItems = {{0, 0}, {1, 0}, {1, 1}};
         r->results.expGains.assign(r->results.expItems.size(), 3);
         for (int phase : {RaceResults::PHASE_QUALIFYING, RaceResults::PHASE_RACE_RESULT,
                           RaceResults::PHASE_PRIZE, RaceResults::PHASE_POINTS, RaceResults::PHASE_STANDINGS,

@@ -10,7 +10,12 @@
 #include <vector>
 
 #include "TextsStayWhole.h"
+#include "game/data/Character.h"
 #include "game/data/EntryRecord.h"
+#include "game/data/Human.h"
+#include "game/data/ItemData.h"
+#include "game/data/RoomScreen.h"
+#include "game/screens/RoomForm.h"
 
 namespace {
 
@@ -65,6 +70,13 @@ TEST_P(TextsStayWhole, TitleSaveSlotsAndNewGame) {
         setup->cursor = row;
         expectWhole(setup, "new game row " + std::to_string(row), false);
     }
+    // The second game's window: a car model and a part carried over.
+    setup->state = 1;
+    setup->values = {0, 0};
+    for (int row = 0; row < 5; ++row) {
+        setup->cursor = row;
+        expectWhole(setup, "second game's new game row " + std::to_string(row), false);
+    }
     press(KeyState::kSoftKey2);
     frames(2);
     ASSERT_EQ(top(), titleForm());
@@ -95,18 +107,74 @@ TEST_P(TextsStayWhole, RoomBandsBannersAndNotices) {
     app().queueNotice(0, String("新しいレースが追加されました"), -1, 0, 60, 0);
     frames(12);
     expectWholeBothWays(room, "the room with a notice");
-    // The championship panel, browsing each race, and the race day's.
+    // The championship panel with its chart, browsing each race, and the
+    // race day's.
+    room->loadEntryAssets();
     for (int race = 0; race < 3; ++race) {
-        room->state = 1;
         room->selectedRace = race;
         expectWholeBothWays(room, "the championship panel on race " + std::to_string(race));
     }
-    raceDayOf(kRookieCup);
-    room->state = 2;
-    room->selectedRace = 0;
-    room->panelCounter = 60;
-    expectWholeBothWays(room, "the race day's panel");
-    room->state = 0;
+    // The race day's map, of the single race and of a series' race.
+    for (const auto& [entry, race] : {std::pair{kRookieCup, 0}, std::pair{kJuniorSeries, 0}}) {
+        raceDayOf(entry, race);
+        room->startRaceDeparture();
+        room->panelCounter = 60;
+        expectWholeBothWays(room, "the race day's map of entry " + std::to_string(entry));
+    }
+    room->setState(0);
+}
+
+TEST_P(TextsStayWhole, RoomNoticesPanelsAndBalloons) {
+    lineUp(1);
+    enterFirstRaces(3, 12);
+    ASSERT_NO_FATAL_FAILURE(enterTheRoom());
+    auto* room = form<RoomForm>(app().roomForm);
+    frames(5);
+    // The notices the game queues with the names they take: every item that
+    // can be researched, every driver's contract renewal.
+    std::vector<std::string> notices;
+    const String pattern = MyFormBase::localize(String("『<co=0,0,200><0></co>』が研究出来ます"));
+    for (ItemData* item : app().items.data)
+        if (item != nullptr && !item->name.text.empty())
+            notices.push_back(MyFormBase::format(pattern, MyFormBase::localize(item->name)).text);
+    for (int id = 0; id < app().characters.length; ++id) {
+        Character* person = app().characters.get(id);
+        if (person != nullptr && person->hasFlag(Character::FLAG_DRIVER))
+            notices.push_back(MyFormBase::format(String("来月は<co=000080><0></co>選手の契約更新"),
+                                                 MyFormBase::localize(person->name))
+                                  .text);
+    }
+    for (size_t n = 0; n < notices.size(); ++n) {
+        app().notices.removeAllElements();
+        app().queueMessage(0, String(notices[n]));
+        frames(12);
+        expectWholeBothWays(room, "the room with notice " + std::to_string(n));
+    }
+    app().notices.removeAllElements();
+    // A group at work on its car: the panel over it with the changes of its
+    // values, and a figure's balloon with a number.
+    Group* group = app().groups.get(0);
+    Car* car = group->car;
+    ASSERT_NE(car, nullptr);
+    group->startTask(Group::DEVELOP_CAR, 1);
+    car->setState(Car::UNDER_DEVELOPMENT);
+    group->progress = 0;
+    frames(3);
+    RoomScreen::GroupPanel& panel = room->groupPanel(0);
+    panel.changes = {8, -3, 12};
+    panel.timers = {80, 80, 80};
+    for (int i = 0; i < app().humans.size(); ++i) {
+        Human* h = app().humans.elementAt(i);
+        if (h == nullptr || !h->drawn) continue;
+        h->markKind = 6;
+        h->markDelay = 0;
+        h->markValue = 0;
+        h->markElapsed = 30;
+        h->balloon = std::vector<int>(h->balloon.size(), 0);
+        h->balloon.at(1) = 39;
+        break;
+    }
+    expectWholeBothWays(room, "the room at work");
 }
 
 // ----- The race day

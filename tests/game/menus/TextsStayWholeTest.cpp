@@ -17,6 +17,8 @@
 #include "game/data/EntryRecord.h"
 #include "game/data/GameInt.h"
 #include "game/data/Human.h"
+#include "game/data/ItemData.h"
+#include "game/data/PartsData.h"
 #include "game/data/TrainingData.h"
 #include "game/screens/ManualPages.h"
 #include "game/screens/RoomForm.h"
@@ -111,9 +113,30 @@ TEST_P(TextsStayWhole, MenusAndSettings) {
     paintMenus("");
     enterFirstRaces(11, 11, 1);
     paintMenus(", races entered");
+    // The room menu's rows of the races entered, with every entry's name.
+    for (int entry = 0; entry < app().entries.length; ++entry) {
+        EntryData* e = app().entries.get(entry);
+        const int slot =
+            e->kind == EntryData::SINGLE ? GameInt::SINGLE_ENTRY_ID : GameInt::DOZAD_DOVU_ENTRY_ID;
+        const int entered = gameInt(slot);
+        const int raceIndex = e->raceIndex;
+        gameInt(slot) = entry;
+        e->raceIndex = static_cast<int>(e->races.size()) - 1;
+        expectWholeWindow(new SubForm(2, 5, 25),
+                          "the room menu with entry " + std::to_string(entry) + " entered",
+                          [](SubForm* menu) { menu->animStep = 3; });
+        gameInt(slot) = entered;
+        e->raceIndex = raceIndex;
+    }
+    // Each row chosen, the arrows at either end of their swing.
     for (int row = 0; row < 7; ++row)
-        expectWholeWindow(new SubForm(9), "settings row " + std::to_string(row),
-                          [row](SubForm* s) { s->cursor = row; });
+        for (int tick : {0, 15})
+            expectWholeWindow(new SubForm(9),
+                              "settings row " + std::to_string(row) + " at tick " + std::to_string(tick),
+                              [row, tick](SubForm* s) {
+                                  s->cursor = row;
+                                  s->frameCount = tick;
+                              });
 }
 
 // ----- Staff screens
@@ -173,6 +196,50 @@ TEST_P(TextsStayWhole, StaffScreens) {
         expectWholeWindow(group, "group screen page " + std::to_string(page),
                           [page](SubForm* w) { w->scrollTop = page; });
     }
+    // The staff as years of training leave them: skills of three digits, a
+    // contract of months in two.
+    for (int id : {driver, mechanic}) {
+        Character* p = app().characters.get(id);
+        for (size_t s = 0; s < p->skills.size(); s += 2)
+            p->skills[s] = 108;
+        p->contractMonths = 10;
+    }
+    for (int mode : {58, 62, 74})
+        for (int id : {driver, mechanic})
+            expectWholeWindow(withValues(new SubForm(mode), {id}),
+                              "card " + std::to_string(mode) + " of " + std::to_string(id) + ", skilled");
+    for (int purpose : {0, 1, 2}) {
+        auto* staff = new SubForm(57);
+        staff->targetIndex = -1;
+        staff->targetIndex2 = purpose;
+        expectWholeWindow(staff, "staff list for purpose " + std::to_string(purpose) + ", skilled");
+    }
+    auto* group = new SubForm(43);
+    group->subIndex = 0;
+    expectWholeWindow(group, "group screen, skilled");
+    // Every driver and mechanic of the bundle on the team, the longest
+    // names among them, on the lists of the team's staff.
+    for (Character* person : app().characters.data)
+        if (person != nullptr &&
+            (person->hasFlag(Character::FLAG_DRIVER) || person->hasFlag(Character::FLAG_MECHANIC))) {
+            person->team = 0;
+            person->contractMonths = 10;
+        }
+    for (int purpose : {0, 1, 2})
+        for (int page : {0, 1, 2, 3})
+            for (int top : {0, 5, 10}) {
+                auto* staff = new SubForm(57);
+                staff->targetIndex = -1;
+                staff->targetIndex2 = purpose;
+                expectWholeWindow(staff,
+                                  "staff list for purpose " + std::to_string(purpose) + " page " +
+                                      std::to_string(page) + " from row " + std::to_string(top) +
+                                      ", everybody on the team",
+                                  [page, top](SubForm* w) {
+                                      w->tab = page;
+                                      w->scrollTop = top;
+                                  });
+            }
 }
 
 // ----- Car screens
@@ -190,8 +257,15 @@ TEST_P(TextsStayWhole, CarScreens) {
             w->cursor = page == 1 ? 3 : 0;
         });
     expectWholeWindow(new SubForm(54), "an empty slot", [](SubForm* w) { w->tab = 1; });
-    for (int mode : {46, 47, 48, 49, 50})
+    for (int mode : {46, 47, 48, 49, 50}) {
         expectWholeWindow(about(mode, 0), "group picker " + std::to_string(mode));
+        // With the work it is picked for, and the weeks that takes.
+        auto* picker = about(mode, 0);
+        picker->param4 = app().items.get(0);
+        picker->param5 = app().parts.get(0);
+        picker->param6 = app().carBodies.get(0);
+        expectWholeWindow(picker, "group picker " + std::to_string(mode) + " for its work");
+    }
     expectWholeWindow(withValues(new SubForm(51), {0}), "driver-group picker");
     // With a second group the pickers page through the groups.
     {

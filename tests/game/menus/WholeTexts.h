@@ -1,13 +1,16 @@
 #pragma once
 
 // Reads the commands a recording renderer holds after a paint and says where
-// a text does not read whole: outside the panel behind it, cut by a clip,
-// over another text or under a picture, smaller than 9 pixels, with a
+// a text does not read whole: outside the panel behind it or the view, cut by
+// a clip, over another text or under a picture (the pad's keys over the view
+// among them), run against the text before it, smaller than 9 pixels, with a
 // template's hole left in it, or (in English) with a Japanese character.
 // Texts are measured as the renderer measured them, with the font that drew
-// them; pictures by the pixels they show.
+// them; numbers drawn from digit banks (the renderer's runs) are texts too,
+// as large as the pixels their digits show; pictures by the pixels they show.
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +42,8 @@ struct Piece {
     Box box;
     std::string text; // a text's characters, a picture's file name
     bool cut = false; // a text the clip took part of
+    bool number = false; // a text drawn as pictures from a digit bank
+    bool pad = false;    // a picture or caption of the pad's keys, over the view
     size_t order = 0; // drawing order (layers bottom up)
 };
 
@@ -134,6 +139,38 @@ inline std::vector<Piece> piecesOf(const GLRender& r, PictureCache& pictures) {
     size_t order = 0;
     for (int l = 0; l < GLRender::kLayers; ++l)
         for (int i = 0; i < r.getCommandCount(l); ++i) {
+            // A number: one text over the pixels of its digits.
+            const GLRender::Run* run = nullptr;
+            for (const GLRender::Run& k : r.getRuns())
+                if (k.layer == l && k.first == i) run = &k;
+            if (run != nullptr) {
+                Piece n;
+                n.kind = Piece::kText;
+                n.number = true;
+                n.text = run->text;
+                n.order = order++;
+                bool any = false;
+                for (int d = run->first; d < run->end; ++d) {
+                    const RenderObj* c = r.getCommand(l, d);
+                    if (c->alpha == 0 || c->kind != RenderObj::kQuad || c->w <= 0 || c->h <= 0) continue;
+                    const Box b = pictures.visible(c);
+                    if (b.w <= 0 || b.h <= 0) continue;
+                    if (!any) {
+                        n.box = b;
+                        any = true;
+                        continue;
+                    }
+                    const float right = std::max(n.box.right(), b.right());
+                    const float bottom = std::max(n.box.bottom(), b.bottom());
+                    n.box.x = std::min(n.box.x, b.x);
+                    n.box.y = std::min(n.box.y, b.y);
+                    n.box.w = right - n.box.x;
+                    n.box.h = bottom - n.box.y;
+                }
+                if (any) out.push_back(n);
+                i = run->end - 1;
+                continue;
+            }
             const RenderObj* c = r.getCommand(l, i);
             if (c->alpha == 0) continue;
             Piece p;
@@ -202,7 +239,8 @@ inline std::string describe(const Box& b) {
 }
 
 inline std::string describe(const Piece& p) {
-    if (p.kind == Piece::kText) return "'" + p.text + "' " + describe(p.box);
+    if (p.pad) return "the pad's key " + describe(p.box);
+    if (p.kind == Piece::kText) return (p.number ? "number '" : "'") + p.text + "' " + describe(p.box);
     if (p.kind == Piece::kPicture) return "picture " + p.text + " " + describe(p.box);
     return "panel " + describe(p.box);
 }
@@ -237,7 +275,7 @@ inline bool holds(const Box& b, float x, float y) {
 // not); a picture much narrower than the text (a figure, an icon) is
 // something the text runs onto, not its panel.
 inline bool canBackText(const Piece& p, const Piece& text) {
-    if (p.kind == Piece::kText || p.order > text.order || p.box.w < 6 || p.box.h < 0.6f * text.box.h)
+    if (p.kind == Piece::kText || p.pad || p.order > text.order || p.box.w < 6 || p.box.h < 0.6f * text.box.h)
         return false;
     return p.kind == Piece::kFill || p.box.w >= 0.8f * text.box.w;
 }
@@ -251,7 +289,21 @@ inline Box panelOf(const std::vector<Piece>& pieces, const Piece& text, const Bo
     *found = nullptr;
     for (const Piece& p : pieces)
         if (canBackText(p, text) && holds(p.box, cx, cy)) *found = &p;
-    return *found != nullptr ? (*found)->box : screen;
+    if (*found == nullptr) return screen;
+    // A box drawn in pieces of one picture (its ends apart from its middle)
+    // is the whole of them.
+    Box box = (*found)->box;
+    for (const Piece& p : pieces) {
+        if (&p == *found || p.kind != Piece::kPicture || p.text != (*found)->text || p.order > text.order)
+            continue;
+        const bool beside =
+            std::fabs(p.box.right() - box.x) <= 1.0f || std::fabs(p.box.x - box.right()) <= 1.0f;
+        if (!beside || overlap({0, p.box.y, 1, p.box.h}, {0, box.y, 1, box.h}).h < 0.5f * box.h) continue;
+        const float right = std::max(box.right(), p.box.right());
+        box.x = std::min(box.x, p.box.x);
+        box.w = right - box.x;
+    }
+    return box;
 }
 
 // The faults of one paint, one line each: what is wrong and the pieces
@@ -263,7 +315,7 @@ inline std::vector<std::string> faultsOf(const std::vector<Piece>& pieces, bool 
     // A text under a later layer (a veil, a window over it) is not read.
     const auto hidden = [&pieces](const Piece& t) {
         for (const Piece& p : pieces)
-            if (p.kind != Piece::kText && p.order > t.order && p.box.w >= 60 &&
+            if (p.kind != Piece::kText && !p.pad && p.order > t.order && p.box.w >= 60 &&
                 p.box.w * p.box.h >= 4 * t.box.w * t.box.h && inside(t.box, p.box, 0))
                 return true;
         return false;
@@ -285,16 +337,38 @@ inline std::vector<std::string> faultsOf(const std::vector<Piece>& pieces, bool 
         if (hasHole(t.text)) faults.push_back("a template's hole in " + describe(t));
         if (english && hasJapanese(t.text)) faults.push_back("Japanese in " + describe(t));
         if (t.cut) faults.push_back("cut by the clip: " + describe(t));
-        // Nothing is shrunk below what reads well.
-        if (t.box.h < 8.5f) faults.push_back("smaller than 9 pixels: " + describe(t));
+        // Nothing is shrunk below what reads well (a number is as large as
+        // its digit bank draws it, and a clip may show a part of it as it
+        // rolls in).
+        if (!t.number && t.box.h < 8.5f) faults.push_back("smaller than 9 pixels: " + describe(t));
         const Piece* panel = nullptr;
         const Box behind = panelOf(pieces, t, screen, &panel);
         if (!inside(t.box, behind, 1.0f))
             faults.push_back(describe(t) + " leaves " +
                              (panel != nullptr ? describe(*panel) : "the screen " + describe(screen)));
-        for (size_t j = i + 1; j < texts.size(); ++j)
-            if (meet(t.box, texts[j]->box))
-                faults.push_back(describe(t) + " overlaps " + describe(*texts[j]));
+        // The view's edges clip whatever panel a text lies on.
+        if (panel != nullptr && !inside(t.box, screen, 1.0f))
+            faults.push_back(describe(t) + " leaves the view " + describe(screen));
+        for (size_t j = i + 1; j < texts.size(); ++j) {
+            const Piece& u = *texts[j];
+            if (meet(t.box, u.box)) {
+                faults.push_back(describe(t) + " overlaps " + describe(u));
+                continue;
+            }
+            // Two texts of one line less than a blank apart (3 pixels) read
+            // as one word: a number right after a label, or two words of
+            // letters and digits.
+            const Piece& left = t.box.x <= u.box.x ? t : u;
+            const Piece& right = &left == &t ? u : t;
+            const float gap = right.box.x - left.box.right();
+            const Box rows = overlap({0, left.box.y, 1, left.box.h}, {0, right.box.y, 1, right.box.h});
+            if (gap < 3.0f && gap > -2.0f && rows.h >= 0.5f * std::min(left.box.h, right.box.h) &&
+                (right.number ? !left.number
+                              : (!left.text.empty() && !right.text.empty() &&
+                                 std::isalnum(static_cast<unsigned char>(left.text.back())) &&
+                                 std::isalnum(static_cast<unsigned char>(right.text.front())))))
+                faults.push_back(describe(right) + " runs against " + describe(left));
+        }
         for (const Piece& p : pieces) {
             // Pictures under the panel are behind it.
             if (p.kind != Piece::kPicture || &p == panel || !meet(t.box, p.box)) continue;
@@ -305,6 +379,17 @@ inline std::vector<std::string> faultsOf(const std::vector<Piece>& pieces, bool 
             faults.push_back(describe(t) + (p.order < t.order ? " runs onto " : " is covered by ") +
                              describe(p));
         }
+    }
+    // The pad's keys over the view hide no picture of the screen's own (an
+    // icon, a panel); the backgrounds under everything are no fault.
+    const float view = screen.w * screen.h;
+    for (const Piece& p : pieces) {
+        if (p.kind != Piece::kPicture || p.pad || p.box.w * p.box.h > view / 4) continue;
+        for (const Piece& key : pieces)
+            if (key.pad && key.order > p.order && meet(p.box, key.box)) {
+                faults.push_back(describe(p) + " lies under " + describe(key));
+                break;
+            }
     }
     return faults;
 }
@@ -317,19 +402,29 @@ inline std::string listing(const std::vector<Piece>& pieces) {
     return out;
 }
 
-// The faults of what paint draws into g (recording into screen) on a view of
-// w x h design units, each naming what was painted, the language and the
-// orientation. PITWALL_WHOLE_TEXTS_DUMP set: a paint with faults also lists
-// its pieces; PITWALL_WHOLE_TEXTS_SHOTS=FOLDER: every paint is saved there as
-// a picture. console: the lines the console got, where a text's layout says
-// that a run of it fell past its box (developer lines on).
+// The view a paint is checked on: its logical size, its scale (the window's
+// pixels per 100 units) and the pad's pieces over it, in the view's units.
+struct View {
+    int w = 240, h = 240;
+    float scale = 100;
+    std::vector<Piece> pad;
+};
+
+// The faults of what paint draws into g (recording into screen) on the view,
+// each naming what was painted, the language and the orientation.
+// PITWALL_WHOLE_TEXTS_DUMP set: a paint with faults also lists its pieces
+// (=all: every paint);
+// PITWALL_WHOLE_TEXTS_SHOTS=FOLDER: every paint is saved there as a picture.
+// console: the lines the console got, where a text's layout says that a run
+// of it fell past its box (developer lines on).
 inline std::vector<std::string> paintedFaults(GLRender& screen, Graphics& g, PictureCache& pictures,
-                                              bool english, const std::string& what, int w, int h,
+                                              bool english, const std::string& what, const View& on,
                                               const std::function<void()>& paint,
                                               const std::vector<std::string>& console) {
+    const int w = on.w, h = on.h;
     GameView* view = GameView::getInstance();
-    view->setScale(100);
-    view->setSize(static_cast<float>(w), static_cast<float>(h));
+    view->setScale(on.scale);
+    view->setSize(static_cast<float>(w) * on.scale / 100, static_cast<float>(h) * on.scale / 100);
     view->resetComponents();
     view->beginPaint(&g);
     g.clearClip();
@@ -338,19 +433,47 @@ inline std::vector<std::string> paintedFaults(GLRender& screen, Graphics& g, Pic
     const size_t lines = console.size();
     const char* shots = std::getenv("PITWALL_WHOLE_TEXTS_SHOTS");
     if (shots != nullptr) enginetest::beginFrame();
+    GLRender::keepRuns(true);
     paint();
-    const std::vector<Piece> pieces = piecesOf(screen, pictures);
+    GLRender::keepRuns(false);
+    std::vector<Piece> pieces = piecesOf(screen, pictures);
+    // The pad's keys lie over all of it.
+    for (Piece p : on.pad) {
+        p.order = pieces.size();
+        pieces.push_back(p);
+    }
     if (shots != nullptr) {
-        // For a look at what was checked: the paint as a picture.
+        // For a look at what was checked: the paint as a picture, the pad's
+        // pieces outlined.
+        g.setLayer(GLRender::kLayers - 1, false);
+        g.setColor(0xff00ff);
+        for (const Piece& p : on.pad)
+            g.drawRect(p.box.x, p.box.y, p.box.w, p.box.h);
         screen.flush(true);
         static int shot = 0;
         std::string name = what + (w > h ? "-landscape" : "-portrait");
         for (char& c : name)
             if (c == ' ' || c == '/' || c == '\'') c = '_';
         std::string error;
-        platform::writePng(std::string(shots) + "/" + std::to_string(shot++) + "-" + name + ".png",
+        platform::writePng(std::string(shots) + "/" + std::to_string(shot) + "-" + name + ".png",
                            enginetest::cropFrame(enginetest::readFrame(), std::min(w, 320), std::min(h, 480)),
                            error);
+        if (w > 320) {
+            // The right of a wide view, painted once more moved left.
+            screen.clear();
+            enginetest::beginFrame();
+            g.setOrigin(320 - w, 0);
+            paint();
+            g.setOrigin(0, 0);
+            g.setLayer(GLRender::kLayers - 1, false);
+            g.setColor(0xff00ff);
+            for (const Piece& p : on.pad)
+                g.drawRect(p.box.x + static_cast<float>(320 - w), p.box.y, p.box.w, p.box.h);
+            screen.flush(true);
+            platform::writePng(std::string(shots) + "/" + std::to_string(shot) + "-" + name + "-right.png",
+                               enginetest::cropFrame(enginetest::readFrame(), 320, std::min(h, 480)), error);
+        }
+        ++shot;
     }
     screen.clear();
     std::vector<std::string> faults =
@@ -361,7 +484,8 @@ inline std::vector<std::string> paintedFaults(GLRender& screen, Graphics& g, Pic
             faults.push_back("'" + console[i].substr(lost.size()) + "' falls past its box");
     const std::string where =
         what + (english ? ", English" : ", Japanese") + (w > h ? ", landscape" : ", portrait");
-    if (!faults.empty() && std::getenv("PITWALL_WHOLE_TEXTS_DUMP") != nullptr)
+    const char* dump = std::getenv("PITWALL_WHOLE_TEXTS_DUMP");
+    if (dump != nullptr && (!faults.empty() || std::string(dump) == "all"))
         std::printf("%s\n%s\n", where.c_str(), listing(pieces).c_str());
     for (std::string& fault : faults)
         fault = where + ": " + fault;
