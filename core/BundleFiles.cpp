@@ -389,8 +389,22 @@ InputStream* openBundleStream(const String& name)
 
 bool bundleFileExists(const String& name)
 {
-    std::unique_ptr<InputStream> stream(openBundleStream(name));
-    return stream != nullptr;
+    // What readBundleFile would read, without reading it: a regular file.
+    std::string root = getBundleRoot();
+    if (root.empty()) {
+        return false;
+    }
+    if (root.back() != '/') {
+        root.push_back('/');
+    }
+    for (const String* path : reachableCandidates(name)) {
+        struct stat st {};
+        if (safeRelativePath(path->text) && ::stat((root + path->text).c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            st.st_size <= INT_MAX) {
+            return true;
+        }
+    }
+    return false;
 }
 
 ByteArray* loadResource(const String& name)

@@ -105,11 +105,7 @@ ByteArray* RecordStore::getRecord(int k)
         if (k < 0 || static_cast<size_t>(k) >= s.dataFileNames.size()) {
             return nullptr;
         }
-        String name(s.dataFileNames[static_cast<size_t>(k)].text);
-        if (!endsWith(name, ".dat")) {
-            name.append(".dat");
-        }
-        return openResource(3, false, name);
+        return openResource(3, false, String(dataFileName(k)));
     }
     const std::string key = keyOf(k);
     std::vector<char> stored;
@@ -134,6 +130,19 @@ bool RecordStore::setRecord(int k, const std::vector<char>& payload)
     longToBytes(crc32Of(payload), stored);
     arraycopy(payload, 0, stored, 8, static_cast<int>(payload.size()));
     return standardUserDefaults().setData(keyOf(k), stored);
+}
+
+std::string RecordStore::dataFileName(int k)
+{
+    const RecordState& s = state();
+    if (k < 0 || static_cast<size_t>(k) >= s.dataFileNames.size()) {
+        return std::string();
+    }
+    std::string name = s.dataFileNames[static_cast<size_t>(k)].text;
+    if (!name.ends_with(".dat")) {
+        name += ".dat";
+    }
+    return name;
 }
 
 ByteArray* RecordStore::loadRecord(int mode, int k)

@@ -3,6 +3,7 @@
 #include "core/Object.h"
 #include "core/String.h"
 
+#include <string>
 #include <vector>
 
 class ByteArray;
@@ -51,4 +52,7 @@ public:
     // not keep it (the old record then stays).
     bool setRecord(int k, const std::vector<char>& payload);
     static ByteArray* loadRecord(int mode, int k);
+    // The file of data record k (".dat" appended where missing); empty
+    // outside the list.
+    static std::string dataFileName(int k);
 };

@@ -64,7 +64,7 @@ SaveFolderLock::Outcome SaveFolderLock::take(const std::string& folder, std::str
     fd = folderFd;
     // The holder's id, for the message of a run turned away; a ".lock" that is no regular
     // file (a folder, a link) is left as it is, the lock holds without it.
-    const int file = ::open((dir + ".lock").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    const int file = ::openat(fd, ".lock", O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (file >= 0) {
         const std::string pid = std::to_string(::getpid()) + "\n";
         if (::ftruncate(file, 0) == 0) {

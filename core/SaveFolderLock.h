@@ -30,6 +30,8 @@ class SaveFolderLock {
     bool acquire(const std::string& folder, std::string& error);
     void release();
     bool held() const { return fd >= 0; }
+    // The held folder's descriptor (-1 when none), for the store that works in it.
+    int descriptor() const { return fd; }
     // Whether the held folder takes new files; false with the reason when it does not (a
     // read-only file system, no write permission).
     bool takesWrites(std::string& reason) const;

@@ -18,6 +18,7 @@ enum TextEntryStatus : int {
 // full-width units). Bytes that are not UTF-8 count as U+FFFD each.
 int textEntryWidth(std::string_view utf8);
 
-// The first that holds: empty (1); a "/", "|", "<", ">" or "¥" anywhere (3); wider than
-// 2 x maxLength half-width units (2); otherwise valid (0).
+// The first that holds: empty (1); a "/", "|", "<", ">", "¥" or a control character (C0,
+// DEL or C1) anywhere (3); wider than 2 x maxLength half-width units (2); otherwise
+// valid (0).
 int textEntryStatus(std::string_view utf8, int maxLength);

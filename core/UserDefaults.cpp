@@ -1,5 +1,7 @@
 #include "core/UserDefaults.h"
 
+#include "core/Utf8.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -66,17 +68,6 @@ bool writeAll(int fd, const std::vector<char>& data)
     return true;
 }
 
-bool syncFolder(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
 // Unique within the folder: two processes, or two writes of one key, never
 // share a temporary file.
 std::string tempName(const std::string& key)
@@ -131,6 +122,7 @@ std::unique_ptr<UserDefaults>& installedStore()
 // a new folder setting replaces.
 bool defaultStore = false;
 bool saveFolderReadOnly = false;
+int heldSaveFolder = -1;
 
 } // namespace
 
@@ -156,19 +148,94 @@ FileUserDefaults::FileUserDefaults(std::string folder, bool onlyRead)
     if (readOnly) {
         return;
     }
-    // Remove what an interrupted write left behind.
-    DIR* d = ::opendir(dir.c_str());
+    const int folderFd = openFolder(false);
+    if (folderFd >= 0) {
+        removeLeftovers(folderFd);
+        closeFolder(folderFd);
+    }
+}
+
+FileUserDefaults::FileUserDefaults(std::string folder, int heldFolder)
+    : dir(withSlash(std::move(folder)))
+    , held(::fcntl(heldFolder, F_DUPFD_CLOEXEC, 0))
+{
+    if (held < 0) {
+        // Without its folder the store has nowhere to write.
+        report("cannot hold", dir);
+        readOnly = true;
+        return;
+    }
+    removeLeftovers(held);
+}
+
+FileUserDefaults::~FileUserDefaults()
+{
+    if (held >= 0) {
+        ::close(held);
+    }
+}
+
+int FileUserDefaults::openFolder(bool make)
+{
+    if (held >= 0) {
+        return held;
+    }
+    if (make && !makeSaveFolder(dir)) {
+        return -1;
+    }
+    return ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+void FileUserDefaults::closeFolder(int folderFd) const
+{
+    if (folderFd >= 0 && folderFd != held) {
+        ::close(folderFd);
+    }
+}
+
+// Removes what an interrupted write left behind.
+void FileUserDefaults::removeLeftovers(int folderFd)
+{
+    const int listed = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* d = listed >= 0 ? ::fdopendir(listed) : nullptr;
     if (d == nullptr) {
+        if (listed >= 0) {
+            ::close(listed);
+        }
         return;
     }
     while (dirent* e = ::readdir(d)) {
         const std::string name = e->d_name;
         long pid = 0;
         if (isTempName(name, pid) && !writerAlive(pid)) {
-            ::unlink((dir + name).c_str());
+            ::unlinkat(folderFd, name.c_str(), 0);
         }
     }
     ::closedir(d);
+}
+
+void FileUserDefaults::checkHeldPath()
+{
+    if (held < 0 || movedTold) {
+        return;
+    }
+    struct stat own {};
+    struct stat atPath {};
+    if (::fstat(held, &own) == 0 && ::stat(dir.c_str(), &atPath) == 0 && own.st_dev == atPath.st_dev &&
+        own.st_ino == atPath.st_ino) {
+        return;
+    }
+    movedTold = true;
+    // Where the held folder is now, as the kernel names it.
+    char now[4096] = {};
+    const std::string link = "/proc/self/fd/" + std::to_string(held);
+    const ssize_t n = ::readlink(link.c_str(), now, sizeof now - 1);
+    const std::string path = escapedText(dir);
+    const std::string where = n > 0 ? ", now " + escapedText(std::string_view(now, static_cast<size_t>(n))) : "";
+    std::fprintf(stderr,
+                 "save store: the save folder %s is no longer the folder this run holds (moved, removed or "
+                 "replaced); the games are saved in the held folder%s while it lasts, never at %s\n",
+                 path.c_str(), where.c_str(), path.c_str());
 }
 
 bool FileUserDefaults::validKey(const std::string& key)
@@ -190,10 +257,22 @@ StoredValue FileUserDefaults::readData(const std::string& key, std::vector<char>
         return StoredValue::Missing;
     }
     const std::string path = dir + key;
+    const int folderFd = openFolder(false);
+    if (folderFd < 0) {
+        // No folder, or a file on the way where one goes.
+        if (errno == ENOENT || errno == ENOTDIR) {
+            return StoredValue::Missing;
+        }
+        report("cannot open", dir);
+        return StoredValue::Unreadable;
+    }
     // O_NONBLOCK: opening a FIFO does not wait for a writer.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    const int fd = ::openat(folderFd, key.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    const int openError = errno;
+    closeFolder(folderFd);
     if (fd < 0) {
-        // No such entry, or a folder on the way that is none.
+        errno = openError;
+        // No such entry.
         if (errno == ENOENT || errno == ENOTDIR) {
             return StoredValue::Missing;
         }
@@ -228,12 +307,11 @@ StoredValue FileUserDefaults::readData(const std::string& key, std::vector<char>
     return StoredValue::Found;
 }
 
-void FileUserDefaults::writeFailed(const char* what, const std::string& path)
+void FileUserDefaults::writeFailed(const std::string& key, const char* what, const std::string& path)
 {
-    if (!failing) {
+    if (failingKeys.insert(key).second) {
         report(what, path);
     }
-    failing = true;
 }
 
 bool FileUserDefaults::setData(const std::string& key, const std::vector<char>& data)
@@ -245,42 +323,51 @@ bool FileUserDefaults::setData(const std::string& key, const std::vector<char>& 
         std::fprintf(stderr, "save store: refused key %s\n", key.c_str());
         return false;
     }
-    if (!makeSaveFolder(dir)) {
-        writeFailed("cannot make folder", dir);
+    checkHeldPath();
+    const int folderFd = openFolder(true);
+    if (folderFd < 0) {
+        writeFailed(key, held >= 0 ? "cannot open folder" : "cannot make folder", dir);
         return false;
     }
-    const std::string temp = dir + tempName(key);
-    const std::string path = dir + key;
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const bool ok = writeIn(folderFd, key, data);
+    closeFolder(folderFd);
+    if (ok && failingKeys.erase(key) > 0) {
+        std::fprintf(stderr, "save store: writing %s to %s works again\n", key.c_str(), dir.c_str());
+    }
+    return ok;
+}
+
+bool FileUserDefaults::writeIn(int folderFd, const std::string& key, const std::vector<char>& data)
+{
+    const std::string tempFile = tempName(key);
+    const std::string temp = dir + tempFile;
+    const int fd =
+        ::openat(folderFd, tempFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
-        writeFailed("cannot create", temp);
+        writeFailed(key, "cannot create", temp);
         return false;
     }
     bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
     if (!ok) {
-        writeFailed("cannot write", temp);
+        writeFailed(key, "cannot write", temp);
     }
     if (::close(fd) != 0 && ok) {
-        writeFailed("cannot close", temp);
+        writeFailed(key, "cannot close", temp);
         ok = false;
     }
     if (!ok) {
-        ::unlink(temp.c_str());
+        ::unlinkat(folderFd, tempFile.c_str(), 0);
         return false;
     }
     tempWritten(temp);
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        writeFailed("cannot rename", temp);
-        ::unlink(temp.c_str());
+    if (::renameat(folderFd, tempFile.c_str(), folderFd, key.c_str()) != 0) {
+        writeFailed(key, "cannot rename", temp);
+        ::unlinkat(folderFd, tempFile.c_str(), 0);
         return false;
     }
-    if (!syncFolder(dir)) {
-        writeFailed("cannot sync", dir);
+    if (::fsync(folderFd) != 0) {
+        writeFailed(key, "cannot sync", dir);
         return false;
-    }
-    if (failing) {
-        std::fprintf(stderr, "save store: writing to %s works again\n", dir.c_str());
-        failing = false;
     }
     return true;
 }
@@ -322,7 +409,11 @@ UserDefaults& standardUserDefaults()
 {
     std::unique_ptr<UserDefaults>& store = installedStore();
     if (!store) {
-        store = std::make_unique<FileUserDefaults>(getSaveFolder(), saveFolderReadOnly);
+        if (heldSaveFolder >= 0 && !saveFolderReadOnly) {
+            store = std::make_unique<FileUserDefaults>(getSaveFolder(), heldSaveFolder);
+        } else {
+            store = std::make_unique<FileUserDefaults>(getSaveFolder(), saveFolderReadOnly);
+        }
         defaultStore = true;
     }
     return *store;
@@ -331,6 +422,15 @@ UserDefaults& standardUserDefaults()
 void setSaveFolderReadOnly(bool readOnly)
 {
     saveFolderReadOnly = readOnly;
+    if (defaultStore) {
+        installedStore().reset();
+        defaultStore = false;
+    }
+}
+
+void setHeldSaveFolder(int folderFd)
+{
+    heldSaveFolder = folderFd;
     if (defaultStore) {
         installedStore().reset();
         defaultStore = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,12 +46,25 @@ public:
 // value and cannot be written. An entry that is not a regular file (a FIFO,
 // a folder) or is too large is Unreadable; reading never waits on it.
 //
-// A write that fails says so on the console once: later failures stay quiet
-// until a write succeeds again, which says so once too. A store opened read
-// only touches nothing in the folder and fails every write without a word.
+// A store over a held folder (the descriptor of the run's save folder lock)
+// reads and writes in that folder only, relative to its descriptor: a folder
+// moved or replaced at its path while the run plays is never written through
+// the path. The first write that finds another folder at the path says so
+// once, and the writes go on in the held folder while it exists.
+//
+// A write that fails says so on the console once for its key: later failures
+// of the key stay quiet until a write of it succeeds again, which says so once
+// too; what another key does leaves that alone. A store opened read only
+// touches nothing in the folder and fails every write without a word.
 class FileUserDefaults : public UserDefaults {
 public:
     explicit FileUserDefaults(std::string folder, bool readOnly = false);
+    // Over the held folder heldFolder (a descriptor the store duplicates),
+    // whose path is folder.
+    FileUserDefaults(std::string folder, int heldFolder);
+    ~FileUserDefaults() override;
+    FileUserDefaults(const FileUserDefaults&) = delete;
+    FileUserDefaults& operator=(const FileUserDefaults&) = delete;
 
     StoredValue readData(const std::string& key, std::vector<char>& out) override;
     bool setData(const std::string& key, const std::vector<char>& data) override;
@@ -64,13 +78,25 @@ protected:
     virtual void tempWritten(const std::string& /*tempPath*/) {}
 
 private:
-    // A failed step of a write: its console line when the writes worked
-    // until now.
-    void writeFailed(const char* what, const std::string& path);
+    // A descriptor of the folder to work in: the held one, else the folder
+    // opened by its path (made first when make), closed by the caller; -1
+    // when there is none.
+    int openFolder(bool make);
+    void closeFolder(int folderFd) const;
+    // The write of key's value in the folder: temporary file, rename, sync.
+    bool writeIn(int folderFd, const std::string& key, const std::vector<char>& data);
+    void removeLeftovers(int folderFd);
+    // Says once when the path no longer leads to the held folder.
+    void checkHeldPath();
+    // A failed step of a write of key: its console line when the key's writes
+    // worked until now.
+    void writeFailed(const std::string& key, const char* what, const std::string& path);
 
     std::string dir;
     bool readOnly = false;
-    bool failing = false;
+    int held = -1;
+    bool movedTold = false;
+    std::set<std::string> failingKeys;
 };
 
 // The folder of the save files: the one set with setSaveFolder, else the
@@ -84,6 +110,9 @@ void setSaveFolder(const std::string& folder);
 // Whether the default store over the save folder is opened read only (a
 // folder that takes no writes); off by default.
 void setSaveFolderReadOnly(bool readOnly);
+// The save folder as the run holds it open (its lock's descriptor, which
+// stays the caller's), or -1: the default store then works relative to it.
+void setHeldSaveFolder(int folderFd);
 
 // The process-wide store; by default a FileUserDefaults over getSaveFolder(),
 // made on first use.

@@ -39,3 +39,27 @@ size_t lastCodePointStart(std::string_view text) {
     }
     return last;
 }
+
+std::string escapedText(std::string_view text) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        size_t length = 1;
+        const uint32_t code = decodeUtf8(text, i, length);
+        const bool plain = !isControlCharacter(code) && code != '\\' &&
+                           (code != kReplacementCharacter || text.substr(i, length) == "\xEF\xBF\xBD");
+        if (plain) {
+            out.append(text.substr(i, length));
+        } else {
+            for (size_t k = i; k < i + length; ++k) {
+                const auto byte = static_cast<unsigned char>(text[k]);
+                out += "\\x";
+                out += kDigits[byte >> 4];
+                out += kDigits[byte & 15];
+            }
+        }
+        i += length;
+    }
+    return out;
+}

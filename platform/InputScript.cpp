@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -248,6 +249,12 @@ bool parseInputScript(std::string_view text, std::string_view name, InputScript&
 }
 
 bool loadInputScript(const std::string& path, InputScript& script, std::string& error) {
+    // A folder opens as a stream too, and reads as nothing.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "cannot read the input script " + path + ": it is a folder";
+        return false;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = "cannot read the input script " + path;
@@ -255,6 +262,10 @@ bool loadInputScript(const std::string& path, InputScript& script, std::string& 
     }
     std::ostringstream text;
     text << file.rdbuf();
+    if (file.bad()) {
+        error = "cannot read the input script " + path;
+        return false;
+    }
     return parseInputScript(text.str(), path, script, error);
 }
 

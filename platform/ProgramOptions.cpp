@@ -17,6 +17,10 @@ bool parseInteger(std::string_view text, int64_t& value) {
     return !text.empty() && ec == std::errc() && end == text.data() + text.size();
 }
 
+// The virtual clock's latest start: 9999-12-31 23:59:59.999 UTC, far from where
+// its frames' milliseconds would overflow.
+constexpr int64_t kLastStartMillis = 253402300799999;
+
 enum class Kind { Flag, Text, Count, Integer, Language };
 
 struct OptionInfo {
@@ -139,6 +143,11 @@ bool parseProgramOptions(const std::vector<std::string_view>& arguments, Program
             break;
         default:
             break;
+        }
+        if (info->name == "--start-time" && (number < 0 || number > kLastStartMillis)) {
+            error = "--start-time wants milliseconds from 0 to " + std::to_string(kLastStartMillis) +
+                    " (the end of the year 9999), not '" + std::string(value) + "'";
+            return false;
         }
         store(info->name, value, number, result);
     }

@@ -68,6 +68,11 @@ int runProgram(const platform::ProgramOptions& options, GameHooks& hooks, const 
     // records the first one writes. A folder that takes no writes needs no
     // lock: the run plays without saving and says so once.
     SaveFolderLock saveLock;
+    // The store works in the folder the lock holds, whatever comes to stand
+    // at its path; the setting goes with the lock.
+    struct HeldFolder {
+        ~HeldFolder() { setHeldSaveFolder(-1); }
+    } heldFolder;
     bool readOnlySaves = false;
     if (hooks.writesSaves()) {
         std::string why;
@@ -83,6 +88,7 @@ int runProgram(const platform::ProgramOptions& options, GameHooks& hooks, const 
         }
     }
     setSaveFolderReadOnly(readOnlySaves);
+    setHeldSaveFolder(saveLock.descriptor());
     platform::setLanguageSetting(options.language);
     if (options.seed) std::srand(static_cast<unsigned>(*options.seed));
 

@@ -8,6 +8,7 @@
 #include "core/StreamFunctions.h"
 #include "core/StringUtils.h"
 #include "core/Thread.h"
+#include "core/Utf8.h"
 #include "engine/Console.h"
 
 #include <boost/lexical_cast.hpp>
@@ -250,12 +251,21 @@ bool ResourceManager::loadable(const String& line) const {
     return hasPath == loaded;
 }
 
-void ResourceManager::failImage(const std::string& file) {
-    consoleWrite("loadImageに失敗:" + file); // untranslated: a console line
+// The console is for whoever runs the game: its lines are English, and a
+// damaged index's bytes are shown escaped.
+void ResourceManager::failEntry(const char* what, const std::string& file, const std::string& reason) {
+    std::string line = std::string(what) + " " + escapedText(file);
+    if (!reason.empty()) line += ": " + escapedText(describeReadFailure(reason));
+    if (refuseFailures) throw line;
+    consoleWrite("the pack " + escapedText(name.text) + " could not load " + line);
+}
+
+void ResourceManager::failImage(const std::string& file, const std::string& reason) {
+    failEntry("the picture", file, reason);
 }
 
 void ResourceManager::failSeb(const std::string& file, const std::string& reason) {
-    consoleWrite("loadSebに失敗:" + file + reason); // untranslated: a console line
+    failEntry("the sprite bank", file, reason);
 }
 
 void ResourceManager::parseStep() {
@@ -292,7 +302,7 @@ void ResourceManager::parseStep() {
             // The entry fails; the others keep their places.
             lineIds[i] = kFailedId;
             lines[i] = String("");
-            if (t == kImages) failImage(fieldsOf(fileNameOf(entry)).file);
+            if (t == kImages) failImage(fieldsOf(fileNameOf(entry)).file, reason);
             if (t == kSebs) failSeb(std::string(fileNameOf(entry)), reason);
         }
     }
@@ -329,7 +339,7 @@ bool ResourceManager::imageStep(JarInflater* source, bool async) {
                     image->setSourceName(String(name.text + "/" + file));
                 },
                 reason);
-            if (!ok) failImage(file);
+            if (!ok) failImage(file, reason);
         }
         cursor = static_cast<int>(i) + 1;
         if (async && chunkBytes > kChunkBytes) return false;
@@ -422,7 +432,7 @@ void ResourceManager::chipStep(JarInflater* source) {
                 image->loadChipTable(data.get(), &images);
             },
             reason);
-        if (!ok) failImage(file);
+        if (!ok) failImage(file, reason);
     }
 }
 
@@ -452,7 +462,7 @@ void ResourceManager::checkReferences() const {
     for (int id = 0; id < sebs.length; ++id) {
         const Seb* seb = sebs.data[static_cast<size_t>(id)];
         if (seb == nullptr) continue;
-        const std::string bank = "sprite bank " + std::to_string(id) + " (" + seb->getName().text + ")";
+        const std::string bank = "sprite bank " + std::to_string(id) + " (" + escapedText(seb->getName().text) + ")";
         const int frames = seb->getFrameCount();
         for (int t = 0; t < seb->getTrackCount(); ++t) {
             int previous = 0;
@@ -481,7 +491,7 @@ void ResourceManager::checkReferences() const {
                     const int piece = cell[k];
                     if (piece < -1 || piece >= pictures)
                         refuse("the chip table of picture " + std::to_string(id) + " (" +
-                               image->getSourceName().text + ") names picture " + std::to_string(piece) +
+                               escapedText(image->getSourceName().text) + ") names picture " + std::to_string(piece) +
                                ", which the pack does not have (" + std::to_string(pictures) + " pictures)");
                 }
             }

@@ -55,6 +55,11 @@ class ResourceManager : public virtual Runnable {
     bool load(JarInflater* source, bool async);
     int run() override;
     bool isLoaded() const { return loaded; }
+    // An entry that cannot be loaded is said on the console and the load goes
+    // on without it; refusing, the load stops there and raises the text
+    // "the picture NAME: reason" (or "the sprite bank ..."), as a bank that
+    // names what the pack lacks does.
+    void refuseFailedEntries(bool refuse) { refuseFailures = refuse; }
     void release();
 
     // The frame is counter modulo the frame count, counted back from the
@@ -87,7 +92,8 @@ class ResourceManager : public virtual Runnable {
     void chipStep(JarInflater* source);
     void finish();
     bool loadable(const String& line) const;
-    void failImage(const std::string& file);
+    void failEntry(const char* what, const std::string& file, const std::string& reason);
+    void failImage(const std::string& file, const std::string& reason);
     void failSeb(const std::string& file, const std::string& reason);
     // Raises the refusal of the pack when a bank or chip table names what the group lacks.
     void checkReferences() const;
@@ -101,4 +107,5 @@ class ResourceManager : public virtual Runnable {
     bool loaded = false;
     bool pictureIndexSkipped = false;
     bool codedParts = false;
+    bool refuseFailures = false;
 };

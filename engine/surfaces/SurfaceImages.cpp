@@ -3,6 +3,7 @@
 #include "core/ByteArray.h"
 #include "core/GlobalObjects.h"
 #include "core/JarInflater.h"
+#include "core/Utf8.h"
 #include "engine/Console.h"
 
 SurfaceImages::~SurfaceImages() {
@@ -23,7 +24,7 @@ void SurfaceImages::load(SurfaceImages*& slot, JarInflater* pack, const std::vec
     for (size_t i = 0; i < names.size(); ++i) {
         ByteArray* bytes = pack != nullptr ? pack->getBytes(String(names[i])) : nullptr;
         if (bytes == nullptr) {
-            consoleWrite(std::string("loadImageに失敗:") + names[i]); // untranslated: a console line
+            consoleWrite("the pack system.dat could not load the picture " + escapedText(names[i]));
             continue;
         }
         list->set(static_cast<int>(i), Image::createImage(bytes, String(names[i])));

@@ -294,8 +294,15 @@ public:
     // kind needs or naming a missing record, and a rival or race row naming
     // a missing team, person, car body or circuit, and a part of a missing
     // part type, with a plain text naming the file, the line and the values.
-    // The boot loader calls it after the thirteenth table.
+    // The boot loader calls it after the thirteenth table. Every step of the
+    // tables' scripts that names a talk, a news text, an event message, a line
+    // of the string table or a record (a sponsor, a part, ...) must find it,
+    // and every talk its speaker and the next talk it names.
     void validateTables();
+    // Whether a script step's value is a reference to the values its run is
+    // given, known only then.
+    static bool isScriptParameter(int value);
+    template <class Fail> void checkScripts(const Fail& fail);
 
     // ----- Settings record (record 0).
     // False when the store could not keep the record.
@@ -308,6 +315,10 @@ public:
     // defaults with the summaries of the saved games (rebuildSlotSummaries)
     // take its place, in the store too. False unless a record was read.
     bool loadSystemOrDefaults();
+    // rebuildSlotSummaries, and the settings stored again when that changes
+    // them: a run stopped between a game's record and the settings' leaves
+    // the summaries a save behind the record.
+    void refreshSlotSummaries();
     // Each save slot's date stamp, team name and money text in the settings
     // (ints 6-9, texts 2-9) from the game records 1-4 that can be read; the
     // others keep what they hold.

@@ -10,6 +10,9 @@
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 // Settings record: no children, 21 int32 (defaultSettingsInts), 4 int64,
 // these 11 texts and 3 byte arrays (people met, carry-over, sponsor levels).
@@ -147,6 +150,22 @@ bool AppData::loadSystem()
     }
     store->closeRecordStore();
     return true;
+}
+
+void AppData::refreshSlotSummaries()
+{
+    auto summaries = [this] {
+        std::vector<std::string> texts;
+        for (const String& text : settingsRecord.strings) {
+            texts.push_back(text.text);
+        }
+        return std::pair(settingsRecord.ints, texts);
+    };
+    const auto before = summaries();
+    rebuildSlotSummaries();
+    if (summaries() != before) {
+        saveSystem();
+    }
 }
 
 bool AppData::loadSystemOrDefaults()

@@ -1,6 +1,17 @@
 #include "game/data/AppData.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/StringUtils.h"
+#include "game/data/Character.h"
+#include "game/data/EntryData.h"
+#include "game/data/EventData.h"
+#include "game/data/ItemData.h"
+#include "game/data/SponsorData.h"
+#include "game/data/TrainingData.h"
 
 const char* const AppData::tableResetOrder[12] = {"chips.txt", "charas.txt", "teams.txt", "circuits.txt",
     "entries.txt", "sponsors.txt", "carBodies.txt", "drives.txt", "items.txt", "trainings.txt", "partsType.txt",
@@ -90,6 +101,117 @@ void AppData::rebuildCharacters()
     reindexById(&characters, 0);
 }
 
+template <class Fail>
+void AppData::checkScripts(const Fail& fail)
+{
+    // The list a step kind looks its value up in: its name and its entries.
+    auto lacks = [](const char* list, int count, int value) {
+        return "names " + std::string(list) + " entry " + std::to_string(value) + ", which it does not have (" +
+               std::to_string(count) + " entries)";
+    };
+    auto problem = [&](const std::vector<int>& step) -> std::string {
+        if (step.empty()) {
+            return {};
+        }
+        const int value = BaseData::valueAt(step, 1);
+        if (step.size() > 1 && isScriptParameter(value)) {
+            return {};
+        }
+        auto inTable = [&](const char* list, auto& table) {
+            return hasRecord(table, value) ? std::string() : lacks(list, table.length, value);
+        };
+        // A talk's and a message's further values name the lines of the
+        // string table that fill their places.
+        if (step[0] == 2 || step[0] == 4 || step[0] == 17) {
+            for (size_t k = 2; k < step.size(); ++k) {
+                if (!isScriptParameter(step[k]) && !hasRecord(EventData::stringTable, step[k])) {
+                    return lacks("strtbl.txt", EventData::stringTable.length, step[k]);
+                }
+            }
+        }
+        switch (step[0]) {
+        case 2:
+        case 17:
+            return inTable("talk.txt", talkLines);
+        case 3:
+            return value >= 0 && value < static_cast<int>(newsTexts.size())
+                       ? std::string()
+                       : lacks("news.txt", static_cast<int>(newsTexts.size()), value);
+        case 4:
+            return inTable("evtmsgs.txt", eventMessages);
+        case 9:
+            return inTable("parts.txt", parts);
+        case 10:
+            return inTable("sponsors.txt", sponsors);
+        case 11:
+            return inTable("items.txt", items);
+        case 12:
+            return inTable("carBodies.txt", carBodies);
+        case 13:
+            return inTable("drives.txt", drives);
+        case 15:
+            return inTable("entries.txt", entries);
+        case 16:
+            return inTable("trainings.txt", trainings);
+        case 18:
+            return inTable("charas.txt", characters);
+        default:
+            return {};
+        }
+    };
+    auto check = [&](const char* file, int index, const Script& script) {
+        for (size_t k = 0; k < script.size(); ++k) {
+            const std::string what = problem(script[k]);
+            if (!what.empty()) {
+                fail(file, index,
+                     "step " + std::to_string(k + 1) + " (" + listText(script[k]) + ") of its script " + what);
+            }
+        }
+    };
+    auto each = [&](const char* file, auto& table, auto... columns) {
+        for (int i = 0; i < table.length; ++i) {
+            if (auto* record = table.get(i)) {
+                (check(file, i, record->*columns), ...);
+            }
+        }
+    };
+    each("events.txt", events, &EventData::script);
+    each("charas.txt", characters, &Character::unlockScript, &Character::list17, &Character::list19);
+    each("entries.txt", entries, &EntryData::unlockScript, &EntryData::rewardScript, &EntryData::otherRewardScript);
+    each("items.txt", items, &ItemData::unlockScript, &ItemData::resultScript);
+    each("trainings.txt", trainings, &TrainingData::unlockScript);
+    each("sponsors.txt", sponsors, &SponsorData::unlockScript, &SponsorData::rewardScript,
+         &SponsorData::otherRewardScript);
+    // A talk: its speaker (-1 the one of the event), the talk it goes on
+    // with (a negative one ends it) and at least one page.
+    std::vector<std::string_view> fields;
+    for (int i = 0; i < talkLines.length; ++i) {
+        const String* line = talkLines.get(i);
+        if (line == nullptr) {
+            continue;
+        }
+        const std::string entry = "talk.txt entry " + std::to_string(i) + ": ";
+        fields.clear();
+        splitViews(line->text, '\t', true, false, fields);
+        if (fields.size() < 3) {
+            throw entry + "fewer than three fields (a speaker, the next talk and a page)";
+        }
+        const std::optional<int> who = parseWholeNumber(fields[0]);
+        const std::optional<int> then = parseWholeNumber(fields[1]);
+        if (!who || !then) {
+            throw entry + "its speaker or its next talk is no whole number";
+        }
+        const int speaker = *who;
+        const int next = *then;
+        if (speaker != -1 && !hasRecord(characters, speaker)) {
+            throw entry + "its speaker " + lacks("charas.txt", characters.length, speaker);
+        }
+        if (next >= 0 && !hasRecord(talkLines, next)) {
+            throw entry + "its next talk " + lacks("talk.txt", talkLines.length, next);
+        }
+    }
+}
+
 void AppData::validateTables()
 {
     auto fail = [this](const char* file, int index, const std::string& what) {
@@ -154,6 +276,7 @@ void AppData::validateTables()
             fail("parts.txt", i, "the part type " + std::to_string(parts.get(i)->typeId) + " is not in partsType.txt");
         }
     }
+    checkScripts(fail);
     for (int i = 0; i < entries.length; ++i) {
         EntryData* e = entries.get(i);
         if (e == nullptr) {

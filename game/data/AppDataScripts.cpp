@@ -407,6 +407,11 @@ SubFormRequest* AppData::resumeScript(const DelayEvent& event)
     return runScript(getScript(event.scriptId), event.text, &event.params, event.resumeStep);
 }
 
+bool AppData::isScriptParameter(int value)
+{
+    return static_cast<long long>(value) - PARAM_BASE < PARAM_REFERENCES;
+}
+
 AppData::Script* AppData::getScript(int id)
 {
     if (id < 0 || id >= SCRIPT_ID_END) {

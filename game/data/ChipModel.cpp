@@ -45,8 +45,9 @@ ChipModel::ChipModel(int lineIndex, String* line)
     }
     for (int f : flaggedFrames) {
         if (f < 0 || f >= frames) {
+            const std::string bank = engineHooks().describeSeb(getSebPack(), getSebBank());
             throw "the flagged frame " + std::to_string(f) + " is outside the " + std::to_string(frames) +
-                " frames of bank " + std::to_string(sebId);
+                " frames of bank " + std::to_string(sebId) + (bank.empty() ? "" : " (" + bank + ")");
         }
     }
 }

@@ -70,6 +70,9 @@ public:
     // Frames of sprite bank bank of pack; -1 when the pack is null or has no
     // such bank.
     virtual int getSebFrameCount(ResourceManager* pack, int bank) = 0;
+    // Where that bank comes from, for a line that blames it: "NAME.seb of the
+    // pack GROUP"; empty when unknown.
+    virtual std::string describeSeb(ResourceManager* /*pack*/, int /*bank*/) { return {}; }
     // Every track of one frame of that bank, in track order.
     virtual std::vector<SebTrackState> evaluateSeb(ResourceManager* pack, int bank, int frame) = 0;
     // The bounding box (x, y, w, h, from the point where the frame is drawn)

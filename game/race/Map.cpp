@@ -255,7 +255,7 @@ void Map::readFields(ByteArray* data) {
                     static_cast<size_t>(model) < models ? appData->chips.data[static_cast<size_t>(model)] : nullptr;
                 if (record == nullptr)
                     refuse("the cell " + place(c, r) + " holds chip model " + std::to_string(model) +
-                           ", which the chip table does not have");
+                           ", which chips.txt does not have (" + std::to_string(models) + " models)");
                 if (record->id == STAND_MODEL_A || record->id == STAND_MODEL_B)
                     stands[static_cast<size_t>(record->id - STAND_MODEL_A)].push_back(chip);
             }

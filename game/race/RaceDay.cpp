@@ -61,6 +61,7 @@ void RaceDay::begin(AppData& app) {
     finishQueue.clear();
     ceremonyTimer = 0;
     ceremonyDone = false;
+    raceBooked = false;
     levelUps.clear();
     fadeTimer = 0;
     fadeKind = 0;

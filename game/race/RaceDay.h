@@ -81,6 +81,9 @@ class RaceDay {
     int ceremonyTimer = 0;
     bool ceremonyDone = false;
     int ceremonyStage = 0;
+    // Whether the race's result is in the entry's standings (the end of the
+    // race books it once).
+    bool raceBooked = false;
     // Fade around the season champion's ceremony: 0 none, 1 out, 2 in.
     int fadeTimer = 0;
     int fadeKind = 0;

@@ -230,6 +230,7 @@ void RaceResults::recordRace() {
         standing[4] = total(standing[0]);
     }
     history->addRace(record);
+    day.raceBooked = true;
     for (std::vector<int>& standing : day.standingRows) {
         standing[7] = place(standing[0]);
         standing[6] = total(standing[0]);

@@ -76,6 +76,12 @@ class RaceResults {
     // of 200): a fifth of it, each 10 above the first 10 halved once more.
     static int advertisingBase(int audience);
 
+    // The day given up: a race the day booked keeps its result for the
+    // room, which the records phase would have left (game int
+    // LAST_RACE_RESULT); nothing more is booked. False when the race is
+    // still to be decided.
+    bool keepBookedRace();
+
     // ----- The phases (ResultPhases.cpp): takes the next queued phase and
     // runs its entry action; nothing with an empty queue.
     void nextResultPhase();
@@ -128,6 +134,9 @@ class RaceResults {
     void computeSponsorGains();
     void computeExpGains();
     void writeRecords();
+    // The result the room takes: the team's place in the standings after a
+    // series' last race, else its best place in the race.
+    int teamResult() const;
     // ResultPhaseSteps.cpp.
     void stepQualifying(bool press);
     void stepRaceResult(bool press);

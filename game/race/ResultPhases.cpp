@@ -325,6 +325,36 @@ void RaceResults::computeExpGains() {
     expSlides.assign(expGains.size(), 0);
 }
 
+int RaceResults::teamResult() const {
+    int result = INT_MAX;
+    if (isSeries() && isLastRace()) {
+        const EntryRecord* standings = day.event->standings;
+        for (size_t i = 0; standings != nullptr && i < standings->teamRows.size(); ++i) {
+            if (standings->teamRows[i][0] == 0) {
+                return static_cast<int>(i);
+            }
+        }
+        return result;
+    }
+    for (const std::vector<int>& row : day.resultRows) {
+        if (row.at(RaceDay::TEAM) == 0) {
+            result = std::min(result, row.at(RaceDay::POSITION));
+        }
+    }
+    return result;
+}
+
+bool RaceResults::keepBookedRace() {
+    if (!day.raceBooked) {
+        return false;
+    }
+    int& result = app.gameRecord->ints.at(GameInt::LAST_RACE_RESULT);
+    if (result == -1) {
+        result = teamResult();
+    }
+    return true;
+}
+
 void RaceResults::writeRecords() {
     // A day that ran no race (the season champion's ceremony alone) has no
     // result to leave.
@@ -332,23 +362,7 @@ void RaceResults::writeRecords() {
         return;
     }
     const bool lastOfSeries = isSeries() && isLastRace();
-    int result = INT_MAX;
-    if (lastOfSeries) {
-        const EntryRecord* standings = day.event->standings;
-        for (size_t i = 0; standings != nullptr && i < standings->teamRows.size(); ++i) {
-            if (standings->teamRows[i][0] == 0) {
-                result = static_cast<int>(i);
-                break;
-            }
-        }
-    } else {
-        for (const std::vector<int>& row : day.resultRows) {
-            if (row.at(RaceDay::TEAM) == 0) {
-                result = std::min(result, row.at(RaceDay::POSITION));
-            }
-        }
-    }
-    app.gameRecord->ints.at(GameInt::LAST_RACE_RESULT) = result;
+    app.gameRecord->ints.at(GameInt::LAST_RACE_RESULT) = teamResult();
 
     for (const std::vector<int>& row : day.resultRows) {
         const int t = row.at(RaceDay::RACE_TIME);

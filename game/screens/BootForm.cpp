@@ -89,7 +89,8 @@ int BootForm::run() {
         // aside and the saved games' summaries are rebuilt.
         std::vector<char> stored;
         const bool firstStart = standardUserDefaults().readData(kSettingsKey, stored) == StoredValue::Missing;
-        if (!firstStart) appData->loadSystemOrDefaults();
+        // The summaries of the saves follow their records.
+        if (!firstStart && appData->loadSystemOrDefaults()) appData->refreshSlotSummaries();
         if (firstStart) createSaveStore();
         setState(kStateLoading);
         yieldRequested = true;

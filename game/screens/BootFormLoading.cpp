@@ -43,6 +43,12 @@ constexpr std::array<GroupStep, 12> kGroupSteps = {{{"com", 1},
                                                     {"caps", 23},
                                                     {"resident", 5},
                                                     {"vehicle", 24}}};
+// The packs the game opens after the boot, by data-file number (the title,
+// the high scores, the prize, the room's designs, the ceremonies, the chart,
+// the second car pictures) and by name (the loading scene, the news page, the
+// pad): each is needed where it is drawn, so a missing one stops the boot.
+constexpr std::array<int, 11> kLaterPacks = {2, 3, 6, 8, 9, 10, 11, 12, 13, 19, 25};
+constexpr std::array<const char*, 3> kNamedPacks = {"load.dat", "lineup.dat", "system.dat"};
 constexpr int kStepCourses = 12;
 constexpr int kStepSounds = 13;
 constexpr int kStepTextArchive = 14;
@@ -104,7 +110,9 @@ void BootForm::loadGroupStep(int step) {
     if (step == 4) {
         ResourceManager* chips = appData->chipPacks[0];
         if (chips == nullptr) throw std::string("the chip group is not loaded");
+        chips->refuseFailedEntries(true);
         chips->open(bytes, false);
+        chips->refuseFailedEntries(false);
         return;
     }
     std::unique_ptr<ResourceManager> group;
@@ -118,7 +126,10 @@ void BootForm::loadGroupStep(int step) {
     }
     // The figure packs' bank parts name the figure's own pictures by codes.
     group->setCodedParts(AppData::isFigurePack(s.name));
+    // The boot's packs are whole or refused.
+    group->refuseFailedEntries(true);
     group->open(bytes, false);
+    group->refuseFailedEntries(false);
 
     auto replace = [&group](ResourceManager*& slot) {
         delete slot;
@@ -220,6 +231,10 @@ void BootForm::loadTextStep(int step) {
 }
 
 void BootForm::finishLoading() {
+    for (int number : kLaterPacks)
+        if (!bundleFileExists(String(dataFileName(number)))) throw DamagedFile(dataFileName(number), "it is missing");
+    for (const char* name : kNamedPacks)
+        if (!bundleFileExists(String(name))) throw DamagedFile(name, "it is missing");
     // Every table is in: the rows that name other records are checked once.
     appData->validateTables();
     delete textPack;

@@ -1,6 +1,7 @@
 #include "game/screens/EngineServices.h"
 
 #include "core/BundleFiles.h"
+#include "core/Utf8.h"
 #include "engine/app/Canvas.h"
 #include "engine/app/ExceptionText.h"
 #include "engine/app/Main.h"
@@ -105,6 +106,12 @@ void EngineServices::openPack(ResourceManager& group, const String& packName) {
 
 int EngineServices::getSebFrameCount(ResourceManager* pack, int bank) {
     return spriteFrameCount(pack, bank);
+}
+
+std::string EngineServices::describeSeb(ResourceManager* pack, int bank) {
+    const Seb* seb = spriteBank(pack, bank);
+    if (seb == nullptr) return {};
+    return escapedText(seb->getName().text) + " of the pack " + escapedText(pack->name.text);
 }
 
 std::vector<SebTrackState> EngineServices::evaluateSeb(ResourceManager* pack, int bank, int frame) {

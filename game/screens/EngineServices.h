@@ -34,6 +34,7 @@ class EngineServices : public EngineHooks {
     // what is wrong with it.
     static void openPack(ResourceManager& group, const String& packName);
     int getSebFrameCount(ResourceManager* pack, int bank) override;
+    std::string describeSeb(ResourceManager* pack, int bank) override;
     std::vector<SebTrackState> evaluateSeb(ResourceManager* pack, int bank, int frame) override;
     bool getSebFrameBounds(ResourceManager* pack, int bank, int frame, std::array<int, 4>& bounds) override;
     // AppData::prepareFigureImages of the drawing library.

@@ -7,6 +7,7 @@
 #include "core/ByteArray.h"
 #include "core/JarInflater.h"
 #include "core/StringUtils.h"
+#include "core/Utf8.h"
 #include "engine/Console.h"
 #include "engine/app/Canvas.h"
 #include "engine/app/DeviceFacts.h"
@@ -33,13 +34,13 @@ constexpr int kPartsImage = 1;
 Image* loadPicture(JarInflater& pack, const String& name) {
     std::unique_ptr<ByteArray> bytes(pack.getBytes(name));
     if (bytes == nullptr) {
-        consoleWrite("loadImageに失敗:" + name.text); // untranslated: a console line
+        consoleWrite("the pack lineup.dat could not load the picture " + escapedText(name.text));
         return nullptr;
     }
     try {
         return Image::createImage(bytes.get(), name);
     } catch (...) {
-        consoleWrite("loadImageに失敗:" + name.text); // untranslated: a console line
+        consoleWrite("the pack lineup.dat could not load the picture " + escapedText(name.text));
         return nullptr;
     }
 }

@@ -406,15 +406,75 @@ TEST(FileUserDefaults, AFailingWriteSaysSoOncePerSpellAndOnceWhenItWorksAgain) {
     EXPECT_TRUE(store.setData("SAVE_3", {'b'}));
     EXPECT_TRUE(store.setData("SAVE_3", {'c'}));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "save store: writing to " + dir.path() + "/saves/ works again\n");
+              "save store: writing SAVE_3 to " + dir.path() + "/saves/ works again\n");
 
-    // A new spell says so again.
+    // A new spell says so again, once for each record it stops.
     std::filesystem::remove_all(dir.path() + "/saves");
     dir.write("saves", std::string("x"));
     testing::internal::CaptureStderr();
     EXPECT_FALSE(store.setData("SAVE_3", {'d'}));
     EXPECT_FALSE(store.setData("SAVE_4", {'d'}));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), failing);
+    EXPECT_FALSE(store.setData("SAVE_3", {'e'}));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), failing + failing);
+}
+
+TEST(FileUserDefaults, ARecordThatKeepsFailingIsSaidOnceWhateverTheOthersDo) {
+    // SAVE_0 cannot be renamed over: a folder stands in its place.
+    TempDir dir;
+    dir.write("saves/SAVE_0/inside", std::string("x"));
+    FileUserDefaults store(dir.path() + "/saves");
+    testing::internal::CaptureStderr();
+    for (int week = 0; week < 10; ++week) {
+        EXPECT_FALSE(store.setData("SAVE_0", {'s'}));
+        EXPECT_TRUE(store.setData("SAVE_1", {'g', static_cast<char>(week)}));
+    }
+    const std::string out = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(out.find("save store: cannot rename "), 0u) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    EXPECT_EQ(tempFiles(dir.path() + "/saves"), std::vector<std::string>{}) << "no temporary file left";
+}
+
+TEST(FileUserDefaults, AStoreOverAHeldFolderWritesOnlyThereWhateverTakesItsPath) {
+    TempDir dir;
+    const std::string path = dir.path() + "/saves";
+    SaveFolderLock lock;
+    std::string why;
+    ASSERT_EQ(lock.take(path, why), SaveFolderLock::Outcome::Held) << why;
+    FileUserDefaults store(path, lock.descriptor());
+    ASSERT_TRUE(store.setData("SAVE_1", bytes({1})));
+
+    // The folder moved away and a copy put at its path between two writes:
+    // the copy is another run's to take, and this store reads and writes the
+    // moved folder only, saying so once.
+    std::filesystem::rename(path, dir.path() + "/saves.old");
+    std::filesystem::copy(dir.path() + "/saves.old", path);
+    EXPECT_FALSE(anotherProcessIsTurnedAway(path)) << "the new folder is free";
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(store.setData("SAVE_1", bytes({2})));
+    ASSERT_TRUE(store.setData("SAVE_2", bytes({3})));
+    const std::string out = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(out, "save store: the save folder " + path +
+                       "/ is no longer the folder this run holds (moved, removed or replaced); the games are saved "
+                       "in the held folder, now " + dir.path() + "/saves.old while it lasts, never at " + path +
+                       "/\n");
+    EXPECT_EQ(dir.read("saves/SAVE_1"), bytes({1}));
+    EXPECT_FALSE(dir.exists("saves/SAVE_2"));
+    EXPECT_EQ(dir.read("saves.old/SAVE_1"), bytes({2}));
+    EXPECT_EQ(dir.read("saves.old/SAVE_2"), bytes({3}));
+    Bytes read;
+    ASSERT_EQ(store.readData("SAVE_1", read), StoredValue::Found);
+    EXPECT_EQ(read, bytes({2})) << "reads come from the held folder too";
+
+    // The held folder removed: the writes fail (said once) and the path's
+    // folder is left alone.
+    std::filesystem::remove_all(dir.path() + "/saves.old");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(store.setData("SAVE_1", bytes({4})));
+    EXPECT_FALSE(store.setData("SAVE_1", bytes({5})));
+    const std::string gone = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(gone.find("save store: cannot create "), 0u) << gone;
+    EXPECT_EQ(std::count(gone.begin(), gone.end(), '\n'), 1) << gone;
+    EXPECT_EQ(dir.read("saves/SAVE_1"), bytes({1}));
 }
 
 TEST(FileUserDefaults, AStoreOpenedReadOnlyReadsAndTouchesNothing) {

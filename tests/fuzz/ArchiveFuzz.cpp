@@ -3,9 +3,13 @@
 // in the loader's order, then the checks across the tables. A list or table
 // is taken or refused with a plain text that names it; once everything is
 // in, what the boot loader does next (the carry-over tables, the people)
-// runs without a failure. The sample bundle's archive comes back after each
-// input.
+// runs without a failure, and so does a script that opens a window of each
+// kind the scripts open (a talk, a news text, an event message, a sponsor
+// offer with its talk) on the last entry of its list. The sample bundle's
+// archive comes back after each input.
 #include "SampleGame.h"
+
+#include "game/data/FormStack.h"
 
 #include <array>
 #include <cstdio>
@@ -24,6 +28,31 @@ constexpr std::array<const char*, 18> kEntries = {
 // A plain text naming an entry of the archive, or a file of its own.
 bool namesAFile(const std::string& what) {
     return what.find(".txt") != std::string::npos || what.find(".csv") != std::string::npos;
+}
+
+// Each step of a script that opens a window, in a form stack of its own,
+// emptied afterwards.
+void openEachWindow(AppData& g) {
+    FormStackStandIn stack;
+    setFormStack(&stack);
+    AppData::Script script;
+    if (g.talkLines.length > 0) {
+        script.push_back({2, g.talkLines.length - 1});
+        script.push_back({17, g.talkLines.length - 1});
+    }
+    if (!g.newsTexts.empty()) script.push_back({3, static_cast<int>(g.newsTexts.size()) - 1});
+    if (g.eventMessages.length > 0) script.push_back({4, g.eventMessages.length - 1});
+    for (std::vector<int>& step : script) {
+        try {
+            g.executeStep(&step, String(""), nullptr, &script);
+        } catch (...) {
+            std::fprintf(stderr, "the window of step %d %d of an accepted archive failed\n", step.at(0), step.at(1));
+            __builtin_trap();
+        }
+    }
+    for (int i = stack.getFormCount() - 1; i >= 0; --i)
+        stack.closeForm(stack.getForm(i));
+    setFormStack(nullptr);
 }
 
 } // namespace
@@ -66,6 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (loaded) {
         g.loadCarryOver();
         g.rebuildCharacters();
+        openEachWindow(g);
     }
     sample.restore();
     endFrame();

@@ -134,6 +134,8 @@ TEST(InputScript, BadLinesAreReportedWithTheirLineNumber) {
     std::string error;
     EXPECT_FALSE(loadInputScript("/no/such/script.txt", script, error));
     EXPECT_EQ(error, "cannot read the input script /no/such/script.txt");
+    EXPECT_FALSE(loadInputScript("/tmp", script, error));
+    EXPECT_EQ(error, "cannot read the input script /tmp: it is a folder");
 }
 
 TEST(InputScript, KeyNamesGoBothWays) {

@@ -109,6 +109,11 @@ TEST(ProgramOptions, ErrorsNameTheOption) {
         {{"--frames", "99999999999999999999"},
          "--frames wants a whole number of 1 or more, not '99999999999999999999'"},
         {{"--seed", "abc"}, "--seed wants a whole number, not 'abc'"},
+        {{"--start-time", "9223372036854775807"},
+         "--start-time wants milliseconds from 0 to 253402300799999 (the end of the year 9999), not "
+         "'9223372036854775807'"},
+        {{"--start-time", "-1"},
+         "--start-time wants milliseconds from 0 to 253402300799999 (the end of the year 9999), not '-1'"},
         {{"--lang", "fr"}, "--lang wants ja or en, not 'fr'"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--frames", "2", "--frames", "3"}, "--frames is given twice"},

@@ -12,6 +12,7 @@
 #include "core/StringUtils.h"
 #include "core/StringsFile.h"
 #include "game/data/AppData.h"
+#include "game/data/EventData.h"
 #include "game/data/BaseData.h"
 #include "game/race/Map.h"
 #include "tools/bundle/ProgramTexts.h"
@@ -2002,6 +2003,17 @@ std::vector<BundleProblem> loadTablesWithTheGame(const std::string& folder) {
     std::vector<BundleProblem> problems;
     withTextArchive(folder, problems, [](JarInflater& xls) {
         AppData& game = *AppData::getInstance();
+        // The string table outlives the game state: it goes with the check.
+        struct StringTableReset {
+            ~StringTableReset() { EventData::stringTable = Ary<String>(); }
+        } reset;
+        // The text lists the tables' scripts name, then the tables.
+        for (const char* list : {"talk.txt", "news.txt", "evtmsgs.txt", "strtbl.txt"}) {
+            std::unique_ptr<ByteArray> bytes(xls.getBytes(String(list)));
+            if (bytes != nullptr) {
+                game.loadTextEntry(String(list), String(bytes.get()));
+            }
+        }
         for (const char* table : AppData::tableFileNames) {
             game.loadTable(String(table), readLines(&xls, String(table), false));
         }

@@ -26,9 +26,9 @@ struct BundleProblem {
 // table) afterwards.
 std::vector<BundleProblem> checkBundle(const std::string& folder);
 
-// Loads the thirteen tables of the bundle's text archive through the game's
-// own loader (AppData::loadTable, then AppData::validateTables, as the boot
-// loader does) into a game state made for the purpose, which is removed with
+// Loads the talk, news, event message and string lists and the thirteen tables of the
+// bundle's text archive through the game's own loader (AppData::loadTextEntry,
+// AppData::loadTable, then AppData::validateTables, as the boot loader does) into a game state made for the purpose, which is removed with
 // the global object pool afterwards; a refusal becomes a problem naming the
 // table file and row. The caller holds no game state of its own.
 std::vector<BundleProblem> loadTablesWithTheGame(const std::string& folder);

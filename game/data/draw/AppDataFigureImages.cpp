@@ -203,7 +203,11 @@ void AppData::prepareFigureImages(Vector<Human>* figures)
         }
         for (const Picture& p : needed) {
             if (std::get<0>(p) == part && cached(p) == nullptr) {
-                throw pictureName(p) + " が見つかりません"; // untranslated: an exception text
+                const int pack = part == BODY   ? BODY_PACK
+                                 : part == HEAD ? HEAD_PACK
+                                 : std::get<1>(p) < FIRST_SECOND_PACK_SET ? VEHICLE_PACK
+                                                                          : VEHICLE2_PACK;
+                throw DamagedFile(dataFileName(pack), "it has no picture " + pictureName(p));
             }
         }
     }

@@ -45,10 +45,16 @@ constexpr int kCardWidth = 183;
 constexpr int kCardHeight = 34;
 constexpr int kDesignWidth = 240;
 
+// A pack that is there but damaged is named in the failure.
 ResourceManager* openPack(ResourceManager* group, int pack) {
-    ByteArray* bytes = RecordStore::loadRecord(1, pack);
+    ByteArray* bytes = nullptr;
+    try {
+        bytes = RecordStore::loadRecord(1, pack);
+        if (bytes != nullptr) group->open(bytes, false);
+    } catch (...) {
+        throw DamagedFile(RecordStore::dataFileName(pack), damageText(std::current_exception()));
+    }
     if (bytes == nullptr) throw std::string("resource pack " + std::to_string(pack) + " is missing");
-    group->open(bytes, false);
     return group;
 }
 
@@ -149,9 +155,11 @@ void RaceForm::abandon(const std::exception_ptr& error) {
     abandoned = true;
     consoleWrite("the race day stopped: " + exceptionText(error)); // untranslated: a console line
     searchDensityFolders = true;
-    // The race is decided without the team, as a withdrawal would.
+    // A race not booked yet is decided without the team, as a withdrawal
+    // would; one the day booked stays as it is, and the champion's ceremony
+    // alone has none.
     try {
-        appData->simulateRaceDayEntry();
+        if (!ceremonyOnly && !results.keepBookedRace()) appData->simulateRaceDayEntry();
     } catch (...) {
     }
     returnToRoom();

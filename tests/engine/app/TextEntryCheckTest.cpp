@@ -57,6 +57,12 @@ TEST(TextEntryCheck, StatusChecksEmptyThenForbiddenThenWidth) {
         {"\xC2\xA5", 7, kTextEntryForbidden},              // ¥
         {kKanji7 + kKanji7 + "/", 7, kTextEntryForbidden}, // before the width
         {"a\\b", 7, kTextEntryValid},                      // a backslash is allowed
+        {std::string("A\0B", 3), 7, kTextEntryForbidden},   // control characters: C0, DEL, C1
+        {"\x1B[31mX", 7, kTextEntryForbidden},
+        {"a\nb", 7, kTextEntryForbidden},
+        {"a\x7F", 7, kTextEntryForbidden},
+        {"a\xC2\x9B", 7, kTextEntryForbidden},
+        {"\xC2\xA0", 7, kTextEntryValid}, // the no-break space after them
         {"a", 0, kTextEntryTooWide},
     };
     for (const Case& c : cases)

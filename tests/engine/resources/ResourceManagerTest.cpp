@@ -129,12 +129,13 @@ TEST_F(ResourceManagerTest, AFailedEntryIsLoggedAndTheLoadGoesOn) {
              {"a.seb", text("\xFF")},
              {"c.seb", seb(2)},
              {"snd.inf", text("z\tbeep.wav")}});
-    EXPECT_TRUE(console.has("loadImageに失敗:missing.png"));
-    EXPECT_TRUE(console.has("loadImageに失敗:bad-id.png"));
-    EXPECT_TRUE(console.has("loadImageに失敗:huge.png"));
-    EXPECT_TRUE(console.has("loadImageに失敗:chip.png"));
-    EXPECT_EQ(console.countStartingWith("loadSebに失敗:a.seb"), 1);
-    EXPECT_EQ(console.countStartingWith("loadSebに失敗:b.seb"), 1);
+    EXPECT_TRUE(console.has("the pack g could not load the picture missing.png: no entry missing.png"));
+    EXPECT_EQ(console.countStartingWith("the pack g could not load the picture bad-id.png: "), 1);
+    EXPECT_TRUE(console.has("the pack g could not load the picture huge.png: id 99999999 is outside 0..65535"))
+        << testing::PrintToString(console.lines);
+    EXPECT_EQ(console.countStartingWith("the pack g could not load the picture chip.png: "), 1);
+    EXPECT_EQ(console.countStartingWith("the pack g could not load the sprite bank a.seb: "), 1);
+    EXPECT_EQ(console.countStartingWith("the pack g could not load the sprite bank b.seb: "), 1);
     EXPECT_EQ(console.lines.size(), 6u); // the sound table writes nothing
     EXPECT_EQ(m.images.get(0), nullptr);
     EXPECT_NE(m.images.get(1), nullptr); // chip.png keeps its picture, without a table
@@ -146,11 +147,24 @@ TEST_F(ResourceManagerTest, AFailedEntryIsLoggedAndTheLoadGoesOn) {
     EXPECT_EQ(m.sebs.get(1)->getResourceManager(), &m);
 }
 
-TEST_F(ResourceManagerTest, ASebFailureNamesTheReason) {
+TEST_F(ResourceManagerTest, ASebFailureNamesTheReasonAndShowsNoRawBytes) {
     ResourceManager m("g");
-    open(m, {{"seb.inf", text("a.seb")}, {"a.seb", text("\x01")}});
-    ASSERT_EQ(console.lines.size(), 1u);
-    EXPECT_EQ(console.lines[0].rfind("loadSebに失敗:a.sebbufMax=", 0), 0u) << console.lines[0];
+    open(m, {{"seb.inf", text("a.seb\nb\x1b[31m\xff.seb")}, {"a.seb", text("\x01")}});
+    ASSERT_EQ(console.lines.size(), 2u);
+    EXPECT_EQ(console.lines[0], "the pack g could not load the sprite bank a.seb: it ends early (read past its 1 bytes)");
+    EXPECT_EQ(console.lines[1], "the pack g could not load the sprite bank b\\x1b[31m\\xff.seb: no entry");
+
+    // Refusing, the first failure stops the load with its text.
+    ResourceManager strict("g");
+    strict.refuseFailedEntries(true);
+    console.lines.clear();
+    try {
+        open(strict, {{"seb.inf", text("a.seb")}, {"a.seb", text("\x01")}});
+        ADD_FAILURE() << "the pack was taken";
+    } catch (const std::string& refusal) {
+        EXPECT_EQ(refusal, "the sprite bank a.seb: it ends early (read past its 1 bytes)");
+    }
+    EXPECT_TRUE(console.lines.empty());
 }
 
 TEST_F(ResourceManagerTest, DrawSebTakesTheCounterModuloTheFrames) {

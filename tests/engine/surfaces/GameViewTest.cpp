@@ -51,7 +51,8 @@ TEST_F(GameViewTest, ANewLogicalSizeReplacesTheImageRelaysTheBottomFormOutAndRep
     while (room->paints == 0)
         frame();
     show(top);
-    Image* before = view()->getOffscreen();
+    // The image is judged by its size: a new one may take the old one's memory.
+    ASSERT_EQ(view()->getOffscreen()->getHeight(), 295);
     const int roomPaints = room->paints;
     frame();
     EXPECT_EQ(room->paints, roomPaints) << "only the top form repaints";
@@ -59,8 +60,8 @@ TEST_F(GameViewTest, ANewLogicalSizeReplacesTheImageRelaysTheBottomFormOutAndRep
     hooks.settings = std::vector<int>(19, 0); // the full pad: the view becomes 240 x 240
     frame();
     EXPECT_EQ(view()->getLogicalHeight(), 240);
-    EXPECT_NE(view()->getOffscreen(), before);
     EXPECT_EQ(view()->getOffscreen()->getHeight(), 240);
+    EXPECT_EQ(view()->getOffscreen()->getWidth(), 240);
     EXPECT_EQ(std::count(hooks.log.begin(), hooks.log.end(), "resetLayout 2"), 1);
     EXPECT_EQ(room->paints, roomPaints + 1);
 }

@@ -106,9 +106,9 @@ TEST_F(SurfaceManagerTest, ASizeChangeDropsTheEffectsOfTheSurfaceThatChanged) {
 TEST_F(SurfaceManagerTest, AMissingSystemPackStopsTheStartAndAMissingPictureIsReported) {
     bundle.write("system.dat", buildPack({systemPictures()[0], systemPictures()[2]}));
     start();
-    EXPECT_NE(std::find(consoleLines.begin(), consoleLines.end(), "loadImageに失敗:keypad02.png"),
+    EXPECT_NE(std::find(consoleLines.begin(), consoleLines.end(), "the pack system.dat could not load the picture keypad02.png"),
               consoleLines.end());
-    EXPECT_NE(std::find(consoleLines.begin(), consoleLines.end(), "loadImageに失敗:buttoneffect.png"),
+    EXPECT_NE(std::find(consoleLines.begin(), consoleLines.end(), "the pack system.dat could not load the picture buttoneffect.png"),
               consoleLines.end());
     for (int i = 0; i < 3; ++i)
         frame(); // painting without the two pictures draws what it can

@@ -3,7 +3,10 @@
 // course map the race cannot use gives its race day up with one line and the
 // game goes on in the room; a damaged save is refused at its load with one
 // line and the game goes on at the title; a save folder that takes no writes
-// plays without saving and says so once.
+// plays without saving and says so once; a save folder replaced while a run
+// plays is written only by the run that holds it (two processes); a run
+// stopped between a game and its settings leaves the title's line agreeing
+// with the game.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +28,9 @@
 #include "core/PackBuilder.h"
 #include "core/Property.h"
 #include "core/RecordStore.h"
+#include "core/SaveFolderLock.h"
+#include "core/UserDefaults.h"
+#include "game/data/AppData.h"
 #include "game/data/GameInt.h"
 #include "game/data/Human.h"
 #include "game/screens/RaceFixture.h"
@@ -142,6 +148,79 @@ TEST_F(DamagedInputRunTest, ASpriteBankNamingAMissingPictureRefusesItsPackAtTheS
     EXPECT_NE(lines().at(0).find(" names picture "), std::string::npos) << lines().at(0);
 }
 
+TEST_F(DamagedInputRunTest, APackTheGameDrawsFromLaterIsRequiredAtTheStart) {
+    for (const char* pack : {"title.dat", "design0.dat", "vehicle2.dat"}) {
+        SCOPED_TRACE(pack);
+        BundleCopy bundle;
+        fs::remove(bundle.path() + "/" + pack);
+        EXPECT_EQ(play("", 10, bundle.path()), 1);
+        expectOneLine("loading stopped at step 33 (" + std::string(pack) + "): it is missing");
+    }
+}
+
+TEST_F(DamagedInputRunTest, ABankThatCannotBeLoadedRefusesItsPackByNameAndEntry) {
+    // The chip pack's bank index names a bank the pack lacks, with bytes a
+    // console must not show as they are.
+    BundleCopy bundle;
+    bundle.editPack("chip.dat", [](std::vector<PackEntry>& e) {
+        for (PackEntry& entry : e)
+            if (entry.name == "seb.inf") {
+                const std::string more = "\nbroken\x1b[31m\xff.seb";
+                entry.content.insert(entry.content.end(), more.begin(), more.end());
+            }
+    });
+    EXPECT_EQ(play("", 10, bundle.path()), 1);
+    expectOneLine("loading stopped at step 3 (chip.dat): the sprite bank broken\\x1b[31m\\xff.seb: no entry");
+}
+
+TEST_F(DamagedInputRunTest, AChipBankOfNoFramesIsNamedWhereTheChipTableFindsItShort) {
+    // grass11.seb zeroed: a bank of no frames, short of the frames that
+    // chips.txt flags.
+    BundleCopy bundle;
+    bundle.editPack("chip.dat", [](std::vector<PackEntry>& e) {
+        for (PackEntry& entry : e)
+            if (entry.name == "grass11.seb") std::fill(entry.content.begin(), entry.content.end(), 0);
+    });
+    EXPECT_EQ(play("", 10, bundle.path()), 1);
+    expectOneLine("loading stopped at step 22 (chips.txt): chips.txt line ");
+    const std::string line = lines().empty() ? "" : lines()[0];
+    EXPECT_NE(line.find(" frames of bank 11 (grass11.seb of the pack chip)"), std::string::npos) << line;
+}
+
+TEST_F(DamagedInputRunTest, ATextListCutShortOfWhatAScriptNamesIsRefusedAtTheStart) {
+    // The text archive's lists (talks, event messages, sponsors) emptied or
+    // cut to their first half: a script or a talk of the tables names what
+    // is gone.
+    struct Case {
+        const char* list;
+        bool emptied;
+        const char* named;
+    };
+    for (const Case& c : {Case{"talk.txt", true, "names talk.txt entry "}, Case{"talk.txt", false, "talk.txt entry "},
+                          Case{"evtmsgs.txt", true, "names evtmsgs.txt entry "},
+                          Case{"sponsors.txt", true, "names sponsors.txt entry "}}) {
+        SCOPED_TRACE(std::string(c.list) + (c.emptied ? " emptied" : " cut"));
+        BundleCopy bundle;
+        bundle.editPack("xls.dat", [&c](std::vector<PackEntry>& e) {
+            for (PackEntry& entry : e) {
+                if (entry.name != c.list) continue;
+                if (c.emptied) {
+                    entry.content.clear();
+                    continue;
+                }
+                // The first half, cut after an entry's end.
+                const char separator = std::string(c.list) == "talk.txt" ? '|' : '\n';
+                const auto half = entry.content.begin() + static_cast<long>(entry.content.size() / 2);
+                entry.content.erase(std::find(half, entry.content.end(), separator), entry.content.end());
+            }
+        });
+        EXPECT_EQ(play("", 10, bundle.path()), 1);
+        expectOneLine("loading stopped at step 33 (xls.dat): ");
+        const std::string line = lines().empty() ? "" : lines()[0];
+        EXPECT_NE(line.find(c.named), std::string::npos) << line;
+    }
+}
+
 TEST_F(DamagedInputRunTest, ACourseListOfNoNumbersIsRefusedByName) {
     BundleCopy bundle;
     bundle.editPack("map.dat", [](std::vector<PackEntry>& e) {
@@ -224,6 +303,8 @@ TEST_F(DamagedInputRunTest, ASaveHoldingWhatNoGameWritesIsRefusedAtItsLoad) {
          }},
         {"money no addition reaches", [](Property& game) { game.longs.at(0) = 9000000000000000000LL; }},
         {"a team name of 300 letters", [](Property& game) { game.strings.at(0) = String(std::string(300, 'A')); }},
+        {"a team name holding a control character",
+         [](Property& game) { game.strings.at(0) = String(std::string("A\0B\x08", 4)); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -236,12 +317,46 @@ TEST_F(DamagedInputRunTest, ASaveHoldingWhatNoGameWritesIsRefusedAtItsLoad) {
     }
 }
 
+TEST_F(DamagedInputRunTest, ARunStoppedBetweenAGameAndItsSettingsLeavesTheTitlesLineAgreeingWithTheGame) {
+    useSaveFolder();
+    app().saveGame(false);
+    // The next save of slot 0 stops after the game's record: the settings,
+    // written after it, still hold the last save's line.
+    struct StoppedBeforeTheSettings : FileUserDefaults {
+        using FileUserDefaults::FileUserDefaults;
+        bool setData(const std::string& key, const std::vector<char>& data) override {
+            return key != "SAVE_0" && FileUserDefaults::setData(key, data);
+        }
+    };
+    app().gameRecord->longs.at(AppData::MONEY) += 1234;
+    setStandardUserDefaults(std::make_unique<StoppedBeforeTheSettings>(saveFolder.string()));
+    app().saveGame(false);
+    useSaveFolder();
+
+    // The next start: the title's line of slot 0 ("saves" 2, its money 6)
+    // is the game's as it was saved.
+    EXPECT_EQ(play("", 20), 0) << program.consoleErrors();
+    EXPECT_TRUE(lines().empty()) << program.consoleErrors();
+    Property settings;
+    settings.load(RecordStore::loadRecord(0, 0));
+    EXPECT_EQ(settings.strings.at(6).text, std::to_string(app().gameRecord->longs.at(AppData::MONEY)));
+    EXPECT_EQ(settings.strings.at(2).text, app().gameRecord->strings.at(AppData::TEAM_NAME).text);
+}
+
 TEST_F(DamagedInputRunTest, SettingsHoldingWhatNoGameWritesAreKeptAsideForTheDefaults) {
     app().saveGame(false);
-    editSave(0, [](Property& settings) { settings.strings.at(2) = String("\xff\xfe broken"); });
-    EXPECT_EQ(play("", 20), 0) << program.consoleErrors();
-    expectOneLine("settings record unreadable (IllegalFileException()), kept as SAVE_0-damaged;");
-    EXPECT_TRUE(fs::exists(saveFolder / "SAVE_0-damaged"));
+    const std::vector<char> good = fileBytes(saveFolder.string() + "/SAVE_0");
+    // A slot summary's team name that is no UTF-8, and one that holds a
+    // control character.
+    for (const char* name : {"\xff\xfe broken", "a\nb"}) {
+        SCOPED_TRACE(name);
+        writeFile(saveFolder.string() + "/SAVE_0", good);
+        fs::remove(saveFolder / "SAVE_0-damaged");
+        editSave(0, [name](Property& settings) { settings.strings.at(2) = String(name); });
+        EXPECT_EQ(play("", 20), 0) << program.consoleErrors();
+        expectOneLine("settings record unreadable (IllegalFileException()), kept as SAVE_0-damaged;");
+        EXPECT_TRUE(fs::exists(saveFolder / "SAVE_0-damaged"));
+    }
 
     // A settings entry that is no regular file: unreadable, replaced.
     fs::remove(saveFolder / "SAVE_0");
@@ -275,6 +390,53 @@ TEST_F(DamagedInputRunTest, ASaveFolderThatTakesNoWritesPlaysWithoutSavingAndSay
     EXPECT_EQ(found[1], "the game was not saved: not saved = SAVE_1");
     EXPECT_EQ(found.size(), 2u) << program.consoleErrors();
     EXPECT_FALSE(fs::exists(saves));
+}
+
+TEST_F(DamagedInputRunTest, ASaveFolderReplacedWhileARunPlaysIsWrittenOnlyByTheRunThatHoldsIt) {
+    // The first run, this process: its save folder held, slot 0 saved.
+    const fs::path saves = saveFolder / "saves";
+    const fs::path moved = saveFolder / "saves.old";
+    SaveFolderLock lock;
+    std::string why;
+    ASSERT_EQ(lock.take(saves.string(), why), SaveFolderLock::Outcome::Held) << why;
+    setStandardUserDefaults(std::make_unique<FileUserDefaults>(saves.string(), lock.descriptor()));
+    app().saveGame(false);
+
+    // Between two of its saves the folder is moved away and a copy put in
+    // its place.
+    fs::rename(saves, moved);
+    fs::copy(moved, saves, fs::copy_options::recursive);
+
+    // A second run, the executable, takes the copy: not turned away, it
+    // loads slot 0 and saves it ("セーブ", "了解").
+    EXPECT_EQ(play(kLoad + "22 answer 5\n200 answer 0\n210 tap 40 437\n216 tap 160 269\n", 240, "",
+                   saves.string()),
+              0)
+        << program.consoleErrors();
+    EXPECT_EQ(program.consoleErrors(), "");
+    const std::vector<char> secondRuns = fileBytes((saves / "SAVE_1").string());
+    const std::vector<char> settings = fileBytes((saves / "SAVE_0").string());
+
+    // The first run saves again, with more money: into the folder it holds,
+    // saying once that its path leads elsewhere now.
+    app().gameRecord->longs.at(AppData::MONEY) += 1000;
+    testing::internal::CaptureStderr();
+    app().saveGame(false);
+    app().saveGame(false);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.find("save store: the save folder " + saves.string() + "/ is no longer the folder this run holds"),
+              0u)
+        << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(fileBytes((saves / "SAVE_1").string()), secondRuns) << "the second run's game stays as it saved it";
+    EXPECT_EQ(fileBytes((saves / "SAVE_0").string()), settings);
+    // The record behind its 8 bytes of checksum.
+    const std::vector<char> stored = fileBytes((moved / "SAVE_1").string());
+    ASSERT_GT(stored.size(), 8u);
+    Property held;
+    held.load(new ByteArray(std::vector<char>(stored.begin() + 8, stored.end())));
+    EXPECT_EQ(held.longs.at(AppData::MONEY), app().gameRecord->longs.at(AppData::MONEY));
+    setStandardUserDefaults(nullptr);
 }
 
 TEST_F(DamagedInputRunTest, ALockFileThatIsAFolderOrALinkLeavesTheFoldersLockAndItsSaves) {

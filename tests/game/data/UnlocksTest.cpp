@@ -1,6 +1,7 @@
 #include "TeamFixture.h"
 
 #include "core/StringUtils.h"
+#include "game/data/EventData.h"
 
 #include <map>
 
@@ -234,7 +235,26 @@ TEST_F(UnlocksTest, ConditionsAndRowsNamingNothingAreRefused)
         {"entries.txt", {EntryRow{.races = "4,1,3"}.line()}, "entries.txt line 1: the race 4,1,3 names no circuit"},
         {"parts.txt", {PartRow{}.line(), PartRow{.typeId = 1}.line()},
             "parts.txt line 2: the part type 1 is not in partsType.txt"},
+        // Scripts: what their steps name in the text lists, the string table
+        // and the tables; a value given to the run is known only then.
+        {"events.txt", {EventRow{.script = "0,100&4,0"}.line()},
+            "events.txt line 1: step 2 (4,0) of its script names evtmsgs.txt entry 0, which it does not have "
+            "(0 entries)"},
+        {"events.txt", {EventRow{.script = "2,0,3"}.line()},
+            "events.txt line 1: step 1 (2,0,3) of its script names strtbl.txt entry 3, which it does not have "
+            "(0 entries)"},
+        {"events.txt", {EventRow{.script = "10,4"}.line()},
+            "events.txt line 1: step 1 (10,4) of its script names sponsors.txt entry 4, which it does not have "
+            "(1 entries)"},
     };
+    // One talk, spoken by person 0, and no event message nor string.
+    g().talkLines = Ary<String>(1);
+    g().talkLines.set(0, new String("0\t-1\thello"));
+    g().eventMessages = Ary<String>();
+    EventData::stringTable = Ary<String>();
+    load("events.txt", {EventRow{.script = "2,0,-2147483648&4,-2147483647"}.line()});
+    EXPECT_NO_THROW(g().validateTables()) << "values given to the run";
+    load("events.txt", {sound.at("events.txt")});
     for (const auto& c : cases) {
         load(c.file, c.lines);
         try {

@@ -195,8 +195,9 @@ TEST_F(MapTest, FaultyDataIsRefusedNamingTheFileAndTheFault) {
                                           0x7F, -64, 0, 0, 0, 0, 0, 0});                         // NaN, 0
     struct Case {
         std::vector<char> bytes;
-        const char* why;
+        std::string why;
     };
+    const std::string models = std::to_string(AppData::getInstance()->chips.data.size());
     for (const Case& c : std::vector<Case>{
              {rawCourse(1, 1, with({{4, -1}}), {0}), "a negative count of starting slots (-1)"},
              {rawCourse(1, 1, with({{17, -2}}), {0}), "a negative count of edge points (-2)"},
@@ -206,8 +207,10 @@ TEST_F(MapTest, FaultyDataIsRefusedNamingTheFileAndTheFault) {
               "edge polylines of 2 and 3 points (the same number, at least two, form a course)"},
              {rawCourse(1, 1, onePoint, {0}),
               "edge polylines of 1 and 1 points (the same number, at least two, form a course)"},
-             {rawCourse(1, 1, m, {1, 0x83}), "the cell (0, 0) holds chip model 3, which the chip table does not have"},
-             {rawCourse(1, 1, m, {1, 0x8A}), "the cell (0, 0) holds chip model 10, which the chip table does not have"},
+             {rawCourse(1, 1, m, {1, 0x83}),
+              "the cell (0, 0) holds chip model 3, which chips.txt does not have (" + models + " models)"},
+             {rawCourse(1, 1, m, {1, 0x8A}),
+              "the cell (0, 0) holds chip model 10, which chips.txt does not have (" + models + " models)"},
              {rawCourse(1, 1, m, {1, 0x05, -1}), "the cell (0, 0) holds a chip of type -1 (types are 0 to 127)"},
              {rawCourse(0, 1, m, {}), "a grid of 0 x 1 cells"},
              {rawCourse(2, 1, m, {0}), "it ends early (1 bytes wanted, 0 there)"},

@@ -239,12 +239,13 @@ TEST_F(BootFormTest, ACourseListThatIsNoNumbersStopsTheLoadingNamingIt) {
         << testing::PrintToString(consoleLines);
 }
 
-// The text lists of an archive with 72 talk entries, two news entries and
-// three events, on a device in the language given.
+// The text lists of an archive with 72 talk entries (spoken by the five
+// people in turn), two news entries and three events, on a device in the
+// language given.
 void readTextLists(BootFormTest& t, bool japanese) {
     std::string talk;
     for (int i = 0; i < 72; ++i)
-        talk += (i > 0 ? "|" : "") + std::to_string(i) + "\t-1\tline " + std::to_string(i);
+        talk += (i > 0 ? "|" : "") + std::to_string(i % 5) + "\t-1\tline " + std::to_string(i);
     t.changeArchive({{"talk.txt", talk.c_str()},
                      {"news.txt", "5\tA\tB |\n 6 \t C\tD"},
                      {"events.txt", "0\tE\t0\t0\t\t0,1\n1\tE\t0\t1\t0,2,0\t0,1\n2\tE\t0\t1\t1,2,0\t0,1"}});
@@ -259,9 +260,9 @@ void readTextLists(BootFormTest& t, bool japanese) {
     EXPECT_EQ(d->newsTexts[1].text, "D");
     EXPECT_EQ(d->manualLines.length, 2);
     ASSERT_EQ(d->talkLines.length, 72);
-    EXPECT_EQ(d->talkLines.get(69)->text, "69\t-1\tline 69");
+    EXPECT_EQ(d->talkLines.get(69)->text, "4\t-1\tline 69");
     if (japanese) {
-        EXPECT_EQ(d->talkLines.get(71)->text, "71\t-1\tline 71");
+        EXPECT_EQ(d->talkLines.get(71)->text, "1\t-1\tline 71");
     } else {
         EXPECT_EQ(d->talkLines.get(71)->text, "3\t-1\tHow do you do? My name is Momo-lin Tuftwell.");
         EXPECT_EQ(d->talkLines.get(70)->text.rfind("0\t-1\tI see...\t", 0), 0u);

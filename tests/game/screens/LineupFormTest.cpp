@@ -116,7 +116,7 @@ TEST_F(LineupFormTest, AnEmptyListAndAMissingIconAreNoFault) {
     open("4\t0\t0\tno icon\n", {});
     EXPECT_EQ(LineupForm::lineupRows.length, 1);
     EXPECT_EQ(LineupForm::iconImages.get(4), nullptr);
-    EXPECT_NE(std::find(consoleLines.begin(), consoleLines.end(), "loadImageに失敗:4.png"),
+    EXPECT_NE(std::find(consoleLines.begin(), consoleLines.end(), "the pack lineup.dat could not load the picture 4.png"),
               consoleLines.end());
     frame();
 }

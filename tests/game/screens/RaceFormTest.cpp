@@ -757,3 +757,114 @@ TEST_F(RaceFormTest, ACeremonyDayWithoutTheTeamsCarsLoads) {
 
 } // namespace
 
+
+namespace {
+
+// A copy of the built bundle (its files linked) whose prize pack has one
+// byte changed: it fails its checksum when the ceremony opens it.
+class DamagedPrizeBundle {
+  public:
+    DamagedPrizeBundle() {
+        namespace fs = std::filesystem;
+        const fs::path built = fs::path(std::getenv("PITWALL_BUILD_DIR")) / "bundle";
+        for (const fs::directory_entry& file : fs::directory_iterator(built))
+            if (file.path().filename() != "prize.dat")
+                fs::create_symlink(file.path(), fs::path(dir.path()) / file.path().filename());
+        std::ifstream in(built / "prize.dat", std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        bytes.at(bytes.size() / 2) ^= 1;
+        std::ofstream(fs::path(dir.path()) / "prize.dat", std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::string path() const { return dir.path(); }
+
+  private:
+    TempDir dir;
+};
+
+} // namespace
+
+TEST_F(RaceFormTest, ADayGivenUpAtAnyPhaseBooksItsRaceOnceAndTheRoomTakesIt) {
+    ASSERT_NO_FATAL_FAILURE(enterTheRoom());
+    auto* room = form<RoomForm>(app().roomForm);
+    EntryData* entry = app().entries.get(kRookieCup);
+    // A fast car: the team reaches the podium, and with it the ceremony (on
+    // the first day, before the car wears).
+    lineUp(1);
+    for (size_t d : {0u, 1u, 2u})
+        app().cars.get(0)->params.at(d) *= 3;
+    gameInt(GameInt::RACE_SPEED) = 1;
+    const std::string builtBundle = std::string(std::getenv("PITWALL_BUILD_DIR")) + "/bundle";
+    DamagedPrizeBundle damagedPrize;
+    // The race pack's pictures taken from under the day's painting, given
+    // back once the day is over.
+    Ary<Image> racePictures;
+    const auto takeRacePictures = [this, &racePictures] { std::swap(app().racePack->images, racePictures); };
+    struct Case {
+        const char* phase;
+        // Whether the day has reached the moment of its failure.
+        std::function<bool(const RaceForm&)> reached;
+        std::function<void()> fail;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"ceremony", [](const RaceForm& r) { return r.state == RaceForm::RESULTS && r.day.raceBooked; },
+         [&damagedPrize] { setBundleRoot(damagedPrize.path()); },
+         "the race day stopped: prize.dat: its content does not match its checksum in keys.bin"},
+        {"loading", [](const RaceForm&) { return true; },
+         [this] {
+             for (std::string& name : app().courseMapFiles)
+                 if (name == "course00.mab") name = "elsewhere.mab";
+         },
+         "the race day stopped: "},
+        {"start", [](const RaceForm& r) { return r.state == RaceForm::START; }, takeRacePictures,
+         "the race day stopped: vector::_M_range_check"},
+        {"race", [](const RaceForm& r) { return r.state == RaceForm::RACING && r.raceClock > 100; },
+         takeRacePictures, "the race day stopped: vector::_M_range_check"},
+        {"results", [](const RaceForm& r) { return r.state == RaceForm::RESULTS && r.day.raceBooked; },
+         takeRacePictures, "the race day stopped: vector::_M_range_check"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.phase);
+        consoleLines.clear();
+        delete entry->standings;
+        entry->standings = nullptr;
+        entry->state = 1;
+        raceDayOf(kRookieCup);
+        gameInt(GameInt::LAST_RACE_RESULT) = -1;
+        bool failed = false;
+        if (std::string(c.phase) == "loading") {
+            c.fail();
+            failed = true;
+        }
+        openTheRaceDay(room);
+        for (int i = 0; i < 200 && !onStack(race()); ++i) {
+            if (i % 20 == 19) canvas()->tapKey(KeyState::kSelect);
+            frame();
+        }
+        ASSERT_TRUE(tapUntilCurrent(roomForm(), 20 * 60 * 15, [&] {
+            if (!failed && onStack(race()) && c.reached(*race())) {
+                c.fail();
+                failed = true;
+            }
+        }));
+        ASSERT_TRUE(failed);
+        if (racePictures.length > 0) takeRacePictures();
+        setBundleRoot(builtBundle);
+        for (std::string& name : app().courseMapFiles)
+            if (name == "elsewhere.mab") name = "course00.mab";
+        // The room takes the result once its opening pause is over; its
+        // windows answered.
+        for (int i = 0; i < 100 && gameInt(GameInt::LAST_RACE_RESULT) != -1; ++i)
+            frame();
+        ASSERT_TRUE(tapUntilCurrent(roomForm()));
+        // Given up with one line; the race booked once, and the room took
+        // its result.
+        ASSERT_EQ(raceLines().size(), 1u) << testing::PrintToString(consoleLines);
+        EXPECT_EQ(raceLines()[0].rfind(c.line, 0), 0u) << raceLines()[0];
+        ASSERT_NE(entry->standings, nullptr);
+        EXPECT_EQ(entry->standings->racesRun, 1);
+        EXPECT_EQ(entry->raceIndex, 1) << "the room went on to the next race";
+        EXPECT_EQ(gameInt(GameInt::LAST_RACE_RESULT), -1) << "the result taken by the room";
+    }
+}

@@ -82,7 +82,8 @@ class ScreensTest : public WholeGameFixture {
     }
 
     // The files of a small bundle that the boot form loads completely: the
-    // system pictures, empty packs for every data file it reads, and a text
+    // system pictures, empty packs for every data file it reads or requires
+    // for later, and a text
     // archive of the tables of WholeGameFixture with one-entry text lists.
     // The same bytes for every test: made once in a process.
     static std::map<std::string, std::vector<char>> bootBundle() {
@@ -92,8 +93,10 @@ class ScreensTest : public WholeGameFixture {
     static std::map<std::string, std::vector<char>> makeBootBundle() {
         std::map<std::string, std::vector<char>> files;
         files["system.dat"] = buildPack(enginetest::systemPictures());
-        for (const char* pack : {"com", "room", "race", "chip", "chip2", "road", "tchip", "body", "head",
-                                 "caps", "resident", "vehicle", "map"})
+        for (const char* pack : {"com",    "room",      "race",      "chip",      "chip2",   "road",    "tchip",
+                                 "body",   "head",      "caps",      "resident",  "vehicle", "map",     "title",
+                                 "event",  "prize",     "design0",   "design1",   "design2", "chart",   "vehicle2",
+                                 "load",   "lineup",    "ceremony0", "ceremony1", "ceremony2"})
             files[std::string(pack) + ".dat"] = buildPack({});
         std::vector<PackEntry> texts = {{"softkey.txt", {}},
                                         {"text.txt", {}},

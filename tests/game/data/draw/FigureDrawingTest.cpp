@@ -1,5 +1,6 @@
 #include "DrawFixture.h"
 
+#include "core/BundleFiles.h"
 #include "game/data/TableLines.h"
 #include "game/data/TableRows.h"
 #include "tools/bundle/ChipTable.h"
@@ -289,8 +290,8 @@ TEST_F(FigureImagesTest, AMissingPictureStopsThePreparationUntilItIsThere)
     try {
         app().prepareFigureImages(&list);
         FAIL() << "a picture is missing";
-    } catch (const std::string& e) {
-        EXPECT_EQ(e, "body_02_G.png が見つかりません");
+    } catch (const DamagedFile& e) {
+        EXPECT_STREQ(e.what(), "body.dat: it has no picture body_02_G.png");
     }
     EXPECT_FALSE(app().figureImagesPrepared);
     writePacks(true);
