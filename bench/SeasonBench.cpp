@@ -22,8 +22,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "SeasonPlayer.h"
 
@@ -116,6 +118,7 @@ void BM_YearAndAHalfByTouch(benchmark::State& state) {
     int taps = 0;
     long long frames = 0;
     std::string firstMissing;
+    decltype(SeasonPlayer::done) done{};
     for (auto _ : state) {
         auto run = std::make_unique<SeasonRun>();
         SeasonRun& player = *run;
@@ -129,6 +132,7 @@ void BM_YearAndAHalfByTouch(benchmark::State& state) {
         raceDays = player.raceDays;
         taps = player.taps;
         frames = player.framesRun;
+        done = player.done;
         touchActionsMissing = static_cast<int>(player.touchActionsMissing.size());
         firstMissing = player.touchActionsMissing.empty() ? "" : player.touchActionsMissing.front();
         const std::string faults = player.faults.empty() ? "" : player.faults.front();
@@ -142,6 +146,13 @@ void BM_YearAndAHalfByTouch(benchmark::State& state) {
     state.counters["touch_actions_missing"] = touchActionsMissing;
     state.counters["race_days"] = raceDays;
     state.counters["taps"] = taps;
+    // The deeds done by taps.
+    const char* const deeds[] = {"entered",  "developed",     "hired",         "sponsors", "researched",
+                                 "fitted",   "renewed",       "improved_part", "improved_body",
+                                 "painted",  "dismantled",    "saved_loaded",  "released"};
+    static_assert(std::size(deeds) == std::tuple_size_v<decltype(done)>);
+    for (size_t d = 0; d < done.size(); ++d)
+        state.counters[deeds[d]] = done[d];
     state.counters["frames"] = static_cast<double>(frames);
     state.counters["seconds"] = seconds / static_cast<double>(state.iterations());
     state.SetLabel(firstMissing.empty() ? "touch_actions_missing goal 0" : "first missing: " + firstMissing);
