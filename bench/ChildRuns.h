@@ -4,6 +4,7 @@
 // the start to a line it writes, its main thread's processor time up to then, its exit
 // status and its peak resident memory; and the median of a few runs.
 
+#include <poll.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,9 @@ struct Run {
     // the time the machine gave to others.
     double cpuMillisToMarker = -1;
     double peakMegabytes = 0;
+    // The largest resident size sampled in each phase that the caller's sampling named by
+    // the run's lines so far (0: never sampled in it).
+    std::vector<double> sampledPeakMegabytes;
     int status = -1;
     // Every line the program wrote, standard output and error together.
     std::vector<std::string> lines;
@@ -39,11 +44,25 @@ inline double mainThreadCpuMillis(pid_t pid) {
     return nanoseconds < 0 ? -1 : nanoseconds / 1e6;
 }
 
+// The process's resident size now, in MB (0 when it has gone).
+inline double residentMegabytes(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/statm");
+    double pages = 0, resident = 0;
+    in >> pages >> resident;
+    return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The phase of the run the resident size is sampled for, by the lines the program has written
+// so far (-1: none).
+using Sampling = std::function<int(const std::vector<std::string>& lines)>;
+
 // Runs the program with its standard output and error on one pipe; the time from the start
 // to the first line that is `marker`, and the peak resident memory once it has ended. The
 // program starts from a copy of the caller's address space (posix_spawn), whose size at that
-// moment counts in the peak: a caller that measures memory stays small.
-inline Run run(const std::vector<std::string>& arguments, const std::string& marker) {
+// moment counts in the peak: a caller that measures memory stays small. With sampling, the
+// resident size is read every 20 ms, for the phase sampling names.
+inline Run run(const std::vector<std::string>& arguments, const std::string& marker,
+               const Sampling& sampling = {}) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return {};
     posix_spawn_file_actions_t actions;
@@ -68,7 +87,20 @@ inline Run run(const std::vector<std::string>& arguments, const std::string& mar
     }
     std::string line;
     char buffer[4096];
-    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
+    for (;;) {
+        if (sampling) {
+            pollfd ready{pipeEnds[0], POLLIN, 0};
+            if (poll(&ready, 1, 20) == 0) {
+                const int phase = sampling(result.lines);
+                if (phase < 0) continue;
+                std::vector<double>& peaks = result.sampledPeakMegabytes;
+                if (peaks.size() <= static_cast<size_t>(phase)) peaks.resize(static_cast<size_t>(phase) + 1, 0);
+                peaks[static_cast<size_t>(phase)] = std::max(peaks[static_cast<size_t>(phase)], residentMegabytes(pid));
+                continue;
+            }
+        }
+        const ssize_t n = read(pipeEnds[0], buffer, sizeof buffer);
+        if (n <= 0) break;
         for (ssize_t i = 0; i < n; ++i) {
             if (buffer[i] != '\n') {
                 line.push_back(buffer[i]);

@@ -81,12 +81,17 @@ int main(int argc, char** argv) {
     const double gameMs = median(gameStart);
     std::printf("start: bare GL ES 1.1 frame (ms): %s\n", list(bareStart).c_str());
     std::printf("start: game to the title's first frame (ms): %s\n", list(gameStart).c_str());
-    std::printf("start to the title's first frame: %.1f ms against %.1f ms, ratio %.2f (goal <= 2)\n", gameMs,
-                bareMs, gameMs / bareMs);
+    std::printf("start to the title's first frame by the wall clock: %.1f ms against %.1f ms, ratio %.2f "
+                "(goal <= 2)\n",
+                gameMs, bareMs, gameMs / bareMs);
     const double bareCpuMs = median(bareCpu), gameCpuMs = median(gameCpu);
+    std::printf("start: game's main thread to the title's first frame (processor ms): %s\n",
+                list(gameCpu).c_str());
+    std::printf("start: bare program's main thread to its first frame (processor ms): %s\n",
+                list(bareCpu).c_str());
     std::printf(
-        "start, the main thread's processor time (the same on a loaded machine): %.1f ms against %.1f ms, "
-        "ratio %.2f\n",
+        "goal: start to the title's first frame <= 1.6 x the bare program by the main thread's processor "
+        "time (the same on a loaded machine): %.1f ms against %.1f ms, ratio %.2f\n",
         gameCpuMs, bareCpuMs, gameCpuMs / bareCpuMs);
 
     const int memoryRuns = std::max(1, runs / 3);

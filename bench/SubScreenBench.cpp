@@ -8,14 +8,29 @@
 // cpu_ms_per_frame of the whole frame, own_ms_per_frame and
 // composition_ratio (the whole frame over the forms' own drawing); each
 // sub-screen's goal line says its whole frame against 5 ms.
+//
+// The floor of the composition, timed in the same turns: the bare GL context
+// doing only what composing a frame must, a 240x360 image scaled to the view
+// (the forms' place on the screen) and the pad, as raw GL ES 1.1 (the pad as
+// it drew itself over the case's screens, read back once into a texture of
+// its own). composition_over_floor is what the whole frame spends beyond the
+// forms' own drawing, over the floor's frame; the goal line of each case
+// holds it beside composition_ratio.
+#include <algorithm>
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "FrameBench.h"
 #include "ScreensFixture.h"
 #include "engine/gl/GLRender.h"
+#include "engine/gl/GLState.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/surfaces/GamePad.h"
+#include "engine/surfaces/GameView.h"
 #include "game/data/AppData.h"
 #include "game/data/GameInt.h"
 #include "game/data/Human.h"
@@ -66,9 +81,119 @@ class BenchScreens : public ScreensTest {
     }
     using ScreensTest::showAndRun;
 
+    // The floor's textures: the image (240x360 of a 256x512 texture, as the forms' image
+    // is) and the pad as it draws itself over the case's screens, read back from a
+    // transparent frame, drawn in the bands of rows it covers.
+    void makeFloor() {
+        const int w = getScreenWidth(), h = getScreenHeight();
+        std::vector<uint8_t> pixels(static_cast<size_t>(256) * 512 * 4);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = (i % 4) == 3 ? 255 : static_cast<uint8_t>(i * 7 / 3);
+        glGenTextures(1, &floorImage);
+        glBindTexture(GL_TEXTURE_2D, floorImage);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 256, 512, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glSetTextureParameters(GL_LINEAR);
+        HostViewTarget(enginetest::glHost()).beginFrame(w, h);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        GLRender padRender;
+        Graphics padGraphics(&padRender);
+        GamePad::getInstance()->paint(&padGraphics);
+        padRender.flush(false);
+        std::vector<uint8_t> frame(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
+        // The pad's bands: runs of rows it draws into, each as wide as its pixels reach.
+        padBands.clear();
+        for (int y = 0; y < h; ++y) {
+            int x0 = w, x1 = 0;
+            for (int x = 0; x < w; ++x)
+                if (frame[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 + 3] != 0)
+                    x0 = std::min(x0, x), x1 = std::max(x1, x + 1);
+            if (x0 >= x1) continue;
+            if (!padBands.empty() && padBands.back()[1] + padBands.back()[3] == y) {
+                std::array<int, 4>& band = padBands.back();
+                const int right = std::max(band[0] + band[2], x1);
+                band[0] = std::min(band[0], x0);
+                band[2] = right - band[0];
+                band[3] += 1;
+            } else {
+                padBands.push_back({x0, y, x1 - x0, 1});
+            }
+        }
+        glGenTextures(1, &floorPad);
+        glBindTexture(GL_TEXTURE_2D, floorPad);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
+        glSetTextureParameters(GL_NEAREST);
+        glClearColor(0, 0, 0, 1);
+        restoreCachedState();
+        forms()->repaintAll();
+    }
+    void dropFloor() {
+        glDeleteTextures(1, &floorImage);
+        glDeleteTextures(1, &floorPad);
+    }
+    // The floor's frame: the frame started as the GL view starts it, the image scaled to
+    // the view without blending, the pad blended over it, presented.
+    void floorFrame() {
+        HostViewTarget target(enginetest::glHost());
+        target.beginFrame(getScreenWidth(), getScreenHeight());
+        GameView* view = GameView::getInstance();
+        const float vx = view->getX(), vy = view->getY(), vw = view->getWidth(), vh = view->getHeight();
+        const float u1 = 240.0f / 256, v1 = 360.0f / 512;
+        std::vector<GLfloat> xy = {vx, vy, vx + vw, vy, vx, vy + vh, vx, vy + vh, vx + vw, vy, vx + vw, vy + vh};
+        std::vector<GLfloat> uv = {0, 0, u1, 0, 0, v1, 0, v1, u1, 0, u1, v1};
+        // The pad's rows were read bottom first.
+        const auto sw = static_cast<float>(getScreenWidth()), sh = static_cast<float>(getScreenHeight());
+        for (const std::array<int, 4>& band : padBands) {
+            const auto x = static_cast<float>(band[0]), y = static_cast<float>(band[1]);
+            const auto bw = static_cast<float>(band[2]), bh = static_cast<float>(band[3]);
+            const float top = sh - y - bh, s0 = x / sw, s1 = (x + bw) / sw, t0 = (y + bh) / sh, t1 = y / sh;
+            xy.insert(xy.end(), {x, top, x + bw, top, x, top + bh, x, top + bh, x + bw, top, x + bw, top + bh});
+            uv.insert(uv.end(), {s0, t0, s1, t0, s0, t1, s0, t1, s1, t0, s1, t1});
+        }
+        glEnable(GL_TEXTURE_2D);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glColor4ub(255, 255, 255, 255);
+        glVertexPointer(2, GL_FLOAT, 0, xy.data());
+        glTexCoordPointer(2, GL_FLOAT, 0, uv.data());
+        glDisable(GL_BLEND);
+        glBindTexture(GL_TEXTURE_2D, floorImage);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBindTexture(GL_TEXTURE_2D, floorPad);
+        glDrawArrays(GL_TRIANGLES, 6, static_cast<GLsizei>(xy.size() / 2 - 6));
+        target.present();
+        restoreCachedState();
+    }
+
     RoomForm* room = nullptr;
     GLRender screen;
     Graphics g{&screen};
+
+  private:
+    // GL put back into the states the engine's cache holds, as the raw draws found them.
+    static void restoreCachedState() {
+        const GLStateSnapshot cached = glStateSnapshot();
+        glStateResyncTexture();
+        if (!cached.textureOn) glDisable(GL_TEXTURE_2D);
+        if (cached.blendOn) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        } else {
+            glDisable(GL_BLEND);
+        }
+        const uint32_t c = cached.colour;
+        const uint32_t a = c >> 24;
+        glColor4ub(static_cast<GLubyte>((c >> 16 & 0xFF) * a / 255), static_cast<GLubyte>((c >> 8 & 0xFF) * a / 255),
+                   static_cast<GLubyte>((c & 0xFF) * a / 255), static_cast<GLubyte>(a));
+    }
+
+    GLuint floorImage = 0;
+    GLuint floorPad = 0;
+    // {x, y, w, h}, rows counted from the screen's bottom.
+    std::vector<std::array<int, 4>> padBands;
 };
 
 // Paints the frames of a case; what names its goal line (none when empty).
@@ -78,16 +203,30 @@ void paintFrames(benchmark::State& state, const std::function<void(BenchScreens&
     platform::keepRendererMemory();
     BenchScreens bench;
     bench.start(make);
-    framebench::FrameTimes whole, own;
+    bench.makeFloor();
+    framebench::FrameTimes whole, own, floor;
     for (auto _ : state) {
         const double before = whole.wallMs;
         whole.time([&] { bench.wholeFrame(); });
         state.SetIterationTime((whole.wallMs - before) / 1000.0);
         own.time([&] { bench.ownDrawing(); });
+        floor.time([&] { bench.floorFrame(); });
     }
+    bench.dropFloor();
     framebench::report(state, whole, own);
-    if (!what.empty())
+    const double overFloor = (whole.wallPerFrame() - own.wallPerFrame()) / std::max(floor.wallPerFrame(), 1e-9);
+    state.counters["floor_ms_per_frame"] = floor.wallPerFrame();
+    state.counters["composition_over_floor"] = overFloor;
+    if (!what.empty()) {
         framebench::setGoalLine("sub-screen " + what, framebench::frameGoalLine("a frame of " + what, whole));
+        char line[400];
+        std::snprintf(line, sizeof line,
+                      "goal: the composition of %s <= 1.15 x the floor (composition_over_floor) or <= 1.15 x its "
+                      "own drawing (composition_ratio): %.2f, %.2f (whole %.2f ms, own %.2f ms, floor %.2f ms)",
+                      what.c_str(), overFloor, whole.wallPerFrame() / std::max(own.wallPerFrame(), 1e-9),
+                      whole.wallPerFrame(), own.wallPerFrame(), floor.wallPerFrame());
+        framebench::setGoalLine("sub-screen composition " + what, line);
+    }
     bench.stop();
 }
 

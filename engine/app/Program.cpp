@@ -28,6 +28,7 @@
 #include "platform/Language.h"
 #include "platform/Screenshots.h"
 #include "platform/SdlLoading.h"
+#include "platform/audio/OpenAlDevice.h"
 
 namespace {
 
@@ -122,6 +123,8 @@ int runProgram(const platform::ProgramOptions& options, GameHooks& hooks, const 
     // library and the 41 it brings (about 4 MB resident) stay out of it unless the battery
     // is read.
     prepareTextEngine();
+    // The sound device and its context are opened meanwhile too: the title's music takes them.
+    startOpeningOpenAl();
     if (!options.headless) platform::startLoadingSdl();
     platform::HostConfig config;
     std::string note;

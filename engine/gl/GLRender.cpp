@@ -79,6 +79,7 @@ void GLRender::clear() {
         textCount[static_cast<size_t>(i)] = 0;
     }
     layer = 0;
+    unmade.clear();
     runs.clear();
     runLayer = -1;
 }
@@ -233,6 +234,7 @@ void GLRender::drawTexture(GLTexture* tex, float dx, float dy, float dw, float d
     c->colour = packRGB(255, 255, 255);
     c->alpha = alpha;
     c->texture = tex;
+    if (tex != nullptr && !tex->isMade()) unmade.push_back(tex);
     c->flip = flip;
     c->filter = kFilterLinear;
     const float left = translateX + dx;
@@ -486,6 +488,10 @@ void GLRender::drawCommand(RenderObj* c) {
 }
 
 void GLRender::batchLayers(bool withTexts, bool blackBeneath, bool inParts) {
+    if (!unmade.empty()) {
+        GLTexture::makePictures(unmade);
+        unmade.clear();
+    }
     // Over opaque black, the opaque black fills that come before anything else change nothing.
     bool backdrop = blackBeneath;
     size_t inPart = 0;

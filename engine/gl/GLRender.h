@@ -184,6 +184,9 @@ class GLRender : public virtual Object {
     void settleIdleTextLists();
 
     std::vector<int> commandCount;
+    // The pictures drawn since the last batch that were still to be decoded: made together
+    // when the commands are batched (GLTexture::makePictures).
+    std::vector<GLTexture*> unmade;
     std::vector<std::vector<RenderObj*>> pools;
     std::vector<std::vector<RenderObj*>> textLists;
     int layer = 0;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -130,42 +131,79 @@ bool GLTexture::upload(const uint8_t* pixels, int w, int h) {
     return true;
 }
 
-bool GLTexture::decode(const uint8_t* bytes, size_t size) {
-    const GLuint previous = glBoundTexture();
-    // GL keeps its own copy once the picture is handed over: the decoded pixels go with the
-    // call (pictures are decoded at a phase's start, and a buffer kept for them would hold
-    // the largest one's megabyte through the race).
-    std::vector<uint8_t> pixels;
+GLTexture::Decoded GLTexture::decodePixels(const uint8_t* bytes, size_t size) {
+    Decoded d;
     std::string error;
-    width = height = 0;
-    opaque = false;
-    const uint8_t* decoded = nullptr;
     // Picture bytes all come from bundle files, whose checksums cover them when a table is set.
-    if (platform::decodePngBottomUp(bytes, size, pixels, width, height, error, bundleFilesChecked())) {
-        uint8_t* p = pixels.data();
-        unsigned alphas = 255;
-        const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-        for (size_t n = count; n > 0; --n, p += 4) {
-            // (c * a + 127) / 255, as (t + t / 256) / 256 with t = c * a + 128 gives it.
-            const unsigned a = p[3];
-            alphas &= a;
-            for (int k = 0; k < 3; ++k) {
-                const unsigned t = p[k] * a + 128;
-                p[k] = static_cast<uint8_t>((t + (t >> 8)) >> 8);
-            }
-        }
-        opaque = count > 0 && alphas == 255;
-        decoded = pixels.data();
-    } else {
-        width = height = 0;
+    if (!platform::decodePngBottomUp(bytes, size, d.pixels, d.width, d.height, error, bundleFilesChecked())) {
+        d.width = d.height = 0;
+        d.pixels.clear();
+        return d;
     }
-    if (TextureAtlas::instance().put(decoded, width, height, place)) return true;
+    uint8_t* p = d.pixels.data();
+    unsigned alphas = 255;
+    const size_t count = static_cast<size_t>(d.width) * static_cast<size_t>(d.height);
+    for (size_t n = count; n > 0; --n, p += 4) {
+        // (c * a + 127) / 255, as (t + t / 256) / 256 with t = c * a + 128 gives it.
+        const unsigned a = p[3];
+        alphas &= a;
+        for (int k = 0; k < 3; ++k) {
+            const unsigned t = p[k] * a + 128;
+            p[k] = static_cast<uint8_t>((t + (t >> 8)) >> 8);
+        }
+    }
+    d.opaque = count > 0 && alphas == 255;
+    d.ok = true;
+    return d;
+}
+
+bool GLTexture::decode(const uint8_t* bytes, size_t size) {
+    take(decodePixels(bytes, size));
+    return true;
+}
+
+void GLTexture::take(const Decoded& d) {
+    // GL keeps its own copy once the picture is handed over: the decoded pixels go with the
+    // caller (pictures are decoded at a phase's start, and a buffer kept for them would hold
+    // the largest one's megabyte through the race).
+    width = d.width;
+    height = d.height;
+    opaque = d.opaque;
+    const uint8_t* pixels = d.ok ? d.pixels.data() : nullptr;
+    if (TextureAtlas::instance().put(pixels, width, height, place)) return;
+    const GLuint previous = glBoundTexture();
     glGenTextures(1, &textureId);
     glBindTexture(GL_TEXTURE_2D, textureId);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, decoded);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     glSetTextureParameters(GL_LINEAR);
     glBindTexture(GL_TEXTURE_2D, previous);
-    return true;
+}
+
+void GLTexture::makePictures(const std::vector<GLTexture*>& textures) {
+    // Two at a time: each holds its decoded pixels until GL has them (more at once raised a
+    // race day's peak, when the race's pictures are made in its first frames).
+    constexpr size_t kAtOnce = 2;
+    std::vector<GLTexture*> pending;
+    for (GLTexture* t : textures)
+        if (t != nullptr && t->pending == Pending::Picture &&
+            std::find(pending.begin(), pending.end(), t) == pending.end())
+            pending.push_back(t);
+    if (pending.size() < 2) return; // made when drawn, as ever
+    for (size_t first = 0; first < pending.size(); first += kAtOnce) {
+        const size_t end = std::min(pending.size(), first + kAtOnce);
+        std::vector<std::vector<uint8_t>> bytes(end - first);
+        std::vector<std::future<Decoded>> decoding;
+        for (size_t i = first; i < end; ++i) {
+            pending[i]->pending = Pending::None;
+            bytes[i - first].swap(pending[i]->encoded);
+            const std::vector<uint8_t>& b = bytes[i - first];
+            // Decoded here, at the wait, should no thread be had.
+            decoding.push_back(std::async(std::launch::async | std::launch::deferred,
+                                          [&b] { return decodePixels(b.data(), b.size()); }));
+        }
+        for (size_t i = first; i < end; ++i)
+            pending[i]->take(decoding[i - first].get());
+    }
 }
 
 void GLTexture::leaveAtlas() {

@@ -85,6 +85,12 @@ class GLTexture : public virtual Object {
     // rows turned so that the top row is last, opaque when every alpha is 255. Always true; a
     // failure leaves 0 x 0.
     bool decode(const uint8_t* bytes, size_t size);
+    // Makes the pictures still to be decoded among these, in their order: their bytes are
+    // decoded on threads of their own, two at a time, and handed to GL here as each is
+    // done. A flush makes the pictures its draws need this way (a screen's first frame needs
+    // many), so that the decoding does not hold the program's own thread one picture after
+    // another. The same textures, in the same order, as making each when first drawn.
+    static void makePictures(const std::vector<GLTexture*>& textures);
     void createFramebuffer(int w, int h);
     // Deletes the GL texture, the owned renderer and the framebuffer (and what was still to
     // be made).
@@ -92,6 +98,19 @@ class GLTexture : public virtual Object {
 
   private:
     enum class Pending { None, Picture, Target };
+    // A picture decoded (premultiplied, rows in GL's order), not yet handed to GL.
+    struct Decoded {
+        std::vector<uint8_t> pixels;
+        int width = 0;
+        int height = 0;
+        bool ok = false;
+        bool opaque = false;
+    };
+    // Any thread.
+    static Decoded decodePixels(const uint8_t* bytes, size_t size);
+    // The decoded picture into the texture (its place on a page or a texture of its own).
+    void take(const Decoded& decoded);
+
     void make();
 
     struct Fill {

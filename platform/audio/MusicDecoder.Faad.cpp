@@ -1,6 +1,5 @@
 // Music files through FAAD2: the file's packets found by our own MP4 reader, decoded to
 // floats by FAAD2 and turned into the stream's 16-bit stereo by MusicResampler.
-#include <neaacdec.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,6 +12,7 @@
 #include "platform/audio/Mp4AudioTrack.h"
 #include "platform/audio/MusicDecoder.h"
 #include "platform/audio/MusicResampler.h"
+#include "platform/audio/SoundLibraries.h"
 
 namespace {
 
@@ -98,16 +98,17 @@ class FaadMusicDecoder final : public MusicDecoder {
     // A fresh decoder at the start of the file: the priming is skipped again.
     bool restart() {
         closeDecoder();
-        decoder_ = NeAACDecOpen();
+        if (loadFaad() == nullptr) return false;
+        decoder_ = faad().NeAACDecOpen();
         if (decoder_ == nullptr) return false;
-        NeAACDecConfigurationPtr config = NeAACDecGetCurrentConfiguration(decoder_);
+        NeAACDecConfigurationPtr config = faad().NeAACDecGetCurrentConfiguration(decoder_);
         config->outputFormat = FAAD_FMT_FLOAT;
         config->downMatrix = 1; // more than two channels come out as two
-        NeAACDecSetConfiguration(decoder_, config);
+        faad().NeAACDecSetConfiguration(decoder_, config);
         unsigned long rate = 0;
         unsigned char channels = 0;
-        if (NeAACDecInit2(decoder_, track_.decoderConfig.data(),
-                          static_cast<unsigned long>(track_.decoderConfig.size()), &rate, &channels) < 0 ||
+        if (faad().NeAACDecInit2(decoder_, track_.decoderConfig.data(),
+                                 static_cast<unsigned long>(track_.decoderConfig.size()), &rate, &channels) < 0 ||
             rate == 0 || rate > 192000 || channels == 0)
             return false;
         rate_ = static_cast<int>(rate);
@@ -125,7 +126,7 @@ class FaadMusicDecoder final : public MusicDecoder {
     }
 
     void closeDecoder() {
-        if (decoder_ != nullptr) NeAACDecClose(decoder_);
+        if (decoder_ != nullptr) faad().NeAACDecClose(decoder_);
         decoder_ = nullptr;
     }
 
@@ -133,7 +134,7 @@ class FaadMusicDecoder final : public MusicDecoder {
         NeAACDecFrameInfo info{};
         auto* data = const_cast<unsigned char*>(file_.data() + packet.offset);
         const auto* pcm = static_cast<const float*>(
-            NeAACDecDecode(decoder_, &info, data, static_cast<unsigned long>(packet.size)));
+            faad().NeAACDecDecode(decoder_, &info, data, static_cast<unsigned long>(packet.size)));
         // A damaged packet gives no sound; the music goes on with the next one.
         if (pcm == nullptr || info.error != 0 || info.channels == 0) return;
         const int channels = info.channels;

@@ -1,5 +1,3 @@
-#include <AL/al.h>
-
 #include <cstdio>
 #include <deque>
 #include <utility>
@@ -8,6 +6,7 @@
 #include "platform/audio/MusicDecoder.h"
 #include "platform/audio/MusicOutput.h"
 #include "platform/audio/OpenAlDevice.h"
+#include "platform/audio/SoundLibraries.h"
 
 namespace {
 
@@ -18,15 +17,15 @@ constexpr std::size_t kFrameBytes = sizeof(std::int16_t) * kMusicOutputChannels;
 class OpenAlMusicOutput final : public MusicOutput {
   public:
     explicit OpenAlMusicOutput(ALuint source) : source_(source) {
-        alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
-        alSourcef(source_, AL_ROLLOFF_FACTOR, 0.0f);
-        alGetError();
+        openAl().alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
+        openAl().alSourcef(source_, AL_ROLLOFF_FACTOR, 0.0f);
+        openAl().alGetError();
     }
     ~OpenAlMusicOutput() override {
         dropQueue();
-        alDeleteSources(1, &source_);
-        if (!spare_.empty()) alDeleteBuffers(static_cast<ALsizei>(spare_.size()), spare_.data());
-        alGetError();
+        openAl().alDeleteSources(1, &source_);
+        if (!spare_.empty()) openAl().alDeleteBuffers(static_cast<ALsizei>(spare_.size()), spare_.data());
+        openAl().alGetError();
         releaseOpenAlContext();
     }
     OpenAlMusicOutput(const OpenAlMusicOutput&) = delete;
@@ -48,8 +47,8 @@ class OpenAlMusicOutput final : public MusicOutput {
         for (const auto& q : queued_)
             bytes += q.second;
         ALint offset = 0; // frames into the first buffer still queued
-        alGetSourcei(source_, AL_SAMPLE_OFFSET, &offset);
-        alGetError();
+        openAl().alGetSourcei(source_, AL_SAMPLE_OFFSET, &offset);
+        openAl().alGetError();
         const std::size_t played = offset > 0 ? static_cast<std::size_t>(offset) * kFrameBytes : 0;
         return played < bytes ? bytes - played : 0;
     }
@@ -63,24 +62,24 @@ class OpenAlMusicOutput final : public MusicOutput {
             buffer = spare_.back();
             spare_.pop_back();
         } else {
-            alGenBuffers(1, &buffer);
+            openAl().alGenBuffers(1, &buffer);
         }
         const std::size_t bytes = count * sizeof(std::int16_t);
-        alBufferData(buffer, AL_FORMAT_STEREO16, samples, static_cast<ALsizei>(bytes), kMusicOutputRate);
-        alSourceQueueBuffers(source_, 1, &buffer);
-        if (alGetError() != AL_NO_ERROR) {
+        openAl().alBufferData(buffer, AL_FORMAT_STEREO16, samples, static_cast<ALsizei>(bytes), kMusicOutputRate);
+        openAl().alSourceQueueBuffers(source_, 1, &buffer);
+        if (openAl().alGetError() != AL_NO_ERROR) {
             // The device went away: what it cannot take is lost, the game goes on.
-            alDeleteBuffers(1, &buffer);
-            alGetError();
+            openAl().alDeleteBuffers(1, &buffer);
+            openAl().alGetError();
             return;
         }
         queued_.emplace_back(buffer, bytes);
         // A source not started yet, or one that ran dry (taken back to its start above),
         // plays from what is queued now.
         ALint state = AL_INITIAL;
-        alGetSourcei(source_, AL_SOURCE_STATE, &state);
-        if (playing_ && state != AL_PLAYING) alSourcePlay(source_);
-        alGetError();
+        openAl().alGetSourcei(source_, AL_SOURCE_STATE, &state);
+        if (playing_ && state != AL_PLAYING) openAl().alSourcePlay(source_);
+        openAl().alGetError();
     }
 
   private:
@@ -89,29 +88,29 @@ class OpenAlMusicOutput final : public MusicOutput {
     // what is queued next starts it again.
     void takeBackPlayed() const {
         ALint state = AL_INITIAL;
-        alGetSourcei(source_, AL_SOURCE_STATE, &state);
+        openAl().alGetSourcei(source_, AL_SOURCE_STATE, &state);
         if (state == AL_INITIAL) return; // nothing played yet
         ALint processed = 0;
-        alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
+        openAl().alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
         for (; processed > 0 && !queued_.empty(); --processed) {
             ALuint buffer = 0;
-            alSourceUnqueueBuffers(source_, 1, &buffer);
-            if (alGetError() != AL_NO_ERROR) break;
+            openAl().alSourceUnqueueBuffers(source_, 1, &buffer);
+            if (openAl().alGetError() != AL_NO_ERROR) break;
             queued_.pop_front();
             spare_.push_back(buffer);
         }
-        if (state == AL_STOPPED) alSourceRewind(source_);
-        alGetError();
+        if (state == AL_STOPPED) openAl().alSourceRewind(source_);
+        openAl().alGetError();
     }
     // Stops the source and takes back every buffer it holds.
     void dropQueue() {
-        alSourceStop(source_);
-        alSourcei(source_, AL_BUFFER, 0); // a stopped source lets go of its whole queue
-        alSourceRewind(source_);           // and waits at its start for what comes next
+        openAl().alSourceStop(source_);
+        openAl().alSourcei(source_, AL_BUFFER, 0); // a stopped source lets go of its whole queue
+        openAl().alSourceRewind(source_);           // and waits at its start for what comes next
         for (const auto& q : queued_)
             spare_.push_back(q.first);
         queued_.clear();
-        alGetError();
+        openAl().alGetError();
     }
 
     ALuint source_;
@@ -139,10 +138,10 @@ OpenAlMusicOutput* openDevice() {
         std::fprintf(stderr, "music: no sound device (OpenAL has none to open); music stays silent\n");
         return nullptr;
     }
-    alGetError();
+    openAl().alGetError();
     ALuint source = 0;
-    alGenSources(1, &source);
-    if (alGetError() != AL_NO_ERROR) {
+    openAl().alGenSources(1, &source);
+    if (openAl().alGetError() != AL_NO_ERROR) {
         releaseOpenAlContext();
         std::fprintf(stderr, "music: no sound device (OpenAL gives no source); music stays silent\n");
         return nullptr;

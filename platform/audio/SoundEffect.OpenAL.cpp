@@ -1,11 +1,9 @@
-#include <AL/al.h>
-#include <AL/alut.h>
-
 #include <cstdio>
 
 #include "platform/audio/AudioFiles.h"
 #include "platform/audio/OpenAlDevice.h"
 #include "platform/audio/SoundEffect.h"
+#include "platform/audio/SoundLibraries.h"
 
 namespace {
 
@@ -30,7 +28,7 @@ void openEffectDevice() {
         return;
     }
     // freealut loads files only after this, once per process.
-    if (!d.alutReady) d.alutReady = alutInitWithoutContext(nullptr, nullptr) == AL_TRUE;
+    if (!d.alutReady) d.alutReady = openAl().alutInitWithoutContext(nullptr, nullptr) == AL_TRUE;
 }
 
 void closeEffectDevice() {
@@ -51,31 +49,31 @@ class SoundEffect::Impl {
 
         std::string path = resolveAudioFile(name + "." + extension);
         if (path.empty()) return; // not in the bundle: silent
-        alGetError();
-        buffer = alutCreateBufferFromFile(path.c_str());
-        alutGetError();
-        alGetError();
+        openAl().alGetError();
+        buffer = openAl().alutCreateBufferFromFile(path.c_str());
+        openAl().alutGetError();
+        openAl().alGetError();
         if (buffer == AL_NONE) return; // freealut could not read it: silent
-        alGenSources(1, &source);
-        if (alGetError() != AL_NO_ERROR) {
-            alDeleteBuffers(1, &buffer);
+        openAl().alGenSources(1, &source);
+        if (openAl().alGetError() != AL_NO_ERROR) {
+            openAl().alDeleteBuffers(1, &buffer);
             buffer = AL_NONE;
             return;
         }
         hasSource = true;
-        alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
-        alGetError();
+        openAl().alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+        openAl().alGetError();
     }
 
     ~Impl() {
         if (hasSource) {
-            alSourceStop(source);
-            alGetError();
-            alSourcei(source, AL_BUFFER, 0);
-            alGetError();
-            alDeleteBuffers(1, &buffer);
-            alGetError();
-            alDeleteSources(1, &source);
+            openAl().alSourceStop(source);
+            openAl().alGetError();
+            openAl().alSourcei(source, AL_BUFFER, 0);
+            openAl().alGetError();
+            openAl().alDeleteBuffers(1, &buffer);
+            openAl().alGetError();
+            openAl().alDeleteSources(1, &source);
         }
         EffectDevice& d = effects();
         if (--d.effectCount == 0) closeEffectDevice();
@@ -93,28 +91,28 @@ SoundEffect::SoundEffect(const std::string& name, const std::string& extension)
     : impl(new Impl(name, extension)) {}
 
 void SoundEffect::play() {
-    if (impl->hasSource) alSourcePlay(impl->source);
+    if (impl->hasSource) openAl().alSourcePlay(impl->source);
 }
 
 void SoundEffect::stop() {
-    if (impl->hasSource) alSourceStop(impl->source);
+    if (impl->hasSource) openAl().alSourceStop(impl->source);
 }
 
 bool SoundEffect::isPlaying() const {
     if (!impl->hasSource) return false;
     ALint state = 0;
-    alGetSourcei(impl->source, AL_SOURCE_STATE, &state);
+    openAl().alGetSourcei(impl->source, AL_SOURCE_STATE, &state);
     return state == AL_PLAYING;
 }
 
 void SoundEffect::setVolume(float gain) {
-    if (impl->hasSource) alSourcef(impl->source, AL_GAIN, gain);
+    if (impl->hasSource) openAl().alSourcef(impl->source, AL_GAIN, gain);
 }
 
 float SoundEffect::getVolume() const {
     if (!impl->hasSource) return 0.0f;
     ALfloat gain = 0.0f;
-    alGetSourcef(impl->source, AL_GAIN, &gain);
+    openAl().alGetSourcef(impl->source, AL_GAIN, &gain);
     return gain;
 }
 

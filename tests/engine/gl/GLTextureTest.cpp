@@ -204,6 +204,38 @@ TEST_F(GLTextureTest, PicturesAreDecodedWhenFirstDrawn) {
     EXPECT_EQ(rgbAt(readFrame(), 11, 1), 0x000000u);
 }
 
+// A flush that draws several pictures still to decode makes them together (decoded on
+// threads of their own): each holds what it holds when made alone, a broken one nothing, and
+// a picture drawn twice is made once.
+TEST_F(GLTextureTest, AFlushMakesItsNewPicturesTogether) {
+    const platform::RgbaImage sources[] = {picture(6, 3, 0xFF0000FF), picture(5, 7, 0x0000FF80),
+                                           picture(40, 2, 0x00FF00FF)};
+    std::vector<std::unique_ptr<GLTexture>> together, alone;
+    for (const platform::RgbaImage& image : sources) {
+        together.push_back(decoded(image));
+        alone.push_back(decoded(image));
+        alone.back()->getTextureId();
+    }
+    std::vector<char> png = pngBytes(picture(6, 3, 0x00FF00FF));
+    png.resize(40);
+    std::unique_ptr<ByteArray> cut(byteArray(png));
+    together.emplace_back(GLTexture::createFromBytes(cut.get(), "cut"));
+
+    GLRender r;
+    for (size_t i = 0; i < together.size(); ++i)
+        r.drawTexture(together[i].get(), static_cast<float>(10 * i), 0, 4, 4, 0, 0, 0, 0);
+    r.drawTexture(together[0].get(), 50, 0, 4, 4, 0, 0, 0, 0);
+    r.flush(true);
+    for (size_t i = 0; i < alone.size(); ++i) {
+        ASSERT_TRUE(together[i]->isMade()) << i;
+        EXPECT_EQ(together[i]->isOpaque(), alone[i]->isOpaque()) << i;
+        EXPECT_EQ(readPicture(together[i].get()).pixels, readPicture(alone[i].get()).pixels) << i;
+    }
+    EXPECT_TRUE(together[3]->isMade());
+    EXPECT_EQ(together[3]->getWidth(), 0);
+    EXPECT_EQ(rgbAt(readFrame(), 51, 1), 0xFF0000u);
+}
+
 TEST_F(GLTextureTest, ARenderTargetIsMadeWhenSomethingIsDrawnIntoIt) {
     std::unique_ptr<GLTexture> target(GLTexture::createRenderTarget(16, 16, "t"));
     GLRender* r = target->getRenderer();

@@ -219,6 +219,7 @@ void SeasonPlayer::runFrame() {
         paintedFrame = frameIndex;
         paintedTop = top();
     }
+    if (onFrame) onFrame();
     if (data()->gameRecord == nullptr) return;
     // The money moves with the year's ledger, which starts again in the
     // frame the year changes: what it holds then is what that frame booked

@@ -90,6 +90,8 @@ class SeasonPlayer : public TitleFixture {
     // Called after each game year's closing checks with the year that
     // ended (0 for the first).
     std::function<void(int)> onYearEnd;
+    // Called after every frame the player plays.
+    std::function<void()> onFrame;
     // The game has come to its ending.
     bool ended = false;
     // Played by touch alone (before startNewGame).
