@@ -12,14 +12,22 @@
 // shader cache on disk (LP_NUM_THREADS=0, MESA_SHADER_CACHE_DISABLE): nothing
 // is drawn after the title, and the cache's thread, which writes whenever it
 // is scheduled, moved the peak by 128 KB at a different week of each run.
+//
+// BM_YearAndAHalfByTouch plays the same seeded game by taps alone (the
+// player's touch mode, every deed of it included) through its first 72
+// weeks, the frames before its taps painted, and reports
+// touch_actions_missing (the player's actions that no touch area offered:
+// goal 0), race_days, taps and seconds (processor time).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "SeasonPlayer.h"
 
@@ -47,20 +55,30 @@ constexpr double kGoalFrames = 871000;
 double gameSeconds = -1;
 double gameFrames = 0;
 double growthMegabytes = 0;
+int touchActionsMissing = -1;
 
 void sayGoals() {
-    if (gameSeconds < 0) return;
-    std::printf("goal: a whole game of fourteen years with every race day <= %.1f s (10 s for every 871,000 frames; "
-                "%.0f frames): %.2f s of processor time\n",
-                kGoalSeconds * gameFrames / kGoalFrames, gameFrames, gameSeconds);
-    std::printf("goal: peak memory at the ending = after the first game year (growth_MB 0): %.3f MB\n",
-                growthMegabytes);
+    if (gameSeconds >= 0) {
+        std::printf(
+            "goal: a whole game of fourteen years with every race day <= %.1f s (10 s for every 871,000 "
+            "frames; %.0f frames): %.2f s of processor time\n",
+            kGoalSeconds * gameFrames / kGoalFrames, gameFrames, gameSeconds);
+        std::printf("goal: peak memory at the ending = after the first game year (growth_MB 0): %.3f MB\n",
+                    growthMegabytes);
+    }
+    if (touchActionsMissing >= 0)
+        std::printf("goal: a year and a half by taps alone with no action a tap cannot do (0): %d\n",
+                    touchActionsMissing);
 }
 
-void BM_WholeGameWithEveryRaceDay(benchmark::State& state) {
+void setUpEnvironment() {
     setenv("PITWALL_BUILD_DIR", PITWALL_BENCH_BUILD_DIR, 0);
     setenv("LP_NUM_THREADS", "0", 0);
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+}
+
+void BM_WholeGameWithEveryRaceDay(benchmark::State& state) {
+    setUpEnvironment();
     double seconds = 0;
     int raceDays = 0;
     int weeks = 0;
@@ -109,6 +127,53 @@ void BM_WholeGameWithEveryRaceDay(benchmark::State& state) {
     state.SetLabel("seconds_per_game goal <= goal_seconds (10 s for every 871,000 frames), growth_MB goal 0");
 }
 
+void BM_YearAndAHalfByTouch(benchmark::State& state) {
+    setUpEnvironment();
+    double seconds = 0;
+    int raceDays = 0;
+    int taps = 0;
+    long long frames = 0;
+    std::string firstMissing;
+    decltype(SeasonPlayer::done) done{};
+    for (auto _ : state) {
+        auto run = std::make_unique<SeasonRun>();
+        SeasonRun& player = *run;
+        player.byTouch = true;
+        player.everyDeed = true;
+        const double start = threadSeconds();
+        player.startNewGame(7);
+        while (player.weeks < 72 && player.playWeek()) {
+        }
+        seconds += threadSeconds() - start;
+        raceDays = player.raceDays;
+        taps = player.taps;
+        frames = player.framesRun;
+        done = player.done;
+        touchActionsMissing = static_cast<int>(player.touchActionsMissing.size());
+        firstMissing = player.touchActionsMissing.empty() ? "" : player.touchActionsMissing.front();
+        const std::string faults = player.faults.empty() ? "" : player.faults.front();
+        const int count = static_cast<int>(player.faults.size());
+        run.reset();
+        if (count > 0) {
+            state.SkipWithError((std::to_string(count) + " faults, the first: " + faults).c_str());
+            return;
+        }
+    }
+    state.counters["touch_actions_missing"] = touchActionsMissing;
+    state.counters["race_days"] = raceDays;
+    state.counters["taps"] = taps;
+    // The deeds done by taps.
+    const char* const deeds[] = {"entered",    "developed",    "hired",         "sponsors",      "researched",
+                                 "fitted",     "renewed",      "improved_part", "improved_body", "painted",
+                                 "dismantled", "saved_loaded", "released",      "sold"};
+    static_assert(std::size(deeds) == std::tuple_size_v<decltype(done)>);
+    for (size_t d = 0; d < done.size(); ++d)
+        state.counters[deeds[d]] = done[d];
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["seconds"] = seconds / static_cast<double>(state.iterations());
+    state.SetLabel(firstMissing.empty() ? "touch_actions_missing goal 0" : "first missing: " + firstMissing);
+}
+
 const bool registered = [] {
     std::atexit(sayGoals);
     return true;
@@ -117,3 +182,4 @@ const bool registered = [] {
 } // namespace
 
 BENCHMARK(BM_WholeGameWithEveryRaceDay)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_YearAndAHalfByTouch)->Unit(benchmark::kSecond)->Iterations(1);

@@ -97,7 +97,8 @@ class GameHooks {
     // Whether the management sub-screen (id 5) is in a marked mode.
     virtual bool isModeFlagSet(FormBase* /*subForm*/) { return false; }
     // The key (a KeyState mask) that answers the screen on top as a player
-    // would when it waits for the player: a window's select, a race day's
+    // would when it waits for the player: a window's select (or the arrow
+    // toward its first button that can be taken), a race day's
     // waiting screens' select, a list's back; 0 when the top screen waits for
     // no answer.
     virtual int answerKey() { return 0; }

@@ -28,11 +28,6 @@ namespace {
 
 constexpr int kSoftKey1 = 1 << 21;
 constexpr int kSoftKey2 = 1 << 22;
-// The full pad's round key of code 2, which doubles the game's speed, and
-// the caption it shows.
-constexpr int kSpeedKey = 8;
-constexpr int kSpeedKeyMask = 1 << 2;
-const char* const kSpeedKeyCaption = "×2";
 constexpr int kCaptionColour = 0x1E1E1E;
 constexpr int kPadModeSetting = 18;
 // The width of a corner of the side layout (mode 2), its soft key 1 unit in:
@@ -59,9 +54,6 @@ std::vector<GamePad::Region> buildRegions() {
     r.push_back({2, 0, 0, 102, 1, 3, 10});
     for (int i = 0; i < 15; ++i)
         r.push_back({2, 0, 0, 21 * (i % 5), 15 + 12 * (i / 5), 21, 11});
-    // 51 and 52: the round key of the full pad, normal and pressed.
-    r.push_back({0, 0, 0, 440, 82, 38, 38});
-    r.push_back({0, 0, 0, 440, 122, 38, 38});
     return r;
 }
 
@@ -76,7 +68,7 @@ std::vector<GamePad::Key> buildKeys() {
         {30, 0, 10, 10, 12, 12, -1},
         {0, 30, 10, 10, 13, 13, -1},
         {0, 0, 0, 0, 14, 14, -1},
-        {2, 2, 2, 2, 51, 52, -1},
+        none,
         none,
         none,
         none,
@@ -244,7 +236,6 @@ void GamePad::paint(Graphics* g) {
         drawKey(g, 186, 25, 6, 1 << 18);
         drawKey(g, 121, 41, 7, 1 << 20);
         softKeys(g, link, 5, 7, 243, 7, 15, 48);
-        drawKey(g, 278, 58, kSpeedKey, kSpeedKeyMask);
         if (canvas->isFullScreen()) {
             drawClock(g, 320, 143);
             drawBattery(g, 292, 142);
@@ -300,8 +291,6 @@ void GamePad::drawKey(Graphics* g, float x, float y, int index, int mask, bool e
             caption = canvas->getSoftLabel1();
         else if (index == 1)
             caption = canvas->getSoftLabel2();
-        else if (index == kSpeedKey)
-            caption = String(kSpeedKeyCaption);
         if (normal != -1) drawRegion(g, x, y, normal);
         if (isTouched(index) && pressedRegion != -1) drawRegion(g, x, y, pressedRegion);
         if (index == 12) drawRegion(g, x + 26, y + 4, 19);
@@ -339,7 +328,7 @@ void GamePad::handleEvent(TouchEvent& event) {
     const int index = comp->id;
     const int mask = comp->sub;
     const int kind = event.kind;
-    if (index == 0 || index == 1 || index == 2 || index == 7 || index == kSpeedKey) {
+    if (index == 0 || index == 1 || index == 2 || index == 7) {
         if (kind == TouchEvent::kClick) canvas->tapKey(mask);
     } else if (index >= 3 && index <= 6) {
         if (kind == TouchEvent::kPress)

@@ -15,9 +15,9 @@ class SurfaceImages;
 class TouchEffectManager;
 
 // The touch surface that supplies the phone's keys: in the free space around
-// the game view it paints a full keypad (mode 0; its round key "×2" sends
-// key code 2, the game's double speed), a compact strip with the
-// soft keys (mode 1) or two soft keys in the bottom corners (mode 2), and
+// the game view it paints a full keypad (mode 0: the arrows, select and the
+// soft keys), a compact strip with the soft keys (mode 1) or two soft keys in
+// the bottom corners (mode 2), and
 // turns taps on its keys into key bits of the input host. It is the last
 // surface, so touches are offered to it first. Its pictures are three images
 // of the system pack cut into regions by a fixed table; its unit is the
@@ -63,7 +63,7 @@ class GamePad : public virtual SurfaceBase {
     static int batteryRegion(int percent) { return percent == 100 ? 50 : 36 + percent * 14 / 100; }
     static const Region& region(int index);
     static const Key& key(int index);
-    static constexpr int kRegions = 53;
+    static constexpr int kRegions = 51;
     static constexpr int kKeys = 14;
 
   private:

@@ -263,7 +263,9 @@ void AppData::checkTeamObjects() {
         need(noneOrPlace(cars, group->carSlot) && noneOrPlace(cars, group->repairCarSlot));
         need(within(group->task, Group::IDLE, kLastTask));
         need(noneOrRecord(parts, group->partIndex) && noneOrRecord(carBodies, group->bodyIndex));
-        need(noneOrRecord(drives, group->driveType) && noneOrRecord(items, group->itemIndex));
+        // A group's drive type is the parameter of the body it improves
+        // (task 5), not a drive.
+        need(within(group->driveType, -1, CarData::UPGRADABLE_COUNT - 1) && noneOrRecord(items, group->itemIndex));
         // What each task works on.
         switch (group->task) {
         case Group::DEVELOP_CAR:

@@ -55,6 +55,10 @@ public:
 
     // True for the modes whose record marks them as menus.
     virtual bool isModeFlagSet() = 0;
+    // How an input script's answer takes a screen that is no menu: select,
+    // or first the move to its first button that can be taken.
+    enum Answer { ANSWER_SELECT, ANSWER_LEFT, ANSWER_RIGHT };
+    virtual Answer answer() { return ANSWER_SELECT; }
 
     // The script run when the screen is released. The screen owns it; a new
     // one replaces (and deletes) the one held.

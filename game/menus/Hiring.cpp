@@ -5,6 +5,7 @@
 #include "engine/Console.h"
 #include "engine/app/Canvas.h"
 #include "engine/app/Program.h"
+#include "engine/forms/FormManager.h"
 #include "game/data/AppData.h"
 #include "game/data/Character.h"
 #include "game/data/GameInt.h"
@@ -22,6 +23,7 @@ constexpr int kFarewell = 124;
 constexpr int kRenewed = 186;
 constexpr int kMonthsOfAContract = 12;
 constexpr int kRenew = 0;
+constexpr int kModeContract = 74;
 
 void speaker(AppData* app, const Character* person) {
     app->gameRecord->ints.at(GameInt::EVENT_STAMP) = person->id;
@@ -107,6 +109,26 @@ Character* StaffScreens::shownPerson(SubForm& form) {
     }
     if (form.tab < 0 || form.tab >= static_cast<int>(form.values.size())) return nullptr;
     return personAt(app, form.values[static_cast<size_t>(form.tab)]);
+}
+
+bool StaffScreens::renewalGreyed(SubForm& form) {
+    Character* person = shownPerson(form);
+    const int fee = person != nullptr ? person->getRenewalFee() : 0;
+    return fee > 0 && money(form.appData) < fee;
+}
+
+SubFormRequest::Answer SubForm::answer() {
+    if (mode == kModeContract) {
+        if (cursor == kRenew && StaffScreens::renewalGreyed(*this)) return ANSWER_RIGHT;
+        return ANSWER_SELECT;
+    }
+    // The release's question opens over the dialog on "いいえ".
+    const int below = manager != nullptr ? manager->indexOf(this) - 1 : -1;
+    auto* opener = below >= 0 ? dynamic_cast<SubForm*>(manager->getForm(below)) : nullptr;
+    if (mode == MESSAGE_BOX && opener != nullptr && opener->mode == kModeContract && opener->childForm == this &&
+        opener->cursor != kRenew && cursor != 0)
+        return ANSWER_LEFT;
+    return ANSWER_SELECT;
 }
 
 int StaffScreens::updateContract(SubForm& form) {

@@ -8,7 +8,10 @@
 
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/surfaces/GameView.h"
+#include "engine/touch/TouchOption.h"
 #include "game/data/AppData.h"
+#include "game/data/draw/SpriteBanks.h"
 #include "game/menus/CarScreens.h"
 #include "game/menus/CardDrawing.h"
 #include "game/menus/SubForm.h"
@@ -22,6 +25,8 @@ constexpr int kModeRepair = 77;
 // Common banks: the page arrow, the part icons, the digits, the grade
 // marks, the durability gauge and the driving-value bar.
 constexpr int kPageArrowBank = 7;
+// The page arrow's button: a packed value applied on a click, no select.
+constexpr int kPageArrowButton = 4;
 constexpr int kIconBank = 8;
 constexpr int kDigitBank = 23;
 constexpr int kGradeBank = 43;
@@ -293,10 +298,19 @@ void CarScreens::paintMachineCard(SubForm& form, Graphics* g) {
     paintFoot(c, page);
     if (ready && form.mode == kModeGarage) {
         const int bob = (form.frameCount / 5) % 2;
-        if (page == 0) {
-            CardDrawing::drawAt(g, app->comPack, kPageArrowBank, 1, 116, c.B - 4 - bob);
-        } else {
-            CardDrawing::drawAt(g, app->comPack, kPageArrowBank, 0, 116, c.B - 5 + bob);
+        const int counter = page == 0 ? 1 : 0;
+        const int y = page == 0 ? c.B - 4 - bob : c.B - 5 + bob;
+        CardDrawing::drawAt(g, app->comPack, kPageArrowBank, counter, 116, y);
+        // The arrow turns the page under a finger too: the strip at the
+        // card's edge is three pixels wide. Its area shares its overlaps
+        // with the foot's button (id 4) and the page's buttons (id 3).
+        Seb* arrow = spriteBank(app->comPack, kPageArrowBank);
+        if (arrow != nullptr) {
+            TouchOption* option = TouchOption::create()->setHitMargin(14, 14, 6, 2);
+            option->mask = 1 << kPageArrowButton | 1 << 3;
+            GameView::addSebButton(g, kPageArrowButton, 116, c.B - 5,
+                                   arrow, spriteFrameAt(app->comPack, kPageArrowBank, counter),
+                                   MyFormBase::makeKey(SubForm::KEY_CURSOR, page == 0 ? 1 : 0), option);
         }
     }
 }

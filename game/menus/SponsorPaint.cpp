@@ -52,6 +52,15 @@ int fontSize(Graphics* g) {
     return font != nullptr ? font->getSize() : 0;
 }
 
+// The left margin that takes a value button, right-aligned at R - 10, out
+// to the caption of its row at L + 10 (the button's own box begins 18
+// units left of its text).
+int rowReach(Graphics* g, const String& value, int L, int R) {
+    Font* font = g->getFont();
+    const int w = font != nullptr ? font->stringWidth(value) : 0;
+    return std::max(0, (R - 10 - w - 19) - (L + 4));
+}
+
 } // namespace
 
 void SponsorScreens::paintSponsorMenu(SubForm& form, Graphics* g) {
@@ -78,22 +87,26 @@ void SponsorScreens::paintSponsorMenu(SubForm& form, Graphics* g) {
     }
     const int limit = SponsorScreens::gameOf(app).ints.at(GameInt::SPONSOR_LIMIT);
 
+    // Each row is a touch row from its caption to its value, so that the
+    // search for a new sponsor is found by its caption, not only by the
+    // small count of free places.
     const int y0 = B - 37;
     CardDrawing::text(g, MyFormBase::format(String("契約ｽﾎﾟﾝｻｰ(<0>社)"), n), L + 10, en ? y0 - 26 : y0,
                       CardDrawing::kCaption);
-    AppData::setNextButtonMargins(20, 0, 20, 0);
+    const String feesText = money(fees);
+    AppData::setNextButtonMargins(20, 0, rowReach(g, feesText, L, R), 0);
     AppData::setNextButtonKey(0);
     g->setColor(CardDrawing::kValue);
-    form.drawTextButton(g, money(fees), R - 10, en ? y0 - 10 : y0, CardDrawing::kRight, form.cursor == 0,
+    form.drawTextButton(g, feesText, R - 10, en ? y0 - 10 : y0, CardDrawing::kRight, form.cursor == 0,
                         form.cursor == 0);
 
     const int y1 = y0 + 17;
     CardDrawing::text(g, String("残りｽﾎﾟﾝｻｰ枠"), L + 10, en ? y1 - 14 : y1, CardDrawing::kCaption);
-    AppData::setNextButtonMargins(0, 20, 20, 0);
+    const String placesText = MyFormBase::format(String("<0>社"), limit - n);
+    AppData::setNextButtonMargins(0, 20, rowReach(g, placesText, L, R), 0);
     AppData::setNextButtonKey(1);
     g->setColor(CardDrawing::kValue);
-    form.drawTextButton(g, MyFormBase::format(String("<0>社"), limit - n), R - 10, y1, CardDrawing::kRight,
-                        form.cursor == 1, form.cursor == 1);
+    form.drawTextButton(g, placesText, R - 10, y1, CardDrawing::kRight, form.cursor == 1, form.cursor == 1);
 
     const bool anyNew = std::any_of(app->sponsors.data.begin(), app->sponsors.data.end(), [](SponsorData* s) {
         return s != nullptr && s->isAvailable() && s->state == 1 && s->isNew;

@@ -29,6 +29,9 @@ class StaffScreens {
     // --- The contract expiry dialog (74): renew (cursor 0) or release (1);
     // it has no back key.
     static int updateContract(SubForm& form);
+    // The renewal of the dialog's contract cannot be taken: its fee is more
+    // than the money (the button is grey).
+    static bool renewalGreyed(SubForm& form);
 
     // --- The hiring list (60): the people who can be hired; select opens
     // the hiring page (61) over it.

@@ -188,6 +188,9 @@ class SubForm : public virtual MyFormBase, public SubFormRequest {
     int release() override;
     int resume() override { return 1; }
     bool isModeFlagSet() override { return recordOf(mode).menu == 1; }
+    // The contract dialog whose renewal the money cannot pay takes its
+    // release, and the release's question its "はい".
+    Answer answer() override;
 
     // The gate and the mode's painter: nothing before the first update,
     // while waiting, after a failure, and for a form below the top form

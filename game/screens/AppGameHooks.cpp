@@ -155,7 +155,16 @@ int AppGameHooks::answerKey() {
     if (dynamic_cast<TitleForm*>(forms->getForm(0)) != nullptr) return 0;
     if (auto* screen = dynamic_cast<SubFormRequest*>(top)) {
         if (screen->isModeFlagSet()) return 0;
-        if (screen->mode != kModeCarryOverList) return KeyState::kSelect;
+        if (screen->mode != kModeCarryOverList) {
+            switch (screen->answer()) {
+            case SubFormRequest::ANSWER_LEFT:
+                return KeyState::kLeft;
+            case SubFormRequest::ANSWER_RIGHT:
+                return KeyState::kRight;
+            default:
+                return KeyState::kSelect;
+            }
+        }
         // The list closes with "戻る", on whichever soft key shows it.
         const String& back = *AppData::softKeyCaptions.slots.at(kCaptionBack);
         Canvas* canvas = Canvas::getInstance();

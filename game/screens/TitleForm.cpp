@@ -81,6 +81,13 @@ void TitleForm::setState(int s) {
     state = s;
 }
 
+int TitleForm::getValue(int key) {
+    const int k = key & static_cast<int>(0xffff0000);
+    if (k == KEY_SLOT_ROW) return slotRow;
+    if (k == KEY_MENU_LINE) return menuCursor;
+    return MyFormBase::getValue(k);
+}
+
 void TitleForm::setValue(int key, int value) {
     const int k = key & static_cast<int>(0xffff0000);
     if (k == KEY_SLOT_ROW) {

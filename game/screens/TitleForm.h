@@ -46,6 +46,7 @@ class TitleForm : public virtual MyFormBase {
     int update() override;
     void paint(Graphics* g) override;
     int release() override;
+    int getValue(int key) override;
     void setValue(int key, int value) override;
 
     void setState(int s);

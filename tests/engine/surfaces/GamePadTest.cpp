@@ -51,12 +51,12 @@ constexpr int kSoft1 = 1 << 21, kSoft2 = 1 << 22;
 TEST_F(GamePadTest, EachLayoutRegistersItsKeys) {
     startFullPad();
     EXPECT_EQ(pad()->getMode(), 0);
-    EXPECT_EQ(keys(), "3:131072 4:524288 5:65536 6:262144 7:1048576 8:4 13:0") << "no soft keys without captions";
+    EXPECT_EQ(keys(), "3:131072 4:524288 5:65536 6:262144 7:1048576 13:0") << "no soft keys without captions";
     EXPECT_TRUE(drew({237, 161, 73, 34})) << "the soft keys' disabled picture";
     hooks.formManager()->getCurrentForm()->setSoftLabels(String("戻る"), String("OK"));
     frame();
     EXPECT_EQ(keys(), "3:131072 4:524288 5:65536 6:262144 7:1048576 0:" + std::to_string(kSoft1) +
-                          " 1:" + std::to_string(kSoft2) + " 8:4 13:0");
+                          " 1:" + std::to_string(kSoft2) + " 13:0");
     hooks.settings[18] = 1;
     frame();
     EXPECT_EQ(pad()->getMode(), 1);
@@ -137,19 +137,20 @@ TEST_F(GamePadTest, ArrowKeysStayDownWhileTouchedAndSoftKeysTapOnceOnRelease) {
     EXPECT_FALSE(canvas()->isKeyDown(kSoft1)) << "a finger that slides off produces nothing";
 }
 
-TEST_F(GamePadTest, TheFullPadsRoundKeyTapsKeyCodeTwoOnRelease) {
+TEST_F(GamePadTest, TheFullPadHasNoKeyOfIndexesEightToElevenNorOfCodeTwo) {
     startFullPad();
-    // The round key's picture is at (278, 58) of the keypad, below the view.
+    for (int i = 0; i < pad()->getComponentCount(); ++i) {
+        const TouchComponent* key = pad()->getComponent(i);
+        EXPECT_TRUE(key->id < 8 || key->id > 11) << key->id;
+        EXPECT_NE(key->sub, 1 << 2) << key->id;
+    }
+    // Where the round key of other pads sits, right of the arrows.
     touch(0, 297, 397);
     frame();
-    EXPECT_EQ(canvas()->getHeldKeys(), 0) << "nothing held while the finger is down";
-    EXPECT_FALSE(canvas()->isKeyDown(1 << 2));
     touch(1, 297, 397);
     frame();
-    EXPECT_TRUE(canvas()->isKeyPressed(1 << 2));
-    EXPECT_TRUE(drew({440, 82, 38, 38})) << "the key's picture";
-    frame();
-    EXPECT_FALSE(canvas()->isKeyDown(1 << 2)) << "down for one latch";
+    EXPECT_FALSE(canvas()->isKeyPressed(1 << 2));
+    EXPECT_FALSE(drew({440, 82, 38, 38}));
 }
 
 TEST_F(GamePadTest, TheModeKeysSaveTheChoiceOnlyWhereTheSettingsHaveItsSlot) {

@@ -171,6 +171,30 @@ TEST_F(GameViewActionsTest, AConfirmButtonFocusesOnTheFirstReleaseAndSelectsOnTh
     frame();
 }
 
+TEST_F(GameViewActionsTest, AConfirmRowTakesTwoTapsWhateverTheirSpeed) {
+    const int value = 0x50000 | 3;
+    showButtons([&](Graphics* g) { GameView::addButton(g, 11, 20, 40, 100, 20, value, TouchOption::create(0x10)); });
+    // A finger down for a frame and more, and a click whose press and
+    // release come within one frame.
+    for (int framesDown : {1, 3, 0}) {
+        SCOPED_TRACE(framesDown);
+        auto tapRow = [&] {
+            touch(0, sx(60), sy(50));
+            for (int i = 0; i < framesDown; ++i)
+                frame();
+            touch(1, sx(60), sy(50));
+            frame();
+        };
+        tapRow();
+        EXPECT_TRUE(GameView::isButtonFocused(11, value)) << "the first release focuses";
+        EXPECT_FALSE(canvas()->isKeyPressed(kSelect));
+        tapRow();
+        EXPECT_FALSE(GameView::isButtonFocused(11, value));
+        EXPECT_TRUE(canvas()->isKeyPressed(kSelect)) << "the second release selects";
+        frame();
+    }
+}
+
 TEST_F(GameViewActionsTest, TheFocusedButtonBlinksEverySecondOrThirdFrame) {
     for (auto [w, h, expected] : {std::tuple{40, 20, "8 16 16 16 16 16"}, {60, 40, "8 8 16 16 16 16"}}) {
         instancePool.removeAllElements();

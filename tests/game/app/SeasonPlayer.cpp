@@ -18,6 +18,10 @@
 #include "engine/app/ExceptionText.h"
 #include "engine/app/Main.h"
 #include "engine/forms/FormManager.h"
+#include "engine/forms/TouchValueAccessor.h"
+#include "engine/surfaces/GamePad.h"
+#include "engine/surfaces/GameView.h"
+#include "game/data/Car.h"
 #include "game/data/CarData.h"
 #include "game/data/Character.h"
 #include "game/data/CircuitData.h"
@@ -40,7 +44,11 @@ namespace {
 // Screen modes.
 constexpr int kModeBox = 1;
 constexpr int kModeRoomMenu = 2;
+constexpr int kModeSystemMenu = 4;
+constexpr int kModeImprovementMenu = 7;
+constexpr int kModeSlotMenu = 17;
 constexpr int kModeHeadquarters = 6;
+constexpr int kModeSave = 11;
 constexpr int kModeWait = 13;
 constexpr int kModeScoreSheet = 14;
 constexpr int kModeWaitStyled = 15;
@@ -53,6 +61,11 @@ constexpr int kModeDevelopment = 31;
 constexpr int kModePartsChoice = 32;
 constexpr int kModeSingleRaces = 39;
 constexpr int kModeDozadDovus = 40;
+constexpr int kModePartImprovements = 35;
+constexpr int kModePartPage = 36;
+constexpr int kModeBodyImprovements = 37;
+constexpr int kModeBodyPage = 38;
+constexpr int kModeImprovementGroup = 48;
 constexpr int kModeStaffMenu = 45;
 constexpr int kModeResearchGroup = 46;
 constexpr int kModeDevelopmentGroup = 47;
@@ -64,7 +77,9 @@ constexpr int kModeHiringPage = 61;
 constexpr int kModeDismissal = 62;
 constexpr int kModeRaceMenu = 63;
 constexpr int kModeFitting = 67;
+constexpr int kModeDismantling = 73;
 constexpr int kModeContract = 74;
+constexpr int kModePainting = 76;
 constexpr int kModeRecordList = 80;
 
 // The windows the game opens that select answers; every other screen the
@@ -94,8 +109,16 @@ bool answeredBySelect(int mode) {
     }
 }
 
-// The room's soft key that opens its menu ("メニュー").
+// The room's soft keys that open its menu ("メニュー") and save.
 constexpr int kCaptionMenu = 7;
+constexpr int kCaptionSave = 6;
+// The garage's actions (its cursor) and the progress flag and body flag of
+// painting.
+constexpr int kGarageSell = 1;
+constexpr int kGarageDismantle = 2;
+constexpr int kGaragePaint = 3;
+constexpr int kPaintingOpen = 0x20;
+constexpr int kPaintable = 8;
 // The cost of a car body with a drive (-1: the body alone), as the
 // development screen checks it.
 constexpr int kCostParam = 14;
@@ -109,6 +132,8 @@ constexpr int kGoalFrames = 1500;
 // race day before the play counts as stuck.
 constexpr int kStuckFrames = 20000;
 constexpr int kWindowFrames = 3000;
+// Frames a finger rests after a tap, as the screen answers it.
+constexpr int kSettleFrames = 2;
 
 } // namespace
 
@@ -135,8 +160,11 @@ void SeasonPlayer::TearDown() {
 }
 
 int SeasonPlayer::stamp() {
+    // Over the title, between a game left and the game loaded: the last date.
+    if (data()->gameRecord == nullptr) return lastStamp;
     const std::vector<int>& ints = data()->gameRecord->ints;
-    return stampOf(ints.at(GameInt::YEAR), ints.at(GameInt::MONTH), ints.at(GameInt::WEEK));
+    lastStamp = stampOf(ints.at(GameInt::YEAR), ints.at(GameInt::MONTH), ints.at(GameInt::WEEK));
+    return lastStamp;
 }
 
 long long SeasonPlayer::money() {
@@ -174,7 +202,23 @@ void SeasonPlayer::startNewGame(int seed) {
 }
 
 void SeasonPlayer::playFrame() {
-    if (const int key = chooseKey()) canvas()->tapKey(key);
+    if (settleFrames > 0) {
+        // After a tap the finger rests while the screen answers, and the
+        // last of these frames is painted for the next look.
+        paintNext = --settleFrames == 0;
+        runFrame();
+        return;
+    }
+    aimKey = 0;
+    const int key = chooseKey();
+    if (key != 0 && !(byTouch && tapFor(key))) canvas()->tapKey(key);
+    runFrame();
+}
+
+void SeasonPlayer::runFrame() {
+    const bool painted = paintNext;
+    if (painted) FormManager::setPainting(FormManager::Painting::kEveryFrame);
+    paintNext = false;
     clock.beginFrame(frameIndex++);
     ++framesRun;
     try {
@@ -182,6 +226,11 @@ void SeasonPlayer::playFrame() {
     } catch (...) {
         fault("the frame failed: " + exceptionText(std::current_exception()));
         stopped = true;
+    }
+    if (painted) {
+        FormManager::setPainting(FormManager::Painting::kNone);
+        paintedFrame = frameIndex;
+        paintedTop = top();
     }
     if (onFrame) onFrame();
     if (data()->gameRecord == nullptr) return;
@@ -202,8 +251,188 @@ void SeasonPlayer::playFrame() {
     watchBalance();
 }
 
+// ----- By touch.
+
+namespace {
+
+// The value key that a button of id 0 sets to its sub as a finger enters it.
+constexpr int kLineKey = 0x30000;
+
+// The value key in a packed button value's high half.
+int valueKeyOf(int sub) {
+    return sub & static_cast<int>(0xffff0000);
+}
+
+// The signed value in a packed button value's low half.
+int packedValue(int sub) {
+    return static_cast<int16_t>(sub & 0xffff);
+}
+
+// The ids whose release (or click) applies their packed value and selects.
+bool selects(const TouchComponent& area) {
+    switch (area.id) {
+    case 2:
+    case 3:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+        return (area.sub >> 16) != 0;
+    default:
+        return false;
+    }
+}
+
+// The key mask a button of the game view taps, 0 for none: ids 1 and 18 by
+// their key code, 4 to 7, 20 and 21 by a sub that is a key code (0 select).
+int keyOfButton(const TouchComponent& area) {
+    switch (area.id) {
+    case 1:
+    case 18:
+        return area.sub >= 0 && area.sub < 31 ? 1 << area.sub : 0;
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 20:
+    case 21:
+        if ((area.sub >> 16) != 0 || area.sub >= 31) return 0;
+        return 1 << (area.sub == 0 ? 20 : area.sub);
+    default:
+        return 0;
+    }
+}
+
+std::string keyName(int key) {
+    switch (key) {
+    case KeyState::kLeft:
+        return "left";
+    case KeyState::kRight:
+        return "right";
+    case KeyState::kUp:
+        return "up";
+    case KeyState::kDown:
+        return "down";
+    case KeyState::kSelect:
+        return "select";
+    case KeyState::kSoftKey1:
+        return "soft key 1";
+    case KeyState::kSoftKey2:
+        return "soft key 2";
+    default:
+        return "key " + std::to_string(key);
+    }
+}
+
+} // namespace
+
+bool SeasonPlayer::tapFor(int key) {
+    // The areas are those of the frame painted last, with the same form on
+    // top: else this frame is painted to show them, and the player looks
+    // again in the next.
+    if (paintedFrame != frameIndex || paintedTop != top()) {
+        paintNext = true;
+        return true;
+    }
+    SurfaceBase* surface = nullptr;
+    const TouchComponent* area = areaFor(key, surface);
+    // A page still counting that takes no finger yet: the finger waits (a
+    // window that never takes one does not close, which is a fault).
+    if (area == nullptr && key == KeyState::kSelect && GameView::getInstance()->getComponentCount() == 0)
+        return true;
+    if (area == nullptr) {
+        std::string where = "a form";
+        if (auto* window = dynamic_cast<SubForm*>(top())) where = "mode " + std::to_string(window->mode);
+        if (auto* room = dynamic_cast<RoomForm*>(top())) where = "the room in state " + std::to_string(room->state);
+        if (auto* race = dynamic_cast<RaceForm*>(top())) where = "the race in state " + std::to_string(race->state);
+        if (dynamic_cast<TitleForm*>(top()) != nullptr) where = "the title";
+        touchActionsMissing.push_back(where + ": " + keyName(key) +
+                                      (aimKey != 0 ? " toward " + std::to_string(aimKey >> 16) + ":" +
+                                                         std::to_string(aimValue)
+                                                   : std::string()));
+        return false;
+    }
+    tapAt(*surface, *area);
+    return true;
+}
+
+TouchComponent* SeasonPlayer::areaFor(int key, SurfaceBase*& surface) {
+    // The pad's keys carry their key mask.
+    GamePad* pad = GamePad::getInstance();
+    for (int i = 0; i < pad->getComponentCount(); ++i) {
+        TouchComponent* area = pad->getComponent(i);
+        if (area->id <= 7 && area->sub == key) {
+            surface = pad;
+            return area;
+        }
+    }
+    GameView* view = GameView::getInstance();
+    surface = view;
+    const int count = view->getComponentCount();
+    // The screen on top registers last: the areas are looked at from the
+    // last. The row or page the arrows walk to, which a tap takes at once.
+    for (int i = count - 1; i >= 0 && aimKey != 0; --i) {
+        TouchComponent* area = view->getComponent(i);
+        if (selects(*area) && valueKeyOf(area->sub) == aimKey && packedValue(area->sub) == aimValue)
+            return area;
+    }
+    auto* values = dynamic_cast<TouchValueAccessor*>(top());
+    // Else an area that moves that value toward it without taking it (a
+    // page arrow).
+    for (int i = count - 1; i >= 0 && aimKey != 0 && values != nullptr; --i) {
+        TouchComponent* area = view->getComponent(i);
+        if (keyOfButton(*area) != 0 || (area->id != 4 && area->id != 20 && area->id != 21)) continue;
+        if (valueKeyOf(area->sub) != aimKey) continue;
+        const int now = values->getValue(aimKey);
+        const int to = packedValue(area->sub);
+        if (to != now && (to - now) * (aimValue - now) > 0 && std::abs(aimValue - to) < std::abs(aimValue - now))
+            return area;
+    }
+    for (int i = count - 1; i >= 0; --i) {
+        TouchComponent* area = view->getComponent(i);
+        if (keyOfButton(*area) == key) return area;
+    }
+    if (key != KeyState::kSelect) return nullptr;
+    // The row under the cursor, taken.
+    for (int i = count - 1; i >= 0 && values != nullptr; --i) {
+        TouchComponent* area = view->getComponent(i);
+        if (selects(*area) && valueKeyOf(area->sub) == SubForm::KEY_CURSOR &&
+            values->getValue(SubForm::KEY_CURSOR) == packedValue(area->sub))
+            return area;
+    }
+    // A line of id 0 (its entry sets the line, value key 0x30000, to its
+    // sub; its release selects): the line the cursor is on.
+    for (int i = count - 1; i >= 0 && values != nullptr; --i) {
+        TouchComponent* area = view->getComponent(i);
+        if (area->id == 0 && values->getValue(kLineKey) == area->sub) return area;
+    }
+    // A tap anywhere: ids 0 and 2 select on the release and the click.
+    for (int i = count - 1; i >= 0; --i) {
+        TouchComponent* area = view->getComponent(i);
+        if (area->id == 0 || (area->id == 2 && (area->sub >> 16) == 0)) return area;
+    }
+    return nullptr;
+}
+
+void SeasonPlayer::tapAt(SurfaceBase& surface, const TouchComponent& area) {
+    // Down in one frame, painted, so that the areas are those of the finger
+    // on the screen; up in the next, painted too for the next look.
+    const auto [x, y] = screenCentre(surface, area);
+    TouchRecord down;
+    TouchRecord up;
+    down.add(0, x, y);
+    up.add(1, x, y);
+    canvas()->dispatchTouch(down);
+    paintNext = true;
+    runFrame();
+    canvas()->dispatchTouch(up);
+    settleFrames = kSettleFrames;
+    ++taps;
+}
+
 int SeasonPlayer::press(int key) {
-    return frameIndex % 2 == 0 ? key : 0;
+    // A tap takes frames of its own.
+    return byTouch || frameIndex % 2 == 0 ? key : 0;
 }
 
 int SeasonPlayer::softKey(int caption) {
@@ -233,6 +462,7 @@ int SeasonPlayer::menuKey(SubForm& menu, int label) {
     for (size_t i = 0; i < menu.menuItems.size(); ++i) {
         if (menu.menuItems[i].at(0) != label) continue;
         const int row = static_cast<int>(i);
+        aim(SubForm::KEY_CURSOR, row);
         return press(row == menu.cursor ? KeyState::kSelect : upDown(menu.cursor, row));
     }
     return backKey(menu);
@@ -242,6 +472,7 @@ int SeasonPlayer::rowKey(SubForm& list, int value) {
     const auto at = std::find(list.values.begin(), list.values.end(), value);
     if (at == list.values.end()) return backKey(list);
     const int row = static_cast<int>(at - list.values.begin());
+    aim(SubForm::KEY_CURSOR, row);
     return press(row != list.cursor ? upDown(list.cursor, row) : KeyState::kSelect);
 }
 
@@ -259,7 +490,15 @@ int SeasonPlayer::chooseKey() {
         sameTopFrames = 0;
     }
     if (current == nullptr) return 0;
-    if (dynamic_cast<TitleForm*>(current) != nullptr) return press(KeyState::kSelect);
+    if (dynamic_cast<TitleForm*>(current) != nullptr) {
+        // The title's slot window on the game's own slot: its saved game
+        // continued, or a new one in an empty slot.
+        if (goal == kSaveAndLoad) {
+            savedForLoad = false;
+            titleSeen = true;
+        }
+        return press(KeyState::kSelect);
+    }
     if (auto* window = dynamic_cast<SubForm*>(current)) {
         if (++sameTopFrames == kWindowFrames) fault("mode " + std::to_string(window->mode) + " does not close");
         return keyForWindow(*window);
@@ -277,27 +516,50 @@ int SeasonPlayer::keyForRoom(RoomForm& room) {
     if (room.state == 1) return press(softKey(SubForm::CAPTION_BACK));
     if (room.state != 0) return 0;
     if (goal != kNoGoal) {
+        // Back in the room from the title: the game was loaded.
+        if (goal == kSaveAndLoad && titleSeen) {
+            titleSeen = false;
+            ++loads;
+        }
         // The goal's screens are closed again; a menu that did not open yet
         // is asked for again.
-        if (goalOpened || ++goalFrames > 20) {
-            if (deedCount(goal) != deedsBefore) ++done[goal - 1];
+        if (goal == kSaveAndLoad && goalOpened && savedForLoad && loads == deedsBefore) {
+            // Saved: now to the title through the system menu.
+            goalOpened = false;
+            goalFrames = 0;
+            return press(softKey(openingCaption()));
+        } else if (goalOpened || ++goalFrames > 20) {
+            if (deedCount(goal) != deedsBefore) ++done[deedOf(goal)];
             triedOn[goal] = stamp() + 1;
             goal = kNoGoal;
+            savedForLoad = false;
         } else {
-            return press(softKey(kCaptionMenu));
+            return press(softKey(openingCaption()));
         }
     }
-    for (int g = kEnterRace; g < kGoalCount; ++g) {
+    // The goals in their order; with every deed, first those not done yet,
+    // then from the one after the goal tried last, so that each gets its
+    // turn at the group and the cars.
+    const int first = everyDeed ? lastGoal % (kGoalCount - 1) + 1 : kEnterRace;
+    for (int k = everyDeed ? 0 : kGoalCount - 1; k < 2 * (kGoalCount - 1); ++k) {
+        const int g = (first - 1 + k) % (kGoalCount - 1) + 1;
         const Goal candidate = static_cast<Goal>(g);
+        if (k < kGoalCount - 1 && done[deedOf(candidate)] > 0) continue;
         if (triedOn[g] == stamp() + 1) continue;
         if (!wanted(candidate)) continue;
         goal = candidate;
+        lastGoal = g;
         goalOpened = false;
         goalFrames = 0;
         deedsBefore = deedCount(goal);
-        return press(softKey(kCaptionMenu));
+        return press(softKey(openingCaption()));
     }
     return 0;
+}
+
+int SeasonPlayer::openingCaption() {
+    // The save of the room's soft key, before the game is left.
+    return goal == kSaveAndLoad && !savedForLoad ? kCaptionSave : kCaptionMenu;
 }
 
 long long SeasonPlayer::deedCount(Goal g) {
@@ -329,6 +591,26 @@ long long SeasonPlayer::deedCount(Goal g) {
             for (const std::vector<int>& slot : car != nullptr ? car->parts : std::vector<std::vector<int>>{})
                 if (!slot.empty() && slot[0] != -1) ++n;
         return n;
+    case kImprovePart:
+    case kImproveBody:
+        // The groups at the work: the goal needed one idle.
+        for (int i = 0; i < app->groups.length; ++i) {
+            Group* group = app->groups.get(i);
+            if (group != nullptr &&
+                group->task == (g == kImprovePart ? Group::DEVELOP_PART : Group::DESIGN_BODY))
+                ++n;
+        }
+        return n;
+    case kPaint: {
+        Car* car = target >= 0 && target < app->cars.length ? app->cars.get(target) : nullptr;
+        return car != nullptr ? car->paint : -1;
+    }
+    case kDismantle:
+        for (Car* car : app->cars.data)
+            if (car != nullptr) ++n;
+        return n;
+    case kSaveAndLoad:
+        return loads;
     default:
         return 0;
     }
@@ -372,12 +654,76 @@ bool SeasonPlayer::wanted(Goal g) {
     case kFitPart:
         target = chooseFitting(target2, target3);
         return target != -1 && freeGroup() != -1;
+    case kImprovePart:
+        if (!everyDeed || (flags & MenuLabels::kResearchOpen) == 0 || freeGroup() == -1) return false;
+        target = choosePartImprovement();
+        return target != -1;
+    case kImproveBody:
+        if (!everyDeed || (flags & MenuLabels::kResearchOpen) == 0 || freeGroup() == -1) return false;
+        target = chooseBodyImprovement(target2);
+        return target != -1;
+    case kPaint:
+        if (!everyDeed || done[kPainted] > 0 || (flags & kPaintingOpen) == 0) return false;
+        target = readyCar(true);
+        return target != -1;
+    case kDismantle:
+        // Once, from two ready cars: one stays to race.
+        if (!everyDeed || done[kDismantled] > 0 || readyCars() < 2) return false;
+        target = readyCar(false);
+        return target != -1;
+    case kSaveAndLoad:
+        // Once, after the first two months.
+        return everyDeed && done[kSavedAndLoaded] == 0 && weeks >= 8;
     case kSellCar:
         target = chooseSale();
         return target != -1 && freeGroup() != -1;
     default:
         return false;
     }
+}
+
+int SeasonPlayer::choosePartImprovement() {
+    AppData* app = data();
+    const int points = app->gameRecord->ints.at(GameInt::RESEARCH_DATA);
+    for (PartsData* p : app->parts.data)
+        if (p != nullptr && p->state == PartsData::STATE_OWNED && p->upgradeLevel < p->maxUpgradeLevel &&
+            app->findGroupIndexInState6(p->id) == -1 && p->getUpgradeCost() <= points)
+            return p->id;
+    return -1;
+}
+
+int SeasonPlayer::chooseBodyImprovement(int& param) {
+    AppData* app = data();
+    const int points = app->gameRecord->ints.at(GameInt::RESEARCH_DATA);
+    for (CarData* body : app->carBodies.data) {
+        if (body == nullptr || body->state != 1 || app->findGroupIndexInState5(body->id) != -1) continue;
+        for (param = 0; param < static_cast<int>(body->upgradeLevels.size()); ++param)
+            if (body->upgradeLevels[static_cast<size_t>(param)] < body->maxUpgradeLevel &&
+                body->getUpgradeCost(param) <= points)
+                return body->id;
+    }
+    return -1;
+}
+
+int SeasonPlayer::readyCar(bool paintable) {
+    AppData* app = data();
+    int found = -1;
+    for (int slot = 0; slot < app->cars.length; ++slot) {
+        Car* car = app->cars.get(slot);
+        if (car == nullptr || car->state != Car::READY) continue;
+        if (paintable && !car->getCarData()->hasFlag(kPaintable)) continue;
+        // The last one: a dismantled car leaves the first to race.
+        found = slot;
+        if (paintable) break;
+    }
+    return found;
+}
+
+int SeasonPlayer::readyCars() {
+    int n = 0;
+    for (Car* car : data()->cars.data)
+        if (car != nullptr && car->state == Car::READY) ++n;
+    return n;
 }
 
 int SeasonPlayer::chooseEntry(bool ofSeries) {
@@ -420,13 +766,18 @@ int SeasonPlayer::chooseBody(int& drive) {
     for (int d = 0; d < app->drives.length && drive == -1; ++d)
         if (app->drives.get(d) != nullptr && app->drives.get(d)->state == 1) drive = d;
     if (drive == -1) return -1;
+    // With every deed, a body that can be painted comes first.
+    bool bestPaintable = false;
     for (int b = 0; b < app->carBodies.length; ++b) {
         CarData* body = app->carBodies.get(b);
         if (body == nullptr || body->state != 1 || !withinReach(body)) continue;
         const int cost = body->getParam(drive, kCostParam);
-        if (cost <= money() && body->getParam(-1, kCostParam) <= money() && cost > bestCost) {
+        if (cost > money() || body->getParam(-1, kCostParam) > money()) continue;
+        const bool paintable = everyDeed && body->hasFlag(kPaintable);
+        if ((paintable && !bestPaintable) || (paintable == bestPaintable && cost > bestCost)) {
             best = b;
             bestCost = cost;
+            bestPaintable = paintable;
         }
     }
     return best;
@@ -555,10 +906,12 @@ int SeasonPlayer::keyForWindow(SubForm& window) {
     if (mode == kModeWait || mode == kModeWaitStyled) return 0;
     if (mode == kModeNewGame) {
         // Down to the start row, then select.
+        aim(SubForm::KEY_CURSOR, 2);
         return press(window.cursor != 2 ? KeyState::kDown : KeyState::kSelect);
     }
     if (goal != kNoGoal) {
         goalOpened = true;
+        if (mode == kModeSave && goal == kSaveAndLoad) savedForLoad = true;
         if (++goalFrames > kGoalFrames) {
             // Stuck in the goal's screens: out of them, answering what the
             // game opened over them meanwhile.
@@ -588,8 +941,12 @@ int SeasonPlayer::keyForBox(SubForm& box) {
     auto* opener = count > 1 ? dynamic_cast<SubForm*>(forms()->getForm(count - 2)) : nullptr;
     const bool yes = opener != nullptr && (opener->mode == kModeContract ||
                                            (opener->mode == kModeDismissal && goal == kHire) ||
-                                           (opener->mode == kModeGarage && goal == kSellCar));
-    if (yes && box.choices.size() > 1) return press(box.cursor != 0 ? KeyState::kLeft : KeyState::kSelect);
+                                           (opener->mode == kModeGarage && goal == kSellCar) ||
+                                           (opener->mode == kModeSystemMenu && goal == kSaveAndLoad));
+    if (yes && box.choices.size() > 1) {
+        aim(SubForm::KEY_CURSOR, 0);
+        return press(box.cursor != 0 ? KeyState::kLeft : KeyState::kSelect);
+    }
     return press(KeyState::kSelect);
 }
 
@@ -599,17 +956,19 @@ int SeasonPlayer::keyForContract(SubForm& window) {
     if (person == nullptr && !window.values.empty()) person = data()->characters.get(window.values[0]);
     const bool renew = person != nullptr && person->getRenewalFee() <= money();
     const int wantedCursor = renew ? 0 : 1;
+    aim(SubForm::KEY_CURSOR, wantedCursor);
     if (window.cursor != wantedCursor) return press(KeyState::kRight);
-    if (renew && &window != answeredContract) {
+    if (&window != answeredContract) {
         answeredContract = &window;
-        ++done[kRenewed];
+        ++done[renew ? kRenewed : kReleased];
     }
     return press(KeyState::kSelect);
 }
 
 int SeasonPlayer::keyForLineUp(SubForm& window) {
-    // The line-up the game proposes starts.
-    (void)window;
+    // The line-up the game proposes starts: its cursor (the second value)
+    // stands on the start.
+    if (window.values.size() > 1) aim(SubForm::KEY_VALUE_1, window.values[1]);
     return press(KeyState::kSelect);
 }
 
@@ -624,6 +983,11 @@ int SeasonPlayer::keyForGoal(SubForm& window) {
                                                MenuLabels::kHeadquarters,
                                                MenuLabels::kResearch,
                                                MenuLabels::kGarage,
+                                               MenuLabels::kImprovement,
+                                               MenuLabels::kImprovement,
+                                               MenuLabels::kGarage,
+                                               MenuLabels::kGarage,
+                                               MenuLabels::kSystem,
                                                MenuLabels::kGarage};
         return menuKey(window, labels[goal]);
     }
@@ -638,22 +1002,8 @@ int SeasonPlayer::keyForGoal(SubForm& window) {
         if (goal != kEnterRace || window.childForm != nullptr) return 0;
         return pageKey(window, window.values, target, window.tab);
     }
-    case kModeGarage: {
-        if (goal != kDevelopCar && goal != kFitPart && goal != kSellCar) return 0;
-        const int slots = static_cast<int>(window.values.size());
-        int page = -1;
-        for (int i = 0; i < slots && page == -1; ++i) {
-            const int slot = window.values[static_cast<size_t>(i)];
-            Car* car = app->cars.get(slot);
-            if (goal == kDevelopCar ? car == nullptr : slot == target && car != nullptr) page = i;
-        }
-        if (page == -1 || window.childForm != nullptr) return backKey(window);
-        if (page != window.tab) return press(across(window.tab, page, slots));
-        // The fitting on the card's first page, the sale on its second.
-        const int action = goal == kSellCar ? 1 : 0;
-        if (goal != kDevelopCar && window.cursor != action) return press(upDown(window.cursor, action));
-        return press(KeyState::kSelect);
-    }
+    case kModeGarage:
+        return keyForGarage(window);
     case kModeDevelopment: {
         if (goal != kDevelopCar) return 0;
         // The body's page, then the drive's.
@@ -689,6 +1039,7 @@ int SeasonPlayer::keyForGoal(SubForm& window) {
     case kModeSponsorMenu:
         if (goal != kSponsor) return 0;
         if (window.childForm != nullptr) return 0;
+        aim(SubForm::KEY_CURSOR, 1);
         return press(window.cursor != 1 ? KeyState::kDown : KeyState::kSelect);
     case kModeCandidates:
         if (goal != kSponsor || window.childForm != nullptr) return 0;
@@ -703,22 +1054,113 @@ int SeasonPlayer::keyForGoal(SubForm& window) {
         // The slot gets its part, then the fit row pays.
         const bool chosen = target2 < slots && window.rows[static_cast<size_t>(target2)].at(0) == target3;
         const int row = chosen ? slots + 1 : target2;
+        aim(SubForm::KEY_CURSOR, row);
         return press(row != window.cursor ? upDown(window.cursor, row) : KeyState::kSelect);
     }
     case kModePartsChoice: {
+        // The part chosen for the slot, on the tab shown. Without every
+        // deed the player takes the row under the cursor, as the season
+        // recorded in the reference save was played.
         if (goal != kFitPart) return 0;
-        return press(KeyState::kSelect);
+        if (!everyDeed) return press(KeyState::kSelect);
+        if (window.tab < 0 || window.tab >= static_cast<int>(window.rows.size())) return 0;
+        const std::vector<int>& list = window.rows[static_cast<size_t>(window.tab)];
+        const auto at = std::find(list.begin(), list.end(), target3);
+        if (at == list.end()) return backKey(window);
+        const int row = static_cast<int>(at - list.begin());
+        const int cursor = window.tabCursors.at(static_cast<size_t>(window.tab));
+        aim(SubForm::KEY_TAB_CURSOR, row);
+        return press(row != cursor ? upDown(cursor, row) : KeyState::kSelect);
     }
+    case kModeImprovementMenu:
+        if (goal != kImprovePart && goal != kImproveBody) return 0;
+        return menuKey(window, goal == kImprovePart ? MenuLabels::kPartImprovement : MenuLabels::kBodyImprovement);
+    case kModeSystemMenu:
+        return goal == kSaveAndLoad && window.childForm == nullptr ? menuKey(window, MenuLabels::kToTitle) : 0;
+    case kModeSlotMenu:
+        // Over the title: the saved game continued.
+        return goal == kSaveAndLoad ? menuKey(window, MenuLabels::kContinue) : 0;
+    case kModePartImprovements: {
+        // Tab 0 lists every part: the row of the part, then its page.
+        if (goal != kImprovePart || window.childForm != nullptr || window.rows.empty()) return 0;
+        if (window.tab != 0) return press(KeyState::kLeft);
+        const std::vector<int>& list = window.rows[0];
+        const auto at = std::find(list.begin(), list.end(), target);
+        if (at == list.end()) return backKey(window);
+        const int row = static_cast<int>(at - list.begin());
+        const int cursor = window.tabCursors.at(0);
+        aim(SubForm::KEY_TAB_CURSOR, row);
+        return press(row != cursor ? upDown(cursor, row) : KeyState::kSelect);
+    }
+    case kModeBodyImprovements:
+        if (goal != kImproveBody || window.childForm != nullptr) return 0;
+        return rowKey(window, target);
+    case kModePartPage:
+        if (goal != kImprovePart || window.childForm != nullptr) return 0;
+        return pageKey(window, window.values, target, window.tab);
+    case kModeBodyPage: {
+        if (goal != kImproveBody || window.childForm != nullptr) return 0;
+        const auto at = std::find(window.values.begin(), window.values.end(), target);
+        if (at == window.values.end()) return backKey(window);
+        const int page = static_cast<int>(at - window.values.begin());
+        if (page != window.tab) return press(across(window.tab, page, static_cast<int>(window.values.size())));
+        aim(SubForm::KEY_CURSOR, target2);
+        return press(window.cursor != target2 ? upDown(window.cursor, target2) : KeyState::kSelect);
+    }
+    case kModeImprovementGroup: {
+        if (goal != kImprovePart && goal != kImproveBody) return 0;
+        const int g = freeGroup();
+        if (g == -1) return backKey(window);
+        const int key = across(window.tab, g, app->groups.length);
+        return press(key != 0 ? key : KeyState::kSelect);
+    }
+    case kModePainting: {
+        // The next colour, paid for.
+        if (goal != kPaint || window.childForm != nullptr || window.values.empty()) return 0;
+        Car* car = app->cars.get(target);
+        const int n = static_cast<int>(window.values.size());
+        const int wantedColour = car != nullptr ? (car->paint + 1) % n : 0;
+        return pageKey(window, window.values, wantedColour, window.tab);
+    }
+    case kModeDismantling:
+        return goal == kDismantle ? press(KeyState::kSelect) : 0;
     default:
         return 0;
     }
 }
 
+int SeasonPlayer::keyForGarage(SubForm& window) {
+    AppData* app = data();
+    if (goal != kDevelopCar && goal != kFitPart && goal != kPaint && goal != kDismantle && goal != kSellCar) return 0;
+    const int slots = static_cast<int>(window.values.size());
+    int page = -1;
+    for (int i = 0; i < slots && page == -1; ++i) {
+        Car* car = app->cars.get(window.values[static_cast<size_t>(i)]);
+        if (goal == kDevelopCar ? car == nullptr : window.values[static_cast<size_t>(i)] == target) page = i;
+    }
+    // Painted: out again.
+    if (goal == kPaint && deedCount(kPaint) != deedsBefore) return backKey(window);
+    if (page == -1 || window.childForm != nullptr) return backKey(window);
+    if (page != window.tab) return press(across(window.tab, page, slots));
+    // The action: parts fitting on the card's first page, the sale, painting
+    // and dismantling on its second.
+    const int action = goal == kPaint       ? kGaragePaint
+                       : goal == kDismantle ? kGarageDismantle
+                       : goal == kSellCar   ? kGarageSell
+                                            : 0;
+    if (goal != kDevelopCar) aim(SubForm::KEY_CURSOR, action);
+    if (goal != kDevelopCar && window.cursor != action) return press(upDown(window.cursor, action));
+    return press(KeyState::kSelect);
+}
+
 // ----- The race day.
 
 int SeasonPlayer::keyForRace(RaceForm& race) {
-    // The race runs by itself; every other state waits for select.
+    // The race runs by itself; every other state waits for select. A
+    // finger taps a page when it waits, its arrow blinking (the keys hurry
+    // the others on).
     if (race.state == RaceForm::RACING || race.state == RaceForm::START) return 0;
+    if (byTouch && race.state != RaceForm::CEREMONY && !race.resultArrowShown()) return 0;
     return press(KeyState::kSelect);
 }
 

@@ -23,6 +23,15 @@
 //     player.playUntil(SeasonPlayer::stampOf(2, 0, 0));
 //     while (player.playWeek()) {}     // on to the ending
 //     player.finish();                 // score sheet, carry-over list, title
+//
+// By touch (byTouch set before startNewGame) it never presses a key: where
+// it would, it paints the frame, finds among the touch areas that the
+// screen on top and the pad registered the one that does what the key does
+// (a row or page of the cursor it is heading for, a button of that key, the
+// pad's soft key) and taps its centre, down for a frame, then up; a
+// confirm-type item is tapped a second time as the player sees it focused.
+// An action no area offers is counted in touchActionsMissing and played by
+// its key, so that the play goes on.
 #include <array>
 #include <functional>
 #include <map>
@@ -39,6 +48,8 @@ class Group;
 class RaceForm;
 class RoomForm;
 class SubForm;
+class SurfaceBase;
+class TouchComponent;
 
 // What a game played by the season player tells its player, year by year:
 // the numbers of the balance report (SeasonPlayer::balanceReport).
@@ -156,9 +167,16 @@ class SeasonPlayer : public TitleFixture {
     long long framesRun = 0;
     // What the player did (the indexes are Deed): entries entered, cars put
     // under development, people hired, sponsors signed, research started,
-    // parts fitted, cars sold to make room for a better one, contracts
-    // renewed.
-    std::array<int, 8> done{};
+    // parts fitted, contracts renewed, cars sold to make room for a better
+    // one; with everyDeed also parts and bodies improved, cars painted and
+    // dismantled, games saved and loaded again from the title, and
+    // contracts released.
+    std::array<int, 14> done{};
+    // Also improves parts and bodies, paints and dismantles a car once,
+    // saves the game in the room and loads it again from the title once,
+    // and fits the part it chose for a slot rather than the one under the
+    // parts choice's cursor.
+    bool everyDeed = false;
     // Called after each game year's closing checks with the year that
     // ended (0 for the first).
     std::function<void(int)> onYearEnd;
@@ -166,6 +184,12 @@ class SeasonPlayer : public TitleFixture {
     std::function<void()> onFrame;
     // The game has come to its ending.
     bool ended = false;
+    // Played by touch alone (before startNewGame).
+    bool byTouch = false;
+    // By touch: the taps made, and the actions no touch area offered (each
+    // "mode M: key K" or the form's name), in the order found.
+    int taps = 0;
+    std::vector<std::string> touchActionsMissing;
     // The score sheet's rows as they ended the game.
     std::vector<long long> scoreSheet;
 
@@ -177,7 +201,22 @@ class SeasonPlayer : public TitleFixture {
     static int median(std::vector<int> values);
 
     // The indexes of done.
-    enum Deed { kEntered, kCarDeveloped, kHired, kSponsorSigned, kResearched, kFitted, kSold, kRenewed };
+    enum Deed {
+        kEntered,
+        kCarDeveloped,
+        kHired,
+        kSponsorSigned,
+        kResearched,
+        kFitted,
+        kRenewed,
+        kImprovedPart,
+        kImprovedBody,
+        kPainted,
+        kDismantled,
+        kSavedAndLoaded,
+        kReleased,
+        kSold
+    };
 
   protected:
     void SetUp() override;
@@ -185,11 +224,37 @@ class SeasonPlayer : public TitleFixture {
 
   private:
     // What the player is about between the room and the screens it opens.
-    enum Goal { kNoGoal, kEnterRace, kDevelopCar, kHire, kSponsor, kResearch, kFitPart, kSellCar, kGoalCount };
+    enum Goal {
+        kNoGoal,
+        kEnterRace,
+        kDevelopCar,
+        kHire,
+        kSponsor,
+        kResearch,
+        kFitPart,
+        kImprovePart,
+        kImproveBody,
+        kPaint,
+        kDismantle,
+        kSaveAndLoad,
+        kSellCar,
+        kGoalCount
+    };
+    static Deed deedOf(Goal goal) {
+        if (goal == kSellCar) return kSold;
+        return static_cast<Deed>(goal <= kFitPart ? goal - 1 : goal);
+    }
 
-    // One frame: the key this frame asks for, the game's frame, the
-    // money's watch.
+    // One frame: the key this frame asks for (by touch, the tap in its
+    // place), the game's frame, the money's watch.
     void playFrame();
+    void runFrame();
+    // By touch: true when the key is played by a tap (or the frame is
+    // painted to see the areas first); false when no area offers it.
+    bool tapFor(int key);
+    // The touch area that does what the key does, and its surface.
+    TouchComponent* areaFor(int key, SurfaceBase*& surface);
+    void tapAt(SurfaceBase& surface, const TouchComponent& area);
     // The key the player taps before the next frame (0 none).
     int chooseKey();
     int keyForWindow(SubForm& window);
@@ -216,7 +281,8 @@ class SeasonPlayer : public TitleFixture {
     // count) to the wanted one; 0 when it is there.
     static int across(int now, int wanted, int count);
     static int upDown(int now, int wanted);
-    // Every other frame: a key held for one latch is taken once.
+    // Every other frame: a key held for one latch is taken once (by touch,
+    // every frame).
     int press(int key);
 
     // The balance's watch over a frame, and what a year's end adds.
@@ -241,6 +307,14 @@ class SeasonPlayer : public TitleFixture {
     // The development forecast of some group for the body is "as
     // designed" or better.
     bool withinReach(CarData* body);
+    int choosePartImprovement();
+    int chooseBodyImprovement(int& param);
+    // The garage slot of a ready car (of a paintable body), -1 none.
+    int readyCar(bool paintable);
+    int readyCars();
+    int keyForGarage(SubForm& garage);
+    // The room's soft key that starts the goal: its menu, or its save first.
+    int openingCaption();
     int freeGroup();
     long long money();
 
@@ -266,6 +340,7 @@ class SeasonPlayer : public TitleFixture {
     int yearToCheck = -1;
 
     Goal goal = kNoGoal;
+    int lastGoal = 0;
     std::array<int, kGoalCount> triedOn{};
     bool goalOpened = false;
     int goalFrames = 0;
@@ -288,6 +363,24 @@ class SeasonPlayer : public TitleFixture {
     std::vector<std::vector<long long>> lastLedger;
     // The cars' durability at the last frame, for the repairs.
     std::vector<std::pair<Car*, int>> lastDurability;
+    // The save and load: saved in the room, then loads seen from the title.
+    bool savedForLoad = false;
+    bool titleSeen = false;
+    int loads = 0;
+    int lastStamp = 0;
+    // Where the key chosen this frame heads: a value key of the screen on
+    // top and the value wanted there (the row the arrows walk to), or none.
+    int aimKey = 0;
+    int aimValue = 0;
+    void aim(int key, int value) {
+        aimKey = key;
+        aimValue = value;
+    }
+    bool paintNext = false;
+    int settleFrames = 0;
+    // By touch: the last frame painted and the form then on top.
+    long long paintedFrame = -1;
+    FormBase* paintedTop = nullptr;
 };
 
 // The player outside a test, for a benchmark: set up when made, torn down

@@ -171,6 +171,24 @@ TEST_F(SaveLoadTest, ALoadBringsBackTheWholeGameAndSavesTheSameBytes)
     EXPECT_EQ(stored("SAVE_2"), saved);
 }
 
+TEST_F(SaveLoadTest, ABodyImprovedAtItsLastParameterSavesAndLoads)
+{
+    // The group keeps the parameter it improves where other tasks keep a
+    // drive; the game has one drive and a body has four parameters.
+    fillGame();
+    ASSERT_LT(g().drives.length, CarData::UPGRADABLE_COUNT);
+    Group* group = g().groups.get(0);
+    group->startTask(Group::DESIGN_BODY, 100);
+    group->bodyIndex = 0;
+    group->driveType = CarData::UPGRADABLE_COUNT - 1;
+    EXPECT_NO_THROW(g().checkLoadedGame()) << "the live game passes the load checks";
+    g().saveGame(false);
+    g().newGame(0, String("Other"), 4);
+    g().loadGame(1, false);
+    EXPECT_EQ(g().gameRecord->strings[0].text, "T") << "loaded";
+    EXPECT_EQ(g().groups.get(0)->driveType, CarData::UPGRADABLE_COUNT - 1);
+}
+
 TEST_F(SaveLoadTest, ASaveOfPeopleRebuiltFromTheTableLoadsAgain)
 {
     // The title rebuilds the people from the table while a game may still
@@ -371,6 +389,13 @@ TEST_F(SaveLoadTest, ALoadRefusesEveryIndexAndValueOutsideTheTables) {
          [](AppData& a) { a.groups.get(0)->members.addElement(new Integer(40)); },
          {}},
         {"a task past the last", [](AppData& a) { a.groups.get(0)->task = 7; }, {}},
+        {"a body improved at a parameter past its four",
+         [](AppData& a) {
+             a.groups.get(0)->task = Group::DESIGN_BODY;
+             a.groups.get(0)->bodyIndex = 0;
+             a.groups.get(0)->driveType = CarData::UPGRADABLE_COUNT;
+         },
+         {}},
         {"research of a missing item",
          [](AppData& a) {
              a.groups.get(0)->task = Group::RESEARCH;

@@ -170,6 +170,46 @@ TEST_F(CarPaintTest, AGroupWithoutADivisorShowsNoProgress) {
     }
 }
 
+TEST_F(CarPaintTest, TheArrowUnderTheGarageCardTurnsItsPageAndThePagesButtonsTakeTheirActions) {
+    emptyEvents();
+    game().gameRecord->ints.at(GameInt::STORY_FLAGS) |= 0x20; // painting open
+    readyCar(0);
+    auto* garage = open(new SubForm(54));
+    frame();
+    ASSERT_NE(GameView::getInstance()->findComponent(4, 0), nullptr) << "the foot's button, parts fitting";
+    // The arrow (⌄) under the card, not the foot's button below it.
+    ASSERT_TRUE(tapArea(4, SubForm::KEY_CURSOR | 1));
+    EXPECT_EQ(top(), garage) << "nothing opened";
+    EXPECT_EQ(garage->cursor, 1);
+    EXPECT_EQ(garage->scrollTop, 1) << "the second page";
+    // The second page's buttons, each its action.
+    const struct {
+        int action;
+        int mode;
+        const char* message;
+    } buttons[] = {{1, 1, "を\n売却します"}, {2, 1, "を分解して\n研究データを取り出します"}, {3, 76, ""}};
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.action);
+        ASSERT_TRUE(tapArea(3, SubForm::KEY_CURSOR | b.action));
+        frame();
+        ASSERT_NE(topSubForm(), garage);
+        EXPECT_EQ(topSubForm()->mode, b.mode);
+        if (b.mode == 1) {
+            EXPECT_NE(messageOnTop().find(b.message), std::string::npos) << messageOnTop();
+            answer(1);
+        } else {
+            back();
+        }
+        ASSERT_TRUE(runUntilCurrent(garage));
+        frame();
+    }
+    // The arrow (⌃) back to the first page.
+    ASSERT_TRUE(tapArea(4, SubForm::KEY_CURSOR | 0));
+    EXPECT_EQ(garage->cursor, 0);
+    EXPECT_EQ(garage->scrollTop, 0);
+    EXPECT_EQ(top(), garage);
+}
+
 TEST_F(CarPaintTest, TheRepairOrderShowsTheWornCarOnTheMachinePage) {
     Car* car = readyCar(0);
     car->durability = car->getParam(3) - 7;

@@ -126,6 +126,35 @@ TEST_F(PartPaintTest, AnEmptyImprovementListRegistersNoRow) {
     EXPECT_FALSE(drawsText(texts, "改良中"));
 }
 
+// The improvement lists' rows ask first: a tap frames the row, a second
+// opens its page on the row's part or body.
+TEST_F(PartPaintTest, AnImprovementListsRowOpensItsPageOnTheSecondTap) {
+    emptyEvents();
+    const struct {
+        int list, page, key;
+    } lists[] = {{35, 36, SubForm::KEY_TAB_CURSOR}, {37, 38, SubForm::KEY_CURSOR}};
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.list);
+        auto* list = open(new SubForm(l.list));
+        frame();
+        const std::vector<int>& entries = l.list == 35 ? list->rows.at(0) : list->values;
+        ASSERT_GE(entries.size(), 2u);
+        const int row = 1;
+        ASSERT_TRUE(tapArea(11, l.key | row));
+        EXPECT_TRUE(GameView::isButtonFocused(11, l.key | row)) << "the first tap frames the row";
+        EXPECT_EQ(topSubForm(), list);
+        ASSERT_TRUE(tapArea(11, l.key | row));
+        frame();
+        ASSERT_NE(topSubForm(), list) << "the second tap opens the page";
+        EXPECT_EQ(topSubForm()->mode, l.page);
+        EXPECT_EQ(topSubForm()->values.at(static_cast<size_t>(topSubForm()->tab)), entries[row]);
+        back();
+        ASSERT_TRUE(runUntilCurrent(list));
+        back();
+        frames(3);
+    }
+}
+
 // The body page's four rows take touches from the label cell on, 201 wide.
 TEST_F(PartPaintTest, TheBodyPagesRowsTakeTouchesAcrossTheTable) {
     auto* page = new SubForm(38);

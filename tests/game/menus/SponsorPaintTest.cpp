@@ -64,6 +64,27 @@ class SponsorPaintTest : public BundleGameTest {
         }
         game().settingsRecord.ints.at(17) = 0;
     }
+    // Each row of the sponsor menu answers a finger on its caption at the
+    // left as on its value at the right: the second row's caption opens the
+    // search for a new sponsor.
+    void expectRowsFromTheirCaptions() {
+        auto* menu = open(new SubForm(26));
+        frame();
+        const int L = menu->windowRect.at(7);
+        for (int row : {0, 1}) {
+            const TouchComponent* area = GameView::getInstance()->findComponent(3, SubForm::KEY_CURSOR | row);
+            ASSERT_NE(area, nullptr) << row;
+            EXPECT_LE(area->x, L + 10) << "row " << row << " reaches its caption";
+        }
+        const TouchComponent* offer = GameView::getInstance()->findComponent(3, SubForm::KEY_CURSOR | 1);
+        // A finger on the caption, well left of the value.
+        tapDesignPoint(L + 14, offer->y + offer->height / 2);
+        FormBase* menuForm = menu;
+        for (int i = 0; i < 10 && top() == menuForm; ++i)
+            frame();
+        EXPECT_EQ(menu->cursor, 1);
+        EXPECT_NE(top(), menuForm) << "the row opened the candidates";
+    }
     SubForm* card(int mode, std::vector<int> ids) {
         auto* window = new SubForm(mode);
         window->values = std::move(ids);
@@ -158,6 +179,10 @@ TEST_F(SponsorPaintTest, TeamInformationShowsALockedCategoryAsDashes) {
 
 // The pictures of the card of a sponsor under contract (its category icon,
 // half a gauge, the reward mark) and of the statement's rating page.
+TEST_F(SponsorPaintTest, TheMenusRowsAnswerAFingerOnTheirCaptions) {
+    expectRowsFromTheirCaptions();
+}
+
 TEST_F(SponsorPaintTest, TheCardAndTheRatingPage) {
     SponsorData* s = sponsor(0);
     s->periodPoints = s->pointsTarget / 2;
@@ -179,6 +204,10 @@ class SponsorEnglishTest : public SponsorPaintTest {
   protected:
     enginetest::LanguageScope english{false};
 };
+
+TEST_F(SponsorEnglishTest, TheMenusRowsAnswerAFingerOnTheirCaptions) {
+    expectRowsFromTheirCaptions();
+}
 
 TEST_F(SponsorEnglishTest, TheScoreSheetShowsTheFinalFundsInTheCurrencyChosen) {
     expectFinalFundsRow("Final funds  ¥50,000K", "Final funds  $500.0K");

@@ -131,6 +131,38 @@ TEST_F(StaffScreensTest, AFreeRenewalAsksWithoutAMoneyCheckAndReleaseAsksWithNoP
     EXPECT_EQ(game().ledger[0][1][2], 0) << "nothing booked";
 }
 
+TEST_F(StaffScreensTest, AnAnswerTakesTheReleaseWhenTheMoneyCannotPayTheRenewal) {
+    Character* d = expiringDriver(300);
+    auto* dialog = new SubForm(74);
+    dialog->target = d;
+    dialog->values = {d->id};
+    FormBase* dialogForm = dialog;
+    open(dialog);
+    cash() = 300;
+    EXPECT_EQ(dialog->answer(), SubFormRequest::ANSWER_SELECT) << "a renewal the money pays";
+    cash() = 299;
+    // What an input script's answer presses, step by step: over to the
+    // release, its question (on "いいえ") over to "はい", taken.
+    const struct {
+        SubFormRequest::Answer answer;
+        int key;
+    } steps[] = {{SubFormRequest::ANSWER_RIGHT, KeyState::kRight},
+                 {SubFormRequest::ANSWER_SELECT, KeyState::kSelect},
+                 {SubFormRequest::ANSWER_LEFT, KeyState::kLeft},
+                 {SubFormRequest::ANSWER_SELECT, KeyState::kSelect}};
+    for (const auto& step : steps) {
+        ASSERT_NE(topSubForm(), nullptr);
+        EXPECT_EQ(topSubForm()->answer(), step.answer) << "mode " << topSubForm()->mode;
+        press(step.key);
+    }
+    frame();
+    EXPECT_LT(forms()->indexOf(dialogForm), 0) << "the dialog closed";
+    EXPECT_EQ(d->findGroupIndex(), -1) << "released";
+    EXPECT_EQ(runs(124), 1);
+    EXPECT_EQ(runs(186), 0) << "not renewed";
+    EXPECT_EQ(cash(), 299);
+}
+
 // ----- The hiring list and page
 
 TEST_F(StaffScreensTest, TheHiringListPutsNewPeopleFirstThenDriversByFallingFee) {

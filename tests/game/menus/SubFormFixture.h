@@ -37,6 +37,24 @@ class SubFormTest : public ScreensTest {
         opener(screen);
         return screen;
     }
+    // A finger on the centre of the view's touch area of id and sub, as the
+    // last painted frame registered it: down in one frame, up in the next;
+    // false when no such area is registered.
+    bool tapArea(int id, int sub) {
+        GameView* view = GameView::getInstance();
+        TouchComponent* area = view->findComponent(id, sub);
+        if (area == nullptr) return false;
+        const auto [x, y] = screenCentre(*view, *area);
+        TouchRecord down;
+        TouchRecord up;
+        down.add(0, x, y);
+        up.add(1, x, y);
+        canvas()->dispatchTouch(down);
+        frame();
+        canvas()->dispatchTouch(up);
+        frame();
+        return true;
+    }
     // The text of the message box on top, or "".
     std::string messageOnTop() {
         SubForm* box = topSubForm();

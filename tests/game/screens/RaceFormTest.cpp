@@ -454,23 +454,6 @@ TEST_F(RaceFormTest, DoubleSpeedRunsTwoStepsOnlyInTheRace) {
     frame();
     EXPECT_EQ(r->stateFrame, frameBefore + 1);
 
-    // The player's way to that key: the round "×2" key of the full pad.
-    app().settingsRecord.ints.at(18) = 0;
-    frame();
-    GamePad* pad = GamePad::getInstance();
-    ASSERT_EQ(pad->getMode(), 0);
-    const TouchComponent* key = pad->findComponent(8);
-    ASSERT_NE(key, nullptr);
-    ASSERT_EQ(key->sub, 4);
-    const auto [x, y] = screenCentre(*pad, *key);
-    TouchRecord down, up;
-    down.add(0, x, y);
-    up.add(1, x, y);
-    canvas()->dispatchTouch(down);
-    frame();
-    canvas()->dispatchTouch(up);
-    frames(2);
-    EXPECT_EQ(gameInt(GameInt::RACE_SPEED), 1) << "double speed again";
 }
 
 TEST_F(RaceFormTest, TheKeysChooseWhichOfTwoCarsTheViewFollows) {

@@ -6,6 +6,8 @@
 // NAME-actual.png in the build folder's tests/game/screens/golden.
 #include "RaceFixture.h"
 
+#include <algorithm>
+
 #include "game/data/CircuitData.h"
 #include "game/data/SponsorData.h"
 
@@ -310,6 +312,70 @@ TEST_F(RaceResultPaintTest, TheChampionsStageShowsItsSpriteFromTimer20WithOneSou
     // From 21 on the team's members stand there, the empty places marked.
     EXPECT_EQ(quadsOf("emptyspot.png").size(), 2u);
     EXPECT_EQ(trophies(), 1) << "held by the driver around the trophy";
+}
+
+TEST_F(RaceResultPaintTest, TheSeasonPointsPageOpensInThePlacesBeforeTheRaceAndEndsInTheNewOnes) {
+    setClock([] { return 1234567890LL; });
+    lineUp(1);
+    raceDayOf(kJuniorSeries);
+    showRace();
+    ASSERT_NO_FATAL_FAILURE(finishByHand());
+    RaceForm* r = race();
+    const int n = static_cast<int>(r->day.standingRows.size());
+    ASSERT_GE(n, 3);
+    // The standings rows of the round: each team's place before it (the
+    // rows' order), its total then, this race's points, and the race
+    // turning the places over.
+    for (int i = 0; i < n; ++i) {
+        std::vector<int>& row = r->day.standingRows[static_cast<size_t>(i)];
+        row[3] = 2 * (i + 1);
+        row[4] = 10 * (n - i);
+        row[5] = i;
+        row[6] = row[4] + row[3];
+        row[7] = n - 1 - i;
+    }
+    // The team names the page drew, in its order.
+    auto namesDrawn = [this] {
+        std::vector<std::string> names;
+        for (const std::string& text : textsDrawn())
+            for (int t = 0; t < app().teams.length; ++t)
+                if (app().teams.get(t) != nullptr && text == MyFormBase::localize(app().teams.get(t)->name).text)
+                    names.push_back(text);
+        return names;
+    };
+    // The rows in the order of the standings value at index, their names.
+    auto namesBy = [this, r](size_t index) {
+        std::vector<std::vector<int>> rows = r->day.standingRows;
+        std::stable_sort(rows.begin(), rows.end(),
+                         [index](const std::vector<int>& a, const std::vector<int>& b) { return a[index] < b[index]; });
+        std::vector<std::string> names;
+        for (const std::vector<int>& row : rows)
+            names.push_back(MyFormBase::localize(app().teams.get(row[0])->name).text);
+        return names;
+    };
+    const std::vector<std::string> oldOrder = namesBy(5);
+    const std::vector<std::string> newOrder = namesBy(7);
+    ASSERT_NE(oldOrder, newOrder) << "the race changed the places";
+
+    // Its first frame: the places before the race, each team's total before
+    // it, the race's points beside it in blue still to count.
+    r->day.phaseQueue = {RaceResults::PHASE_POINTS, RaceResults::PHASE_STANDINGS};
+    r->nextResultPhase();
+    paintRace();
+    EXPECT_EQ(namesDrawn(), oldOrder);
+    const std::vector<std::string> texts = textsDrawn();
+    for (const std::vector<int>& row : r->day.standingsTable) {
+        EXPECT_NE(std::find(texts.begin(), texts.end(), std::to_string(row[4])), texts.end()) << row[0];
+        if (row[3] > 0)
+            EXPECT_NE(std::find(texts.begin(), texts.end(), "+" + std::to_string(row[3])), texts.end()) << row[0];
+    }
+    // Without a tap the points count and the rows come back in the new
+    // places, where the page waits.
+    for (int i = 0; i < 300 && !r->resultArrowShown(); ++i)
+        r->results.stepPhase();
+    ASSERT_EQ(r->day.phase, RaceResults::PHASE_STANDINGS);
+    paintRace();
+    EXPECT_EQ(namesDrawn(), newOrder);
 }
 
 TEST_F(RaceResultPaintTest, ThePanelAndThePodiumMatchTheirPictures) {
